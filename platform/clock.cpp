@@ -1,0 +1,53 @@
+#include "platform/clock.h"
+
+#include <time.h>
+
+namespace platform {
+namespace {
+
+LocalTime from_tm(const std::tm& tm, long offset) {
+    LocalTime t;
+    t.year = tm.tm_year + 1900;
+    t.month = tm.tm_mon + 1;
+    t.day = tm.tm_mday;
+    t.hour = tm.tm_hour;
+    t.minute = tm.tm_min;
+    t.second = tm.tm_sec;
+    t.weekday = tm.tm_wday;
+    t.yearday = tm.tm_yday;
+    t.utc_offset = offset;
+    t.daylight_saving = tm.tm_isdst > 0;
+    return t;
+}
+
+class SystemClock final : public Clock {
+public:
+    SystemClock() { tzset(); }
+    std::time_t now() override { return std::time(nullptr); }
+    LocalTime local(std::time_t t) override {
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        return from_tm(tm, tm.tm_gmtoff);
+    }
+    void sleep_one_millisecond() override {
+        timespec wait{0, 1000000};
+        while (nanosleep(&wait, &wait) != 0) {
+        }
+    }
+};
+
+}  // namespace
+
+Clock& system_clock() {
+    static SystemClock clock;
+    return clock;
+}
+
+LocalTime FixedClock::local(std::time_t t) {
+    const std::time_t shifted = t + offset_;
+    std::tm tm{};
+    gmtime_r(&shifted, &tm);
+    return from_tm(tm, offset_);
+}
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+#include "platform/fault_file_system.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+class FaultFile final : public File {
+public:
+    FaultFile(FaultFileSystem& fs, std::string path, std::unique_ptr<File> base)
+        : fs_(fs), path_(std::move(path)), base_(std::move(base)) {}
+
+    long read(void* buffer, size_t size) override {
+        if (fs_.should_fail(FsOp::read, path_)) return -1;
+        return base_->read(buffer, size);
+    }
+
+    bool write(const void* data, size_t size) override {
+        if (fs_.should_fail(FsOp::write, path_)) return false;
+        const uint64_t fits = fs_.take_space(path_, size);
+        if (fits < size) {
+            if (fits > 0) base_->write(data, static_cast<size_t>(fits));
+            return false;
+        }
+        return base_->write(data, size);
+    }
+
+    bool seek(uint64_t offset) override { return base_->seek(offset); }
+    std::optional<uint64_t> size() override { return base_->size(); }
+
+    bool flush() override {
+        if (fs_.should_fail(FsOp::flush, path_)) return false;
+        return base_->flush();
+    }
+
+    bool close() override {
+        if (closed_) return true;
+        closed_ = true;
+        const bool ok = base_->close();
+        return !fs_.should_fail(FsOp::close, path_) && ok;
+    }
+
+private:
+    FaultFileSystem& fs_;
+    std::string path_;
+    std::unique_ptr<File> base_;
+    bool closed_ = false;
+};
+
+}  // namespace
+
+void FaultFileSystem::fail_nth(FsOp op, int nth) {
+    const auto i = static_cast<size_t>(op);
+    fail_at_[i] = calls_[i] + nth;
+}
+
+bool FaultFileSystem::should_fail(FsOp op, const std::string& path) {
+    if (!path_filter_.empty() && path.find(path_filter_) == std::string::npos) return false;
+    const auto i = static_cast<size_t>(op);
+    ++calls_[i];
+    return fail_at_[i] != 0 && calls_[i] == fail_at_[i];
+}
+
+uint64_t FaultFileSystem::take_space(const std::string& path, uint64_t size) {
+    if (!space_left_ || (!path_filter_.empty() && path.find(path_filter_) == std::string::npos)) {
+        return size;
+    }
+    const uint64_t fits = std::min(size, *space_left_);
+    *space_left_ -= fits;
+    return fits;
+}
+
+std::unique_ptr<File> FaultFileSystem::open(const std::string& path, OpenMode mode) {
+    if (should_fail(FsOp::open, path)) return nullptr;
+    auto file = base_.open(path, mode);
+    if (!file) return nullptr;
+    return std::make_unique<FaultFile>(*this, path, std::move(file));
+}
+
+bool FaultFileSystem::link(const std::string& from, const std::string& to) {
+    return !should_fail(FsOp::link, to) && base_.link(from, to);
+}
+
+bool FaultFileSystem::rename(const std::string& from, const std::string& to) {
+    return !should_fail(FsOp::rename, to) && base_.rename(from, to);
+}
+
+bool FaultFileSystem::remove(const std::string& path) {
+    return !should_fail(FsOp::remove, path) && base_.remove(path);
+}
+
+bool FaultFileSystem::make_directory(const std::string& path) {
+    return !should_fail(FsOp::make_directory, path) && base_.make_directory(path);
+}
+
+std::optional<FileInfo> FaultFileSystem::stat(const std::string& path) {
+    if (should_fail(FsOp::stat, path)) return std::nullopt;
+    return base_.stat(path);
+}
+
+std::optional<std::vector<std::string>> FaultFileSystem::list_directory(const std::string& directory) {
+    if (should_fail(FsOp::list, directory)) return std::nullopt;
+    return base_.list_directory(directory);
+}
+
+}  // namespace platform

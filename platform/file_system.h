@@ -1,0 +1,75 @@
+// The one door to the file system. Every file effect of the programs goes
+// through FileSystem, so that tests can swap in a fault-injecting one and
+// prove that a failed write never loses or corrupts mail.
+#ifndef VORELIN_PLATFORM_FILE_SYSTEM_H
+#define VORELIN_PLATFORM_FILE_SYSTEM_H
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class OpenMode {
+    read,              // existing file, reading only
+    read_write,        // existing file, reading and writing, not truncated
+    create_truncate,   // writing; created if missing, emptied if present
+    append,            // writing at the end; created if missing
+    create_exclusive,  // writing; fails when the name exists
+};
+
+// An open file. Reads and writes go straight to the system; callers that
+// want speed hand over whole buffers.
+class File {
+public:
+    virtual ~File() = default;
+    // Bytes read (0 at the end), or -1 on an error.
+    virtual long read(void* buffer, size_t size) = 0;
+    // True only when every byte was written.
+    virtual bool write(const void* data, size_t size) = 0;
+    virtual bool seek(uint64_t offset) = 0;
+    virtual std::optional<uint64_t> size() = 0;
+    // Pushes written data to the disk.
+    virtual bool flush() = 0;
+    // True when the file closed cleanly; further calls do nothing.
+    virtual bool close() = 0;
+};
+
+struct FileInfo {
+    bool is_directory = false;
+    uint64_t size = 0;
+    std::time_t modified = 0;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // Null when the file cannot be opened in that mode.
+    virtual std::unique_ptr<File> open(const std::string& path, OpenMode mode) = 0;
+    // Makes `to` a second name of `from`; fails when `to` exists.
+    virtual bool link(const std::string& from, const std::string& to) = 0;
+    virtual bool rename(const std::string& from, const std::string& to) = 0;
+    virtual bool remove(const std::string& path) = 0;
+    virtual bool make_directory(const std::string& path) = 0;
+    virtual std::optional<FileInfo> stat(const std::string& path) = 0;
+    // Names in a directory, "." and ".." left out, in no particular order.
+    virtual std::optional<std::vector<std::string>> list_directory(const std::string& directory) = 0;
+};
+
+// The file system of the running process.
+FileSystem& posix_file_system();
+
+// Reads a whole file; nothing when it cannot be opened or read.
+std::optional<std::string> read_whole_file(FileSystem& fs, const std::string& path);
+
+// Creates or empties `path` and writes `data`; true only when all of it
+// reached the file and the file closed cleanly.
+bool write_whole_file(FileSystem& fs, const std::string& path, const std::string& data);
+
+}  // namespace platform
+
+#endif

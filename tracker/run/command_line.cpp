@@ -1,0 +1,85 @@
+#include "tracker/run/command_line.h"
+
+#include <new>
+
+#include "stringlib/quarvel.h"
+#include "tracker/delivery/unpacker.h"
+#include "tracker/run/config_files.h"
+#include "tracker/run/fatal_exit.h"
+
+const char kUsageText[] =
+    "Command line arguments:\n"
+    " /H - Display this help message.\n"
+    " /Q - Quiet mode.\n"
+    " /F <mask> - Scan files using <mask> instead of configuration file mask.\n"
+    " /S <script> - Execute only one script <script>.\n"
+    " /U <fromdir> <todir> - Unpack PKT from directory <fromdir> to directory <todir>.\n";
+
+namespace {
+
+const TokenEntry kOptions[] = {
+    {"/H", kOptionHelp},   {"/Q", kOptionQuiet},   {"/F", kOptionMask},
+    {"/S", kOptionScript}, {"/U", kOptionUnpack},  {nullptr, 0},
+};
+
+int option_of(const std::string& word) { return GetToken(kOptions, word.c_str(), 0, 0); }
+
+size_t values_of(int option) {
+    switch (option) {
+        case kOptionMask:
+        case kOptionScript: return 1;
+        case kOptionUnpack: return 2;
+        default: return 0;
+    }
+}
+
+[[noreturn]] void reject(Tracker& t, const std::string& what) {
+    t.log.print(what + "\nTry VORELIN /H.\n");
+    end_program(3);
+}
+
+}  // namespace
+
+void check_command_line(Tracker& t, const std::vector<std::string>& args) {
+    constexpr size_t kLongest = config_format::kText - 1;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const int option = option_of(args[i]);
+        if (option == 0) reject(t, "Unknown command line argument : " + args[i]);
+        if (option == kOptionHelp) {
+            t.log.print(kUsageText);
+            end_program(0);
+        }
+        if (option == kOptionQuiet) t.log.quiet = true;
+        const size_t values = values_of(option);
+        if (i + values >= args.size()) {
+            reject(t, "Command line argument " + args[i] + " needs " +
+                          (values == 1 ? "a value" : "two values"));
+        }
+        for (size_t v = 1; v <= values; ++v) {
+            if (args[i + v].size() > kLongest) {
+                reject(t, "Command line value too long (more than " + std::to_string(kLongest) +
+                              " characters) : " + args[i + v]);
+            }
+        }
+        i += values;
+    }
+}
+
+void apply_command_line(Tracker& t, const std::vector<std::string>& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const int option = option_of(args[i]);
+        if (option == kOptionMask) {
+            t.config.record.scan_mask = args[i + 1];
+        } else if (option == kOptionScript) {
+            try {
+                t.config.scripts.assign(1, MaskEntry{args[i + 1]});
+            } catch (const std::bad_alloc&) {
+                t.log.write('!', "Not Enough memmory.");
+                fatal_exit(t.env.fs, 2);
+            }
+        } else if (option == kOptionUnpack) {
+            unpack_packets(t, args[i + 1], args[i + 2]);
+        }
+        i += values_of(option);
+    }
+}

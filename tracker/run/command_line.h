@@ -1,0 +1,24 @@
+// The tracker's command line: /H, /Q, /F mask, /S script, /U from to. The
+// first pass checks it and sets quiet mode before anything is loaded; the
+// second applies the options once the configuration is in.
+#ifndef VORELIN_TRACKER_RUN_COMMAND_LINE_H
+#define VORELIN_TRACKER_RUN_COMMAND_LINE_H
+
+#include <string>
+#include <vector>
+
+#include "tracker/run/tracker.h"
+
+enum CommandLineOption { kOptionHelp = 1, kOptionQuiet = 2, kOptionMask = 3, kOptionScript = 4, kOptionUnpack = 5 };
+
+extern const char kUsageText[];
+
+// Prints the usage and ends with 0 for /H; ends with 3 for an argument that
+// is not an option, an option without its values, or a value too long for
+// its field. Sets the quiet flag.
+void check_command_line(Tracker& tracker, const std::vector<std::string>& args);
+
+// Applies /F, /S and /U in their order; the last /F and /S win.
+void apply_command_line(Tracker& tracker, const std::vector<std::string>& args);
+
+#endif

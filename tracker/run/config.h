@@ -1,0 +1,20 @@
+// The tracker's whole configuration as loaded at start-up: the ConfigRecord
+// and the lists of vorelin.aka, vorelin.msk, vorelin.dmn and vorelin.ndx,
+// in file order. Nothing here is written back.
+#ifndef VORELIN_TRACKER_RUN_CONFIG_H
+#define VORELIN_TRACKER_RUN_CONFIG_H
+
+#include <vector>
+
+#include "indextools/node_index_file.h"
+#include "tracker/run/config_files.h"
+
+struct Config {
+    ConfigRecord record;
+    std::vector<AkaEntry> akas;
+    std::vector<MaskEntry> scripts;
+    std::vector<DomainEntry> domains;
+    std::vector<IndexRecord> index_records;
+};
+
+#endif

@@ -1,0 +1,122 @@
+#include "tracker/run/load_configuration.h"
+
+#include <cstring>
+#include <new>
+
+#include "tracker/run/fatal_exit.h"
+#include "tracker/run/file_exists.h"
+
+namespace {
+
+// The busy flag is created in one step that fails when it exists, so two
+// runs started together cannot both pass.
+void take_busy_flag(Tracker& t) {
+    platform::FileSystem& fs = t.env.fs;
+    bool busy = file_exists(fs, kBusyFlagFile);
+    if (!busy) {
+        auto flag = fs.open(kBusyFlagFile, platform::OpenMode::create_exclusive);
+        if (flag) {
+            flag->close();
+        } else {
+            busy = fs.stat(kBusyFlagFile).has_value();
+            // Any other failure to create the flag is not reported; the run goes on.
+        }
+    }
+    if (busy) {
+        t.log.print("Vorelin is busy\n");
+        end_program(0);
+    }
+}
+
+void read_config_record(Tracker& t) {
+    platform::FileSystem& fs = t.env.fs;
+    auto file = fs.open(kConfigFile, platform::OpenMode::read);
+    if (!file) {
+        t.log.print("Fatal : Can't open vorelin.cfg\n");
+        fatal_exit(fs, 1);
+    }
+    char buffer[config_format::kFileSize] = {};
+    const long got = file->read(buffer, sizeof buffer);
+    file->close();
+    // The signature is compared as a NUL-terminated text.
+    if (got < static_cast<long>(config_format::kSignatureSize) ||
+        std::memchr(buffer, '\0', config_format::kSignatureSize) == nullptr ||
+        std::strcmp(buffer, config_format::kSignature) != 0) {
+        t.log.print("Fatal : File vorelin.cfg is not a Vorelin configuration file\n");
+        fatal_exit(fs, 1);
+    }
+    const size_t record_bytes = static_cast<size_t>(got) - config_format::kSignatureSize;
+    t.config.record = decode_config_record(
+        std::string_view(buffer + config_format::kSignatureSize, record_bytes));
+    if (t.config.record.version != config_format::kFormatVersion) fatal_exit(fs, 4);
+}
+
+void load_index(Tracker& t) {
+    auto bytes = platform::read_whole_file(t.env.fs, kNodeIndexFile);
+    if (!bytes) {
+        t.log.write('^', "Can't open vorelin.ndx, run nodelist compiler.");
+        return;
+    }
+    try {
+        t.config.index_records = decode_index_records(*bytes);
+    } catch (const std::bad_alloc&) {
+        t.log.write('!', "Not Enough memmory to load vorelin.ndx.");
+        fatal_exit(t.env.fs, 2);
+    }
+    if (t.config.index_records.empty()) {
+        t.log.write('!', "File vorelin.ndx is empty or corrupt, run nodelist compiler.");
+        fatal_exit(t.env.fs, 4);
+    }
+}
+
+// Whole records of `size` bytes, in file order; a record cut short at the
+// end of the file is dropped.
+template <typename Entry, typename Decode>
+bool load_list(Tracker& t, const char* file_name, size_t size, Decode decode, std::vector<Entry>& list,
+               const char* memory_message, int memory_code) {
+    auto bytes = platform::read_whole_file(t.env.fs, file_name);
+    if (!bytes) return false;
+    try {
+        for (size_t at = 0; at + size <= bytes->size(); at += size) {
+            list.push_back(decode(std::string_view(*bytes).substr(at, size)));
+        }
+    } catch (const std::bad_alloc&) {
+        t.log.write('!', memory_message);
+        fatal_exit(t.env.fs, memory_code);
+    }
+    return true;
+}
+
+// An AKA record is kept as soon as its zone text is complete; what is missing
+// of the rest at the end of the file reads as empty.
+void load_akas(Tracker& t) {
+    auto bytes = platform::read_whole_file(t.env.fs, kAkaFile);
+    if (!bytes) return;
+    const std::string_view all(*bytes);
+    try {
+        for (size_t at = 0; at + config_format::kText <= all.size(); at += config_format::kAkaSize) {
+            t.config.akas.push_back(decode_aka(all.substr(at, config_format::kAkaSize)));
+        }
+    } catch (const std::bad_alloc&) {
+        t.log.write('!', "Not Enough memmory to load vorelin.aka.");
+        fatal_exit(t.env.fs, 8);
+    }
+}
+
+}  // namespace
+
+void load_configuration(Tracker& t) {
+    take_busy_flag(t);
+    read_config_record(t);
+    load_index(t);
+    load_akas(t);
+    if (!load_list(t, kScriptListFile, config_format::kMaskSize, decode_mask, t.config.scripts,
+                   "Not Enough memmory to load vorelin.msk.", 2)) {
+        t.log.write('^', "Can't open vorelin.msk, scaning without any user script.");
+    }
+    if (!load_list(t, kDomainFile, config_format::kDomainSize, decode_domain, t.config.domains,
+                   "Not Enough memmory to load vorelin.dmn.", 2)) {
+        t.log.write('!', "Can't open vorelin.dmn, run setup utility.");
+        fatal_exit(t.env.fs, 6);
+    }
+}

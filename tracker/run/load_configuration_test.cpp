@@ -1,0 +1,139 @@
+#include "tracker/run/load_configuration.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/node_dir.h"
+#include "tracker/run/fatal_exit.h"
+
+namespace {
+
+struct LoadFixture : ::testing::Test {
+    testsupport::NodeDir node;
+    platform::FixedClock clock{1772698023};
+    platform::StringConsole console;
+    platform::Env env{platform::posix_file_system(), clock, platform::posix_program_starter(), console};
+
+    // Runs load_configuration in the node directory; the exit code, or -1
+    // when it returned.
+    int load(Tracker& t) {
+        testsupport::ScopedChdir here(node.path());
+        try {
+            load_configuration(t);
+        } catch (const ProgramExit& e) {
+            return e.code;
+        }
+        return -1;
+    }
+};
+
+TEST_F(LoadFixture, LoadsEveryListInFileOrder) {
+    node.akas = {{"2", "5020", "2:5020/100"}, {"1", "234", "1:234/5"}};
+    node.scripts = {{"a.scr"}, {"b.scr"}};
+    node.index = {{2, 5020, 1, 0}, {1, 234, 5, 7}};
+    node.write_config_files();
+    Tracker t(env);
+    EXPECT_EQ(load(t), -1);
+    EXPECT_EQ(t.config.record.main_address, "2:5020/100");
+    ASSERT_EQ(t.config.akas.size(), 2u);
+    EXPECT_EQ(t.config.akas[1].address_text, "1:234/5");
+    ASSERT_EQ(t.config.scripts.size(), 2u);
+    EXPECT_EQ(t.config.scripts[1].script_file, "b.scr");
+    EXPECT_EQ(t.config.index_records, node.index);
+    EXPECT_EQ(t.config.domains.size(), 1u);
+    EXPECT_TRUE(node.exists("vorelin.bsy"));
+    EXPECT_TRUE(node.log_lines().empty());
+}
+
+TEST_F(LoadFixture, PartialRecordsAtTheEndOfListFiles) {
+    node.write_config_files();
+    // Two scripts and 90 stray bytes; one AKA and 300 bytes of a second;
+    // three index records and four stray bytes.
+    node.write("vorelin.msk", encode_mask({"a"}) + encode_mask({"b"}) + std::string(90, 'z'));
+    node.write("vorelin.aka", encode_aka({"1", "2", "1:2/3"}) + std::string(255, '7') + std::string(45, '8'));
+    node.write("vorelin.ndx", std::string(24, '\1') + "abcd");
+    node.write("vorelin.cfg", encode_config_file(node.config) + "trailing bytes are ignored");
+    Tracker t(env);
+    EXPECT_EQ(load(t), -1);
+    EXPECT_EQ(t.config.scripts.size(), 2u);
+    ASSERT_EQ(t.config.akas.size(), 2u);
+    EXPECT_EQ(t.config.akas[1].zone_text, std::string(254, '7'));
+    EXPECT_EQ(t.config.akas[1].net_text, std::string(45, '8'));
+    EXPECT_EQ(t.config.akas[1].address_text, "");
+    EXPECT_EQ(t.config.index_records.size(), 3u);
+}
+
+TEST_F(LoadFixture, FailuresEndWithTheirCodesMessagesAndFlag) {
+    struct Case {
+        const char* name;
+        void (*spoil)(testsupport::NodeDir&);
+        int code;
+        const char* console;  // what follows on the console
+        const char* log;      // the one log line, or ""
+        bool flag_left;
+    } cases[] = {
+        {"busy", [](testsupport::NodeDir& n) { n.write("vorelin.bsy", "theirs"); }, 0,
+         "Vorelin is busy\n", "", true},
+        {"no cfg", [](testsupport::NodeDir& n) { std::filesystem::remove(n.path() / "vorelin.cfg"); }, 1,
+         "Fatal : Can't open vorelin.cfg\n", "", false},
+        {"bad signature",
+         [](testsupport::NodeDir& n) {
+             std::string cfg = n.read("vorelin.cfg");
+             cfg[7] = 'X';  // VORELINX: no terminator after the seven letters
+             n.write("vorelin.cfg", cfg);
+         },
+         1, "Fatal : File vorelin.cfg is not a Vorelin configuration file\n", "", false},
+        {"version 2",
+         [](testsupport::NodeDir& n) {
+             n.config.version = 2;
+             n.write("vorelin.cfg", encode_config_file(n.config));
+         },
+         4, "", "", false},
+        {"empty index", [](testsupport::NodeDir& n) { n.write("vorelin.ndx", "short"); }, 4,
+         "Error : File vorelin.ndx is empty or corrupt, run nodelist compiler.\n",
+         "!  File vorelin.ndx is empty or corrupt, run nodelist compiler.", false},
+        {"no domains", [](testsupport::NodeDir& n) { std::filesystem::remove(n.path() / "vorelin.dmn"); }, 6,
+         "Error : Can't open vorelin.dmn, run setup utility.\n", "!  Can't open vorelin.dmn, run setup utility.",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::NodeDir fresh;
+        node.config = fresh.config;
+        std::filesystem::remove(node.path() / "vorelin.bsy");
+        std::filesystem::remove(node.path() / "vorelin.log");
+        node.write_config_files();
+        c.spoil(node);
+        platform::StringConsole out;
+        platform::Env e{env.fs, clock, env.starter, out};
+        Tracker t(e);
+        EXPECT_EQ(load(t), c.code);
+        EXPECT_EQ(out.text(), c.console);
+        const std::vector<std::string> log = node.log_lines();
+        if (*c.log) {
+            EXPECT_EQ(log, std::vector<std::string>{c.log});
+        } else {
+            EXPECT_TRUE(log.empty());
+        }
+        EXPECT_EQ(node.exists("vorelin.bsy"), c.flag_left);
+        if (c.flag_left) {
+            EXPECT_EQ(node.read("vorelin.bsy"), "theirs");
+        }
+    }
+}
+
+TEST_F(LoadFixture, MissingOptionalFilesAreWarningsOnly) {
+    node.write_config_files();
+    for (const char* f : {"vorelin.ndx", "vorelin.aka", "vorelin.msk"}) std::filesystem::remove(node.path() / f);
+    node.write("vorelin.dmn", "");
+    Tracker t(env);
+    EXPECT_EQ(load(t), -1);
+    EXPECT_TRUE(t.config.index_records.empty());
+    EXPECT_TRUE(t.config.domains.empty());
+    const std::vector<std::string> expected = {
+        "^  Can't open vorelin.ndx, run nodelist compiler.",
+        "^  Can't open vorelin.msk, scaning without any user script.",
+    };
+    EXPECT_EQ(node.log_lines(), expected);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// The state of one tracker run: surroundings, configuration, log and the
+// message being processed. Every piece of the tracker works on it by
+// reference.
+#ifndef VORELIN_TRACKER_RUN_TRACKER_H
+#define VORELIN_TRACKER_RUN_TRACKER_H
+
+#include <string>
+
+#include "platform/env.h"
+#include "tracker/run/config.h"
+#include "tracker/run/log.h"
+
+struct Tracker {
+    explicit Tracker(platform::Env e) : env(e), log(e, config.record, message_path) {}
+    Tracker(const Tracker&) = delete;
+    Tracker& operator=(const Tracker&) = delete;
+
+    platform::Env env;
+    Config config;
+    // Full path of the message being processed: mask drive and directory
+    // followed by the found name. Empty before the first message.
+    std::string message_path;
+    Log log;
+    // Drive and directory of the scan mask (the directory keeps its trailing
+    // separator); new messages of the reply actions go there.
+    std::string mask_drive;
+    std::string mask_directory;
+};
+
+#endif

@@ -1,0 +1,45 @@
+#include "tracker/run/vorelinn.h"
+
+#include <cstdio>
+#include <new>
+
+#include "tracker/run/command_line.h"
+#include "tracker/run/fatal_exit.h"
+#include "tracker/run/load_configuration.h"
+#include "tracker/run/scan_loop.h"
+#include "tracker/run/tracker.h"
+#include "tracker/run/version.h"
+
+const char kBanner[] = "Vorelin %s - netmail tracker for FidoNet-technology networks\n";
+
+namespace {
+
+void print_banner(Tracker& t) {
+    char line[160];
+    std::snprintf(line, sizeof line, kBanner, kVersionText);
+    t.log.print(line);
+}
+
+}  // namespace
+
+int run_vorelinn(platform::Env env, const std::vector<std::string>& args) {
+    Tracker t(env);
+    try {
+        print_banner(t);
+        check_command_line(t, args);
+        load_configuration(t);
+        try {
+            apply_command_line(t, args);
+            split_scan_mask(t);
+            scan_messages(t);
+        } catch (const std::bad_alloc&) {
+            t.log.write('!', "Not Enough memmory.");
+            fatal_exit(env.fs, 2);
+        }
+        env.console.write("\n");
+        env.fs.remove(kBusyFlagFile);
+        return 0;
+    } catch (const ProgramExit& exit) {
+        return exit.code;
+    }
+}
