@@ -8,7 +8,8 @@ std::vector<IndexRecord> decode_index_records(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     for (size_t at = 0; at + kIndexRecordSize <= bytes.size(); at += kIndexRecordSize) {
         records.push_back(IndexRecord{platform::get_u16(p + at), platform::get_u16(p + at + 2),
-                                      platform::get_u16(p + at + 4), platform::get_u16(p + at + 6)});
+                                      platform::get_u16(p + at + 4),
+                                      platform::get_u16(p + at + 6)});
     }
     return records;
 }

@@ -12,7 +12,9 @@
 
 namespace platform {
 
-inline uint16_t get_u16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint16_t get_u16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 inline uint32_t get_u32(const unsigned char* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
@@ -25,7 +27,8 @@ inline void put_u16(unsigned char* p, uint16_t v) {
 }
 
 inline void put_u32(unsigned char* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
 // The text of a field of `width` bytes: up to its first NUL, and never more
@@ -33,7 +36,8 @@ inline void put_u32(unsigned char* p, uint32_t v) {
 inline std::string get_text(const unsigned char* p, size_t width) {
     const size_t limit = width - 1;
     size_t n = 0;
-    while (n < limit && p[n] != 0) ++n;
+    while (n < limit && p[n] != 0)
+        ++n;
     return std::string(reinterpret_cast<const char*>(p), n);
 }
 

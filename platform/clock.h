@@ -8,20 +8,20 @@
 namespace platform {
 
 struct LocalTime {
-    int year = 1970;         // four digits
-    int month = 1;           // 1 to 12
-    int day = 1;             // 1 to 31
+    int year = 1970;  // four digits
+    int month = 1;    // 1 to 12
+    int day = 1;      // 1 to 31
     int hour = 0;
     int minute = 0;
     int second = 0;
-    int weekday = 4;         // 0 = Sunday
-    int yearday = 0;         // 0 to 365
-    long utc_offset = 0;     // seconds east of UTC at that moment
+    int weekday = 4;      // 0 = Sunday
+    int yearday = 0;      // 0 to 365
+    long utc_offset = 0;  // seconds east of UTC at that moment
     bool daylight_saving = false;
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual std::time_t now() = 0;
     virtual LocalTime local(std::time_t t) = 0;
@@ -35,7 +35,7 @@ Clock& system_clock();
 // A clock that stands still (tests): local time is UTC plus a fixed offset,
 // and every sleep moves it on by one millisecond's worth of nothing.
 class FixedClock final : public Clock {
-public:
+  public:
     explicit FixedClock(std::time_t t, long utc_offset = 0) : now_(t), offset_(utc_offset) {}
     std::time_t now() override { return now_; }
     LocalTime local(std::time_t t) override;
@@ -43,7 +43,7 @@ public:
     void set(std::time_t t) { now_ = t; }
     long sleeps() const { return sleeps_; }
 
-private:
+  private:
     std::time_t now_;
     long offset_;
     long sleeps_ = 0;

@@ -8,16 +8,17 @@ namespace platform {
 namespace {
 
 class StandardOutput final : public Console {
-public:
+  public:
     StandardOutput() : terminal_(isatty(STDOUT_FILENO) == 1) {}
     void write(std::string_view text) override {
         std::fwrite(text.data(), 1, text.size(), stdout);
         // A person at a terminal sees each progress step; a pipe gets it whole.
-        if (terminal_) std::fflush(stdout);
+        if (terminal_)
+            std::fflush(stdout);
     }
     bool is_terminal() const override { return terminal_; }
 
-private:
+  private:
     bool terminal_;
 };
 

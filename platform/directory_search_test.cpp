@@ -9,7 +9,8 @@ namespace {
 
 TEST(FindFiles, SortedSnapshotOfMatchingNames) {
     testsupport::TempDir dir;
-    for (const char* name : {"2.msg", "1.MSG", "10.msg", "b.txt", "a.msg"}) dir.write(name, "x");
+    for (const char* name : {"2.msg", "1.MSG", "10.msg", "b.txt", "a.msg"})
+        dir.write(name, "x");
     std::filesystem::create_directory(dir.path() / "sub.msg");
 
     FileSystem& fs = posix_file_system();

@@ -6,20 +6,23 @@ namespace platform {
 namespace {
 
 class FaultFile final : public File {
-public:
+  public:
     FaultFile(FaultFileSystem& fs, std::string path, std::unique_ptr<File> base)
         : fs_(fs), path_(std::move(path)), base_(std::move(base)) {}
 
     long read(void* buffer, size_t size) override {
-        if (fs_.should_fail(FsOp::read, path_)) return -1;
+        if (fs_.should_fail(FsOp::read, path_))
+            return -1;
         return base_->read(buffer, size);
     }
 
     bool write(const void* data, size_t size) override {
-        if (fs_.should_fail(FsOp::write, path_)) return false;
+        if (fs_.should_fail(FsOp::write, path_))
+            return false;
         const uint64_t fits = fs_.take_space(path_, size);
         if (fits < size) {
-            if (fits > 0) base_->write(data, static_cast<size_t>(fits));
+            if (fits > 0)
+                base_->write(data, static_cast<size_t>(fits));
             return false;
         }
         return base_->write(data, size);
@@ -29,18 +32,20 @@ public:
     std::optional<uint64_t> size() override { return base_->size(); }
 
     bool flush() override {
-        if (fs_.should_fail(FsOp::flush, path_)) return false;
+        if (fs_.should_fail(FsOp::flush, path_))
+            return false;
         return base_->flush();
     }
 
     bool close() override {
-        if (closed_) return true;
+        if (closed_)
+            return true;
         closed_ = true;
         const bool ok = base_->close();
         return !fs_.should_fail(FsOp::close, path_) && ok;
     }
 
-private:
+  private:
     FaultFileSystem& fs_;
     std::string path_;
     std::unique_ptr<File> base_;
@@ -55,7 +60,8 @@ void FaultFileSystem::fail_nth(FsOp op, int nth) {
 }
 
 bool FaultFileSystem::should_fail(FsOp op, const std::string& path) {
-    if (!path_filter_.empty() && path.find(path_filter_) == std::string::npos) return false;
+    if (!path_filter_.empty() && path.find(path_filter_) == std::string::npos)
+        return false;
     const auto i = static_cast<size_t>(op);
     ++calls_[i];
     return fail_at_[i] != 0 && calls_[i] == fail_at_[i];
@@ -71,9 +77,11 @@ uint64_t FaultFileSystem::take_space(const std::string& path, uint64_t size) {
 }
 
 std::unique_ptr<File> FaultFileSystem::open(const std::string& path, OpenMode mode) {
-    if (should_fail(FsOp::open, path)) return nullptr;
+    if (should_fail(FsOp::open, path))
+        return nullptr;
     auto file = base_.open(path, mode);
-    if (!file) return nullptr;
+    if (!file)
+        return nullptr;
     return std::make_unique<FaultFile>(*this, path, std::move(file));
 }
 
@@ -94,12 +102,15 @@ bool FaultFileSystem::make_directory(const std::string& path) {
 }
 
 std::optional<FileInfo> FaultFileSystem::stat(const std::string& path) {
-    if (should_fail(FsOp::stat, path)) return std::nullopt;
+    if (should_fail(FsOp::stat, path))
+        return std::nullopt;
     return base_.stat(path);
 }
 
-std::optional<std::vector<std::string>> FaultFileSystem::list_directory(const std::string& directory) {
-    if (should_fail(FsOp::list, directory)) return std::nullopt;
+std::optional<std::vector<std::string>> FaultFileSystem::list_directory(
+    const std::string& directory) {
+    if (should_fail(FsOp::list, directory))
+        return std::nullopt;
     return base_.list_directory(directory);
 }
 

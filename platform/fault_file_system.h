@@ -13,10 +13,23 @@
 
 namespace platform {
 
-enum class FsOp { open, read, write, flush, close, link, rename, remove, make_directory, stat, list, count_ };
+enum class FsOp {
+    open,
+    read,
+    write,
+    flush,
+    close,
+    link,
+    rename,
+    remove,
+    make_directory,
+    stat,
+    list,
+    count_
+};
 
 class FaultFileSystem final : public FileSystem {
-public:
+  public:
     explicit FaultFileSystem(FileSystem& base) : base_(base) {}
 
     // The `nth` call (counted from 1, from now on) of `op` fails.
@@ -41,7 +54,7 @@ public:
     // How many of `size` bytes a write may put on the disk.
     uint64_t take_space(const std::string& path, uint64_t size);
 
-private:
+  private:
     static constexpr size_t kOps = static_cast<size_t>(FsOp::count_);
     FileSystem& base_;
     std::array<int, kOps> calls_{};

@@ -4,13 +4,16 @@ namespace platform {
 
 std::optional<std::string> read_whole_file(FileSystem& fs, const std::string& path) {
     auto file = fs.open(path, OpenMode::read);
-    if (!file) return std::nullopt;
+    if (!file)
+        return std::nullopt;
     std::string data;
     char buffer[65536];
     for (;;) {
         const long n = file->read(buffer, sizeof buffer);
-        if (n < 0) return std::nullopt;
-        if (n == 0) break;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
         data.append(buffer, static_cast<size_t>(n));
     }
     file->close();
@@ -19,7 +22,8 @@ std::optional<std::string> read_whole_file(FileSystem& fs, const std::string& pa
 
 bool write_whole_file(FileSystem& fs, const std::string& path, const std::string& data) {
     auto file = fs.open(path, OpenMode::create_truncate);
-    if (!file) return false;
+    if (!file)
+        return false;
     const bool written = file->write(data.data(), data.size());
     return file->close() && written;
 }

@@ -2,7 +2,9 @@
 
 namespace platform {
 
-bool is_path_separator(char c) { return c == '/' || c == '\\'; }
+bool is_path_separator(char c) {
+    return c == '/' || c == '\\';
+}
 
 bool ends_with_separator(std::string_view path) {
     return !path.empty() && is_path_separator(path.back());
@@ -17,7 +19,8 @@ PathParts split_path(std::string_view path) {
     }
     size_t last_separator = std::string_view::npos;
     for (size_t i = 0; i < path.size(); ++i) {
-        if (is_path_separator(path[i])) last_separator = i;
+        if (is_path_separator(path[i]))
+            last_separator = i;
     }
     std::string_view file = path;
     if (last_separator != std::string_view::npos) {
@@ -36,7 +39,8 @@ PathParts split_path(std::string_view path) {
 
 std::string join_path(std::string_view directory, std::string_view name) {
     std::string joined(directory);
-    if (!joined.empty() && !ends_with_separator(joined)) joined += kPathSeparator;
+    if (!joined.empty() && !ends_with_separator(joined))
+        joined += kPathSeparator;
     joined += name;
     return joined;
 }

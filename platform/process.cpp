@@ -14,8 +14,10 @@ std::vector<std::string> split_command_line(std::string_view line) {
     size_t i = 0;
     const size_t n = line.size();
     for (;;) {
-        while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
-        if (i >= n) break;
+        while (i < n && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        if (i >= n)
+            break;
         std::string arg;
         bool quoted = false;
         while (i < n && (quoted || (line[i] != ' ' && line[i] != '\t'))) {
@@ -56,16 +58,19 @@ std::vector<std::string> split_command_line(std::string_view line) {
 namespace {
 
 class PosixProgramStarter final : public ProgramStarter {
-public:
+  public:
     ProgramRun run_and_wait(const std::string& program, const std::string& command_line) override {
         ProgramRun run;
         std::string path = program;
-        if (path.find('/') == std::string::npos) path = "./" + path;  // never a PATH search
+        if (path.find('/') == std::string::npos)
+            path = "./" + path;  // never a PATH search
 
         std::vector<std::string> args = split_command_line(command_line);
-        if (args.empty()) args.push_back(program);
+        if (args.empty())
+            args.push_back(program);
         std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
+        for (auto& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
 
         pid_t pid = 0;
@@ -77,10 +82,13 @@ public:
         run.started = true;
         int status = 0;
         while (waitpid(pid, &status, 0) < 0) {
-            if (errno != EINTR) return run;
+            if (errno != EINTR)
+                return run;
         }
-        if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
-        if (WIFSIGNALED(status)) run.exit_code = 128 + WTERMSIG(status);
+        if (WIFEXITED(status))
+            run.exit_code = WEXITSTATUS(status);
+        if (WIFSIGNALED(status))
+            run.exit_code = 128 + WTERMSIG(status);
         return run;
     }
 };

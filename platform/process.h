@@ -19,12 +19,13 @@ struct ProgramRun {
 };
 
 class ProgramStarter {
-public:
+  public:
     virtual ~ProgramStarter() = default;
     // Runs `program` (a path; relative to the current directory without a
     // '/') with `command_line` split into its arguments, the first of which
     // is the program's name as written; waits for its end.
-    virtual ProgramRun run_and_wait(const std::string& program, const std::string& command_line) = 0;
+    virtual ProgramRun run_and_wait(const std::string& program,
+                                    const std::string& command_line) = 0;
 };
 
 ProgramStarter& posix_program_starter();

@@ -24,7 +24,8 @@ TEST(SplitCommandLine, BlanksQuotesAndBackslashes) {
         {"prog ", V{"prog"}},
         {"", V{}},
     };
-    for (const auto& c : cases) EXPECT_EQ(split_command_line(c.line), c.args) << c.line;
+    for (const auto& c : cases)
+        EXPECT_EQ(split_command_line(c.line), c.args) << c.line;
 }
 
 TEST(ProgramStarter, RunsWithoutShellAndReportsStartFailures) {

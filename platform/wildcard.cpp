@@ -18,7 +18,8 @@ bool glob(std::string_view pattern, std::string_view name) {
         if (p < pattern.size() && pattern[p] == '*') {
             star = p++;
             star_n = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || upper(pattern[p]) == upper(name[n]))) {
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || upper(pattern[p]) == upper(name[n]))) {
             ++p;
             ++n;
         } else if (star != std::string_view::npos) {
@@ -28,7 +29,8 @@ bool glob(std::string_view pattern, std::string_view name) {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
     return p == pattern.size();
 }
 
@@ -39,7 +41,8 @@ bool has_wildcards(std::string_view pattern) {
 }
 
 bool wildcard_match(std::string_view pattern, std::string_view name) {
-    if (glob(pattern, name)) return true;
+    if (glob(pattern, name))
+        return true;
     if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
         name.find('.') == std::string_view::npos) {
         return glob(pattern.substr(0, pattern.size() - 2), name);

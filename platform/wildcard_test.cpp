@@ -12,7 +12,7 @@ TEST(WildcardMatch, MatchesLikeSysopsExpect) {
         bool match;
     } cases[] = {
         {"*.msg", "1.msg", true},
-        {"*.msg", "1.MSG", true},          // letters without regard to case
+        {"*.msg", "1.MSG", true},  // letters without regard to case
         {"*.MSG", "12.msg", true},
         {"*.msg", "1.msgx", false},
         {"*.msg", "msg", false},
@@ -26,7 +26,7 @@ TEST(WildcardMatch, MatchesLikeSysopsExpect) {
         {"a*b*c", "aXbYbZc", true},
         {"a*b*c", "aXbYbZ", false},
         {"exact", "EXACT", true},
-        {"\xE4*", "\xC4x", false},         // only ASCII letters fold
+        {"\xE4*", "\xC4x", false},  // only ASCII letters fold
         {"", "", true},
         {"", "a", false},
     };

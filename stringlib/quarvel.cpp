@@ -9,7 +9,8 @@ namespace {
 int char_in_set(int character, const char* set) {
     const unsigned char c = static_cast<unsigned char>(character);
     for (const char* p = set; *p != '\0'; ++p) {
-        if (static_cast<unsigned char>(*p) == c) return 1;
+        if (static_cast<unsigned char>(*p) == c)
+            return 1;
     }
     return 0;
 }
@@ -19,22 +20,30 @@ template <typename IsDelimiter>
 uint32_t take_field(const char* source, char* output, uint32_t position, IsDelimiter is_delimiter) {
     output[0] = '\0';
     const uint32_t length = static_cast<uint32_t>(std::strlen(source));
-    if (length == 0 || position >= length) return position;
+    if (length == 0 || position >= length)
+        return position;
 
     uint32_t at = position;
-    while (at < length && is_delimiter(source[at])) ++at;
-    if (at == length) return length;
+    while (at < length && is_delimiter(source[at]))
+        ++at;
+    if (at == length)
+        return length;
 
     uint32_t out = 0;
-    while (at < length && !is_delimiter(source[at])) output[out++] = source[at++];
+    while (at < length && !is_delimiter(source[at]))
+        output[out++] = source[at++];
     output[out] = '\0';
-    if (at == length) return length;
+    if (at == length)
+        return length;
 
-    while (at < length && is_delimiter(source[at])) ++at;
+    while (at < length && is_delimiter(source[at]))
+        ++at;
     return at;
 }
 
-unsigned char fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+unsigned char fold(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
 
 bool same_word(const char* a, const char* b, bool case_sensitive) {
     for (;; ++a, ++b) {
@@ -44,8 +53,10 @@ bool same_word(const char* a, const char* b, bool case_sensitive) {
             x = fold(x);
             y = fold(y);
         }
-        if (x != y) return false;
-        if (x == '\0') return true;
+        if (x != y)
+            return false;
+        if (x == '\0')
+            return true;
     }
 }
 
@@ -66,15 +77,18 @@ QUARVEL_EXPORT uint32_t substr_ex(const char* source, char* output, uint32_t pos
 QUARVEL_EXPORT int32_t GetToken(const TokenEntry* table, const char* word, int32_t default_value,
                                 int case_sensitive) {
     for (const TokenEntry* row = table; row->value != 0; ++row) {
-        if (same_word(row->text, word, case_sensitive != 0)) return row->value;
+        if (same_word(row->text, word, case_sensitive != 0))
+            return row->value;
     }
     return default_value;
 }
 
 QUARVEL_EXPORT int IsInteger(const char* text) {
-    if (text[0] == '\0') return 0;
+    if (text[0] == '\0')
+        return 0;
     for (const char* p = text; *p != '\0'; ++p) {
-        if (!is_digit(static_cast<unsigned char>(*p))) return 0;
+        if (!is_digit(static_cast<unsigned char>(*p)))
+            return 0;
     }
     return 1;
 }

@@ -14,21 +14,20 @@ struct FieldCase {
 };
 
 TEST(Substr, TakesFieldsAndReturnsNextPosition) {
-
-
     const FieldCase cases[] = {
-        {"", 5, "", 5},              // empty source keeps the position
-        {"abc", 3, "", 3},           // at the end
-        {"abc", 7, "", 7},           // past the end
-        {"  a  b  ", 0, "a", 5},     // leading run skipped, trailing run passed
-        {"  a  b  ", 5, "b", 8},     // trailing run reaches the end
-        {"  a  b  ", 8, "", 8},      // nothing left
-        {"   ", 0, "", 3},           // only delimiters: the length, not 0
-        {"abc", 0, "abc", 3},        // field up to the end
+        {"", 5, "", 5},           // empty source keeps the position
+        {"abc", 3, "", 3},        // at the end
+        {"abc", 7, "", 7},        // past the end
+        {"  a  b  ", 0, "a", 5},  // leading run skipped, trailing run passed
+        {"  a  b  ", 5, "b", 8},  // trailing run reaches the end
+        {"  a  b  ", 8, "", 8},   // nothing left
+        {"   ", 0, "", 3},        // only delimiters: the length, not 0
+        {"abc", 0, "abc", 3},     // field up to the end
     };
     for (const auto& c : cases) {
         char out[64] = "garbage";
-        EXPECT_EQ(substr(c.source, out, c.position, ' '), c.next) << '"' << c.source << "\" @" << c.position;
+        EXPECT_EQ(substr(c.source, out, c.position, ' '), c.next)
+            << '"' << c.source << "\" @" << c.position;
         EXPECT_STREQ(out, c.field) << '"' << c.source << "\" @" << c.position;
     }
 }
@@ -62,8 +61,8 @@ TEST(SubstrEx, SplitsOnAnyByteOfTheSet) {
 }
 
 TEST(GetToken, LooksUpWholeWords) {
-    const TokenEntry table[] = {{"PACK", 1}, {"PACKPKT", 2}, {"", 3}, {"pack", 4}, {"Stra\xC4", 5},
-                                {nullptr, 0}};
+    const TokenEntry table[] = {{"PACK", 1}, {"PACKPKT", 2},  {"", 3},
+                                {"pack", 4}, {"Stra\xC4", 5}, {nullptr, 0}};
     const TokenEntry empty[] = {{"PACK", 0}};
     struct Case {
         const TokenEntry* table;
@@ -71,19 +70,19 @@ TEST(GetToken, LooksUpWholeWords) {
         int case_flag;
         int32_t expected;
     } cases[] = {
-        {empty, "PACK", 0, -1},      // first row ends the table at once
-        {table, "pack", 0, 1},       // case folded
-        {table, "pack", 1, 4},       // exact match only, later row
-        {table, "PACKPKT", 0, 2},    // no prefix matching either way
-        {table, "PAC", 0, -1},
-        {table, "PACKPKTX", 0, -1},
-        {table, "", 0, 3},           // the empty word matches only an empty keyword
-        {table, "PaCk", 0, 1},       // first matching row wins over "pack"
-        {table, "STRA\xC4", 0, 5},   // A-Z folded, bytes above 127 compared as they are
+        {empty, "PACK", 0, -1},    // first row ends the table at once
+        {table, "pack", 0, 1},     // case folded
+        {table, "pack", 1, 4},     // exact match only, later row
+        {table, "PACKPKT", 0, 2},  // no prefix matching either way
+        {table, "PAC", 0, -1},      {table, "PACKPKTX", 0, -1},
+        {table, "", 0, 3},          // the empty word matches only an empty keyword
+        {table, "PaCk", 0, 1},      // first matching row wins over "pack"
+        {table, "STRA\xC4", 0, 5},  // A-Z folded, bytes above 127 compared as they are
         {table, "stra\xE4", 0, -1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(GetToken(c.table, c.word, -1, c.case_flag), c.expected) << c.word << " flag " << c.case_flag;
+        EXPECT_EQ(GetToken(c.table, c.word, -1, c.case_flag), c.expected)
+            << c.word << " flag " << c.case_flag;
     }
 }
 
@@ -91,7 +90,8 @@ TEST(IsInteger, AcceptsOnlyPlainDigits) {
     const std::pair<const char*, int> cases[] = {
         {"", 0}, {"-1", 0}, {"12 ", 0}, {"1.5", 0}, {"007", 1}, {"65536", 1}, {"+1", 0},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(IsInteger(text), expected) << '"' << text << '"';
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(IsInteger(text), expected) << '"' << text << '"';
 }
 
 TEST(IsDigit, LooksAtTheLowByte) {

@@ -8,7 +8,8 @@
 
 namespace {
 
-const std::string kBannerLine = "Vorelin 3.10.Beta1/Win32 - netmail tracker for FidoNet-technology networks\n";
+const std::string kBannerLine =
+    "Vorelin 3.10.Beta1/Win32 - netmail tracker for FidoNet-technology networks\n";
 
 struct VorelinnRun : ::testing::Test {
     testsupport::NodeDir node;
@@ -29,7 +30,8 @@ TEST_F(VorelinnRun, UsageAndBadArgumentsLeaveTheFlagAlone) {
         {{"/bogus", "/H"}, 3, "Unknown command line argument : /bogus\nTry VORELIN /H.\n"},
         {{"/F"}, 3, "Command line argument /F needs a value\nTry VORELIN /H.\n"},
         {{"/u", "in"}, 3, "Command line argument /u needs two values\nTry VORELIN /H.\n"},
-        {{"/S", std::string(255, 's')}, 3,
+        {{"/S", std::string(255, 's')},
+         3,
          "Command line value too long (more than 254 characters) : " + std::string(255, 's') +
              "\nTry VORELIN /H.\n"},
     };
@@ -77,10 +79,11 @@ TEST_F(VorelinnRun, ScansInSortedOrderAndLogsUnopenableMessages) {
     };
     EXPECT_EQ(node.log_lines(), expected);
     const std::string blank = "\r" + std::string(79, ' ') + "\r";
-    EXPECT_EQ(result.console, kBannerLine + blank + "Scaning : netmail/1.MSG\nDebug : Scaning : netmail/1.MSG\n" +
-                                  blank + "Scaning : netmail/2.msg\nDebug : Scaning : netmail/2.msg\n" + blank +
-                                  "Scaning : netmail/3.msg\nDebug : Scaning : netmail/3.msg\n" +
-                                  "Error : Can't open this message\n\n");
+    EXPECT_EQ(result.console,
+              kBannerLine + blank + "Scaning : netmail/1.MSG\nDebug : Scaning : netmail/1.MSG\n" +
+                  blank + "Scaning : netmail/2.msg\nDebug : Scaning : netmail/2.msg\n" + blank +
+                  "Scaning : netmail/3.msg\nDebug : Scaning : netmail/3.msg\n" +
+                  "Error : Can't open this message\n\n");
     EXPECT_FALSE(node.exists("vorelin.bsy"));
 }
 
@@ -117,7 +120,8 @@ TEST_F(VorelinnRun, FatalEndsRemoveTheFlag) {
     node.write_config_files();
     auto result = run({"/Q"});
     EXPECT_EQ(result.exit_code, 7);
-    EXPECT_EQ(result.console, kBannerLine + "Fatal : Can't Open/Create Log File no/such/dir/vorelin.log\n");
+    EXPECT_EQ(result.console,
+              kBannerLine + "Fatal : Can't Open/Create Log File no/such/dir/vorelin.log\n");
     EXPECT_FALSE(node.exists("vorelin.bsy"));
 
     node.config.log_file = "vorelin.log";

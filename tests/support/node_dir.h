@@ -14,7 +14,7 @@
 namespace testsupport {
 
 class NodeDir : public TempDir {
-public:
+  public:
     NodeDir() {
         config.scan_mask = "netmail/*.msg";
         config.log_file = "vorelin.log";
@@ -36,10 +36,14 @@ public:
     void write_config_files() const {
         write("vorelin.cfg", encode_config_file(config));
         std::string aka, msk, dmn, ndx;
-        for (const auto& a : akas) aka += encode_aka(a);
-        for (const auto& s : scripts) msk += encode_mask(s);
-        for (const auto& d : domains) dmn += encode_domain(d);
-        for (const auto& r : index) ndx += encode_index_record(r);
+        for (const auto& a : akas)
+            aka += encode_aka(a);
+        for (const auto& s : scripts)
+            msk += encode_mask(s);
+        for (const auto& d : domains)
+            dmn += encode_domain(d);
+        for (const auto& r : index)
+            ndx += encode_index_record(r);
         write("vorelin.aka", aka);
         write("vorelin.msk", msk);
         write("vorelin.dmn", dmn);
@@ -54,10 +58,12 @@ public:
         size_t start = 0;
         while (start < log.size()) {
             size_t end = log.find("\r\n", start);
-            if (end == std::string::npos) end = log.size();
+            if (end == std::string::npos)
+                end = log.size();
             const std::string line = log.substr(start, end - start);
             const size_t tag = line.find(" VRLN ");
-            lines.push_back(tag == std::string::npos ? line : line.substr(0, 1) + " " + line.substr(tag + 6));
+            lines.push_back(
+                tag == std::string::npos ? line : line.substr(0, 1) + " " + line.substr(tag + 6));
             start = end + 2;
         }
         return lines;
@@ -73,13 +79,14 @@ public:
 // Changes the current directory for the life of the object: the tracker
 // opens its files by bare names.
 class ScopedChdir {
-public:
-    explicit ScopedChdir(const std::filesystem::path& dir) : previous_(std::filesystem::current_path()) {
+  public:
+    explicit ScopedChdir(const std::filesystem::path& dir)
+        : previous_(std::filesystem::current_path()) {
         std::filesystem::current_path(dir);
     }
     ~ScopedChdir() { std::filesystem::current_path(previous_); }
 
-private:
+  private:
     std::filesystem::path previous_;
 };
 

@@ -3,9 +3,9 @@
 #ifndef VORELIN_TESTS_SUPPORT_RUN_PROGRAM_H
 #define VORELIN_TESTS_SUPPORT_RUN_PROGRAM_H
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,28 +23,34 @@ struct ProgramResult {
     std::string console;  // standard output and standard error together
 };
 
-inline std::string built_program(const std::string& name) { return std::string(VORELIN_BIN_DIR) + "/" + name; }
+inline std::string built_program(const std::string& name) {
+    return std::string(VORELIN_BIN_DIR) + "/" + name;
+}
 
 inline ProgramResult run_program(const std::string& program, const std::vector<std::string>& args,
                                  const std::filesystem::path& directory) {
-    const std::string output = (directory.parent_path() / (directory.filename().string() + ".console")).string();
+    const std::string output =
+        (directory.parent_path() / (directory.filename().string() + ".console")).string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
 
     std::vector<std::string> argv_text = {program};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (auto& a : argv_text) argv.push_back(a.data());
+    for (auto& a : argv_text)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) throw std::runtime_error("cannot start " + program);
+    if (rc != 0)
+        throw std::runtime_error("cannot start " + program);
     int status = 0;
     waitpid(pid, &status, 0);
 

@@ -7,6 +7,7 @@
 
 #include "tracker/run/tracker.h"
 
-void unpack_packets(Tracker& tracker, const std::string& from_directory, const std::string& to_directory);
+void unpack_packets(Tracker& tracker, const std::string& from_directory,
+                    const std::string& to_directory);
 
 #endif

@@ -18,18 +18,23 @@ const char kUsageText[] =
 namespace {
 
 const TokenEntry kOptions[] = {
-    {"/H", kOptionHelp},   {"/Q", kOptionQuiet},   {"/F", kOptionMask},
-    {"/S", kOptionScript}, {"/U", kOptionUnpack},  {nullptr, 0},
+    {"/H", kOptionHelp},   {"/Q", kOptionQuiet},  {"/F", kOptionMask},
+    {"/S", kOptionScript}, {"/U", kOptionUnpack}, {nullptr, 0},
 };
 
-int option_of(const std::string& word) { return GetToken(kOptions, word.c_str(), 0, 0); }
+int option_of(const std::string& word) {
+    return GetToken(kOptions, word.c_str(), 0, 0);
+}
 
 size_t values_of(int option) {
     switch (option) {
         case kOptionMask:
-        case kOptionScript: return 1;
-        case kOptionUnpack: return 2;
-        default: return 0;
+        case kOptionScript:
+            return 1;
+        case kOptionUnpack:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -44,12 +49,14 @@ void check_command_line(Tracker& t, const std::vector<std::string>& args) {
     constexpr size_t kLongest = config_format::kText - 1;
     for (size_t i = 0; i < args.size(); ++i) {
         const int option = option_of(args[i]);
-        if (option == 0) reject(t, "Unknown command line argument : " + args[i]);
+        if (option == 0)
+            reject(t, "Unknown command line argument : " + args[i]);
         if (option == kOptionHelp) {
             t.log.print(kUsageText);
             end_program(0);
         }
-        if (option == kOptionQuiet) t.log.quiet = true;
+        if (option == kOptionQuiet)
+            t.log.quiet = true;
         const size_t values = values_of(option);
         if (i + values >= args.size()) {
             reject(t, "Command line argument " + args[i] + " needs " +

@@ -9,7 +9,13 @@
 
 #include "tracker/run/tracker.h"
 
-enum CommandLineOption { kOptionHelp = 1, kOptionQuiet = 2, kOptionMask = 3, kOptionScript = 4, kOptionUnpack = 5 };
+enum CommandLineOption {
+    kOptionHelp = 1,
+    kOptionQuiet = 2,
+    kOptionMask = 3,
+    kOptionScript = 4,
+    kOptionUnpack = 5
+};
 
 extern const char kUsageText[];
 

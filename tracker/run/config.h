@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "indextools/node_index_file.h"
+#include "tracker/analysis/node_index.h"
 #include "tracker/run/config_files.h"
 
 struct Config {
@@ -14,7 +14,7 @@ struct Config {
     std::vector<AkaEntry> akas;
     std::vector<MaskEntry> scripts;
     std::vector<DomainEntry> domains;
-    std::vector<IndexRecord> index_records;
+    NodeIndex index;
 };
 
 #endif

@@ -48,7 +48,8 @@ void read_config_record(Tracker& t) {
     const size_t record_bytes = static_cast<size_t>(got) - config_format::kSignatureSize;
     t.config.record = decode_config_record(
         std::string_view(buffer + config_format::kSignatureSize, record_bytes));
-    if (t.config.record.version != config_format::kFormatVersion) fatal_exit(fs, 4);
+    if (t.config.record.version != config_format::kFormatVersion)
+        fatal_exit(fs, 4);
 }
 
 void load_index(Tracker& t) {
@@ -57,13 +58,16 @@ void load_index(Tracker& t) {
         t.log.write('^', "Can't open vorelin.ndx, run nodelist compiler.");
         return;
     }
+    size_t records = 0;
     try {
-        t.config.index_records = decode_index_records(*bytes);
+        const std::vector<IndexRecord> list = decode_index_records(*bytes);
+        records = list.size();
+        t.config.index = NodeIndex(list);
     } catch (const std::bad_alloc&) {
         t.log.write('!', "Not Enough memmory to load vorelin.ndx.");
         fatal_exit(t.env.fs, 2);
     }
-    if (t.config.index_records.empty()) {
+    if (records == 0) {
         t.log.write('!', "File vorelin.ndx is empty or corrupt, run nodelist compiler.");
         fatal_exit(t.env.fs, 4);
     }
@@ -72,10 +76,11 @@ void load_index(Tracker& t) {
 // Whole records of `size` bytes, in file order; a record cut short at the
 // end of the file is dropped.
 template <typename Entry, typename Decode>
-bool load_list(Tracker& t, const char* file_name, size_t size, Decode decode, std::vector<Entry>& list,
-               const char* memory_message, int memory_code) {
+bool load_list(Tracker& t, const char* file_name, size_t size, Decode decode,
+               std::vector<Entry>& list, const char* memory_message, int memory_code) {
     auto bytes = platform::read_whole_file(t.env.fs, file_name);
-    if (!bytes) return false;
+    if (!bytes)
+        return false;
     try {
         for (size_t at = 0; at + size <= bytes->size(); at += size) {
             list.push_back(decode(std::string_view(*bytes).substr(at, size)));
@@ -91,10 +96,12 @@ bool load_list(Tracker& t, const char* file_name, size_t size, Decode decode, st
 // of the rest at the end of the file reads as empty.
 void load_akas(Tracker& t) {
     auto bytes = platform::read_whole_file(t.env.fs, kAkaFile);
-    if (!bytes) return;
+    if (!bytes)
+        return;
     const std::string_view all(*bytes);
     try {
-        for (size_t at = 0; at + config_format::kText <= all.size(); at += config_format::kAkaSize) {
+        for (size_t at = 0; at + config_format::kText <= all.size();
+             at += config_format::kAkaSize) {
             t.config.akas.push_back(decode_aka(all.substr(at, config_format::kAkaSize)));
         }
     } catch (const std::bad_alloc&) {

@@ -11,7 +11,8 @@ struct LoadFixture : ::testing::Test {
     testsupport::NodeDir node;
     platform::FixedClock clock{1772698023};
     platform::StringConsole console;
-    platform::Env env{platform::posix_file_system(), clock, platform::posix_program_starter(), console};
+    platform::Env env{platform::posix_file_system(), clock, platform::posix_program_starter(),
+                      console};
 
     // Runs load_configuration in the node directory; the exit code, or -1
     // when it returned.
@@ -38,7 +39,9 @@ TEST_F(LoadFixture, LoadsEveryListInFileOrder) {
     EXPECT_EQ(t.config.akas[1].address_text, "1:234/5");
     ASSERT_EQ(t.config.scripts.size(), 2u);
     EXPECT_EQ(t.config.scripts[1].script_file, "b.scr");
-    EXPECT_EQ(t.config.index_records, node.index);
+    EXPECT_TRUE(t.config.index.find_node({1, 234, 5, 0}));
+    EXPECT_TRUE(t.config.index.find_node({2, 5020, 1, 3}));
+    EXPECT_FALSE(t.config.index.find_node({2, 5020, 5, 0}));
     EXPECT_EQ(t.config.domains.size(), 1u);
     EXPECT_TRUE(node.exists("vorelin.bsy"));
     EXPECT_TRUE(node.log_lines().empty());
@@ -49,7 +52,8 @@ TEST_F(LoadFixture, PartialRecordsAtTheEndOfListFiles) {
     // Two scripts and 90 stray bytes; one AKA and 300 bytes of a second;
     // three index records and four stray bytes.
     node.write("vorelin.msk", encode_mask({"a"}) + encode_mask({"b"}) + std::string(90, 'z'));
-    node.write("vorelin.aka", encode_aka({"1", "2", "1:2/3"}) + std::string(255, '7') + std::string(45, '8'));
+    node.write("vorelin.aka",
+               encode_aka({"1", "2", "1:2/3"}) + std::string(255, '7') + std::string(45, '8'));
     node.write("vorelin.ndx", std::string(24, '\1') + "abcd");
     node.write("vorelin.cfg", encode_config_file(node.config) + "trailing bytes are ignored");
     Tracker t(env);
@@ -59,7 +63,7 @@ TEST_F(LoadFixture, PartialRecordsAtTheEndOfListFiles) {
     EXPECT_EQ(t.config.akas[1].zone_text, std::string(254, '7'));
     EXPECT_EQ(t.config.akas[1].net_text, std::string(45, '8'));
     EXPECT_EQ(t.config.akas[1].address_text, "");
-    EXPECT_EQ(t.config.index_records.size(), 3u);
+    EXPECT_EQ(t.config.index.size(), 1u) << "three records, all the same address";
 }
 
 TEST_F(LoadFixture, FailuresEndWithTheirCodesMessagesAndFlag) {
@@ -73,7 +77,8 @@ TEST_F(LoadFixture, FailuresEndWithTheirCodesMessagesAndFlag) {
     } cases[] = {
         {"busy", [](testsupport::NodeDir& n) { n.write("vorelin.bsy", "theirs"); }, 0,
          "Vorelin is busy\n", "", true},
-        {"no cfg", [](testsupport::NodeDir& n) { std::filesystem::remove(n.path() / "vorelin.cfg"); }, 1,
+        {"no cfg",
+         [](testsupport::NodeDir& n) { std::filesystem::remove(n.path() / "vorelin.cfg"); }, 1,
          "Fatal : Can't open vorelin.cfg\n", "", false},
         {"bad signature",
          [](testsupport::NodeDir& n) {
@@ -91,9 +96,10 @@ TEST_F(LoadFixture, FailuresEndWithTheirCodesMessagesAndFlag) {
         {"empty index", [](testsupport::NodeDir& n) { n.write("vorelin.ndx", "short"); }, 4,
          "Error : File vorelin.ndx is empty or corrupt, run nodelist compiler.\n",
          "!  File vorelin.ndx is empty or corrupt, run nodelist compiler.", false},
-        {"no domains", [](testsupport::NodeDir& n) { std::filesystem::remove(n.path() / "vorelin.dmn"); }, 6,
-         "Error : Can't open vorelin.dmn, run setup utility.\n", "!  Can't open vorelin.dmn, run setup utility.",
-         false},
+        {"no domains",
+         [](testsupport::NodeDir& n) { std::filesystem::remove(n.path() / "vorelin.dmn"); }, 6,
+         "Error : Can't open vorelin.dmn, run setup utility.\n",
+         "!  Can't open vorelin.dmn, run setup utility.", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,11 +129,12 @@ TEST_F(LoadFixture, FailuresEndWithTheirCodesMessagesAndFlag) {
 
 TEST_F(LoadFixture, MissingOptionalFilesAreWarningsOnly) {
     node.write_config_files();
-    for (const char* f : {"vorelin.ndx", "vorelin.aka", "vorelin.msk"}) std::filesystem::remove(node.path() / f);
+    for (const char* f : {"vorelin.ndx", "vorelin.aka", "vorelin.msk"})
+        std::filesystem::remove(node.path() / f);
     node.write("vorelin.dmn", "");
     Tracker t(env);
     EXPECT_EQ(load(t), -1);
-    EXPECT_TRUE(t.config.index_records.empty());
+    EXPECT_EQ(t.config.index.size(), 0u);
     EXPECT_TRUE(t.config.domains.empty());
     const std::vector<std::string> expected = {
         "^  Can't open vorelin.ndx, run nodelist compiler.",

@@ -14,23 +14,28 @@ struct Level {
 };
 
 constexpr Level kLevels[] = {
-    {'!', 0x0001, "Error"},   {'^', 0x0002, "Warning"},   {'-', 0x0004, "User"},
-    {'#', 0x0008, "Netmail"}, {'+', 0x0010, "BSO"},       {'&', 0x0020, "Semaphore"},
-    {'%', 0x0040, "File"},    {'~', 0x0080, "Debug"},     {'@', 0x0100, "External"},
+    {'!', 0x0001, "Error"},   {'^', 0x0002, "Warning"}, {'-', 0x0004, "User"},
+    {'#', 0x0008, "Netmail"}, {'+', 0x0010, "BSO"},     {'&', 0x0020, "Semaphore"},
+    {'%', 0x0040, "File"},    {'~', 0x0080, "Debug"},   {'@', 0x0100, "External"},
 };
 constexpr Level kUnknownLevel = {'\0', 0x0200, "Unknown"};
 
 const Level& find_level(char c) {
     for (const Level& level : kLevels) {
-        if (level.character == c) return level;
+        if (level.character == c)
+            return level;
     }
     return kUnknownLevel;
 }
 
 }  // namespace
 
-uint16_t Log::level_bit(char level) { return find_level(level).bit; }
-const char* Log::level_word(char level) { return find_level(level).word; }
+uint16_t Log::level_bit(char level) {
+    return find_level(level).bit;
+}
+const char* Log::level_word(char level) {
+    return find_level(level).word;
+}
 
 void Log::end_progress_line() {
     if (progress_line) {
@@ -45,7 +50,8 @@ void Log::print(std::string_view text) {
 }
 
 void Log::write(char level, std::string_view text) {
-    if ((config_.log_mask & level_bit(level)) == 0) return;
+    if ((config_.log_mask & level_bit(level)) == 0)
+        return;
 
     auto file = env_.fs.open(config_.log_file, platform::OpenMode::append);
     if (!file) {
@@ -69,7 +75,8 @@ void Log::write(char level, std::string_view text) {
     file->write(line.data(), line.size());  // a failing log write is not fatal
     file->close();
 
-    if (!quiet) print(std::string(level_word(level)) + " : " + decorated + "\n");
+    if (!quiet)
+        print(std::string(level_word(level)) + " : " + decorated + "\n");
     pending_prefix.clear();
     pending_suffix.clear();
 }

@@ -14,7 +14,8 @@ struct LogFixture : ::testing::Test {
     testsupport::TempDir dir;
     platform::FixedClock clock{kFifthOfMarch, 3600};
     platform::StringConsole console;
-    platform::Env env{platform::posix_file_system(), clock, platform::posix_program_starter(), console};
+    platform::Env env{platform::posix_file_system(), clock, platform::posix_program_starter(),
+                      console};
     ConfigRecord config;
     std::string path;
     Log log{env, config, path};
@@ -50,8 +51,8 @@ TEST_F(LogFixture, MaskFiltersAndKeepsDecorationPending) {
 
 TEST_F(LogFixture, LevelTableAndUnknownLevel) {
     const std::pair<char, const char*> words[] = {
-        {'!', "Error"}, {'^', "Warning"},   {'-', "User"},  {'#', "Netmail"},  {'+', "BSO"},
-        {'&', "Semaphore"}, {'%', "File"}, {'~', "Debug"}, {'@', "External"}, {'?', "Unknown"},
+        {'!', "Error"},     {'^', "Warning"}, {'-', "User"},  {'#', "Netmail"},  {'+', "BSO"},
+        {'&', "Semaphore"}, {'%', "File"},    {'~', "Debug"}, {'@', "External"}, {'?', "Unknown"},
     };
     uint16_t bit = 1;
     for (const auto& [level, word] : words) {

@@ -13,7 +13,8 @@ void split_scan_mask(Tracker& t) {
 }
 
 void scan_messages(Tracker& t) {
-    const std::vector<std::string> names = platform::find_files(t.env.fs, t.config.record.scan_mask);
+    const std::vector<std::string> names =
+        platform::find_files(t.env.fs, t.config.record.scan_mask);
     if (names.empty()) {
         t.log.write('^', "Nothing to do");
         return;
