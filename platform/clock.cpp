@@ -21,7 +21,7 @@ LocalTime from_tm(const std::tm& tm, long offset) {
 }
 
 class SystemClock final : public Clock {
-  public:
+public:
     SystemClock() { tzset(); }
     std::time_t now() override { return std::time(nullptr); }
     LocalTime local(std::time_t t) override {

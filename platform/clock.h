@@ -21,7 +21,7 @@ struct LocalTime {
 };
 
 class Clock {
-  public:
+public:
     virtual ~Clock() = default;
     virtual std::time_t now() = 0;
     virtual LocalTime local(std::time_t t) = 0;
@@ -35,7 +35,7 @@ Clock& system_clock();
 // A clock that stands still (tests): local time is UTC plus a fixed offset,
 // and every sleep moves it on by one millisecond's worth of nothing.
 class FixedClock final : public Clock {
-  public:
+public:
     explicit FixedClock(std::time_t t, long utc_offset = 0) : now_(t), offset_(utc_offset) {}
     std::time_t now() override { return now_; }
     LocalTime local(std::time_t t) override;
@@ -43,7 +43,7 @@ class FixedClock final : public Clock {
     void set(std::time_t t) { now_ = t; }
     long sleeps() const { return sleeps_; }
 
-  private:
+private:
     std::time_t now_;
     long offset_;
     long sleeps_ = 0;

@@ -8,7 +8,7 @@ namespace platform {
 namespace {
 
 class StandardOutput final : public Console {
-  public:
+public:
     StandardOutput() : terminal_(isatty(STDOUT_FILENO) == 1) {}
     void write(std::string_view text) override {
         std::fwrite(text.data(), 1, text.size(), stdout);
@@ -18,7 +18,7 @@ class StandardOutput final : public Console {
     }
     bool is_terminal() const override { return terminal_; }
 
-  private:
+private:
     bool terminal_;
 };
 

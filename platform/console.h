@@ -8,7 +8,7 @@
 namespace platform {
 
 class Console {
-  public:
+public:
     virtual ~Console() = default;
     virtual void write(std::string_view text) = 0;
     // True when a person watches: progress lines are worth their cost.
@@ -18,11 +18,11 @@ class Console {
 Console& standard_output();
 
 class StringConsole final : public Console {
-  public:
+public:
     void write(std::string_view text) override { text_ += text; }
     const std::string& text() const { return text_; }
 
-  private:
+private:
     std::string text_;
 };
 

@@ -6,7 +6,7 @@ namespace platform {
 namespace {
 
 class FaultFile final : public File {
-  public:
+public:
     FaultFile(FaultFileSystem& fs, std::string path, std::unique_ptr<File> base)
         : fs_(fs), path_(std::move(path)), base_(std::move(base)) {}
 
@@ -45,7 +45,7 @@ class FaultFile final : public File {
         return !fs_.should_fail(FsOp::close, path_) && ok;
     }
 
-  private:
+private:
     FaultFileSystem& fs_;
     std::string path_;
     std::unique_ptr<File> base_;

@@ -29,7 +29,7 @@ enum class FsOp {
 };
 
 class FaultFileSystem final : public FileSystem {
-  public:
+public:
     explicit FaultFileSystem(FileSystem& base) : base_(base) {}
 
     // The `nth` call (counted from 1, from now on) of `op` fails.
@@ -54,7 +54,7 @@ class FaultFileSystem final : public FileSystem {
     // How many of `size` bytes a write may put on the disk.
     uint64_t take_space(const std::string& path, uint64_t size);
 
-  private:
+private:
     static constexpr size_t kOps = static_cast<size_t>(FsOp::count_);
     FileSystem& base_;
     std::array<int, kOps> calls_{};

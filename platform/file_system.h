@@ -25,7 +25,7 @@ enum class OpenMode {
 // An open file. Reads and writes go straight to the system; callers that
 // want speed hand over whole buffers.
 class File {
-  public:
+public:
     virtual ~File() = default;
     // Bytes read (0 at the end), or -1 on an error.
     virtual long read(void* buffer, size_t size) = 0;
@@ -46,7 +46,7 @@ struct FileInfo {
 };
 
 class FileSystem {
-  public:
+public:
     virtual ~FileSystem() = default;
     // Null when the file cannot be opened in that mode.
     virtual std::unique_ptr<File> open(const std::string& path, OpenMode mode) = 0;

@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 class PosixFile final : public File {
-  public:
+public:
     explicit PosixFile(int fd) : fd_(fd) {}
     ~PosixFile() override { close(); }
 
@@ -68,7 +68,7 @@ class PosixFile final : public File {
         return rc == 0;
     }
 
-  private:
+private:
     int fd_;
 };
 
@@ -89,7 +89,7 @@ int open_flags(OpenMode mode) {
 }
 
 class PosixFileSystem final : public FileSystem {
-  public:
+public:
     std::unique_ptr<File> open(const std::string& path, OpenMode mode) override {
         if (path.empty())
             return nullptr;

@@ -58,7 +58,7 @@ std::vector<std::string> split_command_line(std::string_view line) {
 namespace {
 
 class PosixProgramStarter final : public ProgramStarter {
-  public:
+public:
     ProgramRun run_and_wait(const std::string& program, const std::string& command_line) override {
         ProgramRun run;
         std::string path = program;

@@ -19,7 +19,7 @@ struct ProgramRun {
 };
 
 class ProgramStarter {
-  public:
+public:
     virtual ~ProgramStarter() = default;
     // Runs `program` (a path; relative to the current directory without a
     // '/') with `command_line` split into its arguments, the first of which

@@ -65,6 +65,7 @@ TEST_F(VorelinnRun, NothingToDoStillTakesAndDropsTheFlag) {
 }
 
 TEST_F(VorelinnRun, ScansInSortedOrderAndLogsUnopenableMessages) {
+    node.config.log_mask = 0x0001 | 0x0080;  // the empty messages' warnings are not the point
     node.write_config_files();
     node.write("netmail/2.msg", "");
     node.write("netmail/1.MSG", "");

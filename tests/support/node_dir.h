@@ -14,7 +14,7 @@
 namespace testsupport {
 
 class NodeDir : public TempDir {
-  public:
+public:
     NodeDir() {
         config.scan_mask = "netmail/*.msg";
         config.log_file = "vorelin.log";
@@ -79,14 +79,14 @@ class NodeDir : public TempDir {
 // Changes the current directory for the life of the object: the tracker
 // opens its files by bare names.
 class ScopedChdir {
-  public:
+public:
     explicit ScopedChdir(const std::filesystem::path& dir)
         : previous_(std::filesystem::current_path()) {
         std::filesystem::current_path(dir);
     }
     ~ScopedChdir() { std::filesystem::current_path(previous_); }
 
-  private:
+private:
     std::filesystem::path previous_;
 };
 

@@ -14,7 +14,7 @@
 namespace testsupport {
 
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "vorelin-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
@@ -46,7 +46,7 @@ class TempDir {
 
     bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

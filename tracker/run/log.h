@@ -13,7 +13,7 @@
 #include "tracker/run/config_files.h"
 
 class Log {
-  public:
+public:
     // `config` gives the log file and mask; `message_path` is written into
     // every line and may change between lines.
     Log(platform::Env env, const ConfigRecord& config, const std::string& message_path)
@@ -37,7 +37,7 @@ class Log {
     static uint16_t level_bit(char level);
     static const char* level_word(char level);
 
-  private:
+private:
     void end_progress_line();
 
     platform::Env env_;

@@ -14,11 +14,17 @@ std::string take_field(const std::string& line, uint32_t& position, int delimite
 
 }  // namespace
 
-std::string ScriptContext::next_word() { return take_field(line, position, ' '); }
+std::string ScriptContext::next_word() {
+    return take_field(line, position, ' ');
+}
 
-std::string ScriptContext::next_quoted() { return take_field(line, position, '"'); }
+std::string ScriptContext::next_quoted() {
+    return take_field(line, position, '"');
+}
 
-std::string ScriptContext::rest() const { return position < line.size() ? line.substr(position) : std::string(); }
+std::string ScriptContext::rest() const {
+    return position < line.size() ? line.substr(position) : std::string();
+}
 
 void ScriptContext::set_condition(bool result) {
     run.saved_result = run.current_result;
@@ -26,7 +32,8 @@ void ScriptContext::set_condition(bool result) {
 }
 
 bool ScriptContext::message_gone() {
-    if (!message.message_closed) return false;
+    if (!message.message_closed)
+        return false;
     log('!', "Message file does not exist");
     return true;
 }

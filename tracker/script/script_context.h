@@ -16,8 +16,8 @@ struct ScriptContext {
     Tracker& tracker;
     MessageState& message;
     ScriptRun& run;
-    std::string line;       // the expanded command line, prefixes removed
-    std::string keyword;    // as written
+    std::string line;     // the expanded command line, prefixes removed
+    std::string keyword;  // as written
     Command command = Command::none;
     uint32_t position = 0;  // start of the next argument
 

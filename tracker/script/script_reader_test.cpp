@@ -10,7 +10,8 @@ std::vector<std::string> all_lines(const std::string& text) {
     ScriptReader reader(text);
     std::vector<std::string> lines;
     std::string line;
-    while (reader.next_line(line)) lines.push_back(line);
+    while (reader.next_line(line))
+        lines.push_back(line);
     return lines;
 }
 

@@ -1,0 +1,69 @@
+// The commands that steer a script rather than test or change the message:
+// logging, the modes, QUIT and the jumps.
+#include <algorithm>
+
+#include "tracker/script/command_handlers.h"
+
+namespace {
+
+bool same_label(const std::string& a, const std::string& b, bool case_insensitive) {
+    if (!case_insensitive)
+        return a == b;
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// Moves the reading position to the line after the first label of that
+// name; the script ends when there is none.
+void jump(ScriptContext& ctx) {
+    const std::string label = ctx.rest();
+    ScriptReader& reader = ctx.run.reader;
+    reader.rewind();
+    std::string line;
+    while (reader.next_line(line)) {
+        if (line.empty() || line[0] != ':')
+            continue;
+        strip_line_end(line, 1);
+        if (same_label(line.substr(1), label, ctx.run.case_insensitive))
+            return;
+    }
+    ctx.log('!', "Label " + label + " no found");
+    ctx.run.ended = true;
+}
+
+const std::pair<Command, CommandHandler> kFlowCommands[] = {
+    {Command::OUTLOG, [](ScriptContext& ctx) { ctx.log('-', ctx.rest()); }},
+    {Command::LOGSTART, [](ScriptContext& ctx) { ctx.tracker.log.pending_prefix = ctx.rest(); }},
+    {Command::LOGEND, [](ScriptContext& ctx) { ctx.tracker.log.pending_suffix = ctx.rest(); }},
+    {Command::LOGDROP,
+     [](ScriptContext& ctx) {
+         ctx.tracker.log.pending_prefix.clear();
+         ctx.tracker.log.pending_suffix.clear();
+     }},
+    {Command::BREAK, [](ScriptContext& ctx) { ctx.run.break_mode = true; }},
+    {Command::NOBREAK, [](ScriptContext& ctx) { ctx.run.break_mode = false; }},
+    {Command::NOCASE, [](ScriptContext& ctx) { ctx.run.case_insensitive = true; }},
+    {Command::REALCASE, [](ScriptContext& ctx) { ctx.run.case_insensitive = false; }},
+    {Command::QUIT, [](ScriptContext& ctx) { ctx.run.ended = true; }},
+    {Command::GOTO, jump},
+    {Command::JE,
+     [](ScriptContext& ctx) {
+         if (ctx.run.current_result)
+             jump(ctx);
+     }},
+    {Command::JNE,
+     [](ScriptContext& ctx) {
+         if (!ctx.run.current_result)
+             jump(ctx);
+     }},
+    {Command::BUSYSYSTEMFLAGS, [](ScriptContext& ctx) { ctx.run.busy_flag_mode = true; }},
+    {Command::NOBUSYSYSTEMFLAGS, [](ScriptContext& ctx) { ctx.run.busy_flag_mode = false; }},
+};
+
+}  // namespace
+
+void register_flow_commands(CommandHandlers& handlers) {
+    for (const auto& [command, handler] : kFlowCommands)
+        handlers.add(command, handler);
+}

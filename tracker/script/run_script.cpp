@@ -1,0 +1,90 @@
+#include "tracker/script/run_script.h"
+
+#include "stringlib/quarvel.h"
+#include "tracker/compose/line_macros.h"
+#include "tracker/run/fatal_exit.h"
+#include "tracker/script/command_handlers.h"
+#include "tracker/script/script_context.h"
+
+namespace {
+
+bool is_skipped_line(const std::string& line) {
+    return line.empty() || line[0] == ';' || line[0] == ':';
+}
+
+// Notes the prefix characters at the start of the line for the next line
+// read, and removes them.
+void take_prefixes(ScriptRun& run, std::string& line) {
+    size_t n = 0;
+    for (; n < line.size(); ++n) {
+        const char c = line[n];
+        if (c == '-') {
+            run.pending_negation = true;
+        } else if (c == '&') {
+            run.pending_and = true;
+        } else if (c == '|') {
+            run.pending_or = true;
+        } else if (c == '^') {
+            run.pending_xor = true;
+        } else {
+            break;
+        }
+    }
+    line.erase(0, n);
+}
+
+// Executes one command line; false when the script is to end.
+bool execute_line(Tracker& t, MessageState& message, ScriptRun& run, const std::string& raw) {
+    ScriptContext ctx{t,  message,       run, expand_line_macros(t, message, run.time, raw),
+                      {}, Command::none, 0};
+    take_prefixes(run, ctx.line);
+    ctx.keyword = ctx.next_word();
+    t.log.write('~', "Parsing script command : '" + ctx.keyword + "'");
+    ctx.command = lookup_command(ctx.keyword.c_str());
+    if (ctx.command == Command::none) {
+        t.log.write('!', "Unknown command '" + ctx.keyword + "' in script " + run.script_file);
+        return false;
+    }
+    command_handlers().find(ctx.command)(ctx);
+    return !run.ended;
+}
+
+bool message_removed(const Tracker& t, const MessageState& message) {
+    return t.config.record.removed_message_mode != 0 && message.message_closed;
+}
+
+}  // namespace
+
+void run_script(Tracker& t, MessageState& message, const std::string& script_file) {
+    ScriptRun run;
+    run.time = t.env.clock.local_now();
+    run.script_file = script_file;
+    auto text = platform::read_whole_file(t.env.fs, script_file);
+    if (!text) {
+        t.log.write('!', "Can't open script " + script_file);
+        fatal_exit(t.env.fs, 5);
+    }
+    run.reader = ScriptReader(std::move(*text));
+
+    std::string line;
+    while (run.reader.next_line(line)) {
+        if (message_removed(t, message))
+            return;
+        run.apply_pending_modifiers();
+        if (!run.current_result && run.break_mode)
+            return;
+        strip_line_end(line);
+        if (is_skipped_line(line))
+            continue;
+        if (!execute_line(t, message, run, line))
+            return;
+    }
+}
+
+void run_scripts(Tracker& t, MessageState& message) {
+    for (const MaskEntry& entry : t.config.scripts) {
+        run_script(t, message, entry.script_file);
+        if (t.config.record.removed_message_mode == 2 && message.message_closed)
+            return;
+    }
+}

@@ -1,0 +1,19 @@
+// The script interpreter: runs the scripts of the run's list, one after the
+// other, over the message that the reader has just analysed.
+#ifndef VORELIN_TRACKER_SCRIPT_RUN_SCRIPT_H
+#define VORELIN_TRACKER_SCRIPT_RUN_SCRIPT_H
+
+#include <string>
+
+#include "tracker/analysis/message_state.h"
+#include "tracker/run/tracker.h"
+
+// Runs one script file over the message. A script that cannot be read ends
+// the program with code 5.
+void run_script(Tracker& tracker, MessageState& message, const std::string& script_file);
+
+// Runs every script of the list in order; stops early when the message was
+// moved or deleted and removed_message_mode is 2.
+void run_scripts(Tracker& tracker, MessageState& message);
+
+#endif

@@ -1,0 +1,139 @@
+#include "tracker/script/run_script.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/node_dir.h"
+#include "tracker/run/fatal_exit.h"
+#include "tracker/script/command_table.h"
+
+namespace {
+
+struct RunScriptFixture : ::testing::Test {
+    testsupport::NodeDir node;
+    testsupport::ScopedChdir here{node.path()};
+    platform::FixedClock clock{1772698023};
+    platform::StringConsole console;
+    Tracker tracker{platform::Env{platform::posix_file_system(), clock,
+                                  platform::posix_program_starter(), console}};
+    MessageState message;
+
+    RunScriptFixture() {
+        node.config.log_mask = 0xFFFF & ~0x0080;  // no debug lines
+        tracker.config.record = node.config;
+    }
+
+    // Runs `script` and returns the log lines it wrote.
+    std::vector<std::string> run(const std::string& script) {
+        node.write("test.scr", script);
+        run_script(tracker, message, "test.scr");
+        auto lines = node.log_lines();
+        std::filesystem::remove(node.path() / "vorelin.log");
+        return lines;
+    }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(RunScriptFixture, LogCommandsAndDecoration) {
+    EXPECT_EQ(run(""), Lines{});
+    EXPECT_EQ(run("; only a comment\n\n:label\n"), Lines{});
+    EXPECT_EQ(run("outlog hello  world \r\nLOGSTART <\nLogEnd >\nOUTLOG one\nOUTLOG two\n"),
+              (Lines{"-  hello  world", "-  <one>", "-  two"}));
+    EXPECT_EQ(run("LOGSTART [\nLOGDROP\nOUTLOG plain\n"), Lines{"-  plain"});
+}
+
+TEST_F(RunScriptFixture, ScriptEndsOnUnknownCommandsMissingLabelsAndQuit) {
+    const std::pair<std::string, Lines> cases[] = {
+        {"OUTLOG a\nFROBNICATE x\nOUTLOG b\n",
+         {"-  a", "!  Unknown command 'FROBNICATE' in script test.scr"}},
+        {" ;not a comment\nOUTLOG b\n", {"!  Unknown command ';not' in script test.scr"}},
+        {"\t\nOUTLOG b\n", {"!  Unknown command '\t' in script test.scr"}},
+        {"-&\nOUTLOG b\n", {"!  Unknown command '' in script test.scr"}},
+        {"OUTLOG a\nQUIT\nOUTLOG b\n", {"-  a"}},
+        {"GOTO nowhere\nOUTLOG b\n", {"!  Label nowhere no found"}},
+        {"GOTO  spaced\n: spaced\nOUTLOG b\n", {"!  Label spaced no found"}},
+        {"OUTLOG " + std::string(260, 'x') + "\n",
+         {"-  " + std::string(247, 'x'),
+          "!  Unknown command '" + std::string(13, 'x') + "' in script test.scr"}},
+    };
+    for (const auto& [script, expected] : cases)
+        EXPECT_EQ(run(script), expected) << script;
+}
+
+TEST_F(RunScriptFixture, JumpsFindTheFirstLabelInEitherDirection) {
+    EXPECT_EQ(run("GOTO b\n:a\nOUTLOG at a\nQUIT\n:b\nOUTLOG at b\nJMP a\n:b\nOUTLOG second b\n"),
+              (Lines{"-  at b", "-  at a"}));
+    EXPECT_EQ(run("GOTO Label\n:label\nOUTLOG found\n"), Lines{"!  Label Label no found"});
+    EXPECT_EQ(run("NOCASE\nGOTO Label\n:label\nOUTLOG found\n"), Lines{"-  found"});
+    EXPECT_EQ(run("NOCASE\nREALCASE\nGOTO Label\n:label  \nOUTLOG found\n"),
+              Lines{"!  Label Label no found"});
+}
+
+TEST_F(RunScriptFixture, NegatedActionsEndTheScriptInBreakModeAndSteerJumpsWithout) {
+    // "-" before an action negates the result it left untouched.
+    EXPECT_EQ(run("-OUTLOG a\nOUTLOG b\n"), Lines{"-  a"});
+    EXPECT_EQ(run("-OUTLOG a\n"), Lines{"-  a"}) << "a false result on the last line has no effect";
+    EXPECT_EQ(run("-OUTLOG a\n; comment\nOUTLOG b\n"), Lines{"-  a"});
+    EXPECT_EQ(run("NOBREAK\n-OUTLOG a\nJE yes\nOUTLOG no\nJNE end\n:yes\nOUTLOG yes\n:end\n"),
+              (Lines{"-  a", "-  no"}));
+    EXPECT_EQ(run("NOBREAK\n--OUTLOG a\nJE yes\nOUTLOG no\n:yes\nOUTLOG yes\n"),
+              (Lines{"-  a", "-  no", "-  yes"}))
+        << "two negations are one: the flag is set, not toggled";
+    EXPECT_EQ(run("NOBREAK\n-OUTLOG a\nBREAK\nOUTLOG b\n"), (Lines{"-  a"}))
+        << "break mode is tested before each line, with the result still false";
+}
+
+TEST_F(RunScriptFixture, ScriptsRunInListOrderAndAMissingScriptIsFatal) {
+    node.write("a.scr", "OUTLOG a\nQUIT\nOUTLOG not reached\n");
+    node.write("b.scr", "OUTLOG b\n");
+    tracker.config.scripts = {{"a.scr"}, {"b.scr"}, {"missing.scr"}};
+    node.write("vorelin.bsy", "");
+    try {
+        run_scripts(tracker, message);
+        FAIL() << "a missing script ends the program";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.code, 5);
+    }
+    EXPECT_EQ(node.log_lines(), (Lines{"-  a", "-  b", "!  Can't open script missing.scr"}));
+    EXPECT_FALSE(node.exists("vorelin.bsy"));
+}
+
+TEST_F(RunScriptFixture, RemovedMessageModeDecidesWhetherScriptsGoOn) {
+    node.write("a.scr", "OUTLOG a\nOUTLOG a2\n");
+    node.write("b.scr", "OUTLOG b\n");
+    tracker.config.scripts = {{"a.scr"}, {"b.scr"}};
+    message.message_closed = true;  // as after MOVE or DELETE
+    const std::pair<uint16_t, Lines> cases[] = {
+        {0, {"-  a", "-  a2", "-  b"}},
+        {1, {}},
+        {2, {}},
+    };
+    for (const auto& [mode, expected] : cases) {
+        tracker.config.record.removed_message_mode = mode;
+        run_scripts(tracker, message);
+        EXPECT_EQ(node.log_lines(), expected) << "mode " << mode;
+        std::filesystem::remove(node.path() / "vorelin.log");
+    }
+    // Mode 1 still opens every later script, mode 2 none.
+    tracker.config.scripts.push_back({"missing.scr"});
+    tracker.config.record.removed_message_mode = 2;
+    EXPECT_NO_THROW(run_scripts(tracker, message));
+    tracker.config.record.removed_message_mode = 1;
+    EXPECT_THROW(run_scripts(tracker, message), ProgramExit);
+}
+
+TEST(CommandTable, EveryKeywordIsFoundWithItsValue) {
+    int previous = 0;
+    for (const CommandRow& row : kCommandRows) {
+        const int value = static_cast<int>(row.value);
+        EXPECT_TRUE(value == previous || value == previous + 1) << row.keyword << " out of order";
+        previous = value;
+        EXPECT_EQ(lookup_command(row.keyword), row.value) << row.keyword;
+    }
+    EXPECT_EQ(previous, kLastCommand);
+    EXPECT_EQ(lookup_command("jmp"), Command::GOTO);
+    EXPECT_EQ(lookup_command("setk/s"), Command::SETK_S);
+    EXPECT_EQ(lookup_command("PACKPK"), Command::none);
+}
+
+}  // namespace
