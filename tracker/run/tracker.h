@@ -4,7 +4,9 @@
 #ifndef VORELIN_TRACKER_RUN_TRACKER_H
 #define VORELIN_TRACKER_RUN_TRACKER_H
 
+#include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "platform/env.h"
 #include "tracker/run/config.h"
@@ -25,6 +27,11 @@ struct Tracker {
     // separator); new messages of the reply actions go there.
     std::string mask_drive;
     std::string mask_directory;
+    // Every MSGID control line seen in this run, whole: a later equal line
+    // marks its message as a duplicate. Grows for the run, never emptied.
+    std::unordered_set<std::string> seen_msgids;
+    // Source of every MSGID serial and packet name of the run, with the clock.
+    uint32_t serial_counter = 0;
 };
 
 #endif

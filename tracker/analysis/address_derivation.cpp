@@ -1,0 +1,56 @@
+#include "tracker/analysis/address_derivation.h"
+
+#include <string>
+
+#include "tracker/analysis/address.h"
+#include "tracker/analysis/line_words.h"
+
+namespace {
+
+// INTL gives zone:net/node; without it the header's net and node are used
+// with the zone found elsewhere. A point line adds the point. The result is
+// a text of the state, so it holds at most 255 characters.
+std::string address_text(const std::string& intl_text, uint16_t zone, uint16_t net, uint16_t node,
+                         const std::string& point_text) {
+    std::string text = !intl_text.empty() ? intl_text : format_address_3d({zone, net, node, 0});
+    if (!point_text.empty())
+        text += "." + point_text;
+    if (text.size() > kMaxTextLength)
+        text.resize(kMaxTextLength);
+    return text;
+}
+
+void derive_msgid_address(Tracker& t, MessageState& m) {
+    if (!m.msgid_text.empty()) {
+        m.msgid_address = parse_address(m.msgid_text);
+    } else {
+        t.log.write('^', "No MSGID Kludge");
+    }
+}
+
+void derive_origin(Tracker& t, MessageState& m) {
+    m.origin_text = address_text(m.intl_orig_text, m.msgid_address.zone, m.header.orig_net,
+                                 m.header.orig_node, m.fmpt_text);
+    m.from_address = parse_address(m.origin_text);
+    if (!t.config.index.find_node(m.from_address))
+        t.log.write('^', "Unlisted From Address");
+}
+
+// The destination takes its zone from the origin when there is no INTL.
+void derive_destination(Tracker& t, MessageState& m) {
+    if (m.intl_dest_text.empty())
+        t.log.write('^', "No INTL Kludge");
+    m.destination_text = address_text(m.intl_dest_text, m.from_address.zone, m.header.dest_net,
+                                      m.header.dest_node, m.topt_text);
+    m.to_address = parse_address(m.destination_text);
+    if (!t.config.index.find_node(m.to_address))
+        t.log.write('^', "Unlisted To Address");
+}
+
+}  // namespace
+
+void derive_addresses(Tracker& t, MessageState& m) {
+    derive_msgid_address(t, m);
+    derive_origin(t, m);
+    derive_destination(t, m);
+}

@@ -1,0 +1,38 @@
+// Splits the body of a stored message into the lines that the analysis
+// looks at. A line ends with CR; LF is dropped wherever it stands; empty
+// lines are not lines; a line that reaches 4096 characters is complete
+// there. The body ends at the first NUL or at the end of the file, and a
+// line still unfinished at that point is dropped.
+#ifndef VORELIN_TRACKER_ANALYSIS_BODY_SCANNER_H
+#define VORELIN_TRACKER_ANALYSIS_BODY_SCANNER_H
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+inline constexpr size_t kMaxLineLength = 4096;
+
+class BodyScanner {
+public:
+    using LineHandler = std::function<void(const std::string& line)>;
+
+    explicit BodyScanner(LineHandler handle_line);
+
+    // Walks the next piece of the body, handing every complete line over.
+    // Returns how many bytes were taken: all of them, or those up to and
+    // including the NUL that ends the body.
+    size_t feed(std::string_view bytes);
+
+    // A NUL was met: nothing after it belongs to the body.
+    bool body_over() const { return body_over_; }
+
+private:
+    void complete_line();
+
+    LineHandler handle_line_;
+    std::string line_;
+    bool body_over_ = false;
+};
+
+#endif

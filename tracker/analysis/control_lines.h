@@ -1,0 +1,18 @@
+// The control lines (kludges) of a stored message that the tracker reads:
+// INTL, TOPT, FMPT, FLAGS, MSGID and Via. Other control lines are ignored.
+#ifndef VORELIN_TRACKER_ANALYSIS_CONTROL_LINES_H
+#define VORELIN_TRACKER_ANALYSIS_CONTROL_LINES_H
+
+#include <string>
+
+#include "tracker/analysis/message_state.h"
+#include "tracker/run/tracker.h"
+
+inline constexpr char kControlLineMark = '\x01';
+
+// Takes what the analysis keeps from one control line: `line` runs from the
+// 0x01 byte to the end of the line, its CR left out. A later line of the
+// same name overwrites the texts of an earlier one; FLAGS lines add up.
+void read_control_line(Tracker& tracker, MessageState& message, const std::string& line);
+
+#endif

@@ -1,0 +1,45 @@
+#include "tracker/analysis/flags_line.h"
+
+#include <string>
+#include <vector>
+
+#include "stringlib/quarvel.h"
+
+namespace {
+
+const TokenEntry kFlagsWords[] = {
+    {"ZON", 1}, {"DIR", 2}, {"LOK", 3}, {"KFS", 4},  {"CFM", 5},   {"XMA", 6},
+    {"IMM", 7}, {"TFS", 8}, {"A/S", 9}, {"HUB", 10}, {nullptr, 0},
+};
+
+// Indexed by the table's values.
+constexpr uint16_t kFlagBits[] = {
+    0,        kFlagZON, kFlagDIR, kFlagLOK, kFlagKFS, kFlagCFM,
+    kFlagXMA, kFlagIMM, kFlagTFS, kFlagAS,  kFlagHUB,
+};
+
+// extra_flags is a comma-separated list; a field counts only when it equals
+// the word exactly, blanks and letter case included.
+bool listed_in_extra_flags(const std::string& extra_flags, const std::string& word) {
+    std::vector<char> field(extra_flags.size() + 1);
+    uint32_t position = 0;
+    while (position < extra_flags.size()) {
+        position = substr(extra_flags.c_str(), field.data(), position, ',');
+        if (word == field.data())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void read_flags_words(Tracker& t, MessageState& message, LineWords& words) {
+    for (std::string word = words.next(); !word.empty(); word = words.next()) {
+        const int32_t value = GetToken(kFlagsWords, word.c_str(), 0, 1);
+        if (value != 0) {
+            message.flags |= kFlagBits[value];
+        } else if (!listed_in_extra_flags(t.config.record.extra_flags, word)) {
+            t.log.write('^', "Unknown flag " + word);
+        }
+    }
+}

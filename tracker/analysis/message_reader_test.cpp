@@ -1,0 +1,323 @@
+#include "tracker/analysis/message_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/fault_file_system.h"
+#include "tests/support/message_builder.h"
+#include "tests/support/node_dir.h"
+#include "tracker/run/fatal_exit.h"
+
+namespace {
+
+using testsupport::MessageBuilder;
+
+const std::string kVia = "Via 1:234/56@testnet @20260305.090703.UTC+1 Vorelin 3.10.Beta1/Win32";
+
+// A node directory with its listed systems, a tracker run over it, and the
+// messages of one test in netmail/. Paths are relative, as in real runs.
+struct ReaderFixture : ::testing::Test {
+    testsupport::NodeDir node;
+    testsupport::ScopedChdir here{node.path()};
+    platform::FixedClock clock{1772698023};
+    platform::StringConsole console;
+    platform::Env env{platform::posix_file_system(), clock, platform::posix_program_starter(),
+                      console};
+    std::unique_ptr<Tracker> tracker;
+
+    ReaderFixture() {
+        node.config.main_address = "1:234/56";
+        node.akas = {{"2", "5020", "2:5020/100"}};
+        node.index = {{2, 5020, 100, 0}, {2, 5020, 200, 0}, {1, 234, 56, 0}};
+        start_run();
+    }
+
+    // A new run: the configuration as it stands, nothing seen yet.
+    void start_run() {
+        tracker = std::make_unique<Tracker>(env);
+        tracker->config.record = node.config;
+        tracker->config.akas = node.akas;
+        tracker->config.index = NodeIndex(node.index);
+    }
+
+    MessageState analyse(const std::string& name, const std::string& bytes) {
+        node.write("netmail/" + name, bytes);
+        tracker->message_path = "netmail/" + name;
+        MessageState message;
+        EXPECT_TRUE(analyse_message(*tracker, message)) << name;
+        return message;
+    }
+
+    // A message with both addresses listed and nothing to warn about.
+    static MessageBuilder clean_message() {
+        MessageBuilder m;
+        m.from(5020, 100).to(5020, 200);
+        m.kludge("INTL 2:5020/200 2:5020/100").kludge("MSGID: 2:5020/100 12345678");
+        return m;
+    }
+
+    std::vector<std::string> warnings() const { return node.log_lines(); }
+};
+
+TEST_F(ReaderFixture, DerivesAddressesAndWarnsInOrder) {
+    struct Case {
+        const char* what;
+        MessageBuilder message;
+        std::string origin, destination;
+        NetAddress from, to;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"no INTL, no MSGID: zone 0 on both sides",
+         MessageBuilder().from(5020, 100).to(5020, 200),
+         "0:5020/100",
+         "0:5020/200",
+         {0, 5020, 100, 0},
+         {0, 5020, 200, 0},
+         {"No MSGID Kludge", "Unlisted From Address", "No INTL Kludge", "Unlisted To Address"}},
+        {"MSGID gives the zone, FMPT and TOPT the points",
+         MessageBuilder()
+             .from(5020, 100)
+             .to(5020, 200)
+             .kludge("MSGID: 2:5020/100.3@fidonet 1")
+             .kludge("FMPT 3")
+             .kludge("TOPT 4"),
+         "2:5020/100.3",
+         "2:5020/200.4",
+         {2, 5020, 100, 3},
+         {2, 5020, 200, 4},
+         {"No INTL Kludge"}},
+        {"INTL with FMPT, no MSGID",
+         MessageBuilder().from(1, 1).to(1, 1).kludge("INTL 3:33/3 2:5020/100").kludge("FMPT 5"),
+         "2:5020/100.5",
+         "3:33/3",
+         {2, 5020, 100, 5},
+         {3, 33, 3, 0},
+         {"No MSGID Kludge", "Unlisted To Address"}},
+        {"INTL with one word: the origin comes from the header",
+         MessageBuilder().from(99, 9).to(1, 1).kludge("INTL 1:234/56").kludge("MSGID: 2:1/1 1"),
+         "2:99/9",
+         "1:234/56",
+         {2, 99, 9, 0},
+         {1, 234, 56, 0},
+         {"Unlisted From Address"}},
+        {"nothing to warn about",
+         clean_message(),
+         "2:5020/100",
+         "2:5020/200",
+         {2, 5020, 100, 0},
+         {2, 5020, 200, 0},
+         {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(++n) + ".msg";
+        std::filesystem::remove(node.path() / "vorelin.log");
+        const MessageState m = analyse(name, c.message.bytes());
+        EXPECT_EQ(m.origin_text, c.origin) << c.what;
+        EXPECT_EQ(m.destination_text, c.destination) << c.what;
+        EXPECT_EQ(m.from_address, c.from) << c.what;
+        EXPECT_EQ(m.to_address, c.to) << c.what;
+        std::vector<std::string> expected;
+        for (const std::string& text : c.log)
+            expected.push_back("^ netmail/" + name + " " + text);
+        EXPECT_EQ(warnings(), expected) << c.what;
+    }
+}
+
+TEST_F(ReaderFixture, ControlLineTexts) {
+    const std::string long_word(300, '7');
+    const MessageState m =
+        analyse("1.msg", MessageBuilder()
+                             .kludge("INTL 9:9/9 9:9/8")
+                             .kludge("INTL  1:234/56   2:5020/100 extra")  // the later one counts
+                             .kludge("intl 3:3/3 3:3/4")                   // names are case-exact
+                             .kludge(" TOPT 8")                            // no name: ignored
+                             .kludge("TOPT")
+                             .kludge("FMPT " + long_word)
+                             .kludge("MSGID:")
+                             .kludge("PID: other")
+                             .bytes());
+    EXPECT_EQ(m.intl_dest_text, "1:234/56");
+    EXPECT_EQ(m.intl_orig_text, "2:5020/100");
+    EXPECT_EQ(m.topt_text, "");
+    EXPECT_EQ(m.fmpt_text, std::string(255, '7'));  // cut to what a text holds
+    EXPECT_EQ(m.origin_text, "2:5020/100." + std::string(244, '7'));
+    EXPECT_EQ(m.msgid_text, "");
+    EXPECT_TRUE(m.no_text);
+    // The cut word is no event; an empty MSGID line is no MSGID.
+    EXPECT_EQ(warnings(), std::vector<std::string>{"^ netmail/1.msg No MSGID Kludge"});
+}
+
+TEST_F(ReaderFixture, FlagsWords) {
+    node.config.extra_flags = "YYY,,XXX, ZZZ";
+    start_run();
+    const MessageState m = analyse("1.msg", clean_message()
+                                                .kludge("FLAGS DIR  IMM XXX")
+                                                .kludge("FLAGS dir A/S ZZZ")
+                                                .kludge("FLAGS HUB")
+                                                .bytes());
+    EXPECT_EQ(m.flags, kFlagDIR | kFlagIMM | kFlagAS | kFlagHUB);
+    const std::vector<std::string> expected = {
+        "^ netmail/1.msg Unknown flag dir",
+        "^ netmail/1.msg Unknown flag ZZZ",  // " ZZZ" is listed, blank included
+    };
+    EXPECT_EQ(warnings(), expected);
+
+    const MessageState all = analyse(
+        "2.msg", clean_message().kludge("FLAGS ZON DIR LOK KFS CFM XMA IMM TFS A/S HUB").bytes());
+    EXPECT_EQ(all.flags, 0x03FF);
+}
+
+TEST_F(ReaderFixture, DuplicatesWithinAndAcrossRuns) {
+    const std::string msgid = "MSGID: 2:5020/100 0badcafe";
+    const auto with = [](const std::string& line) { return MessageBuilder().kludge(line).bytes(); };
+    EXPECT_FALSE(analyse("1.msg", with(msgid)).duplicate);
+    EXPECT_TRUE(analyse("2.msg", with(msgid)).duplicate);
+    // Whole lines are compared exactly.
+    EXPECT_FALSE(analyse("3.msg", with("MSGID: 2:5020/100 0BADCAFE")).duplicate);
+    EXPECT_FALSE(analyse("4.msg", with(msgid + " ")).duplicate);
+    EXPECT_TRUE(
+        analyse("5.msg", MessageBuilder().kludge("MSGID: 1:1/1 5").kludge("MSGID: 1:1/1 5").bytes())
+            .duplicate);
+    // A MSGID in the last line without CR is never seen, nor kept.
+    const MessageState open_end =
+        analyse("6.msg", MessageBuilder().raw("\x01MSGID: 2:5020/100 77").bytes());
+    EXPECT_EQ(open_end.msgid_text, "");
+    EXPECT_FALSE(analyse("7.msg", with("MSGID: 2:5020/100 77")).duplicate);
+
+    start_run();
+    EXPECT_FALSE(analyse("2.msg", with(msgid)).duplicate);
+    EXPECT_TRUE(analyse("1.msg", with(msgid)).duplicate);
+}
+
+TEST_F(ReaderFixture, LoopThroughOwnViaLines) {
+    struct Case {
+        std::string via;
+        bool loop;
+    } cases[] = {
+        {kVia, true},
+        {"Via 2:5020/100 @20260305.090703.UTC+1 Vorelin 3.10.Beta1/Win32", true},  // an AKA
+        {"Via  1:234/56 stamp Vorelinn", true},  // only the first seven letters count
+        {"Via 1:234/56@testnet @20260305.090703.UTC+1 Othertrk 1.0", false},
+        {"Via 1:234/56.0@testnet @20260305.090703.UTC+1 Vorelin 3.10.Beta1/Win32", false},
+        {"Via 1:234/57@testnet @20260305.090703.UTC+1 Vorelin 3.10.Beta1/Win32", false},
+        {"Via 1:234/56 stamp vorelin", false},
+        {"Via 1:234/56 Vorelin", false},
+        {"Via", false},
+        {"VIA 1:234/56 stamp Vorelin", false},
+    };
+    for (const Case& c : cases) {
+        const MessageState m = analyse("1.msg", clean_message().kludge(c.via).bytes());
+        EXPECT_EQ(m.loop, c.loop) << c.via;
+        EXPECT_EQ(m.has_via, c.via.starts_with("Via")) << c.via;
+    }
+    // Any one line of our own among others is enough.
+    const MessageState m = analyse(
+        "2.msg",
+        clean_message().kludge("Via 3:3/3 stamp Vorelin").kludge(kVia).kludge("Via x").bytes());
+    EXPECT_TRUE(m.loop);
+}
+
+TEST_F(ReaderFixture, BodyLinesTextAndUue) {
+    const std::string uue = "M" + std::string(60, '!');
+    const MessageState m = analyse("1.msg", clean_message()
+                                                .line(uue)
+                                                .line(uue)
+                                                .raw(uue + "\r\n")
+                                                .line("M" + std::string(60, 'a'))
+                                                .line(uue.substr(0, 30) + " " + uue.substr(30))
+                                                .raw(uue)  // no CR: not analysed
+                                                .bytes());
+    EXPECT_EQ(m.uue_count, 3);
+    EXPECT_FALSE(m.no_text);
+
+    struct Case {
+        const char* what;
+        std::string body;
+        bool no_text;
+    } cases[] = {
+        {"control lines and empty lines", "\x01PID: x\r\r\n\r\x01Via 1:1/1\r", true},
+        {"a blank is text", "\x01PID: x\r \r", false},
+        {"an open last line is not", "\x01PID: x\rtext", true},
+        {"text after the NUL is not", std::string("\r\0text\r", 7), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(analyse("2.msg", MessageBuilder().raw(c.body).bytes()).no_text, c.no_text)
+            << c.what;
+}
+
+TEST_F(ReaderFixture, LineOf5000IsCutAt4096) {
+    // 4096 characters of MSGID line run on into a FLAGS line without a CR
+    // between them: the cut makes the FLAGS part a line of its own.
+    const std::string head = "\x01MSGID: 2:5020/100 1 ";
+    const std::string first = head + std::string(4096 - head.size(), 'p');
+    const std::string second =
+        "\x01"
+        "FLAGS HUB" +
+        std::string(894, ' ');
+    ASSERT_EQ((first + second).size(), 5000u);
+    const MessageState m = analyse("1.msg", MessageBuilder().raw(first + second + "\r").bytes());
+    EXPECT_EQ(m.msgid_text, "2:5020/100");
+    EXPECT_EQ(m.flags, kFlagHUB);
+    EXPECT_EQ(tracker->seen_msgids.count(first), 1u);
+}
+
+TEST_F(ReaderFixture, ShortFilesReadAsFarAsTheyGo) {
+    const MessageState empty = analyse("1.msg", "");
+    EXPECT_EQ(empty.header.from_name, "");
+    EXPECT_EQ(empty.origin_text, "0:0/0");
+    EXPECT_TRUE(empty.no_text);
+
+    const MessageState part =
+        analyse("2.msg", MessageBuilder().from(5020, 100).bytes().substr(0, 174));
+    EXPECT_EQ(part.header.from_name, "Sender");
+    EXPECT_EQ(part.header.orig_net, 5020);  // offset 172 was there
+    EXPECT_EQ(part.header.dest_net, 0);     // offset 174 was not
+    const std::vector<std::string> expected = {
+        "^ netmail/1.msg No MSGID Kludge", "^ netmail/1.msg Unlisted From Address",
+        "^ netmail/1.msg No INTL Kludge",  "^ netmail/1.msg Unlisted To Address",
+        "^ netmail/2.msg No MSGID Kludge", "^ netmail/2.msg Unlisted From Address",
+        "^ netmail/2.msg No INTL Kludge",  "^ netmail/2.msg Unlisted To Address",
+    };
+    EXPECT_EQ(warnings(), expected);
+}
+
+TEST_F(ReaderFixture, FileStaysOpenAfterTheBody) {
+    MessageState m = analyse("1.msg", clean_message().raw(std::string("text\r\0tail", 11)).bytes());
+    ASSERT_TRUE(m.file);
+    EXPECT_FALSE(m.message_closed);
+    char next[4] = {};
+    EXPECT_EQ(m.file->read(next, 4), 4);
+    EXPECT_EQ(std::string(next, 4), "tail");
+    EXPECT_EQ(m.header.subject, "Test");
+}
+
+TEST_F(ReaderFixture, ProcessMessageClosesAndNeverWrites) {
+    platform::FaultFileSystem faults(platform::posix_file_system());
+    faults.only_paths_containing("netmail/");
+    platform::Env faulty{faults, clock, platform::posix_program_starter(), console};
+    Tracker t(faulty);
+    t.config.record = node.config;
+    t.config.index = NodeIndex(node.index);
+    const std::string bytes = clean_message().line("hello").bytes();
+    node.write("netmail/1.msg", bytes);
+    t.message_path = "netmail/1.msg";
+    process_message(t);
+    EXPECT_EQ(faults.calls(platform::FsOp::close), 1);
+    EXPECT_EQ(faults.calls(platform::FsOp::write), 0);
+    EXPECT_EQ(node.read("netmail/1.msg"), bytes);
+    EXPECT_EQ(t.seen_msgids.size(), 1u);
+}
+
+TEST_F(ReaderFixture, UnopenableMessage) {
+    tracker->message_path = "netmail/none.msg";
+    MessageState m;
+    EXPECT_FALSE(analyse_message(*tracker, m));
+    EXPECT_FALSE(m.file);
+    EXPECT_EQ(warnings(), std::vector<std::string>{"! netmail/none.msg Can't open this message"});
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "tracker/analysis/via_loop.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "tracker/analysis/line_words.h"
+
+namespace {
+
+constexpr std::string_view kProgramWord = "Vorelin";
+
+char fold_case(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return fold_case(x) == fold_case(y); });
+}
+
+bool is_own_address(const Config& config, std::string_view address) {
+    if (same_ignoring_case(address, config.record.main_address))
+        return true;
+    for (const AkaEntry& aka : config.akas) {
+        if (same_ignoring_case(address, aka.address_text))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool via_line_shows_loop(const Config& config, const std::string& via_line, uint32_t after_name) {
+    LineWords words(via_line, after_name);
+    const std::string address_word = words.next();
+    const std::string_view address =
+        std::string_view(address_word).substr(0, address_word.find('@'));
+    words.next();  // the time stamp
+    const std::string_view rest =
+        std::string_view(via_line).substr(std::min<size_t>(words.position(), via_line.size()));
+    if (!rest.starts_with(kProgramWord))
+        return false;
+    return is_own_address(config, address);
+}
