@@ -1,0 +1,55 @@
+#include "indextools/addtool/zembral.h"
+
+#include <cstdio>
+
+#include "indextools/node_index_file.h"
+#include "tracker/analysis/address.h"
+#include "tracker/run/version.h"
+
+const char kZembralBanner[] = "Vorelin %s Node Add Tool (c) The Vorelin developers\n";
+
+namespace {
+
+void print_banner(platform::Console& console) {
+    char line[120];
+    std::snprintf(line, sizeof line, kZembralBanner, kVersionText);
+    console.write(line);
+}
+
+void print_added(platform::Console& console, const NetAddress& address) {
+    char line[48];
+    std::snprintf(line, sizeof line, "Adding %u:%u/%u\n", address.zone, address.net, address.node);
+    console.write(line);
+}
+
+// A record that did not reach the disk must not be reported as added.
+int write_failed(platform::Console& console) {
+    console.write("Can't write vorelin.ndx\n");
+    return 1;
+}
+
+}  // namespace
+
+int run_zembral(platform::Env env, const std::vector<std::string>& args) {
+    print_banner(env.console);
+    auto index = env.fs.open(kNodeIndexFile, platform::OpenMode::append);
+    if (!index) {
+        env.console.write("Can't open vorelin.ndx\n");
+        return 1;
+    }
+    if (args.empty()) {
+        env.console.write("Usage: ZEMBRAL <address> [<address> ...]\n");
+        index->close();
+        return 0;
+    }
+    for (const auto& arg : args) {
+        const NetAddress address = parse_address(arg);
+        const std::string record = encode_index_record(address);
+        if (!index->write(record.data(), record.size()))
+            return write_failed(env.console);
+        print_added(env.console, address);
+    }
+    if (!index->close())
+        return write_failed(env.console);
+    return 0;
+}

@@ -1,0 +1,69 @@
+#include "indextools/addtool/zembral.h"
+
+#include <gtest/gtest.h>
+
+#include "indextools/node_index_file.h"
+#include "platform/fault_file_system.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+const std::string kBannerLine =
+    "Vorelin 3.10.Beta1/Win32 Node Add Tool (c) The Vorelin developers\n";
+
+class ScopedChdir {
+public:
+    explicit ScopedChdir(const std::filesystem::path& dir)
+        : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~ScopedChdir() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
+struct ZembralRun : ::testing::Test {
+    testsupport::TempDir dir;
+    ScopedChdir chdir{dir.path()};
+    platform::StringConsole console;
+
+    int run(platform::FileSystem& fs, const std::vector<std::string>& args) {
+        return run_zembral(
+            platform::Env{fs, platform::system_clock(), platform::posix_program_starter(), console},
+            args);
+    }
+};
+
+TEST_F(ZembralRun, AddressesAsTheParserReadsThem) {
+    struct Case {
+        std::string arg;
+        IndexRecord record;
+        std::string shown;
+    } cases[] = {
+        {"1:234/100.7", {1, 234, 100, 7}, "1:234/100"},
+        {"1:234/5@fidonet", {1, 234, 5, 0}, "1:234/5"},
+        {"/100", {0, 0, 100, 0}, "0:0/100"},
+        {"Sysop", {0, 0, 0, 0}, "0:0/0"},
+        {"65535:70000/-1.2", {65535, 4464, 65535, 2}, "65535:4464/65535"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(dir.path() / "vorelin.ndx");
+        console = platform::StringConsole();
+        EXPECT_EQ(run(platform::posix_file_system(), {c.arg}), 0);
+        EXPECT_EQ(console.text(), kBannerLine + "Adding " + c.shown + "\n") << c.arg;
+        EXPECT_EQ(dir.read("vorelin.ndx"), encode_index_record(c.record)) << c.arg;
+    }
+}
+
+TEST_F(ZembralRun, AFailedWriteIsNotReportedAsAdded) {
+    dir.write("vorelin.ndx", encode_index_record({2, 5020, 1, 0}));
+    platform::FaultFileSystem fs(platform::posix_file_system());
+    fs.fail_nth(platform::FsOp::write, 2);
+    EXPECT_EQ(run(fs, {"2:5020/2", "2:5020/3", "2:5020/4"}), 1);
+    EXPECT_EQ(console.text(), kBannerLine + "Adding 2:5020/2\nCan't write vorelin.ndx\n");
+    EXPECT_EQ(decode_index_records(dir.read("vorelin.ndx")),
+              (std::vector<IndexRecord>{{2, 5020, 1, 0}, {2, 5020, 2, 0}}));
+}
+
+}  // namespace

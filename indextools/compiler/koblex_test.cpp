@@ -1,0 +1,95 @@
+#include "indextools/compiler/koblex.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fault_file_system.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+const std::string kBannerLine =
+    "Vorelin 3.10.Beta1/Win32 Nodelist Compiler (c) The Vorelin developers\n";
+
+// The compiler opens its files by bare names.
+class ScopedChdir {
+public:
+    explicit ScopedChdir(const std::filesystem::path& dir)
+        : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~ScopedChdir() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
+// Another run takes the busy flag between our test for it and our create.
+class RacingFileSystem final : public platform::FileSystem {
+public:
+    explicit RacingFileSystem(platform::FileSystem& base) : base_(base) {}
+    std::unique_ptr<platform::File> open(const std::string& path,
+                                         platform::OpenMode mode) override {
+        if (path == "vorelin.bsy" && mode == platform::OpenMode::create_exclusive)
+            platform::write_whole_file(base_, path, "other run");
+        return base_.open(path, mode);
+    }
+    bool link(const std::string& f, const std::string& t) override { return base_.link(f, t); }
+    bool rename(const std::string& f, const std::string& t) override { return base_.rename(f, t); }
+    bool remove(const std::string& p) override { return base_.remove(p); }
+    bool make_directory(const std::string& p) override { return base_.make_directory(p); }
+    std::optional<platform::FileInfo> stat(const std::string& p) override { return base_.stat(p); }
+    std::optional<std::vector<std::string>> list_directory(const std::string& d) override {
+        return base_.list_directory(d);
+    }
+
+private:
+    platform::FileSystem& base_;
+};
+
+struct KoblexRun : ::testing::Test {
+    testsupport::TempDir dir;
+    ScopedChdir chdir{dir.path()};
+    platform::StringConsole console;
+
+    int run(platform::FileSystem& fs, const std::vector<std::string>& args = {}) {
+        return run_koblex(
+            platform::Env{fs, platform::system_clock(), platform::posix_program_starter(), console},
+            args);
+    }
+};
+
+TEST_F(KoblexRun, LosingTheRaceForTheFlagIsBeingBusy) {
+    dir.write("koblex.ctl", "ADDRESS 1:2/3\n");
+    dir.write("vorelin.ndx", "old index");
+    RacingFileSystem fs(platform::posix_file_system());
+    EXPECT_EQ(run(fs), 0);
+    EXPECT_EQ(console.text(), kBannerLine + "Vorelin is busy\n");
+    EXPECT_EQ(dir.read("vorelin.bsy"), "other run");
+    EXPECT_EQ(dir.read("vorelin.ndx"), "old index");
+}
+
+TEST_F(KoblexRun, AnIndexThatCannotBeWrittenEndsWithCodeOne) {
+    std::string control;
+    for (int i = 0; i < 10000; ++i)
+        control += "ADDRESS 2:5020/" + std::to_string(i) + "\n";
+    dir.write("koblex.ctl", control);
+    for (const uint64_t space : {uint64_t{800}, uint64_t{8 * 9999}}) {
+        platform::FaultFileSystem fs(platform::posix_file_system());
+        fs.only_paths_containing("vorelin.ndx");
+        fs.set_space_left(space);
+        console = platform::StringConsole();
+        EXPECT_EQ(run(fs), 1) << space;
+        EXPECT_TRUE(console.text().ends_with("Can't write vorelin.ndx\n")) << space;
+        EXPECT_FALSE(dir.exists("vorelin.bsy"));
+    }
+}
+
+TEST_F(KoblexRun, AControlFileThatIsADirectoryCannotBeOpened) {
+    std::filesystem::create_directory(dir.path() / "koblex.ctl");
+    EXPECT_EQ(run(platform::posix_file_system()), 1);
+    EXPECT_EQ(console.text(), kBannerLine + "Can't open koblex.ctl\n");
+    EXPECT_FALSE(dir.exists("vorelin.ndx"));
+    EXPECT_FALSE(dir.exists("vorelin.bsy"));
+}
+
+}  // namespace

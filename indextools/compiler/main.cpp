@@ -1,0 +1,11 @@
+// KOBLEX: the nodelist compiler.
+#include <cstdio>
+
+#include "indextools/compiler/koblex.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const int code = run_koblex(platform::process_env(), args);
+    std::fflush(stdout);
+    return code;
+}

@@ -1,0 +1,29 @@
+#include "indextools/compiler/nodelist_mask.h"
+
+#include "indextools/compiler/nodelist_compiler.h"
+#include "platform/directory_search.h"
+#include "platform/path.h"
+#include "tracker/analysis/address.h"
+
+bool has_numeric_extension(std::string_view name) {
+    const std::string extension = platform::split_path(name).extension;
+    if (extension.empty())
+        return false;
+    if (extension == ".0" || extension == ".00" || extension == ".000")
+        return true;
+    return decimal_value(std::string_view(extension).substr(1)) != 0;
+}
+
+void compile_nodelist_mask(Compilation& c, const std::string& mask, MaskFilter filter) {
+    const auto found = platform::find_files(c.fs, mask);
+    if (found.empty()) {
+        c.console.print("Nodelists " + mask + " not found\n");
+        return;
+    }
+    const platform::PathParts parts = platform::split_path(mask);
+    for (const auto& name : found) {
+        if (filter == MaskFilter::numeric_extension && !has_numeric_extension(name))
+            continue;
+        compile_nodelist(c, parts.drive + parts.directory + name);
+    }
+}

@@ -1,0 +1,80 @@
+#include "indextools/compiler/nodelist_mask.h"
+
+#include <gtest/gtest.h>
+
+#include "indextools/compiler/string_file_for_test.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+TEST(NumericExtension, NumbersOtherThanZeroAndTheZeroForms) {
+    struct Case {
+        const char* name;
+        bool numeric;
+    } cases[] = {
+        {"NODELIST.123", true},  {"NODELIST.000", true},   {"NODELIST.00", true},
+        {"NODELIST.0", true},    {"nodelist.007", true},   {"NODELIST.1ab", true},
+        {"NODELIST.ZIP", false}, {"NODELIST.a01", false},  {"NODELIST", false},
+        {"NODELIST.", false},    {"NODELIST.0000", false}, {"dir.5/NODELIST", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(has_numeric_extension(c.name), c.numeric) << c.name;
+}
+
+struct MaskFixture : ::testing::Test {
+    testsupport::TempDir dir;
+    std::string index_bytes;
+    platform::StringConsole out;
+    ProgressConsole console{out};
+    IndexWriter index{std::make_unique<StringFile>(index_bytes)};
+    Compilation c{platform::posix_file_system(), console, index, CompileContext{}};
+
+    MaskFixture() {
+        // Each list is one node line, so the records show which were compiled.
+        dir.write("lists/NODELIST.130", ",130\n");
+        dir.write("lists/NODELIST.123", ",123\n");
+        dir.write("lists/nodelist.000", ",0\n");
+        dir.write("lists/NODELIST.ZIP", ",999\n");
+        dir.write("lists/NODELIST", ",998\n");
+    }
+    std::vector<uint16_t> nodes_written() {
+        index.finish();
+        std::vector<uint16_t> nodes;
+        for (const auto& r : decode_index_records(index_bytes))
+            nodes.push_back(r.node);
+        return nodes;
+    }
+    static std::string progress(int node) {
+        char line[64];
+        std::snprintf(line, sizeof line, "\rAdding to Index : Zone:0000 Net:0000 Node:%05d\n",
+                      node);
+        return line;
+    }
+    std::string compiled(const std::string& name) {
+        return "Compiling nodelist : " + dir.str() + "/lists/" + name + "\n";
+    }
+};
+
+TEST_F(MaskFixture, NumericMaskTakesEveryNumberedListInDirectoryOrder) {
+    compile_nodelist_mask(c, dir.str() + "/lists/NODELIST.*", MaskFilter::numeric_extension);
+    EXPECT_EQ(nodes_written(), (std::vector<uint16_t>{0, 123, 130}));
+    EXPECT_EQ(out.text(), compiled("nodelist.000") + progress(0) + compiled("NODELIST.123") +
+                              progress(123) + compiled("NODELIST.130") + progress(130));
+}
+
+TEST_F(MaskFixture, PlainMaskTakesEveryMatch) {
+    compile_nodelist_mask(c, dir.str() + "/lists/NODELIST.1*", MaskFilter::any_file);
+    compile_nodelist_mask(c, dir.str() + "/lists/*.Z?P", MaskFilter::any_file);
+    EXPECT_EQ(nodes_written(), (std::vector<uint16_t>{123, 130, 999}));
+}
+
+TEST_F(MaskFixture, AMaskThatFindsNothingIsReported) {
+    const std::string mask = dir.str() + "/lists/NODELIST.9*";
+    compile_nodelist_mask(c, mask, MaskFilter::any_file);
+    // A numeric mask that finds only non-numeric files is silent.
+    compile_nodelist_mask(c, dir.str() + "/lists/*.ZIP", MaskFilter::numeric_extension);
+    EXPECT_EQ(out.text(), "Nodelists " + mask + " not found\n");
+    EXPECT_TRUE(nodes_written().empty());
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// Test helper: an open file over a string in memory, so that the reader and
+// the index writer can be tested on exact bytes without a disk.
+#ifndef VORELIN_INDEXTOOLS_COMPILER_STRING_FILE_FOR_TEST_H
+#define VORELIN_INDEXTOOLS_COMPILER_STRING_FILE_FOR_TEST_H
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/file_system.h"
+
+class StringFile final : public platform::File {
+public:
+    // Reads come from `bytes`, writes are appended to it. `read_size` caps
+    // each read, to cut the text at chosen places.
+    explicit StringFile(std::string& bytes, size_t read_size = 1 << 20)
+        : bytes_(bytes), read_size_(read_size) {}
+
+    long read(void* buffer, size_t size) override {
+        const size_t n = std::min({size, read_size_, bytes_.size() - at_});
+        std::memcpy(buffer, bytes_.data() + at_, n);
+        at_ += n;
+        return static_cast<long>(n);
+    }
+    bool write(const void* data, size_t size) override {
+        bytes_.append(static_cast<const char*>(data), size);
+        ++writes;
+        return true;
+    }
+    bool seek(uint64_t offset) override {
+        at_ = static_cast<size_t>(offset);
+        return true;
+    }
+    std::optional<uint64_t> size() override { return bytes_.size(); }
+    bool flush() override { return true; }
+    bool close() override { return true; }
+
+    int writes = 0;
+
+private:
+    std::string& bytes_;
+    size_t read_size_;
+    size_t at_ = 0;
+};
+
+#endif
