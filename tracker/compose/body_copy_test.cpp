@@ -1,0 +1,91 @@
+#include "tracker/compose/body_copy.h"
+
+#include <gtest/gtest.h>
+
+#include "tracker/compose/compose_test_support.h"
+
+namespace {
+
+struct BodyCase {
+    std::string body;
+    bool text;
+    bool control_lines;
+    std::string expected;
+    bool complete;
+};
+
+TEST(CopyBody, SwitchesAndDefusing) {
+    const std::string soh = "\x01";
+    const std::string nul(1, '\0');
+    const std::string sample = composetest::kSampleBody + nul + "after the end";
+    const BodyCase cases[] = {
+        {sample, true, true, "Hi\r@MSGID: 2:345/1 1234abcd\r-+- X\r + Origin: Y (1:1/1)\r", true},
+        {sample, true, false, "Hi\r-+- X\r + Origin: Y (1:1/1)\r", true},
+        {sample, false, true, "@MSGID: 2:345/1 1234abcd\r", true},
+        {sample, false, false, "", true},
+        {"", true, true, "", true},
+        // Dashes and asterisks: only the byte after a tested dash or blank.
+        {"--|---|----|- --| --|-*|- *", true, false, "-+|-+-|-+-+|- --| --|-*|- +", true},
+        {"2 * 3 *x", true, false, "2 + 3 +x", true},
+        {"**  **", true, false, "**  **", true},
+        // A text ending in a dash or blank ends the copy with it.
+        {"end -" + nul + "-", true, true, "end -", true},
+        {"end  " + nul + "*", true, true, "end  ", true},
+        // Control lines take their further line ends along, shown or dropped.
+        {soh + "A\n\r\nB" + soh + "C\r\rD", true, true, "@A\n\r\nB@C\r\rD", true},
+        {soh + "A\n\r\nB" + soh + "C\r\rD", true, false, "BD", true},
+        {soh + "A\r" + soh + "B\r", false, true, "@A\r@B\r", true},
+        {"x\r" + soh + "A\r" + nul, false, true, "@A\r", true},
+        // After a dash or a blank an SOH is copied as text.
+        {"- " + soh + "A\r", true, false, "- " + soh + "A\r", true},
+        // A control line cut off by the end of the body.
+        {"Hi\r" + soh + "MSGID: 1" + nul + "\r", true, true, "Hi\r@MSGID: 1", false},
+        {"Hi\r" + soh + "MSGID: 1", true, false, "Hi\r", false},
+        {"Hi\r" + soh + "MSGID: 1", false, true, "@MSGID: 1", false},
+        {"Hi\r" + soh, false, false, "", false},
+    };
+    for (const auto& c : cases) {
+        std::string output = "<";
+        EXPECT_EQ(copy_body(output, c.body, c.text, c.control_lines), c.complete) << c.body;
+        EXPECT_EQ(output, "<" + c.expected)
+            << c.body << " text " << c.text << " control " << c.control_lines;
+    }
+}
+
+using MessageBody = composetest::ComposeFixture;
+
+TEST_F(MessageBody, ReadsFromTheHeaderEndToTheFirstNul) {
+    store_body(std::string(5000, 'x') + '\0' + "tail");
+    EXPECT_EQ(read_message_body(message), std::string(5000, 'x'));
+    store_body("no NUL at the end");
+    EXPECT_EQ(read_message_body(message), "no NUL at the end");
+    // Read twice: each copy starts again after the header.
+    EXPECT_EQ(read_message_body(message), "no NUL at the end");
+
+    dir.write("short.msg", "only part of a header");
+    message.file =
+        platform::posix_file_system().open(dir.file("short.msg"), platform::OpenMode::read_write);
+    EXPECT_EQ(read_message_body(message), "");
+}
+
+TEST_F(MessageBody, ClosedMessageHasNoBodyAndLogsTheError) {
+    message.message_closed = true;
+    EXPECT_EQ(read_message_body(message), std::nullopt);
+    std::string output;
+    copy_message_body(tracker, message, output, true, true);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(console.text(), "Error : Error processing ~B macros : Message file does not exist\n");
+
+    message.message_closed = false;
+    message.file.reset();
+    EXPECT_EQ(read_message_body(message), std::nullopt);
+}
+
+TEST_F(MessageBody, CopiesTheStoredBody) {
+    std::string output;
+    copy_message_body(tracker, message, output, true, true);
+    EXPECT_EQ(output, "Hi\r@MSGID: 2:345/1 1234abcd\r-+- X\r + Origin: Y (1:1/1)\r");
+    EXPECT_EQ(console.text(), "");
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// A tracker with a fixed clock, a log in a temporary directory and a console
+// that keeps what the log echoes, plus a current message whose file holds a
+// given body: what the composition tests need.
+#ifndef VORELIN_TRACKER_COMPOSE_COMPOSE_TEST_SUPPORT_H
+#define VORELIN_TRACKER_COMPOSE_COMPOSE_TEST_SUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/env.h"
+#include "tests/support/temp_dir.h"
+#include "tracker/analysis/message_state.h"
+#include "tracker/analysis/stored_message.h"
+#include "tracker/run/tracker.h"
+
+namespace composetest {
+
+// Sunday, 7 December 2003, 05:04:09 UTC.
+constexpr std::time_t kSundayInDecember2003 = 1070773449;
+
+// The body of the message the tests work on, as FTS-0001 messages carry it.
+inline const std::string kSampleBody =
+    "Hi\r"
+    "\x01MSGID: 2:345/1 1234abcd\r"
+    "--- X\r"
+    " * Origin: Y (1:1/1)\r";
+
+// Stands still, like platform::FixedClock (which it uses for local time),
+// until a test sets `ticking`: then every reading is one second later.
+class TickingClock final : public platform::Clock {
+public:
+    std::time_t now() override { return ticking ? time++ : time; }
+    platform::LocalTime local(std::time_t t) override { return utc.local(t); }
+    void sleep_one_millisecond() override {}
+
+    std::time_t time = kSundayInDecember2003;
+    bool ticking = false;
+
+private:
+    platform::FixedClock utc{0};
+};
+
+struct ComposeFixture : ::testing::Test {
+    ComposeFixture() {
+        tracker.config.record.log_file = dir.file("vorelin.log");
+        tracker.config.record.log_mask = 0xFFFF;
+        tracker.config.record.macro_n_text = "Vorelin Node";
+        message.header.from_name = "John Smith";
+        message.header.to_name = "Jane Doe";
+        message.header.subject = "Hello there";
+        message.header.date_time = "05 Dec 03  10:11:12";
+        message.origin_text = "2:345/1.5@fidonet";
+        message.destination_text = "2:345/2";
+        message.from_address = NetAddress{2, 345, 1, 5};
+        message.to_address = NetAddress{2, 345, 2, 0};
+        store_body(kSampleBody + std::string(1, '\0'));
+    }
+
+    // Gives the current message a file holding a header and `body` bytes.
+    void store_body(const std::string& body) {
+        dir.write("1.msg", std::string(stored_message::kHeaderSize, 'h') + body);
+        message.file =
+            platform::posix_file_system().open(dir.file("1.msg"), platform::OpenMode::read_write);
+        ASSERT_TRUE(message.file);
+    }
+
+    testsupport::TempDir dir;
+    TickingClock clock;
+    platform::StringConsole console;
+    Tracker tracker{platform::Env{platform::posix_file_system(), clock,
+                                  platform::posix_program_starter(), console}};
+    MessageState message;
+};
+
+}  // namespace composetest
+
+#endif

@@ -1,0 +1,99 @@
+#include "tracker/compose/line_macros.h"
+
+#include <gtest/gtest.h>
+
+#include "tracker/compose/compose_test_support.h"
+
+namespace {
+
+platform::LocalTime at(int year, int month, int day, int weekday, int hour, int minute,
+                       int second) {
+    platform::LocalTime t;
+    t.year = year;
+    t.month = month;
+    t.day = day;
+    t.weekday = weekday;
+    t.hour = hour;
+    t.minute = minute;
+    t.second = second;
+    return t;
+}
+
+const platform::LocalTime kDecember = at(2003, 12, 7, 0, 5, 4, 9);  // a Sunday
+const platform::LocalTime kMarch = at(2003, 3, 5, 3, 23, 58, 7);
+const platform::LocalTime kJanuary = at(2010, 1, 31, 0, 0, 0, 0);
+
+struct LineCase {
+    const platform::LocalTime& time;
+    const char* line;
+    const char* expected;
+};
+
+using LineMacros = composetest::ComposeFixture;
+
+TEST_F(LineMacros, ExpandsMessageDataAndDropsWhatIsNoMacro) {
+    const LineCase cases[] = {
+        {kDecember, "plain text stays", "plain text stays"},
+        {kDecember, "Hello ~FN,~~", "Hello John Smith,~"},
+        {kDecember, "~fn|~Fa|~f3|~DN|~da|~D3",
+         "John Smith|2:345/1.5@fidonet|2:345/1|Jane Doe|2:345/2|2:345/2"},
+        {kDecember, "~HD/~hs", "05 Dec 03  10:11:12/Hello there"},
+        {kDecember, "~V ~n", "3.10.Beta1/Win32 Vorelin Node"},
+        {kDecember, "a~xb", "ab"},
+        {kDecember, "~HX rest", " rest"},
+        {kDecember, "~F! ~DX ~L?.", "  ."},
+        {kDecember, "~BC ~bt ~BK", "C t K"},
+        {kDecember, "end~", "end"},
+        {kDecember, "abc ~F", "abc "},
+        {kDecember, "~H", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(expand_line_macros(tracker, message, c.time, c.line), c.expected) << c.line;
+}
+
+TEST_F(LineMacros, TimeMacrosUseTheRunTimeAndTheZeroFlag) {
+    const LineCase cases[] = {
+        {kDecember, "~LH:~LM:~LS ~L0H:~L0M:~L0S", "5:4:9 05:04:09"},
+        {kDecember, "~LA ~L0a", "7 07"},
+        {kDecember, "~LO x", "Decx"},
+        {kDecember, "~LOI ~loi", "12 12"},
+        {kMarch, "~L0OI ~LOI ~L0O.", "03 3 Mar"},
+        {kJanuary, "~LO.", "Jan"},
+        {kDecember, "~LWI ~L0WI ~LW.", "0 0 Sun"},
+        {kMarch, "~LWI ~lw?", "3 Wed"},
+        {kMarch, "~LY2 ~L0Y2 ~LYx ~L0Yx", "3 03 2003 2003"},
+        {kJanuary, "~L0Y2", "10"},
+        {kDecember, "~LX! ~L00! ~LOO!", "! ! Dec!"},
+        {kDecember, "cut ~LO", "cut Dec"},
+        {kDecember, "cut ~LW", "cut Sun"},
+        {kDecember, "cut ~L0Y", "cut 2003"},
+        {kDecember, "cut ~L0", "cut "},
+        {kDecember, "cut ~L", "cut "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(expand_line_macros(tracker, message, c.time, c.line), c.expected) << c.line;
+    // The clock is not read: the run's time counts.
+    clock.ticking = true;
+    EXPECT_EQ(expand_line_macros(tracker, message, kMarch, "~LS ~LS"), "7 7");
+}
+
+TEST_F(LineMacros, HeaderTextsStopAtTheirNulAndFieldWidth) {
+    message.header.from_name = std::string("Jo\0hn", 5);
+    message.header.subject = std::string(80, 's');
+    EXPECT_EQ(expand_line_macros(tracker, message, kDecember, "~FN"), "Jo");
+    EXPECT_EQ(expand_line_macros(tracker, message, kDecember, "~HS"), std::string(71, 's'));
+}
+
+TEST_F(LineMacros, ExpansionIsCutAtTheLineLimit) {
+    message.header.subject = std::string(71, 's');
+    const std::string line = std::string(250, 'a') + "~HS";
+    const std::string expanded = expand_line_macros(tracker, message, kDecember, line);
+    EXPECT_EQ(expanded, std::string(250, 'a') + std::string(5, 's'));
+    EXPECT_EQ(kScriptLineLimit, 255u);
+
+    const std::string fits = std::string(244, 'a') + "~HS";
+    message.header.subject = "eleven char";
+    EXPECT_EQ(expand_line_macros(tracker, message, kDecember, fits).size(), 255u);
+}
+
+}  // namespace

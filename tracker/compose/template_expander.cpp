@@ -1,0 +1,69 @@
+#include "tracker/compose/template_expander.h"
+
+#include <optional>
+
+#include "platform/file_system.h"
+#include "tracker/compose/body_copy.h"
+#include "tracker/compose/macro_codes.h"
+
+namespace {
+
+// ~BC, ~BT, ~BK: the whole body, its text, its control lines.
+void expand_body_macro(Tracker& tracker, const MessageState& message, MacroCursor& cursor,
+                       std::string& output) {
+    if (cursor.at_end())
+        return;
+    switch (macro_upper(cursor.take())) {
+        case 'C':
+            copy_message_body(tracker, message, output, true, true);
+            break;
+        case 'T':
+            copy_message_body(tracker, message, output, true, false);
+            break;
+        case 'K':
+            copy_message_body(tracker, message, output, false, true);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+bool expand_template(Tracker& tracker, const MessageState& message,
+                     const std::string& template_path, std::string& output) {
+    // A directory opens but cannot be read: it counts as a template that
+    // cannot be opened, as does any other read failure.
+    const std::optional<std::string> text =
+        platform::read_whole_file(tracker.env.fs, template_path);
+    if (!text) {
+        tracker.log.write('^', "Can't open " + template_path);
+        return false;
+    }
+    const MacroSource source{tracker, message, nullptr};
+    const std::string_view input = *text;
+    MacroCursor cursor{input};
+    while (!cursor.at_end()) {
+        const size_t tilde = input.find('~', cursor.position);
+        if (tilde == std::string_view::npos) {
+            output.append(input.substr(cursor.position));
+            break;
+        }
+        output.append(input.substr(cursor.position, tilde - cursor.position));
+        cursor.position = tilde + 1;
+        // Unlike a script line, a template keeps a trailing '~' and the
+        // character after a '~' that starts no macro.
+        if (cursor.at_end()) {
+            output += '~';
+            break;
+        }
+        const char code = cursor.take();
+        if (expand_shared_macro(source, code, cursor, output))
+            continue;
+        if (macro_upper(code) == 'B')
+            expand_body_macro(tracker, message, cursor, output);
+        else
+            output += code;
+    }
+    return true;
+}

@@ -1,0 +1,96 @@
+#include "tracker/compose/template_expander.h"
+
+#include <gtest/gtest.h>
+
+#include "tracker/compose/compose_test_support.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct TemplateCase {
+    std::string text;
+    std::string expected;
+};
+
+struct TemplateExpander : composetest::ComposeFixture {
+    // Expands `text` as the template file tpl.txt into a buffer that already
+    // holds "<" so that appending is seen.
+    std::string expand(const std::string& text) {
+        dir.write("tpl.txt", text);
+        std::string output = "<";
+        EXPECT_TRUE(expand_template(tracker, message, dir.file("tpl.txt"), output));
+        return output;
+    }
+};
+
+TEST_F(TemplateExpander, ExpandsMacrosAndCopiesEveryOtherByte) {
+    const TemplateCase cases[] = {
+        {"Hello ~FN,~~", "<Hello John Smith,~"},
+        {"line\r\nnext\0\x01x"s, "<line\r\nnext\0\x01x"s},
+        {"~fA ~F3 ~dn ~DA ~d3", "<2:345/1.5@fidonet 2:345/1 Jane Doe 2:345/2 2:345/2"},
+        {"~HD|~HS|~V|~N", "<05 Dec 03  10:11:12|Hello there|3.10.Beta1/Win32|Vorelin Node"},
+        {"~x and ~!", "<x and !"},
+        {"~HX rest ~FZ~DZ~BX.", "< rest ."},
+        {"~LO end", "<Decend"},
+        {"~LOI ~L0OI ~LWI ~LW. ~LY2 ~L0Y2 ~LYx ~L0Yx", "<12 12 0 Sun 3 03 2003 2003"},
+        {"~LH:~L0M:~L0S ~LA", "<5:04:09 7"},
+        {"~LQ~L0Q~L00.", "<."},
+        {"ends in ~", "<ends in ~"},
+        {"cut ~LO", "<cut Dec"},
+        {"cut ~LW", "<cut Sun"},
+        {"cut ~LY", "<cut 2003"},
+        {"cut ~L0O", "<cut Dec"},
+        {"cut ~H", "<cut "},
+        {"cut ~L0", "<cut "},
+        {"cut ~B", "<cut "},
+        {"", "<"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(expand(c.text), c.expected) << c.text;
+    EXPECT_EQ(console.text(), "");
+}
+
+TEST_F(TemplateExpander, BodyMacrosCopyTheCurrentMessageEachTimeFromItsStart) {
+    const TemplateCase cases[] = {
+        {"[~BC]", "<[Hi\r@MSGID: 2:345/1 1234abcd\r-+- X\r + Origin: Y (1:1/1)\r]"},
+        {"[~bt]", "<[Hi\r-+- X\r + Origin: Y (1:1/1)\r]"},
+        {"[~BK][~Bk]", "<[@MSGID: 2:345/1 1234abcd\r][@MSGID: 2:345/1 1234abcd\r]"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(expand(c.text), c.expected) << c.text;
+}
+
+TEST_F(TemplateExpander, TimeIsReadAnewForEachMacro) {
+    clock.ticking = true;
+    EXPECT_EQ(expand("~L0S ~L0S ~LX ~L0S"), "<09 10  12");
+}
+
+TEST_F(TemplateExpander, BodyMacroOfAClosedMessageLogsAndTheRestIsExpanded) {
+    message.message_closed = true;
+    EXPECT_EQ(expand("a~BCb ~FN"), "<ab John Smith");
+    EXPECT_EQ(console.text(), "Error : Error processing ~B macros : Message file does not exist\n");
+}
+
+TEST_F(TemplateExpander, ControlLineCutShortEndsTheCopyNotTheTemplate) {
+    store_body("Hi\r\x01MSGID: 2:345/1"s + '\0' + "rest\r");
+    EXPECT_EQ(expand("~BT|~BC|~BK|end"), "<Hi\r|Hi\r@MSGID: 2:345/1|@MSGID: 2:345/1|end");
+    EXPECT_EQ(console.text(),
+              "Debug : <-WriteBody EOF or Zero in kludge line\n"
+              "Debug : <-WriteBody EOF or Zero in kludge line\n"
+              "Debug : <-WriteBody EOF or Zero in kludge line\n");
+}
+
+TEST_F(TemplateExpander, TemplateThatCannotBeReadLogsAndAppendsNothing) {
+    // A directory opens on this platform but cannot be read.
+    std::string expected_console;
+    for (const std::string& path : {dir.file("missing.tpl"), dir.str()}) {
+        std::string output = "<";
+        EXPECT_FALSE(expand_template(tracker, message, path, output)) << path;
+        EXPECT_EQ(output, "<");
+        expected_console += "Warning : Can't open " + path + "\n";
+    }
+    EXPECT_EQ(console.text(), expected_console);
+}
+
+}  // namespace
