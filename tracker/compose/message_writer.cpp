@@ -1,0 +1,143 @@
+#include "tracker/compose/message_writer.h"
+
+#include <cstdio>
+
+#include "tracker/analysis/address.h"
+#include "tracker/analysis/stored_message.h"
+#include "tracker/run/date_text.h"
+#include "tracker/run/version.h"
+
+namespace {
+
+constexpr uint16_t kNewMessageAttributes = stored_message::kPrivate | stored_message::kLocal;
+
+void put_u16(std::string& out, uint16_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>(v >> 8);
+}
+
+// A control line: the SOH byte, the text and one carriage return.
+void control_line(std::string& out, const std::string& text) {
+    out += '\x01';
+    out += text;
+    out += '\r';
+}
+
+std::string formatted(const char* format, auto... values) {
+    char text[512];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+void write_address_lines(std::string& out, const NetAddress& origin,
+                         const NetAddress& destination) {
+    control_line(out, formatted("INTL %u:%u/%u %u:%u/%u", destination.zone, destination.net,
+                                destination.node, origin.zone, origin.net, origin.node));
+    if (origin.point != 0)
+        control_line(out, formatted("FMPT %u", origin.point));
+    if (destination.point != 0)
+        control_line(out, formatted("TOPT %u", destination.point));
+}
+
+std::string serial_text(Tracker& t) {
+    return formatted("%08lx", static_cast<unsigned long>(next_serial(t)));
+}
+
+bool is_netmail_area(const std::string& area) {
+    static const char kNetmail[] = "NETMAIL";
+    if (area.size() != sizeof kNetmail - 1)
+        return false;
+    for (size_t i = 0; i < area.size(); ++i) {
+        const char c =
+            (area[i] >= 'a' && area[i] <= 'z') ? static_cast<char>(area[i] - 32) : area[i];
+        if (c != kNetmail[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+uint32_t next_serial(Tracker& t) {
+    const auto serial =
+        static_cast<uint32_t>(static_cast<uint64_t>(t.env.clock.now()) + t.serial_counter);
+    ++t.serial_counter;
+    return serial;
+}
+
+std::string message_date_text(const platform::LocalTime& time) {
+    return formatted("%2.2d %s %2.2d  %2.2d:%2.2d:%2.2d", time.day,
+                     month_abbreviation(time.month).c_str(), two_digit_year(time.year), time.hour,
+                     time.minute, time.second);
+}
+
+void write_message_header(Tracker& t, std::string& out, const std::string& from_name,
+                          const NetAddress& origin, const std::string& to_name,
+                          const NetAddress& destination, const std::string& subject,
+                          const std::string& domain) {
+    StoredMessageHeader h;
+    h.from_name = from_name;
+    h.to_name = to_name;
+    h.subject = subject;
+    h.date_time = message_date_text(t.env.clock.local_now());
+    h.dest_node = destination.node;
+    h.orig_node = origin.node;
+    h.orig_net = origin.net;
+    h.dest_net = destination.net;
+    h.attributes = kNewMessageAttributes;
+    if (t.config.record.kill_sent_created != 0)
+        h.attributes |= stored_message::kKillSent;
+    out += encode_message_header(h);  // cuts each text to its field
+    write_address_lines(out, origin, destination);
+    control_line(out, "MSGID: " + format_address(origin) + domain + " " + serial_text(t));
+}
+
+void write_packed_heading(Tracker& t, std::string& out, const std::string& from_name,
+                          const NetAddress& origin, const std::string& to_name,
+                          const NetAddress& destination, const std::string& subject,
+                          const std::string& area) {
+    put_u16(out, 2);
+    put_u16(out, origin.node);
+    put_u16(out, destination.node);
+    put_u16(out, origin.net);
+    put_u16(out, destination.net);
+    put_u16(out, kNewMessageAttributes);
+    put_u16(out, 0);
+    const std::string date = message_date_text(t.env.clock.local_now());
+    out += date;
+    out.append(20 - date.size(), '\0');
+    // Variable-length fields, held to the widths packet readers allow.
+    const std::pair<const std::string*, size_t> texts[] = {
+        {&to_name, stored_message::kNameSize},
+        {&from_name, stored_message::kNameSize},
+        {&subject, stored_message::kSubjectSize}};
+    for (const auto& [text, width] : texts) {
+        const std::string field(text->c_str());  // a text ends at an embedded NUL
+        out += field.substr(0, width - 1);
+        out += '\0';
+    }
+    if (is_netmail_area(area)) {
+        write_address_lines(out, origin, destination);
+    } else {
+        out += "AREA:" + area + "\r";
+    }
+    control_line(out, "MSGID: " + format_address(origin) + " " + serial_text(t));
+}
+
+void write_via_line(Tracker& t, std::string& out, const std::string& address_text) {
+    const platform::LocalTime now = t.env.clock.local_now();
+    // The real offset of this moment, in whole hours toward zero.
+    const long offset_hours = now.utc_offset / 3600;
+    control_line(out, formatted("Via %s @%4.4d%2.2d%2.2d.%2.2d%2.2d%2.2d.UTC%+ld Vorelin %s",
+                                address_text.c_str(), now.year, now.month, now.day, now.hour,
+                                now.minute, now.second, offset_hours, kVersionText));
+}
+
+void write_tear_line(std::string& out) {
+    out += std::string("\r--- Vorelin ") + kVersionText + " " + kCreditText;
+}
+
+void write_origin_line(std::string& out, const std::string& address_text) {
+    out += std::string("\r * Origin: Vorelin ") + kVersionText + " " + kCreditText + " (" +
+           address_text + ")";
+}

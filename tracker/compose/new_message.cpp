@@ -1,0 +1,109 @@
+#include "tracker/compose/new_message.h"
+
+#include <cstdio>
+
+#include "platform/byte_fields.h"
+#include "platform/directory_search.h"
+#include "platform/path.h"
+#include "tracker/analysis/address.h"
+#include "tracker/compose/message_writer.h"
+
+namespace {
+
+std::string message_name(uint16_t number) {
+    return std::to_string(number) + ".msg";
+}
+
+// The leading decimal number of a found name, cut to 16 bits.
+uint16_t number_of(const std::string& name) {
+    return static_cast<uint16_t>(decimal_value(platform::split_path(name).name));
+}
+
+}  // namespace
+
+NewMessage open_new_message(Tracker& t, const std::string& directory) {
+    NewMessage m(t, directory);
+    platform::FileSystem& fs = t.env.fs;
+    m.lastread_path_ = platform::join_path(directory, kLastreadFile);
+    m.keep_lastread_ = t.config.record.use_lastread != 0;
+
+    auto lastread = fs.open(m.lastread_path_, platform::OpenMode::read);
+    if (lastread) {
+        unsigned char bytes[2] = {0, 0};
+        if (lastread->read(bytes, 2) == 2)
+            m.highest_ = platform::get_u16(bytes);
+        lastread->close();
+    } else if (m.keep_lastread_) {
+        auto created = fs.open(m.lastread_path_, platform::OpenMode::append);
+        if (!created || !created->close()) {
+            t.log.write('!', "Can't create " + m.lastread_path_ + ".");
+            m.ok_ = false;
+            return m;
+        }
+    }
+
+    for (const std::string& name :
+         platform::find_files(fs, platform::join_path(directory, "*.msg"))) {
+        const uint16_t n = number_of(name);
+        if (n > m.highest_)
+            m.highest_ = n;
+    }
+    return m;
+}
+
+std::optional<std::string> NewMessage::publish() {
+    if (!ok_)
+        return std::nullopt;
+    platform::FileSystem& fs = tracker_->env.fs;
+    const std::string where = platform::directory_or_current(directory_);
+
+    // Composed under a temporary name of our own that no *.msg mask matches.
+    std::string temporary;
+    std::unique_ptr<platform::File> file;
+    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, "vorelin-%08lx.tmp",
+                      static_cast<unsigned long>(next_serial(*tracker_)));
+        temporary = platform::join_path(directory_, name);
+        file = fs.open(temporary, platform::OpenMode::create_exclusive);
+        if (!file && !fs.stat(temporary))
+            break;  // not a name clash: the directory is unusable
+    }
+    if (!file) {
+        tracker_->log.write('!', "Can't create new message file in " + where);
+        return std::nullopt;
+    }
+    const bool written = file->write(content.data(), content.size()) && file->flush();
+    if (!file->close() || !written) {
+        fs.remove(temporary);
+        tracker_->log.write('!', "Can't write new message file in " + where);
+        return std::nullopt;
+    }
+
+    uint16_t number = static_cast<uint16_t>(highest_ + 1);
+    for (int tries = 0; tries < 65536; ++tries, ++number) {
+        const std::string path = platform::join_path(directory_, message_name(number));
+        if (fs.link(temporary, path)) {
+            fs.remove(temporary);
+            update_lastread(number);
+            return path;
+        }
+        if (!fs.stat(path))
+            break;  // not taken by someone else: the link itself fails
+    }
+    fs.remove(temporary);
+    tracker_->log.write('!', "Can't create new message file in " + where);
+    return std::nullopt;
+}
+
+void NewMessage::update_lastread(uint16_t number) {
+    if (!keep_lastread_)
+        return;
+    auto file = tracker_->env.fs.open(lastread_path_, platform::OpenMode::read_write);
+    if (!file)
+        return;
+    unsigned char bytes[2];
+    platform::put_u16(bytes, number);
+    file->write(bytes, 2);  // only the first two bytes are ours
+    file->close();
+}

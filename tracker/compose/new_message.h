@@ -1,0 +1,50 @@
+// A new stored message in a message directory. Its number is one above the
+// highest found there (and above the directory's lastread high-water mark);
+// its bytes are composed in memory and published only when complete: written
+// under a temporary name, then linked under the number in one step that
+// fails if another process took that number meanwhile, in which case the
+// next number is tried. No reader ever sees half a message and no message is
+// ever overwritten.
+#ifndef VORELIN_TRACKER_COMPOSE_NEW_MESSAGE_H
+#define VORELIN_TRACKER_COMPOSE_NEW_MESSAGE_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "tracker/run/tracker.h"
+
+inline constexpr char kLastreadFile[] = "lastread";
+
+class NewMessage {
+public:
+    // False when the lastread file could neither be opened nor created
+    // (logged); such a message cannot be published.
+    bool ok() const { return ok_; }
+
+    // The bytes of the message being composed: header, then text.
+    std::string content;
+
+    // Writes `content` as the directory's next message. Returns its path, or
+    // nothing after logging why it could not be written.
+    std::optional<std::string> publish();
+
+private:
+    friend NewMessage open_new_message(Tracker& tracker, const std::string& directory);
+    NewMessage(Tracker& tracker, std::string directory)
+        : tracker_(&tracker), directory_(std::move(directory)) {}
+
+    void update_lastread(uint16_t number);
+
+    Tracker* tracker_;
+    std::string directory_;  // as given; empty is the current directory
+    std::string lastread_path_;
+    uint16_t highest_ = 0;  // from lastread and the directory's names
+    bool ok_ = true;
+    bool keep_lastread_ = false;
+};
+
+// Chooses where the next message of `directory` goes; see NewMessage.
+NewMessage open_new_message(Tracker& tracker, const std::string& directory);
+
+#endif

@@ -1,0 +1,132 @@
+#include "tracker/compose/new_message.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fault_file_system.h"
+#include "tests/support/node_dir.h"
+
+namespace {
+
+struct NewMessageFixture : ::testing::Test {
+    testsupport::NodeDir node;
+    testsupport::ScopedChdir here{node.path()};
+    platform::FixedClock clock{1772698023};
+    platform::StringConsole console;
+    Tracker tracker{platform::Env{platform::posix_file_system(), clock,
+                                  platform::posix_program_starter(), console}};
+
+    NewMessageFixture() {
+        tracker.config.record = node.config;
+        std::filesystem::create_directory(node.path() / "mail");
+    }
+
+    std::optional<std::string> publish(const std::string& directory,
+                                       const std::string& content = "msg") {
+        NewMessage m = open_new_message(tracker, directory);
+        m.content = content;
+        return m.publish();
+    }
+
+    std::vector<std::string> names_in(const std::string& dir) const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(node.path() / dir))
+            names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(NewMessageFixture, NumbersFollowTheHighestMessageAndLastread) {
+    struct Case {
+        std::vector<std::string> files;
+        std::optional<std::string> lastread;
+        uint8_t use_lastread;
+        std::string expected;
+        std::optional<std::string> lastread_after;
+    } cases[] = {
+        {{"1.msg", "7.msg", "readme.msg"}, std::nullopt, 0, "mail/8.msg", std::nullopt},
+        {{"1.msg", "7.msg"},
+         std::string("\x14\x00", 2),
+         0,
+         "mail/21.msg",
+         std::string("\x14\x00", 2)},
+        {{"1.msg", "7.msg"},
+         std::string("\x14\x00xyz", 5),
+         1,
+         "mail/21.msg",
+         std::string("\x15\x00xyz", 5)},
+        {{}, std::nullopt, 0, "mail/1.msg", std::nullopt},
+        {{}, std::nullopt, 1, "mail/1.msg", std::string("\x01\x00", 2)},
+        {{"65535.msg"}, std::nullopt, 0, "mail/0.msg", std::nullopt},
+        {{"70000.msg", "12.MSG"}, std::nullopt, 0, "mail/4465.msg", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(node.path() / "mail");
+        std::filesystem::create_directory(node.path() / "mail");
+        for (const auto& f : c.files)
+            node.write("mail/" + f, "old");
+        if (c.lastread)
+            node.write("mail/lastread", *c.lastread);
+        tracker.config.record.use_lastread = c.use_lastread;
+        EXPECT_EQ(publish("mail/"), c.expected);
+        EXPECT_EQ(node.read(c.expected), "msg");
+        EXPECT_EQ(node.exists("mail/lastread"), c.lastread_after.has_value()) << c.expected;
+        if (c.lastread_after) {
+            EXPECT_EQ(node.read("mail/lastread"), *c.lastread_after);
+        }
+        for (const auto& f : c.files)
+            EXPECT_EQ(node.read("mail/" + f), "old");
+    }
+}
+
+TEST_F(NewMessageFixture, EmptyDirectoryTextIsTheCurrentDirectory) {
+    node.write("3.msg", "");
+    EXPECT_EQ(publish(""), "4.msg");
+    EXPECT_EQ(node.read("4.msg"), "msg");
+    EXPECT_EQ(publish("mail"), "mail/1.msg");
+}
+
+TEST_F(NewMessageFixture, ANumberTakenMeanwhileIsNeverOverwritten) {
+    node.write("mail/1.msg", "");
+    NewMessage m = open_new_message(tracker, "mail");
+    m.content = "mine";
+    node.write("mail/2.msg", "theirs");  // another process was faster
+    node.write("mail/3.msg", "theirs too");
+    EXPECT_EQ(m.publish(), "mail/4.msg");
+    EXPECT_EQ(node.read("mail/2.msg"), "theirs");
+    EXPECT_EQ(node.read("mail/4.msg"), "mine");
+    EXPECT_EQ(names_in("mail"), (std::vector<std::string>{"1.msg", "2.msg", "3.msg", "4.msg"}))
+        << "no temporary left";
+}
+
+TEST_F(NewMessageFixture, FailuresPublishNothingAndAreLogged) {
+    platform::FaultFileSystem faulty(platform::posix_file_system());
+    Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
+    t.config.record = node.config;
+
+    faulty.fail_nth(platform::FsOp::write, 1);
+    NewMessage m = open_new_message(t, "mail");
+    m.content = "lost?";
+    EXPECT_EQ(m.publish(), std::nullopt);
+
+    faulty.fail_nth(platform::FsOp::flush, 1);
+    m = open_new_message(t, "mail");
+    m.content = "lost?";
+    EXPECT_EQ(m.publish(), std::nullopt);
+
+    EXPECT_TRUE(names_in("mail").empty());
+    EXPECT_EQ(node.log_lines(),
+              (std::vector<std::string>{"!  Can't write new message file in mail",
+                                        "!  Can't write new message file in mail"}));
+    std::filesystem::remove(node.path() / "vorelin.log");
+
+    EXPECT_EQ(publish("missing/"), std::nullopt);
+    t.config.record.use_lastread = 1;
+    m = open_new_message(t, "missing/");
+    EXPECT_FALSE(m.ok());
+    EXPECT_EQ(node.log_lines(),
+              (std::vector<std::string>{"!  Can't create new message file in missing/",
+                                        "!  Can't create missing/lastread."}));
+}
+
+}  // namespace
