@@ -1,4 +1,10 @@
-#include "tracker/script/command_handlers.h"
+#include "tracker/script/condition_families.h"
 
-// The conditions register here as they are built.
-void register_conditions(CommandHandlers&) {}
+void register_conditions(CommandHandlers& handlers) {
+    register_text_conditions(handlers);
+    register_address_conditions(handlers);
+    register_message_flag_conditions(handlers);
+    register_body_conditions(handlers);
+    register_file_conditions(handlers);
+    register_time_conditions(handlers);
+}

@@ -1,4 +1,7 @@
-#include "tracker/script/command_handlers.h"
+#include "tracker/script/header_action_families.h"
 
-// The header-editing actions register here as they are built.
-void register_header_actions(CommandHandlers&) {}
+void register_header_actions(CommandHandlers& handlers) {
+    register_attribute_actions(handlers);
+    register_header_text_actions(handlers);
+    register_zone_actions(handlers);
+}

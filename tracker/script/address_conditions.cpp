@@ -1,0 +1,79 @@
+// Tests of the derived addresses against lists of words: whole addresses,
+// addresses without their point, and single address fields.
+#include "tracker/analysis/address.h"
+#include "tracker/script/condition_families.h"
+#include "tracker/script/row_lookup.h"
+#include "tracker/script/script_words.h"
+
+namespace {
+
+struct AddressCondition {
+    Command command;
+    NetAddress MessageState::*address;
+    bool three_d;  // the point is not compared
+};
+
+constexpr AddressCondition kAddressConditions[] = {
+    {Command::FROMADR, &MessageState::from_address, false},
+    {Command::FROMADR3D, &MessageState::from_address, true},
+    {Command::TOADR, &MessageState::to_address, false},
+    {Command::TOADR3D, &MessageState::to_address, true},
+};
+
+struct NumberCondition {
+    Command command;
+    NetAddress MessageState::*address;
+    uint16_t NetAddress::*field;
+};
+
+constexpr NumberCondition kNumberConditions[] = {
+    {Command::TOZONE, &MessageState::to_address, &NetAddress::zone},
+    {Command::TONET, &MessageState::to_address, &NetAddress::net},
+    {Command::TONODE, &MessageState::to_address, &NetAddress::node},
+    {Command::TOPOINT, &MessageState::to_address, &NetAddress::point},
+    {Command::FROMZONE, &MessageState::from_address, &NetAddress::zone},
+    {Command::FROMNET, &MessageState::from_address, &NetAddress::net},
+    {Command::FROMNODE, &MessageState::from_address, &NetAddress::node},
+    {Command::FROMPOINT, &MessageState::from_address, &NetAddress::point},
+};
+
+bool same_system(const NetAddress& a, const NetAddress& b, bool three_d) {
+    return a.zone == b.zone && a.net == b.net && a.node == b.node &&
+           (three_d || a.point == b.point);
+}
+
+void address_condition(ScriptContext& ctx) {
+    const AddressCondition& c = row_of(kAddressConditions, ctx.command);
+    const NetAddress& address = ctx.message.*c.address;
+    bool found = false;
+    for (const std::string& word : blank_separated_words(ctx.rest())) {
+        if (same_system(parse_address(word), address, c.three_d)) {
+            found = true;
+            break;
+        }
+    }
+    ctx.set_condition(found);
+}
+
+// The word's value is compared whole, so -1 or 65536 never match a field.
+void number_condition(ScriptContext& ctx) {
+    const NumberCondition& c = row_of(kNumberConditions, ctx.command);
+    const long field = (ctx.message.*c.address).*c.field;
+    bool found = false;
+    for (const std::string& word : blank_separated_words(ctx.rest())) {
+        if (decimal_value(word) == field) {
+            found = true;
+            break;
+        }
+    }
+    ctx.set_condition(found);
+}
+
+}  // namespace
+
+void register_address_conditions(CommandHandlers& handlers) {
+    for (const AddressCondition& c : kAddressConditions)
+        handlers.add(c.command, address_condition);
+    for (const NumberCondition& c : kNumberConditions)
+        handlers.add(c.command, number_condition);
+}

@@ -1,0 +1,42 @@
+// Tests of the file system: the files a subject names as attaches, and a
+// file name or pattern from the script.
+#include "platform/path.h"
+#include "tracker/run/file_exists.h"
+#include "tracker/script/condition_families.h"
+#include "tracker/script/script_words.h"
+
+namespace {
+
+// A bare name in the subject lives in the attach directory when one is
+// configured; a name with a drive or directory is taken as written.
+std::string attach_path(const std::string& word, const std::string& attach_dir) {
+    const platform::PathParts parts = platform::split_path(word);
+    if (parts.drive.empty() && parts.directory.empty())
+        return platform::join_path(attach_dir, word);
+    return word;
+}
+
+// True when every word of the subject names an existing file, and for a
+// subject without words.
+void existattach(ScriptContext& ctx) {
+    platform::FileSystem& fs = ctx.tracker.env.fs;
+    const std::string& attach_dir = ctx.tracker.config.record.attach_dir;
+    bool all_exist = true;
+    for (const std::string& word : blank_separated_words(ctx.message.header.subject)) {
+        if (!file_exists(fs, attach_path(word, attach_dir)))
+            all_exist = false;
+    }
+    ctx.set_condition(all_exist);
+}
+
+void existfile(ScriptContext& ctx) {
+    const std::string pattern = ctx.rest();
+    ctx.set_condition(!pattern.empty() && file_exists(ctx.tracker.env.fs, pattern));
+}
+
+}  // namespace
+
+void register_file_conditions(CommandHandlers& handlers) {
+    handlers.add(Command::EXISTATTACH, existattach);
+    handlers.add(Command::EXISTFILE, existfile);
+}

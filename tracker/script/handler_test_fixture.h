@@ -1,0 +1,89 @@
+// A tracker, an open message file and a script run for calling command
+// handlers directly, the way the runner calls them: the argument text as
+// the line, the cursor at its start.
+#ifndef VORELIN_TRACKER_SCRIPT_HANDLER_TEST_FIXTURE_H
+#define VORELIN_TRACKER_SCRIPT_HANDLER_TEST_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/fault_file_system.h"
+#include "tests/support/node_dir.h"
+#include "tracker/analysis/stored_message.h"
+#include "tracker/run/tracker.h"
+#include "tracker/script/command_handlers.h"
+
+class HandlerTest : public ::testing::Test {
+protected:
+    HandlerTest() {
+        node.config.log_file = node.file("vorelin.log");
+        tracker.config.record = node.config;
+        tracker.log.quiet = true;
+        tracker.message_path = node.file(kMessageName);
+        header.from_name = "John Doe";
+        header.to_name = "Sysop";
+        header.subject = "Hello World";
+        header.date_time = "01 Jan 26  12:00:00";
+    }
+
+    static constexpr const char* kMessageName = "netmail/1.msg";
+
+    // Writes `header` and `body` as the message file and opens it as the
+    // reader leaves it for the scripts.
+    void open_message(const std::string& body = "Hello\r") {
+        node.write(kMessageName, encode_message_header(header) + body);
+        message.header = header;
+        message.file = fs.open(tracker.message_path, platform::OpenMode::read_write);
+        ASSERT_TRUE(message.file);
+    }
+
+    // As the runner leaves things after MOVE or DELETE.
+    void close_message() {
+        message.file->close();
+        message.file.reset();
+        message.message_closed = true;
+    }
+
+    std::string message_on_disk() const { return node.read(kMessageName); }
+
+    void run_command(Command command, const std::string& arguments) {
+        ScriptContext ctx{tracker, message, run, arguments, keyword_of(command), command, 0};
+        command_handlers().find(command)(ctx);
+    }
+
+    // Runs a condition and returns the result it stored.
+    bool test(Command command, const std::string& arguments = "") {
+        run_command(command, arguments);
+        return run.current_result;
+    }
+
+    std::vector<std::string> log_lines() const {
+        return node.exists("vorelin.log") ? node.log_lines() : std::vector<std::string>{};
+    }
+
+    // A log line as NodeDir::log_lines gives it for the message.
+    std::string logged(char level, const std::string& text) const {
+        return std::string(1, level) + " " + tracker.message_path + " " + text;
+    }
+
+    static std::string keyword_of(Command command) {
+        for (const CommandRow& row : kCommandRows) {
+            if (row.value == command)
+                return row.keyword;
+        }
+        return "";
+    }
+
+    testsupport::NodeDir node;
+    platform::FaultFileSystem fs{platform::posix_file_system()};
+    platform::FixedClock clock{0};
+    platform::StringConsole console;
+    Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
+    StoredMessageHeader header;
+    MessageState message;
+    ScriptRun run;
+};
+
+#endif

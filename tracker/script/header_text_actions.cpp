@@ -1,0 +1,65 @@
+// Replacing the subject or a name of the message header with the argument
+// text, and stripping the paths from the file names in the subject.
+#include "platform/path.h"
+#include "tracker/script/header_action_families.h"
+#include "tracker/script/header_write.h"
+#include "tracker/script/row_lookup.h"
+#include "tracker/script/script_words.h"
+
+namespace {
+
+struct TextAction {
+    Command command;
+    std::string StoredMessageHeader::*field;
+    size_t width;  // of the field in the file, terminator included
+    const char* log_text;
+};
+
+constexpr TextAction kTextActions[] = {
+    {Command::SETSUBJ, &StoredMessageHeader::subject, stored_message::kSubjectSize,
+     "Seting Subject : "},
+    {Command::SETFROMNAME, &StoredMessageHeader::from_name, stored_message::kNameSize,
+     "Seting From Name : "},
+    {Command::SETTONAME, &StoredMessageHeader::to_name, stored_message::kNameSize,
+     "Seting TO Name : "},
+};
+
+// The text is cut to the field in memory as well, so that later tests see
+// what the file holds and a longer text never runs into the next field.
+void set_header_text(ScriptContext& ctx) {
+    const TextAction& a = row_of(kTextActions, ctx.command);
+    if (ctx.message_gone())
+        return;
+    std::string& field = ctx.message.header.*a.field;
+    field = ctx.rest().substr(0, a.width - 1);
+    if (rewrite_message_header(ctx))
+        ctx.log('#', a.log_text + field);
+}
+
+// "C:\OUT\A.ZIP D:\B.TXT" becomes "A.ZIP B.TXT". A word naming only a
+// directory adds no name but may leave its separating blank behind.
+std::string bare_file_names(const std::string& subject) {
+    std::string names;
+    for (const std::string& word : blank_separated_words(subject)) {
+        const platform::PathParts parts = platform::split_path(word);
+        if (!names.empty())
+            names += ' ';
+        names += parts.name + parts.extension;
+    }
+    return names;
+}
+
+void strippath(ScriptContext& ctx) {
+    if (ctx.message_gone())
+        return;
+    ctx.message.header.subject = bare_file_names(ctx.message.header.subject);
+    rewrite_message_header(ctx);
+}
+
+}  // namespace
+
+void register_header_text_actions(CommandHandlers& handlers) {
+    for (const TextAction& a : kTextActions)
+        handlers.add(a.command, set_header_text);
+    handlers.add(Command::STRIPPATH, strippath);
+}

@@ -1,0 +1,8 @@
+#include "tracker/script/header_write.h"
+
+bool rewrite_message_header(ScriptContext& ctx) {
+    if (ctx.message.write_header_back())
+        return true;
+    ctx.log('!', "Can't write message header");
+    return false;
+}

@@ -1,0 +1,69 @@
+// Tests of what the reader found out about the message, of the node index,
+// of the header's attribute bits and of the FLAGS words: none takes
+// arguments.
+#include "tracker/script/attribute_table.h"
+#include "tracker/script/condition_families.h"
+#include "tracker/script/row_lookup.h"
+
+namespace {
+
+struct ReaderTest {
+    Command command;
+    bool (*holds)(const ScriptContext& ctx);
+};
+
+constexpr ReaderTest kReaderTests[] = {
+    {Command::LOOP, [](const ScriptContext& c) { return c.message.loop; }},
+    {Command::DUPE, [](const ScriptContext& c) { return c.message.duplicate; }},
+    {Command::VIA, [](const ScriptContext& c) { return c.message.has_via; }},
+    {Command::INTL, [](const ScriptContext& c) { return !c.message.intl_dest_text.empty(); }},
+    {Command::MSGID, [](const ScriptContext& c) { return !c.message.msgid_text.empty(); }},
+    {Command::EMPTY, [](const ScriptContext& c) { return c.message.no_text; }},
+    {Command::UUE,
+     [](const ScriptContext& c) {
+         return c.message.uue_count > c.tracker.config.record.uue_threshold;
+     }},
+    {Command::TOLISTED,
+     [](const ScriptContext& c) { return c.tracker.config.index.find_node(c.message.to_address); }},
+    {Command::FROMLISTED,
+     [](const ScriptContext& c) {
+         return c.tracker.config.index.find_node(c.message.from_address);
+     }},
+};
+
+struct FlagsWordTest {
+    Command command;
+    uint16_t flag;  // FlagsWord bit
+};
+
+constexpr FlagsWordTest kFlagsWordTests[] = {
+    {Command::ZON, kFlagZON}, {Command::DIR, kFlagDIR}, {Command::LOK, kFlagLOK},
+    {Command::KFS, kFlagKFS}, {Command::CFM, kFlagCFM}, {Command::XMA, kFlagXMA},
+    {Command::IMM, kFlagIMM}, {Command::TFS, kFlagTFS}, {Command::A_S, kFlagAS},
+    {Command::HUB, kFlagHUB},
+};
+
+void reader_test(ScriptContext& ctx) {
+    ctx.set_condition(row_of(kReaderTests, ctx.command).holds(ctx));
+}
+
+// Reads the in-memory header, so SET and CLEAR earlier in the run count.
+void attribute_test(ScriptContext& ctx) {
+    const AttributeRow* row = attribute_of(ctx.command);
+    ctx.set_condition(row != nullptr && (ctx.message.header.attributes & row->mask) != 0);
+}
+
+void flags_word_test(ScriptContext& ctx) {
+    ctx.set_condition((ctx.message.flags & row_of(kFlagsWordTests, ctx.command).flag) != 0);
+}
+
+}  // namespace
+
+void register_message_flag_conditions(CommandHandlers& handlers) {
+    for (const ReaderTest& t : kReaderTests)
+        handlers.add(t.command, reader_test);
+    for (const AttributeRow& row : attribute_rows())
+        handlers.add(row.test, attribute_test);
+    for (const FlagsWordTest& t : kFlagsWordTests)
+        handlers.add(t.command, flags_word_test);
+}
