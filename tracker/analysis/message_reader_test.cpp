@@ -249,6 +249,13 @@ TEST_F(ReaderFixture, BodyLinesTextAndUue) {
             << c.what;
 }
 
+TEST_F(ReaderFixture, UueCountStopsAtItsTop) {
+    std::string body;
+    for (int i = 0; i < 65537; ++i)
+        body += "M" + std::string(15, '!') + "\r";
+    EXPECT_EQ(analyse("1.msg", MessageBuilder().raw(body).bytes()).uue_count, 65535);
+}
+
 TEST_F(ReaderFixture, LineOf5000IsCutAt4096) {
     // 4096 characters of MSGID line run on into a FLAGS line without a CR
     // between them: the cut makes the FLAGS part a line of its own.
