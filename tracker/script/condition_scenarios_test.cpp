@@ -1,0 +1,103 @@
+// Real scripts over real message files: the reader's analysis, the runner's
+// prefixes and modes, and the conditions and header edits working together.
+#include <gtest/gtest.h>
+
+#include "tests/support/message_builder.h"
+#include "tests/support/node_dir.h"
+#include "tracker/analysis/message_reader.h"
+#include "tracker/script/run_script.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct ScriptScenario : ::testing::Test {
+    testsupport::NodeDir node;
+    testsupport::ScopedChdir here{node.path()};
+    platform::FixedClock clock{1772698023};
+    platform::StringConsole console;
+    Tracker tracker{platform::Env{platform::posix_file_system(), clock,
+                                  platform::posix_program_starter(), console}};
+    MessageState message;
+    testsupport::MessageBuilder built;
+
+    ScriptScenario() {
+        node.config.log_mask = 0xFFFF & ~0x0080 & ~0x0002;  // no debug lines, no reader warnings
+        tracker.config.record = node.config;
+        tracker.log.quiet = true;
+        tracker.message_path = "netmail/1.msg";
+        built.header.subject = "Weekly Report";
+        built.from(234, 56).to(5020, 100).attributes(0x0180);
+        built.kludge("INTL 2:5020/100 1:234/56")
+            .kludge("FMPT 7")
+            .kludge("MSGID: 1:234/56.7 1234abcd");
+        built.kludge("FLAGS DIR IMM").line("Hello,").line("the numbers are in.");
+    }
+
+    // Reads the message as the scan does, runs `script` over it, closes it
+    // and returns the log.
+    Lines run(const std::string& script) {
+        node.write("netmail/1.msg", built.bytes());
+        node.write("test.scr", script);
+        EXPECT_TRUE(analyse_message(tracker, message));
+        run_script(tracker, message, "test.scr");
+        message.file->close();
+        if (!node.exists("vorelin.log"))
+            return {};
+        const Lines lines = node.log_lines();
+        std::filesystem::remove(node.file("vorelin.log"));
+        return lines;
+    }
+
+    StoredMessageHeader header_on_disk() const {
+        return decode_message_header(node.read("netmail/1.msg"));
+    }
+    std::string body_on_disk() const { return node.read("netmail/1.msg").substr(190); }
+};
+
+const char kRoutingScript[] =
+    "NOCASE\n"
+    "TOADR 2:5020/200 2:5020/100\n"
+    "FROMADR3D 1:234/56\n"
+    "INSUBJ report\n"
+    "-INBODY confidential\n"
+    "DIR\n"
+    "SETPVT\n"
+    "CLEARK/S\n"
+    "SETSUBJ [fwd] ~HS\n"
+    "OUTLOG routed\n";
+
+TEST_F(ScriptScenario, RoutingScriptEditsTheHeaderOnDisk) {
+    EXPECT_EQ(
+        run(kRoutingScript),
+        (Lines{"# netmail/1.msg Seting PVT Flag", "# netmail/1.msg Cleaning K/S Flag",
+               "# netmail/1.msg Seting Subject : [fwd] Weekly Report", "- netmail/1.msg routed"}));
+    const StoredMessageHeader h = header_on_disk();
+    EXPECT_EQ(h.attributes, 0x0101);
+    EXPECT_EQ(h.subject, "[fwd] Weekly Report");
+    EXPECT_EQ(body_on_disk(), built.body + '\0');
+}
+
+TEST_F(ScriptScenario, AFailingConditionStopsTheRoutingScript) {
+    built.line("This is CONFIDENTIAL.");
+    EXPECT_EQ(run(kRoutingScript), Lines{});
+    EXPECT_EQ(node.read("netmail/1.msg"), built.bytes());
+}
+
+TEST_F(ScriptScenario, EditsStayOnDiskWhenTheScriptEndsEarly) {
+    EXPECT_EQ(run("SETHLD\nSTRIPPATH\nHOUR 23\nCLEARHLD\n"),
+              Lines{"# netmail/1.msg Seting HLD Flag"});
+    EXPECT_EQ(header_on_disk().attributes, 0x0380);
+}
+
+TEST_F(ScriptScenario, PrefixesCombineConditionsWithoutBreak) {
+    // (TOZONE 2 or TOZONE 3) and not MSGSIZE 100, after the zone changed.
+    const std::string script =
+        "NOBREAK\nSETTOZONE 3\nTOZONE 2\n|TOZONE 3\n&-MSGSIZE 100\nJE big\n"
+        "OUTLOG small\nQUIT\n:big\nOUTLOG big for ~DA\n";
+    EXPECT_EQ(run(script), Lines{"- netmail/1.msg big for 3:5020/100"});
+    EXPECT_EQ(run("NOBREAK\nTOZONE 2\n|TOZONE 3\n&-MSGSIZE 100000\nJE big\nOUTLOG small\n"),
+              Lines{"- netmail/1.msg small"});
+}
+
+}  // namespace
