@@ -1,9 +1,22 @@
 #include "indextools/compiler/text_line_reader.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr size_t kReadBlock = 64 * 1024;
 constexpr char kEndOfText = 0x1A;
+
+// The first line feed, carriage return or end-of-file byte in [from, to),
+// or `to`: everything before it goes into the line as it is.
+size_t plain_run_end(const char* data, size_t from, size_t to) {
+    for (const char special : {'\n', '\r', kEndOfText}) {
+        if (const void* hit = std::memchr(data + from, special, to - from))
+            to = static_cast<size_t>(static_cast<const char*>(hit) - data);
+    }
+    return to;
+}
 
 }  // namespace
 
@@ -33,10 +46,16 @@ int TextLineReader::peek() {
 
 bool TextLineReader::next_line(std::string& line) {
     line.clear();
-    while (line.size() < kTextLineMax) {
-        const int c = peek();
-        if (c < 0)
-            break;
+    while (line.size() < kTextLineMax && peek() >= 0) {
+        // Ordinary bytes go over in one piece; nodelists are large.
+        const size_t limit = std::min(end_, at_ + (kTextLineMax - line.size()));
+        const size_t plain_end = plain_run_end(buffer_.data(), at_, limit);
+        line.append(buffer_.data() + at_, plain_end - at_);
+        at_ = plain_end;
+        if (plain_end == limit)
+            continue;
+
+        const char c = buffer_[at_];
         if (c == kEndOfText) {
             ended_ = true;
             at_ = end_;
@@ -45,7 +64,7 @@ bool TextLineReader::next_line(std::string& line) {
         ++at_;
         if (c == '\r' && peek() == '\n')
             continue;  // the line feed that follows is the line end
-        line.push_back(static_cast<char>(c));
+        line.push_back(c);
         if (c == '\n')
             break;
     }
