@@ -23,7 +23,7 @@ private:
     std::filesystem::path previous_;
 };
 
-struct ZembralRun : ::testing::Test {
+struct ZembralInProcess : ::testing::Test {
     testsupport::TempDir dir;
     ScopedChdir chdir{dir.path()};
     platform::StringConsole console;
@@ -35,7 +35,7 @@ struct ZembralRun : ::testing::Test {
     }
 };
 
-TEST_F(ZembralRun, AddressesAsTheParserReadsThem) {
+TEST_F(ZembralInProcess, AddressesAsTheParserReadsThem) {
     struct Case {
         std::string arg;
         IndexRecord record;
@@ -56,7 +56,7 @@ TEST_F(ZembralRun, AddressesAsTheParserReadsThem) {
     }
 }
 
-TEST_F(ZembralRun, AFailedWriteIsNotReportedAsAdded) {
+TEST_F(ZembralInProcess, AFailedWriteIsNotReportedAsAdded) {
     dir.write("vorelin.ndx", encode_index_record({2, 5020, 1, 0}));
     platform::FaultFileSystem fs(platform::posix_file_system());
     fs.fail_nth(platform::FsOp::write, 2);

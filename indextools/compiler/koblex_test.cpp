@@ -46,7 +46,7 @@ private:
     platform::FileSystem& base_;
 };
 
-struct KoblexRun : ::testing::Test {
+struct KoblexInProcess : ::testing::Test {
     testsupport::TempDir dir;
     ScopedChdir chdir{dir.path()};
     platform::StringConsole console;
@@ -58,7 +58,7 @@ struct KoblexRun : ::testing::Test {
     }
 };
 
-TEST_F(KoblexRun, LosingTheRaceForTheFlagIsBeingBusy) {
+TEST_F(KoblexInProcess, LosingTheRaceForTheFlagIsBeingBusy) {
     dir.write("koblex.ctl", "ADDRESS 1:2/3\n");
     dir.write("vorelin.ndx", "old index");
     RacingFileSystem fs(platform::posix_file_system());
@@ -68,7 +68,7 @@ TEST_F(KoblexRun, LosingTheRaceForTheFlagIsBeingBusy) {
     EXPECT_EQ(dir.read("vorelin.ndx"), "old index");
 }
 
-TEST_F(KoblexRun, AnIndexThatCannotBeWrittenEndsWithCodeOne) {
+TEST_F(KoblexInProcess, AnIndexThatCannotBeWrittenEndsWithCodeOne) {
     std::string control;
     for (int i = 0; i < 10000; ++i)
         control += "ADDRESS 2:5020/" + std::to_string(i) + "\n";
@@ -84,7 +84,7 @@ TEST_F(KoblexRun, AnIndexThatCannotBeWrittenEndsWithCodeOne) {
     }
 }
 
-TEST_F(KoblexRun, AControlFileThatIsADirectoryCannotBeOpened) {
+TEST_F(KoblexInProcess, AControlFileThatIsADirectoryCannotBeOpened) {
     std::filesystem::create_directory(dir.path() / "koblex.ctl");
     EXPECT_EQ(run(platform::posix_file_system()), 1);
     EXPECT_EQ(console.text(), kBannerLine + "Can't open koblex.ctl\n");
