@@ -54,13 +54,6 @@ uint64_t scan_body(Tracker& t, MessageState& message, uint64_t body_start) {
     return position;
 }
 
-void close_message(MessageState& message) {
-    if (!message.message_closed && message.file)
-        message.file->close();
-    message.file.reset();
-    message.message_closed = true;
-}
-
 }  // namespace
 
 bool analyse_message(Tracker& t, MessageState& message) {
@@ -81,10 +74,9 @@ bool analyse_message(Tracker& t, MessageState& message) {
     return true;
 }
 
-void process_message(Tracker& t) {
-    MessageState message;
-    if (!analyse_message(t, message))
-        return;
-    // The script list runs over the message here, with its file still open.
-    close_message(message);
+void close_message(MessageState& message) {
+    if (!message.message_closed && message.file)
+        message.file->close();
+    message.file.reset();
+    message.message_closed = true;
 }

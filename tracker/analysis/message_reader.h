@@ -1,7 +1,6 @@
 // Takes up one stored message: opens the current message path for reading
 // and writing, reads the header, scans the body and derives everything the
-// scripts test about the message, then closes the file once processing is
-// over.
+// scripts test about the message.
 #ifndef VORELIN_TRACKER_ANALYSIS_MESSAGE_READER_H
 #define VORELIN_TRACKER_ANALYSIS_MESSAGE_READER_H
 
@@ -13,7 +12,8 @@
 // logging "Can't open this message", when the file cannot be opened.
 bool analyse_message(Tracker& tracker, MessageState& message);
 
-// Analyses the current message, runs the scripts over it and closes it.
-void process_message(Tracker& tracker);
+// Closes the message file unless a script action already did, and marks
+// the message closed.
+void close_message(MessageState& message);
 
 #endif

@@ -4,7 +4,7 @@
 
 #include "platform/directory_search.h"
 #include "platform/path.h"
-#include "tracker/analysis/message_reader.h"
+#include "tracker/run/process_message.h"
 
 void split_scan_mask(Tracker& t) {
     const platform::PathParts parts = platform::split_path(t.config.record.scan_mask);

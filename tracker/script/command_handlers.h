@@ -30,5 +30,6 @@ const CommandHandlers& command_handlers();
 void register_flow_commands(CommandHandlers& handlers);
 void register_conditions(CommandHandlers& handlers);
 void register_header_actions(CommandHandlers& handlers);
+void register_file_actions(CommandHandlers& handlers);
 
 #endif

@@ -1,0 +1,11 @@
+// One message of the scan: analysed, run through the script list, closed.
+#ifndef VORELIN_TRACKER_RUN_PROCESS_MESSAGE_H
+#define VORELIN_TRACKER_RUN_PROCESS_MESSAGE_H
+
+#include "tracker/run/tracker.h"
+
+// Works on tracker.message_path; a message that cannot be opened is logged
+// and skipped.
+void process_message(Tracker& tracker);
+
+#endif

@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tracker/script/handler_test_fixture.h"
+
+namespace {
+
+// The body runs past its NUL: a copy carries every byte to the end.
+const std::string kBody = std::string("Line one\r\x01MSGID: 2:5020/1 12345678\r") + '\0' + "after";
+
+class FileActionTest : public HandlerTest {
+protected:
+    FileActionTest() { std::filesystem::create_directory(node.path() / "archive"); }
+
+    std::string archive() const { return node.file("archive"); }
+
+    std::vector<std::string> names_in(const std::string& dir) const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(node.path() / dir))
+            names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // The message as a script left it: in place, open, not marked closed.
+    void expect_message_untouched() {
+        EXPECT_EQ(message_on_disk(), encode_message_header(header) + kBody);
+        EXPECT_TRUE(message.file);
+        EXPECT_FALSE(message.message_closed);
+    }
+};
+
+TEST_F(FileActionTest, MoveCopiesTheHeaderInMemoryAndEveryByteThenRemovesTheOriginal) {
+    open_message(kBody);
+    message.header.subject = "Edited, not written back";
+    run_command(Command::MOVE, archive());
+
+    EXPECT_EQ(node.read("archive/1.msg"), encode_message_header(message.header) + kBody);
+    EXPECT_FALSE(node.exists(kMessageName));
+    EXPECT_TRUE(message.message_closed);
+    EXPECT_FALSE(message.file);
+    EXPECT_EQ(log_lines(),
+              std::vector<std::string>{logged('#', "Moved to " + archive() + "/1.msg")});
+    EXPECT_FALSE(message.hand_over_failed);
+}
+
+TEST_F(FileActionTest, CopyLeavesTheMessageOpenAndNumbersCopiesOneAfterTheOther) {
+    open_message(kBody);
+    run_command(Command::COPY, archive() + "/");
+    run_command(Command::COPY, archive());
+
+    const std::string copy = encode_message_header(header) + kBody;
+    EXPECT_EQ(names_in("archive"), (std::vector<std::string>{"1.msg", "2.msg"}));
+    EXPECT_EQ(node.read("archive/1.msg"), copy);
+    EXPECT_EQ(node.read("archive/2.msg"), copy);
+    expect_message_untouched();
+    EXPECT_EQ(log_lines(), (std::vector<std::string>{
+                               logged('#', "Copied to " + archive() + "/1.msg"),
+                               logged('#', "Copied to " + archive() + "/2.msg"),
+                           }));
+}
+
+TEST_F(FileActionTest, MessageActionsAfterTheMessageWasClosedDoNothing) {
+    open_message(kBody);
+    close_message();
+    for (Command c : {Command::MOVE, Command::COPY, Command::DELETE})
+        run_command(c, archive());
+    EXPECT_TRUE(names_in("archive").empty());
+    EXPECT_TRUE(node.exists(kMessageName));
+    EXPECT_EQ(log_lines(), std::vector<std::string>(3, logged('!', "Message file does not exist")));
+}
+
+// A copy that cannot be completed leaves no trace in the target directory
+// and the original where it was, open, for the rest of the run.
+TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
+    struct Fault {
+        const char* name;
+        const char* path;  // the fault hits only paths holding this
+        void (*arm)(platform::FaultFileSystem&);
+    };
+    using platform::FsOp;
+    const Fault faults[] = {
+        {"write fails", "archive", [](auto& f) { f.fail_nth(FsOp::write, 1); }},
+        {"disk full", "archive", [](auto& f) { f.set_space_left(100); }},
+        {"flush fails", "archive", [](auto& f) { f.fail_nth(FsOp::flush, 1); }},
+        {"message unreadable", kMessageName, [](auto& f) { f.fail_nth(FsOp::read, 1); }},
+    };
+    const std::pair<Command, const char*> actions[] = {
+        {Command::MOVE, "Can't move message"},
+        {Command::COPY, "Can't copy message"},
+    };
+    for (const Fault& fault : faults) {
+        for (const auto& [command, failure] : actions) {
+            open_message(kBody);
+            std::filesystem::remove(node.file("vorelin.log"));
+            platform::FaultFileSystem faulty{platform::posix_file_system()};
+            faulty.only_paths_containing(fault.path);
+            fault.arm(faulty);
+            message.file = faulty.open(tracker.message_path, platform::OpenMode::read_write);
+            Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
+            t.config.record = tracker.config.record;
+            t.log.quiet = true;
+            t.message_path = tracker.message_path;
+            message.hand_over_failed = false;
+
+            ScriptContext ctx{t, message, run, archive(), "", command, 0};
+            command_handlers().find(command)(ctx);
+
+            SCOPED_TRACE(std::string(fault.name) + ", " + failure);
+            EXPECT_TRUE(names_in("archive").empty());
+            expect_message_untouched();
+            EXPECT_TRUE(message.hand_over_failed);
+            const auto lines = log_lines();
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.back(), logged('!', failure));
+            message.file.reset();
+        }
+    }
+}
+
+TEST_F(FileActionTest, MoveIntoAMissingDirectoryLeavesTheMessageInPlace) {
+    open_message(kBody);
+    run_command(Command::MOVE, node.file("nowhere"));
+    expect_message_untouched();
+    ASSERT_FALSE(log_lines().empty());
+    EXPECT_EQ(log_lines().back(), logged('!', "Can't move message"));
+}
+
+TEST_F(FileActionTest, MoveWhoseOriginalCannotBeRemovedStillClosesTheMessage) {
+    open_message(kBody);
+    fs.only_paths_containing("netmail/1.msg");
+    fs.fail_nth(platform::FsOp::remove, 1);
+    run_command(Command::MOVE, archive());
+    EXPECT_TRUE(node.exists("archive/1.msg"));
+    EXPECT_TRUE(node.exists(kMessageName));
+    EXPECT_TRUE(message.message_closed);
+    EXPECT_FALSE(message.file);
+    EXPECT_EQ(log_lines(), (std::vector<std::string>{
+                               logged('#', "Moved to " + archive() + "/1.msg"),
+                               logged('!', "Permision denied to delete message file"),
+                           }));
+}
+
+TEST_F(FileActionTest, DeleteErasesOrReportsAndAlwaysClosesTheMessage) {
+    open_message(kBody);
+    run_command(Command::DELETE, "");
+    EXPECT_FALSE(node.exists(kMessageName));
+    EXPECT_TRUE(message.message_closed);
+    EXPECT_FALSE(message.file);
+
+    open_message(kBody);
+    message.message_closed = false;
+    fs.fail_nth(platform::FsOp::remove, 1);
+    run_command(Command::DELETE, "");
+    EXPECT_TRUE(node.exists(kMessageName));
+    EXPECT_TRUE(message.message_closed);
+    EXPECT_FALSE(message.file);
+    EXPECT_EQ(log_lines(), (std::vector<std::string>{
+                               logged('#', "Erased"),
+                               logged('!', "Can't erase message file"),
+                           }));
+}
+
+TEST_F(FileActionTest, DeleteKeepsAMessageWhoseHandOverFailed) {
+    open_message(kBody);
+    run_command(Command::COPY, node.file("nowhere"));
+    run_command(Command::DELETE, "");
+    EXPECT_EQ(message_on_disk(), encode_message_header(header) + kBody);
+    EXPECT_TRUE(message.message_closed);
+    EXPECT_FALSE(message.file);
+    const auto lines = log_lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], logged('!', "Can't copy message"));
+    EXPECT_EQ(lines.back(), logged('!', "Message kept: an earlier hand-over of it failed"));
+}
+
+TEST_F(FileActionTest, DeleteAttachRemovesEachNamedFileAsWritten) {
+    node.write("second.zip", "z");
+    header.subject = "  " + node.file("first.zip") + "  " + node.file("second.zip");
+    open_message(kBody);
+    close_message();  // the message itself plays no part
+    run_command(Command::DELETEATTACH, "");
+    EXPECT_FALSE(node.exists("second.zip"));
+    EXPECT_EQ(log_lines(), (std::vector<std::string>{
+                               logged('!', "Can't erase " + node.file("first.zip")),
+                               logged('#', "Erased " + node.file("second.zip")),
+                           }));
+
+    node.write("*.zip", "literal");
+    node.write("a.zip", "a");
+    message.header.subject = node.file("*.zip");
+    run_command(Command::DELETEATTACH, "");
+    EXPECT_FALSE(node.exists("*.zip"));
+    EXPECT_TRUE(node.exists("a.zip"));
+
+    message.header.subject = "";
+    const size_t before = log_lines().size();
+    run_command(Command::DELETEATTACH, "");
+    EXPECT_EQ(log_lines().size(), before);
+}
+
+TEST_F(FileActionTest, SemaphoreLeavesAnEmptyFile) {
+    node.write("flags/out.now", "old content");
+    run_command(Command::SEMAPHORE, node.file("flags/out.now"));
+    run_command(Command::SEMAPHORE, node.file("flags/new one.flg"));
+    run_command(Command::SEMAPHORE, node.file("nowhere/x.flg"));
+    EXPECT_EQ(node.read("flags/out.now"), "");
+    EXPECT_TRUE(node.exists("flags/new one.flg"));
+    EXPECT_EQ(log_lines(), (std::vector<std::string>{
+                               logged('&', "Creating Semaphore " + node.file("flags/out.now")),
+                               logged('&', "Creating Semaphore " + node.file("flags/new one.flg")),
+                               logged('!', "Can't Create " + node.file("nowhere/x.flg")),
+                           }));
+}
+
+TEST_F(FileActionTest, WriteToFileReplacesAndAppendToFileAddsTheExpandedTemplate) {
+    node.write("note.tpl", "From ~FN: ~HS\r\n");
+    open_message(kBody);
+    const std::string tpl = node.file("note.tpl");
+    const std::string written = node.file("written.txt");
+    const std::string appended = node.file("appended.txt");
+    node.write("written.txt", "old");
+    node.write("appended.txt", "old\r\n");
+    for (int i = 0; i < 2; ++i) {
+        run_command(Command::WRITETOFILE, tpl + " " + written);
+        run_command(Command::APPENDTOFILE, tpl + " " + appended);
+    }
+    EXPECT_EQ(node.read("written.txt"), "From John Doe: Hello World\r\n");
+    EXPECT_EQ(node.read("appended.txt"),
+              "old\r\nFrom John Doe: Hello World\r\nFrom John Doe: Hello World\r\n");
+    const auto lines = log_lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], logged('%', "Writing template " + tpl + " to file " + written));
+    EXPECT_EQ(lines[1], logged('%', "Appending template " + tpl + " to file " + appended));
+}
+
+TEST_F(FileActionTest, TemplateFileFailures) {
+    node.write("note.tpl", "~FN\r\n");
+    open_message(kBody);
+    const std::string tpl = node.file("note.tpl");
+    const std::string missing_dir_output = node.file("nowhere/out.txt");
+    run_command(Command::WRITETOFILE, node.file("none.tpl") + " " + node.file("out.txt"));
+    run_command(Command::APPENDTOFILE, tpl + " " + missing_dir_output);
+    run_command(Command::WRITETOFILE, tpl + " " + missing_dir_output);
+    fs.only_paths_containing("full.txt");
+    fs.set_space_left(3);
+    run_command(Command::WRITETOFILE, tpl + " " + node.file("full.txt"));
+
+    EXPECT_FALSE(node.exists("out.txt"));
+    EXPECT_EQ(log_lines(),
+              (std::vector<std::string>{
+                  logged('!', "File not exist " + node.file("none.tpl")),
+                  logged('%', "Appending template " + tpl + " to file " + missing_dir_output),
+                  logged('!', "Can't open/create file"),
+                  logged('%', "Writing template " + tpl + " to file " + missing_dir_output),
+                  logged('!', "Can't create file"),
+                  logged('%', "Writing template " + tpl + " to file " + node.file("full.txt")),
+                  logged('!', "Can't write file " + node.file("full.txt")),
+              }));
+}
+
+// The template actions still expand after DELETE; only body macros miss
+// the file.
+TEST_F(FileActionTest, TemplateFileAfterDeleteUsesTheHeaderInMemory) {
+    node.write("note.tpl", "~FN|~BT|");
+    open_message(kBody);
+    run_command(Command::DELETE, "");
+    run_command(Command::WRITETOFILE, node.file("note.tpl") + " " + node.file("out.txt"));
+    EXPECT_EQ(node.read("out.txt"), "John Doe||");
+    EXPECT_EQ(log_lines().back(),
+              logged('!', "Error processing ~B macros : Message file does not exist"));
+}
+
+class ExecTest : public FileActionTest {
+protected:
+    ExecTest() {
+        // Writes each argument on a line of its own, then fails on purpose.
+        node.write("tool.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > " +
+                                  node.file("args.txt") + "\nexit 3\n");
+        chmod(node.file("tool.sh").c_str(), 0755);
+    }
+    testsupport::ScopedChdir here{node.path()};
+};
+
+TEST_F(ExecTest, RunsTheProgramWithoutAShellAndWaitsForIt) {
+    open_message(kBody);
+    run_command(Command::EXEC, "tool.sh one \"two words\" ;rm $(x) >out `y` *.msg");
+    EXPECT_EQ(node.read("args.txt"), "[one]\n[two words]\n[;rm]\n[$(x)]\n[>out]\n[`y`]\n[*.msg]\n");
+    EXPECT_FALSE(node.exists("out"));
+    EXPECT_EQ(log_lines(),
+              std::vector<std::string>{
+                  logged('@', "Executed 'tool.sh one \"two words\" ;rm $(x) >out `y` *.msg'")});
+    expect_message_untouched();
+}
+
+TEST_F(ExecTest, WithoutArgumentsTheLogShowsTheProgramAndABlank) {
+    run_command(Command::EXEC, node.file("tool.sh"));
+    EXPECT_EQ(node.read("args.txt"), "");
+    run_command(Command::EXEC, "missing.sh");
+    EXPECT_EQ(log_lines(), (std::vector<std::string>{
+                               logged('@', "Executed '" + node.file("tool.sh") + " '"),
+                               logged('!', "Error Executing 'missing.sh ' error 2"),
+                           }));
+}
+
+TEST_F(ExecTest, NeverSearchesThePath) {
+    run_command(Command::EXEC, "sh -c true");
+    EXPECT_EQ(log_lines(),
+              std::vector<std::string>{logged('!', "Error Executing 'sh -c true' error 2")});
+}
+
+}  // namespace

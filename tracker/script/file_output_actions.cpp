@@ -1,0 +1,70 @@
+// Files a script writes for other programs: empty semaphores that signal a
+// mailer or a batch file, and text files expanded from templates.
+#include <string>
+
+#include "tracker/compose/template_expander.h"
+#include "tracker/run/file_exists.h"
+#include "tracker/script/file_action_families.h"
+
+namespace {
+
+void semaphore(ScriptContext& ctx) {
+    const std::string name = ctx.rest();
+    auto file = ctx.tracker.env.fs.open(name, platform::OpenMode::create_truncate);
+    if (!file) {
+        ctx.log('!', "Can't Create " + name);
+        return;
+    }
+    file->close();
+    ctx.log('&', "Creating Semaphore " + name);
+}
+
+// How APPENDTOFILE and WRITETOFILE differ: where the text goes and what
+// they say.
+struct TemplateOutput {
+    platform::OpenMode mode;
+    const char* verb;
+    const char* open_failure;
+};
+
+constexpr TemplateOutput kAppend{platform::OpenMode::append, "Appending", "Can't open/create file"};
+constexpr TemplateOutput kWrite{platform::OpenMode::create_truncate, "Writing",
+                                "Can't create file"};
+
+void template_to_file(ScriptContext& ctx, const TemplateOutput& how) {
+    const std::string template_path = ctx.next_word();
+    const std::string output_path = ctx.next_word();
+    if (!file_exists(ctx.tracker.env.fs, template_path)) {
+        ctx.log('!', "File not exist " + template_path);
+        return;
+    }
+    ctx.log('%', std::string(how.verb) + " template " + template_path + " to file " + output_path);
+    auto output = ctx.tracker.env.fs.open(output_path, how.mode);
+    if (!output) {
+        ctx.log('!', how.open_failure);
+        return;
+    }
+    std::string text;
+    expand_template(ctx.tracker, ctx.message, template_path, text);
+    // A full disk must not pass unnoticed: whoever reads the file would
+    // take half a text for the whole.
+    const bool written = output->write(text.data(), text.size());
+    if (!output->close() || !written)
+        ctx.log('!', "Can't write file " + output_path);
+}
+
+void append_to_file(ScriptContext& ctx) {
+    template_to_file(ctx, kAppend);
+}
+
+void write_to_file(ScriptContext& ctx) {
+    template_to_file(ctx, kWrite);
+}
+
+}  // namespace
+
+void register_file_output_actions(CommandHandlers& handlers) {
+    handlers.add(Command::SEMAPHORE, semaphore);
+    handlers.add(Command::APPENDTOFILE, append_to_file);
+    handlers.add(Command::WRITETOFILE, write_to_file);
+}
