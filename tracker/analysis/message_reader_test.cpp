@@ -1,4 +1,5 @@
 #include "tracker/analysis/message_reader.h"
+#include "tracker/run/process_message.h"
 
 #include <gtest/gtest.h>
 
