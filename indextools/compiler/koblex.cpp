@@ -16,7 +16,8 @@ const char kKoblexBanner[] = "Vorelin %s Nodelist Compiler (c) The Vorelin devel
 
 namespace {
 
-const TokenEntry kArguments[] = {{"/H", 1}, {"", 0}};
+constexpr int32_t kHelp = 1;
+const TokenEntry kArguments[] = {{"/H", kHelp}, {"", 0}};
 
 void print_banner(platform::Console& console) {
     char line[120];
@@ -40,16 +41,18 @@ bool take_busy_flag(platform::FileSystem& fs) {
 }
 
 // The first argument decides: /H shows the help, anything else is refused.
+// Both end the run, which by now holds the busy flag.
 void check_arguments(platform::Env& env, const std::vector<std::string>& args) {
-    for (const auto& arg : args) {
-        if (GetToken(kArguments, arg.c_str(), 0, 0) != 1) {
-            env.console.write("Unknown command line argument : " + arg + "\nTry KOBLEX /H.\n");
-            fatal_exit(env.fs, 3);
-        }
-        env.console.write("Command line arguments:\n");
-        env.console.write(" /H - Display this help message\n");
-        fatal_exit(env.fs, 0);
+    if (args.empty())
+        return;
+    const std::string& arg = args.front();
+    if (GetToken(kArguments, arg.c_str(), 0, 0) != kHelp) {
+        env.console.write("Unknown command line argument : " + arg + "\nTry KOBLEX /H.\n");
+        fatal_exit(env.fs, 3);
     }
+    env.console.write("Command line arguments:\n");
+    env.console.write(" /H - Display this help message\n");
+    fatal_exit(env.fs, 0);
 }
 
 std::unique_ptr<platform::File> create_index(platform::Env& env) {
