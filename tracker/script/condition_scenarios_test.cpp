@@ -100,4 +100,22 @@ TEST_F(ScriptScenario, PrefixesCombineConditionsWithoutBreak) {
               Lines{"- netmail/1.msg small"});
 }
 
+TEST_F(ScriptScenario, EvaluationExampleIsFirstAndSecondOrNotThird) {
+    // SUBJ, then &TONAME, then -|FROMADR, then an action: the action's line
+    // sees ((first and second) or not third).
+    for (int bits = 0; bits < 8; ++bits) {
+        const bool first = bits & 1, second = bits & 2, third = bits & 4;
+        const std::string script =
+            std::string("NOBREAK\n") + "SUBJ " + (first ? "Weekly Report" : "other") +
+            "\n&TONAME " + (second ? "Addressee" : "nobody") + "\n-|FROMADR " +
+            (third ? "1:234/56.7" : "1:1/1") + "\nJE yes\nOUTLOG no\nQUIT\n:yes\nOUTLOG yes\n";
+        const bool expected = (first && second) || !third;
+        EXPECT_EQ(run(script), Lines{std::string("- netmail/1.msg ") + (expected ? "yes" : "no")})
+            << bits;
+    }
+    // With the break mode on, a failing first test ends the script before
+    // an OR can rescue it.
+    EXPECT_EQ(run("SUBJ other\n|SUBJ Weekly Report\nOUTLOG reached\n"), Lines{});
+}
+
 }  // namespace
