@@ -27,6 +27,7 @@ const CommandHandlers& command_handlers() {
         register_flow_commands(h);
         register_conditions(h);
         register_header_actions(h);
+        register_jam_actions(h);
         register_file_actions(h);
         return h;
     }();

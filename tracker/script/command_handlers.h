@@ -30,6 +30,7 @@ const CommandHandlers& command_handlers();
 void register_flow_commands(CommandHandlers& handlers);
 void register_conditions(CommandHandlers& handlers);
 void register_header_actions(CommandHandlers& handlers);
+void register_jam_actions(CommandHandlers& handlers);
 void register_file_actions(CommandHandlers& handlers);
 
 #endif

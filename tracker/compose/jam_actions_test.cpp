@@ -1,0 +1,408 @@
+// WRITETOJAMECHO as the runner calls it: the bytes of the base files after
+// one and two postings, an existing base, the failures the command reports,
+// and failed writes at every point of a posting.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/byte_fields.h"
+#include "platform/fault_file_system.h"
+#include "tests/support/node_dir.h"
+#include "tracker/compose/jam_format.h"
+#include "tracker/run/fatal_exit.h"
+#include "tracker/script/command_handlers.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// 1 March 2003, 00:00:00; the clock's local time is UTC.
+constexpr uint32_t kNow = 1046476800;
+
+const std::string kTear =
+    "\r--- Vorelin 3.10.Beta1/Win32 netmail tracker for FidoNet-technology networks";
+const std::string kOriginStart =
+    "\r * Origin: Vorelin 3.10.Beta1/Win32 netmail tracker for FidoNet-technology networks (";
+
+std::string u16(uint16_t v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
+
+std::string u32(uint32_t v) {
+    return u16(static_cast<uint16_t>(v & 0xFFFF)) + u16(static_cast<uint16_t>(v >> 16));
+}
+
+const std::string kJam("JAM\0", 4);
+
+std::string base_header(uint32_t created, uint32_t modifications, uint32_t active,
+                        uint32_t first_number = 1) {
+    return kJam + u32(created) + u32(modifications) + u32(active) + u32(0xFFFFFFFF) +
+           u32(first_number) + std::string(1000, '\0');
+}
+
+std::string subfield(uint16_t id, const std::string& data) {
+    return u16(id) + u16(0) + u32(static_cast<uint32_t>(data.size())) + data;
+}
+
+struct Posted {
+    std::string from_address, from_name, to_name, subject;
+    uint32_t serial;
+};
+
+std::string subfields(const Posted& p) {
+    char serial[9];
+    std::snprintf(serial, sizeof serial, "%08x", p.serial);
+    return subfield(0, p.from_address) + subfield(2, p.from_name) + subfield(3, p.to_name) +
+           subfield(6, p.subject) + subfield(4, p.from_address + " " + serial);
+}
+
+// Message header and subfields as a reader must find them.
+std::string message_record(const Posted& p, uint32_t date, uint32_t number, uint32_t text_offset,
+                           uint32_t text_length) {
+    const std::string subs = subfields(p);
+    return kJam + u16(1) + u16(0) + u32(static_cast<uint32_t>(subs.size())) + u32(0) +
+           u32(0xFFFFFFFF) + u32(0xFFFFFFFF) + u32(0) + u32(0) + u32(0) + u32(date) + u32(date) +
+           u32(0) + u32(number) + u32(0x01000001) + u32(0) + u32(text_offset) + u32(text_length) +
+           u32(0xFFFFFFFF) + u32(0) + subs;
+}
+
+std::string index_record(uint32_t header_offset) {
+    return u32(0xFFFFFFFF) + u32(header_offset);
+}
+
+// Passes everything through, but gives the temporary file, once it is
+// opened for reading, a size no buffer can hold.
+class OversizedTemporaryFile final : public platform::FileSystem {
+public:
+    bool enabled = false;
+
+    std::unique_ptr<platform::File> open(const std::string& path,
+                                         platform::OpenMode mode) override {
+        auto file = base_.open(path, mode);
+        if (!enabled || !file || path != "vorelin.tmp" || mode != platform::OpenMode::read)
+            return file;
+        return std::make_unique<Huge>(std::move(file));
+    }
+    bool link(const std::string& from, const std::string& to) override {
+        return base_.link(from, to);
+    }
+    bool rename(const std::string& from, const std::string& to) override {
+        return base_.rename(from, to);
+    }
+    bool remove(const std::string& path) override { return base_.remove(path); }
+    bool make_directory(const std::string& path) override { return base_.make_directory(path); }
+    std::optional<platform::FileInfo> stat(const std::string& path) override {
+        return base_.stat(path);
+    }
+    std::optional<std::vector<std::string>> list_directory(const std::string& dir) override {
+        return base_.list_directory(dir);
+    }
+
+private:
+    struct Huge final : platform::File {
+        explicit Huge(std::unique_ptr<platform::File> f) : file(std::move(f)) {}
+        long read(void* buffer, size_t size) override { return file->read(buffer, size); }
+        bool write(const void* data, size_t size) override { return file->write(data, size); }
+        bool seek(uint64_t offset) override { return file->seek(offset); }
+        std::optional<uint64_t> size() override { return std::numeric_limits<uint64_t>::max(); }
+        bool flush() override { return file->flush(); }
+        bool close() override { return file->close(); }
+        std::unique_ptr<platform::File> file;
+    };
+    platform::FileSystem& base_ = platform::posix_file_system();
+};
+
+struct JamPostingTest : ::testing::Test {
+    JamPostingTest() {
+        node.config.log_file = "vorelin.log";
+        tracker.config.record = node.config;
+        tracker.log.quiet = true;
+        tracker.message_path = "netmail/1.msg";
+        message.header.from_name = "John Doe";
+        std::filesystem::create_directories(node.path() / "echo");
+        node.write("post.tpl", "Hello ~FN\r");
+    }
+
+    static constexpr char kFirst[] =
+        "echo/test \"Vorelin Robot\" 2:345/1@fidonet \"All\" post.tpl \"Weekly report\"";
+    static constexpr char kSecond[] =
+        "echo/test \"Sysop\" 2:345/1 \"John Doe\" post.tpl \"Second\"";
+
+    // Runs the command as the runner does and returns what it logged.
+    Lines post(const std::string& arguments) {
+        ScriptContext ctx{
+            tracker, message, run, arguments, "WRITETOJAMECHO", Command::WRITETOJAMECHO, 0};
+        command_handlers().find(Command::WRITETOJAMECHO)(ctx);
+        if (!node.exists("vorelin.log"))
+            return {};
+        const Lines lines = node.log_lines();
+        std::filesystem::remove(node.file("vorelin.log"));
+        return lines;
+    }
+
+    std::string jhr() const { return node.read("echo/test.jhr"); }
+    std::string jdx() const { return node.read("echo/test.jdx"); }
+    std::string jdt() const { return node.read("echo/test.jdt"); }
+
+    // The three files of the base, to compare or to restore.
+    struct Snapshot {
+        std::string jhr, jdx, jdt;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot snapshot() const { return {jhr(), jdx(), jdt()}; }
+    void restore(const Snapshot& s) const {
+        node.write("echo/test.jhr", s.jhr);
+        node.write("echo/test.jdx", s.jdx);
+        node.write("echo/test.jdt", s.jdt);
+        node.write("echo/test.jlr", "");
+    }
+
+    static std::string first_text() {
+        return "Hello John Doe\r" + kTear + kOriginStart + "2:345/1@fidonet)";
+    }
+    static std::string second_text() {
+        return "Hello John Doe\r" + kTear + kOriginStart + "2:345/1)";
+    }
+
+    testsupport::NodeDir node;
+    testsupport::ScopedChdir here{node.path()};
+    OversizedTemporaryFile sized;
+    platform::FaultFileSystem fs{sized};
+    platform::FixedClock clock{kNow};
+    platform::StringConsole console;
+    Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
+    MessageState message;
+    ScriptRun run;
+};
+
+const Posted kFirstPosted{"2:345/1@fidonet", "Vorelin Robot", "All", "Weekly report", kNow};
+
+TEST_F(JamPostingTest, FirstPostingCreatesTheBase) {
+    EXPECT_EQ(post(kFirst), Lines{"% netmail/1.msg Posted message to JAM"});
+
+    const std::string text = first_text();
+    EXPECT_EQ(jhr(), base_header(kNow, 0, 1) + message_record(kFirstPosted, kNow, 1, 0,
+                                                              static_cast<uint32_t>(text.size())));
+    EXPECT_EQ(jdx(), index_record(1024));
+    EXPECT_EQ(jdt(), text);
+    EXPECT_TRUE(node.exists("echo/test.jlr"));
+    EXPECT_EQ(node.read("echo/test.jlr"), "");
+    EXPECT_FALSE(node.exists("vorelin.tmp"));
+}
+
+TEST_F(JamPostingTest, SecondPostingAppendsAndCounts) {
+    post(kFirst);
+    const std::string first_jhr = jhr();
+    const std::string first_text_bytes = jdt();
+    node.write("echo/test.jlr", "last-read records");
+
+    clock.set(kNow + 60);
+    EXPECT_EQ(post(kSecond), Lines{"% netmail/1.msg Posted message to JAM"});
+
+    const Posted second{"2:345/1", "Sysop", "John Doe", "Second", kNow + 60 + 1};
+    const std::string text = second_text();
+    EXPECT_EQ(jhr(), base_header(kNow, 1, 2) + first_jhr.substr(1024) +
+                         message_record(second, kNow + 60, 2,
+                                        static_cast<uint32_t>(first_text_bytes.size()),
+                                        static_cast<uint32_t>(text.size())));
+    EXPECT_EQ(jdx(), index_record(1024) + index_record(static_cast<uint32_t>(first_jhr.size())));
+    EXPECT_EQ(jdt(), first_text_bytes + text);
+    EXPECT_EQ(node.read("echo/test.jlr"), "last-read records");
+}
+
+TEST_F(JamPostingTest, ExistingBaseKeepsItsNumberingAndReservedBytes) {
+    const std::string header = kJam + u32(12345) + u32(7) + u32(3) + u32(0xFFFFFFFF) + u32(100) +
+                               std::string(1000, 'r') + "three old headers";
+    node.write("echo/test.jhr", header);
+    node.write("echo/test.jdx", std::string(24, 'x'));
+    node.write("echo/test.jdt", "old texts");
+
+    EXPECT_EQ(post(kFirst), Lines{"% netmail/1.msg Posted message to JAM"});
+
+    const std::string expected_base_header =
+        kJam + u32(12345) + u32(8) + u32(4) + u32(0xFFFFFFFF) + u32(100) + std::string(1000, 'r');
+    EXPECT_EQ(jhr(), expected_base_header + "three old headers" +
+                         message_record(kFirstPosted, kNow, 103, 9,
+                                        static_cast<uint32_t>(first_text().size())));
+    EXPECT_EQ(jdx(), std::string(24, 'x') + index_record(static_cast<uint32_t>(header.size())));
+    EXPECT_EQ(jdt(), "old texts" + first_text());
+    EXPECT_FALSE(node.exists("echo/test.jlr")) << "an existing base is left as it is";
+}
+
+TEST_F(JamPostingTest, MissingTemplateWritesNothing) {
+    EXPECT_EQ(post("echo/test \"A\" 2:345/1 \"B\" none.tpl \"S\""),
+              Lines{"! netmail/1.msg File not exist none.tpl"});
+    EXPECT_TRUE(std::filesystem::is_empty(node.path() / "echo"));
+    EXPECT_FALSE(node.exists("vorelin.tmp"));
+}
+
+TEST_F(JamPostingTest, UnreadableTemplateStillPostsTearAndOrigin) {
+    fs.only_paths_containing("post.tpl");
+    fs.fail_nth(platform::FsOp::open, 1);
+    EXPECT_EQ(post(kFirst), (Lines{"^ netmail/1.msg Can't open post.tpl",
+                                   "% netmail/1.msg Posted message to JAM"}));
+    EXPECT_EQ(jdt(), kTear + kOriginStart + "2:345/1@fidonet)");
+}
+
+TEST_F(JamPostingTest, BaseThatCannotBeCreatedLeavesNoFileBehind) {
+    // A directory in the way of the header file: the last-read file made
+    // for the new base is taken away again.
+    std::filesystem::create_directories(node.path() / "echo" / "test.jhr");
+    EXPECT_EQ(post(kFirst), Lines{"! netmail/1.msg Can't Create JAM Base"});
+    EXPECT_FALSE(node.exists("echo/test.jlr"));
+    EXPECT_FALSE(node.exists("echo/test.jdx"));
+    EXPECT_FALSE(node.exists("echo/test.jdt"));
+
+    EXPECT_EQ(post("missing/test \"A\" 2:345/1 \"B\" post.tpl \"S\""),
+              Lines{"! netmail/1.msg Can't Create JAM Base"});
+}
+
+TEST_F(JamPostingTest, TemporaryFileThatCannotBeCreatedLeavesTheBaseUnchanged) {
+    post(kFirst);
+    const Snapshot before = snapshot();
+    std::filesystem::create_directories(node.path() / "vorelin.tmp");
+    EXPECT_EQ(post(kSecond), Lines{"! netmail/1.msg Can't create vorelin.tmp"});
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(JamPostingTest, IndexOrTextFileThatCannotBeOpenedStoresNothing) {
+    for (const char* file : {".jdx", ".jdt"}) {
+        SCOPED_TRACE(file);
+        post(kFirst);
+        const Snapshot before = snapshot();
+        fs.only_paths_containing(file);
+        fs.fail_nth(platform::FsOp::open, 1);
+        EXPECT_EQ(post(kSecond), Lines{"! netmail/1.msg Can't Open JAM Base"});
+        fs.only_paths_containing("");
+        // Only the base header changed: one more modification, no more messages.
+        EXPECT_EQ(jhr(), base_header(kNow, 1, 1) + before.jhr.substr(1024));
+        EXPECT_EQ(jdx(), before.jdx);
+        EXPECT_EQ(jdt(), before.jdt);
+        std::filesystem::remove_all(node.path() / "echo");
+        std::filesystem::create_directories(node.path() / "echo");
+    }
+}
+
+TEST_F(JamPostingTest, TextTooLargeForMemoryEndsTheRunWithCode2) {
+    post(kFirst);
+    const Snapshot before = snapshot();
+    node.write("vorelin.bsy", "");
+    sized.enabled = true;
+    try {
+        post(kSecond);
+        ADD_FAILURE() << "the run went on";
+    } catch (const ProgramExit& exit) {
+        EXPECT_EQ(exit.code, 2);
+    }
+    EXPECT_FALSE(node.exists("vorelin.bsy"));
+    EXPECT_FALSE(node.exists("vorelin.tmp"));
+    EXPECT_EQ(snapshot(), before);
+}
+
+// What a failed posting must never leave behind: an index record that
+// points at anything but a whole message, or a count above the index.
+void expect_index_points_at_whole_messages(const std::string& jhr, const std::string& jdx,
+                                           const std::string& jdt) {
+    ASSERT_GE(jhr.size(), jam::kBaseHeaderSize);
+    ASSERT_EQ(jhr.substr(0, 4), kJam);
+    ASSERT_EQ(jdx.size() % jam::kIndexRecordSize, 0u);
+    const auto* h = reinterpret_cast<const unsigned char*>(jhr.data());
+    const auto* x = reinterpret_cast<const unsigned char*>(jdx.data());
+    const size_t records = jdx.size() / jam::kIndexRecordSize;
+    EXPECT_LE(platform::get_u32(h + jam::base::kActiveMessages), records);
+    for (size_t i = 0; i < records; ++i) {
+        const uint32_t at = platform::get_u32(x + i * 8 + 4);
+        ASSERT_LE(at + jam::kMessageHeaderSize, jhr.size()) << "record " << i;
+        EXPECT_EQ(jhr.substr(at, 4), kJam) << "record " << i;
+        const uint32_t subfield_length = platform::get_u32(h + at + jam::message::kSubfieldLength);
+        EXPECT_LE(at + jam::kMessageHeaderSize + subfield_length, jhr.size()) << "record " << i;
+        EXPECT_EQ(platform::get_u32(h + at + jam::message::kMessageNumber), i + 1);
+        const uint32_t text_end = platform::get_u32(h + at + jam::message::kTextOffset) +
+                                  platform::get_u32(h + at + jam::message::kTextLength);
+        EXPECT_LE(text_end, jdt.size()) << "record " << i;
+    }
+}
+
+// Fails one write or close of the base files at a time, then lets the disk
+// run full after every byte count, for a new and for an existing base.
+TEST_F(JamPostingTest, FailedWritesAreReportedAndNeverIndexedAsMessages) {
+    const Lines posted{"% netmail/1.msg Posted message to JAM"};
+    for (const bool existing : {false, true}) {
+        std::filesystem::remove_all(node.path() / "echo");
+        std::filesystem::create_directories(node.path() / "echo");
+        if (existing)
+            post(kFirst);
+        const Snapshot before = existing ? snapshot() : Snapshot{};
+        const size_t records_before = before.jdx.size() / jam::kIndexRecordSize;
+
+        auto check_failed_posting = [&](const std::string& what) {
+            SCOPED_TRACE(what + (existing ? " into an existing base" : " into a new base"));
+            fs.only_paths_containing("echo/");
+            const Lines log = post(kSecond);
+            fs.only_paths_containing("");
+            // Disarms what this posting left unused: "the 0th call from now"
+            // has already passed.
+            fs.fail_nth(platform::FsOp::write, 0);
+            fs.fail_nth(platform::FsOp::close, 0);
+            fs.set_space_left(std::numeric_limits<uint64_t>::max());
+            if (log == posted)
+                return false;
+            EXPECT_FALSE(log.empty());
+            for (const std::string& line : log)
+                EXPECT_EQ(line.substr(0, 2), "! ") << line;
+            if (node.exists("echo/test.jhr")) {
+                EXPECT_TRUE(node.exists("echo/test.jlr"));
+                expect_index_points_at_whole_messages(jhr(), jdx(), jdt());
+                EXPECT_LE(jdx().size() / jam::kIndexRecordSize, records_before + 1);
+            }
+            std::filesystem::remove_all(node.path() / "echo");
+            std::filesystem::create_directories(node.path() / "echo");
+            if (existing)
+                restore(before);
+            return true;
+        };
+
+        for (const platform::FsOp op : {platform::FsOp::write, platform::FsOp::close}) {
+            int n = 1;
+            do {
+                fs.fail_nth(op, n);
+            } while (check_failed_posting("failure " + std::to_string(n++)) && n < 50);
+            EXPECT_LT(n, 50);
+            EXPECT_GE(n, 4) << "too few failures reached the base files";
+        }
+        // A full disk part way into each write of a posting, in the order
+        // they are made. The index record is not cut: a disk of whole blocks
+        // takes an 8-byte record at an offset divisible by 8 whole or not at
+        // all.
+        struct Write {
+            uint64_t length;
+            bool may_be_cut;
+        };
+        const Posted second{"2:345/1", "Sysop", "John Doe", "Second", 0};
+        std::vector<Write> writes;
+        if (!existing)
+            writes.push_back({1024, true});
+        writes.push_back({second_text().size(), true});
+        writes.push_back({message_record(second, 0, 0, 0, 0).size(), true});
+        writes.push_back({8, false});
+        writes.push_back({1024, true});
+        uint64_t start = 0;
+        for (const Write& w : writes) {
+            std::vector<uint64_t> budgets{start};
+            if (w.may_be_cut)
+                budgets.insert(budgets.end(),
+                               {start + 1, start + w.length / 2, start + w.length - 1});
+            for (const uint64_t budget : budgets) {
+                fs.set_space_left(budget);
+                EXPECT_TRUE(check_failed_posting("disk full after " + std::to_string(budget)));
+            }
+            start += w.length;
+        }
+    }
+}
+
+}  // namespace

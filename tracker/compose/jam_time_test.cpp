@@ -1,0 +1,44 @@
+#include "tracker/compose/jam_time.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct JamTimeCase {
+    platform::LocalTime local;
+    uint32_t expected;
+};
+
+platform::LocalTime at(int year, int month, int day, int hour, int minute, int second) {
+    platform::LocalTime t;
+    t.year = year;
+    t.month = month;
+    t.day = day;
+    t.hour = hour;
+    t.minute = minute;
+    t.second = second;
+    return t;
+}
+
+TEST(JamTime, CountsLocalTimeAsIfItWereUtc) {
+    const JamTimeCase cases[] = {
+        {at(1970, 1, 1, 0, 0, 0), 0},
+        {at(2003, 3, 1, 0, 0, 0), 1046476800},
+        {at(2000, 3, 1, 0, 0, 0), 951868800},
+        {at(2000, 2, 29, 12, 34, 56), 951827696},
+        {at(2003, 12, 31, 23, 59, 59), 1072915199},
+        // 2100 is no leap year, but every year divisible by 4 counts as one.
+        {at(2100, 3, 1, 0, 0, 0), 4107542400u + 86400},
+    };
+    for (const JamTimeCase& c : cases) {
+        EXPECT_EQ(jam_time(c.local), c.expected)
+            << c.local.year << "-" << c.local.month << "-" << c.local.day;
+    }
+}
+
+TEST(JamTime, NowIsTheLocalTimeOfTheClock) {
+    platform::FixedClock two_hours_east{1046476800, 7200};
+    EXPECT_EQ(jam_now(two_hours_east), 1046476800u + 7200);
+}
+
+}  // namespace
