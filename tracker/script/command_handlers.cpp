@@ -29,6 +29,7 @@ const CommandHandlers& command_handlers() {
         register_header_actions(h);
         register_jam_actions(h);
         register_file_actions(h);
+        register_reply_actions(h);
         return h;
     }();
     return handlers;

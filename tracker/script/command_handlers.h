@@ -32,5 +32,6 @@ void register_conditions(CommandHandlers& handlers);
 void register_header_actions(CommandHandlers& handlers);
 void register_jam_actions(CommandHandlers& handlers);
 void register_file_actions(CommandHandlers& handlers);
+void register_reply_actions(CommandHandlers& handlers);
 
 #endif

@@ -1,0 +1,130 @@
+// MAKEMSG, FORWARD and BOUNCE: new stored messages in the scanned directory,
+// from a template, ended by the tear line. They never send anything
+// themselves; the scan and the packing actions take them up like any other
+// message.
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "tracker/analysis/address.h"
+#include "tracker/analysis/own_address.h"
+#include "tracker/compose/body_copy.h"
+#include "tracker/compose/message_writer.h"
+#include "tracker/compose/new_message.h"
+#include "tracker/compose/template_expander.h"
+#include "tracker/run/file_exists.h"
+#include "tracker/script/command_handlers.h"
+#include "tracker/script/hand_over.h"
+#include "tracker/script/message_copy.h"
+
+namespace {
+
+constexpr char kSystemName[] = "Vorelin";
+constexpr char kDefaultToName[] = "SysOp";
+constexpr char kBounceSubject[] = "Bounced message";
+constexpr char kForwardTemplate[] = "fwd.tpl";
+constexpr char kCreateFailure[] = "Can't Create New Message";
+
+// The directory the tracker scans, where replies wait to be processed.
+NewMessage open_reply(ScriptContext& ctx) {
+    return open_new_message(ctx.tracker, ctx.tracker.mask_drive + ctx.tracker.mask_directory);
+}
+
+// Publishes the reply after its tear line; true when it is on disk.
+bool publish_reply(ScriptContext& ctx, NewMessage& reply) {
+    write_tear_line(reply.content);
+    if (reply.publish())
+        return true;
+    ctx.log('!', kCreateFailure);
+    return false;
+}
+
+// The whole body of the current message, cut at its NUL. Nothing when the
+// file cannot be read to its end: a forward must not go out truncated.
+std::optional<std::string> current_body(const MessageState& message) {
+    std::optional<std::string> bytes = read_bytes_after_header(message);
+    if (bytes)
+        bytes->resize(std::min(bytes->size(), bytes->find('\0')));
+    return bytes;
+}
+
+void make_message(ScriptContext& ctx) {
+    const std::string from_name = ctx.next_quoted();
+    const std::string origin_text = ctx.next_word();
+    const std::string to_name = ctx.next_quoted();
+    const std::string destination_text = ctx.next_word();
+    const std::string subject = ctx.next_quoted();
+    const std::string template_path = ctx.next_word();
+    if (!file_exists(ctx.tracker.env.fs, template_path)) {
+        ctx.log('!', "File not exist " + template_path);
+        return;
+    }
+    NewMessage reply = open_reply(ctx);
+    if (!reply.ok()) {
+        ctx.log('!', kCreateFailure);
+        return;
+    }
+    write_message_header(ctx.tracker, reply.content, from_name, parse_address(origin_text), to_name,
+                         parse_address(destination_text), subject, address_domain(origin_text));
+    expand_template(ctx.tracker, ctx.message, template_path, reply.content);
+    if (publish_reply(ctx, reply))
+        ctx.log('#', "Created Message");
+}
+
+// A hand-over of the current message: when it fails, DELETE keeps it.
+void forward(ScriptContext& ctx) {
+    if (ctx.message_gone())
+        return;
+    const std::string destination_text = ctx.next_word();
+    const std::string template_path = ctx.next_word();
+    std::string to_name = ctx.rest();
+    if (to_name.empty())
+        to_name = kDefaultToName;
+
+    NewMessage reply = open_reply(ctx);
+    const std::optional<std::string> body = current_body(ctx.message);
+    if (!reply.ok() || !body) {
+        ctx.log('!', kCreateFailure);
+        report_hand_over_failure(ctx.message);
+        return;
+    }
+    const NetAddress destination = parse_address(destination_text);
+    const std::string& own = own_address_for(ctx.tracker.config, destination);
+    write_message_header(ctx.tracker, reply.content, kSystemName, parse_address(own), to_name,
+                         destination, ctx.message.header.subject, address_domain(own));
+    if (!expand_template(ctx.tracker, ctx.message, template_path, reply.content))
+        expand_template(ctx.tracker, ctx.message, kForwardTemplate, reply.content);
+    if (!copy_body(reply.content, *body, true, true))
+        ctx.log('~', "<-WriteBody EOF or Zero in kludge line");
+    if (!publish_reply(ctx, reply)) {
+        report_hand_over_failure(ctx.message);
+        return;
+    }
+    ctx.log('#', "Forwarded to " + destination_text);
+}
+
+// Uses only what the run holds in memory, so it works after MOVE or DELETE.
+void bounce(ScriptContext& ctx) {
+    NewMessage reply = open_reply(ctx);
+    if (!reply.ok()) {
+        ctx.log('!', kCreateFailure);
+        return;
+    }
+    const std::string template_path = ctx.next_word();
+    const MessageState& m = ctx.message;
+    const std::string& own = own_address_for(ctx.tracker.config, m.from_address);
+    write_message_header(ctx.tracker, reply.content, kSystemName, parse_address(own),
+                         m.header.from_name, m.from_address, kBounceSubject,
+                         address_domain(m.origin_text));
+    expand_template(ctx.tracker, m, template_path, reply.content);
+    if (publish_reply(ctx, reply))
+        ctx.log('#', "Bounced to " + m.origin_text);
+}
+
+}  // namespace
+
+void register_reply_actions(CommandHandlers& handlers) {
+    handlers.add(Command::MAKEMSG, make_message);
+    handlers.add(Command::FORWARD, forward);
+    handlers.add(Command::BOUNCE, bounce);
+}

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tracker/compose/message_writer.h"
+#include "tracker/run/version.h"
+#include "tracker/script/handler_test_fixture.h"
+
+namespace {
+
+const std::string kTearLine = std::string("\r--- Vorelin ") + kVersionText + " " + kCreditText;
+
+// A body with everything the forward copy treats specially.
+const std::string kBody = std::string(
+                              "Hi\r"
+                              "\x01MSGID: 1:234/56.7 1234abcd\r"
+                              "--- X\r"
+                              " * Origin: Y (1:234/56.7)\r") +
+                          '\0' + "junk";
+const std::string kBodyCopy =
+    "Hi\r"
+    "@MSGID: 1:234/56.7 1234abcd\r"
+    "-+- X\r"
+    " + Origin: Y (1:234/56.7)\r";
+
+// The header every new message of these tests gets: the fixed clock's date,
+// private and local.
+StoredMessageHeader new_header(const std::string& from, const NetAddress& origin,
+                               const std::string& to, const NetAddress& destination,
+                               const std::string& subject) {
+    StoredMessageHeader h;
+    h.from_name = from;
+    h.to_name = to;
+    h.subject = subject;
+    h.date_time = "01 Jan 70  00:00:00";
+    h.orig_net = origin.net;
+    h.orig_node = origin.node;
+    h.dest_net = destination.net;
+    h.dest_node = destination.node;
+    h.attributes = 0x0101;
+    return h;
+}
+
+class ReplyActionTest : public HandlerTest {
+protected:
+    ReplyActionTest() {
+        header.from_name = "Joe";
+        tracker.mask_directory = node.file("netmail") + "/";
+        message.from_address = NetAddress{1, 234, 56, 7};
+        message.to_address = NetAddress{2, 5020, 100, 0};
+        message.origin_text = "1:234/56.7@fidonet";
+        message.destination_text = "2:5020/100";
+    }
+
+    std::vector<std::string> names_in_netmail() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(node.path() / "netmail"))
+            names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string new_message() const { return node.read("netmail/2.msg"); }
+
+    testsupport::ScopedChdir here{node.path()};
+};
+
+TEST_F(ReplyActionTest, MakemsgWritesTheGivenValuesAndTheTemplate) {
+    node.write("t.tpl", "Dear ~DN,\rtext\r");
+    open_message(kBody);
+    run_command(Command::MAKEMSG,
+                "\"John\" 2:345/1@testnet \"Jane Roe\" 2:345/2.3 \"Hello you\" t.tpl");
+    EXPECT_EQ(new_message(), encode_message_header(new_header("John", {2, 345, 1, 0}, "Jane Roe",
+                                                              {2, 345, 2, 3}, "Hello you")) +
+                                 "\x01INTL 2:345/2 2:345/1\r"
+                                 "\x01TOPT 3\r"
+                                 "\x01MSGID: 2:345/1@testnet 00000000\r"
+                                 "Dear Sysop,\rtext\r" +
+                                 kTearLine);
+    EXPECT_EQ(log_lines(), std::vector<std::string>{logged('#', "Created Message")});
+}
+
+TEST_F(ReplyActionTest, MakemsgNeedsItsTemplateButNotTheMessage) {
+    node.write("t.tpl", "x");
+    open_message(kBody);
+    close_message();
+    run_command(Command::MAKEMSG, "\"A\" 2:5020/100 \"B\" 1:234/56 \"S\" none.tpl");
+    EXPECT_EQ(names_in_netmail(), std::vector<std::string>{"1.msg"});
+    run_command(Command::MAKEMSG, "\"A\" 2:5020/100 \"B\" 1:234/56 \"S\" t.tpl");
+    EXPECT_EQ(names_in_netmail(), (std::vector<std::string>{"1.msg", "2.msg"}));
+    EXPECT_EQ(log_lines(), (std::vector<std::string>{
+                               logged('!', "File not exist none.tpl"),
+                               logged('#', "Created Message"),
+                           }));
+}
+
+TEST_F(ReplyActionTest, ForwardWithOnlyAnAddressFallsBackToFwdTplAndSysOp) {
+    node.write("fwd.tpl", "Forwarded for ~FN:\r");
+    header.subject = "Original subject";
+    open_message(kBody);
+    run_command(Command::FORWARD, "1:234/99");
+    EXPECT_EQ(new_message(),
+              encode_message_header(new_header("Vorelin", {2, 5020, 100, 0}, "SysOp",
+                                               {1, 234, 99, 0}, "Original subject")) +
+                  "\x01INTL 1:234/99 2:5020/100\r"
+                  "\x01MSGID: 2:5020/100 00000000\r"
+                  "Forwarded for Joe:\r" +
+                  kBodyCopy + kTearLine);
+    EXPECT_EQ(log_lines(), (std::vector<std::string>{
+                               logged('^', "Can't open "),
+                               logged('#', "Forwarded to 1:234/99"),
+                           }));
+    EXPECT_FALSE(message.hand_over_failed);
+    EXPECT_EQ(message_on_disk(), encode_message_header(header) + kBody);
+}
+
+TEST_F(ReplyActionTest, ForwardTakesTheOwnAddressOfTheDestinationsNetAndTheNameWithBlanks) {
+    tracker.config.akas.push_back({"2", "345", "2:345/1.5@othernet"});
+    node.write("t.tpl", "~BC");  // the body then comes twice
+    open_message(kBody);
+    run_command(Command::FORWARD, "2:345/9.1 t.tpl John  Smith");
+    EXPECT_EQ(new_message(),
+              encode_message_header(new_header("Vorelin", {2, 345, 1, 5}, "John  Smith",
+                                               {2, 345, 9, 1}, "Hello World")) +
+                  "\x01INTL 2:345/9 2:345/1\r"
+                  "\x01"
+                  "FMPT 5\r"
+                  "\x01TOPT 1\r"
+                  "\x01MSGID: 2:345/1.5@othernet 00000000\r" +
+                  kBodyCopy + kBodyCopy + kTearLine);
+    EXPECT_EQ(log_lines(), std::vector<std::string>{logged('#', "Forwarded to 2:345/9.1")});
+}
+
+TEST_F(ReplyActionTest, ForwardAfterDeleteWritesNothing) {
+    open_message(kBody);
+    run_command(Command::DELETE, "");
+    run_command(Command::FORWARD, "1:234/99");
+    EXPECT_TRUE(names_in_netmail().empty());
+    EXPECT_EQ(log_lines().back(), logged('!', "Message file does not exist"));
+}
+
+// The canonical script: FORWARD, then DELETE. A forward that did not reach
+// the disk must not cost the message.
+TEST_F(ReplyActionTest, AFailedForwardKeepsTheMessageThroughDelete) {
+    node.write("fwd.tpl", "Forwarded\r");
+    open_message(kBody);
+    fs.only_paths_containing(".tmp");
+    fs.set_space_left(100);
+    run_command(Command::FORWARD, "1:234/99 fwd.tpl");
+    run_command(Command::DELETE, "");
+    EXPECT_EQ(names_in_netmail(), std::vector<std::string>{"1.msg"});
+    EXPECT_EQ(message_on_disk(), encode_message_header(header) + kBody);
+    EXPECT_TRUE(message.message_closed);
+    const auto lines = log_lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 2], logged('!', "Can't Create New Message"));
+    EXPECT_EQ(lines.back(), logged('!', "Message kept: an earlier hand-over of it failed"));
+}
+
+TEST_F(ReplyActionTest, BounceGoesBackToTheSender) {
+    node.write("b.tpl", "Your message to ~DN bounced.\r");
+    open_message(kBody);
+    close_message();  // only the header and addresses in memory are needed
+    run_command(Command::BOUNCE, "b.tpl");
+    EXPECT_EQ(new_message(), encode_message_header(new_header("Vorelin", {2, 5020, 100, 0}, "Joe",
+                                                              {1, 234, 56, 7}, "Bounced message")) +
+                                 "\x01INTL 1:234/56 2:5020/100\r"
+                                 "\x01TOPT 7\r"
+                                 "\x01MSGID: 2:5020/100@fidonet 00000000\r"
+                                 "Your message to Sysop bounced.\r" +
+                                 kTearLine);
+    EXPECT_EQ(log_lines(), std::vector<std::string>{logged('#', "Bounced to 1:234/56.7@fidonet")});
+}
+
+TEST_F(ReplyActionTest, BounceWithoutTemplateStillWritesTheMessage) {
+    tracker.config.record.kill_sent_created = 1;
+    open_message(kBody);
+    run_command(Command::BOUNCE, "none.tpl");
+    StoredMessageHeader h =
+        new_header("Vorelin", {2, 5020, 100, 0}, "Joe", {1, 234, 56, 7}, "Bounced message");
+    h.attributes = 0x0181;
+    EXPECT_EQ(new_message(), encode_message_header(h) +
+                                 "\x01INTL 1:234/56 2:5020/100\r"
+                                 "\x01TOPT 7\r"
+                                 "\x01MSGID: 2:5020/100@fidonet 00000000\r" +
+                                 kTearLine);
+    EXPECT_EQ(log_lines(), (std::vector<std::string>{
+                               logged('^', "Can't open none.tpl"),
+                               logged('#', "Bounced to 1:234/56.7@fidonet"),
+                           }));
+}
+
+// Whatever stops the new message, nothing half-written is left behind and
+// nothing is logged as created.
+TEST_F(ReplyActionTest, ANewMessageThatCannotBeWrittenIsReported) {
+    node.write("t.tpl", "text\r");
+    const std::pair<Command, std::string> runs[] = {
+        {Command::MAKEMSG, "\"A\" 2:5020/100 \"B\" 1:234/56 \"S\" t.tpl"},
+        {Command::FORWARD, "1:234/99 t.tpl"},
+        {Command::BOUNCE, "t.tpl"},
+    };
+    open_message(kBody);
+    fs.only_paths_containing(".tmp");
+    for (const auto& [command, arguments] : runs) {
+        std::filesystem::remove(node.file("vorelin.log"));
+        message.hand_over_failed = false;
+        fs.fail_nth(platform::FsOp::write, 1);
+        run_command(command, arguments);
+        // Only FORWARD hands the message on.
+        EXPECT_EQ(message.hand_over_failed, command == Command::FORWARD) << keyword_of(command);
+        EXPECT_EQ(names_in_netmail(), std::vector<std::string>{"1.msg"}) << keyword_of(command);
+        ASSERT_FALSE(log_lines().empty());
+        EXPECT_EQ(log_lines().back(), logged('!', "Can't Create New Message"))
+            << keyword_of(command);
+    }
+}
+
+TEST_F(ReplyActionTest, AMissingLastreadThatCannotBeCreatedStopsTheReply) {
+    tracker.config.record.use_lastread = 1;
+    tracker.mask_directory = node.file("nowhere") + "/";
+    node.write("t.tpl", "text\r");
+    open_message(kBody);
+    run_command(Command::BOUNCE, "t.tpl");
+    EXPECT_EQ(log_lines(), (std::vector<std::string>{
+                               logged('!', "Can't create " + node.file("nowhere/lastread") + "."),
+                               logged('!', "Can't Create New Message"),
+                           }));
+    EXPECT_FALSE(message.hand_over_failed);
+}
+
+}  // namespace
