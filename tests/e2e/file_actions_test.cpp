@@ -1,0 +1,179 @@
+// The file and process actions inside real vorelinn runs: scripts that file
+// messages away, erase them, signal and hand work to other programs, over
+// message files in a node directory.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/message_builder.h"
+#include "tests/support/node_dir.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using testsupport::MessageBuilder;
+
+struct FileActionRun : ::testing::Test {
+    testsupport::NodeDir node;
+
+    FileActionRun() {
+        node.config.log_mask = 0xFFFF & ~0x0080 & ~0x0002;  // no debug, no reader warnings
+        node.scripts.push_back({"test.scr"});
+    }
+
+    MessageBuilder message(const std::string& subject) {
+        MessageBuilder m;
+        m.header.subject = subject;
+        m.from(5020, 200).to(5020, 100);
+        m.kludge("INTL 2:5020/100 2:5020/200").kludge("MSGID: 2:5020/200 0badcafe");
+        m.line("Hello").raw("--- \r");
+        return m;
+    }
+
+    // Runs vorelinn once over the node with `script`; returns the log and
+    // starts the next run with an empty one.
+    Lines run(const std::string& script) {
+        node.write_config_files();
+        node.write("test.scr", script);
+        const auto result =
+            testsupport::run_program(testsupport::built_program("vorelinn"), {"/Q"}, node.path());
+        EXPECT_EQ(result.exit_code, 0) << result.console;
+        if (!node.exists("vorelin.log"))
+            return {};
+        const Lines lines = node.log_lines();
+        std::filesystem::remove(node.file("vorelin.log"));
+        return lines;
+    }
+
+    Lines names_in(const std::string& dir) const {
+        Lines names;
+        for (const auto& e : std::filesystem::directory_iterator(node.path() / dir))
+            names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(FileActionRun, CopyThenDeleteFilesEveryMessageAway) {
+    std::filesystem::create_directory(node.path() / "archive");
+    const std::string first = message("First").bytes();
+    const std::string second = message("Second").raw("tail after the body").bytes();
+    node.write("netmail/1.msg", first);
+    node.write("netmail/2.msg", second);
+    EXPECT_EQ(run("TOADR 2:5020/100\nCOPY archive\nDELETE\n"),
+              (Lines{
+                  "# netmail/1.msg Copied to archive/1.msg",
+                  "# netmail/1.msg Erased",
+                  "# netmail/2.msg Copied to archive/2.msg",
+                  "# netmail/2.msg Erased",
+              }));
+    EXPECT_TRUE(names_in("netmail").empty());
+    EXPECT_EQ(node.read("archive/1.msg"), first);
+    EXPECT_EQ(node.read("archive/2.msg"), second);
+}
+
+// A message whose copy failed is still there for the next run, which
+// completes the job once the directory is back.
+TEST_F(FileActionRun, AFailedCopyKeepsTheMessageForTheNextRun) {
+    const std::string bytes = message("Keep me").bytes();
+    node.write("netmail/1.msg", bytes);
+    const std::string script = "COPY archive/\nDELETE\n";
+    EXPECT_EQ(run(script), (Lines{
+                               "! netmail/1.msg Can't create new message file in archive/",
+                               "! netmail/1.msg Can't copy message",
+                               "! netmail/1.msg Message kept: an earlier hand-over of it failed",
+                           }));
+    EXPECT_EQ(node.read("netmail/1.msg"), bytes);
+
+    std::filesystem::create_directory(node.path() / "archive");
+    EXPECT_EQ(run(script), (Lines{
+                               "# netmail/1.msg Copied to archive/1.msg",
+                               "# netmail/1.msg Erased",
+                           }));
+    EXPECT_EQ(node.read("archive/1.msg"), bytes);
+    EXPECT_FALSE(node.exists("netmail/1.msg"));
+}
+
+TEST_F(FileActionRun, MoveCarriesTheHeaderEditsAndEndsTheScriptsByMode) {
+    std::filesystem::create_directory(node.path() / "archive");
+    node.scripts.push_back({"second.scr"});
+    node.write("second.scr", "OUTLOG second script\n");
+    MessageBuilder m = message("Report");
+    node.write("netmail/1.msg", m.bytes());
+    const std::string script = "SETPVT\nMOVE archive\nCOPY archive\n";
+
+    node.config.removed_message_mode = 0;
+    EXPECT_EQ(run(script), (Lines{
+                               "# netmail/1.msg Seting PVT Flag",
+                               "# netmail/1.msg Moved to archive/1.msg",
+                               "! netmail/1.msg Message file does not exist",
+                               "- netmail/1.msg second script",
+                           }));
+    m.attributes(0x0001);
+    EXPECT_EQ(node.read("archive/1.msg"), m.bytes());
+    EXPECT_TRUE(names_in("netmail").empty());
+
+    std::filesystem::rename(node.path() / "archive/1.msg", node.path() / "netmail/1.msg");
+    node.config.removed_message_mode = 2;
+    EXPECT_EQ(run(script), (Lines{
+                               "# netmail/1.msg Seting PVT Flag",
+                               "# netmail/1.msg Moved to archive/1.msg",
+                           }));
+}
+
+// The scan works on the names it found when it started: a copy placed in
+// the scanned directory waits for the next run.
+TEST_F(FileActionRun, ACopyIntoTheScannedDirectoryIsNotScannedAgain) {
+    node.write("netmail/1.msg", message("Once").bytes());
+    EXPECT_EQ(run("COPY netmail\n"), (Lines{"# netmail/1.msg Copied to netmail/2.msg"}));
+    EXPECT_EQ(names_in("netmail"), (Lines{"1.msg", "2.msg"}));
+}
+
+TEST_F(FileActionRun, DeleteAttachAfterDeleteRemovesTheSentFiles) {
+    node.write("outfiles/b.zip", "b");
+    node.write("outfiles/c.zip", "c");
+    MessageBuilder m = message("outfiles/a.zip outfiles/b.zip");
+    node.write("netmail/1.msg", m.attributes(0x0010).bytes());
+    EXPECT_EQ(run("ATT\nDELETE\nDELETEATTACH\n"), (Lines{
+                                                      "# netmail/1.msg Erased",
+                                                      "! netmail/1.msg Can't erase outfiles/a.zip",
+                                                      "# netmail/1.msg Erased outfiles/b.zip",
+                                                  }));
+    EXPECT_EQ(names_in("outfiles"), (Lines{"c.zip"}));
+}
+
+TEST_F(FileActionRun, SignalsFilesAndProgramsWithMessageDataInTheirArguments) {
+    // Writes its arguments one to a line; fails on purpose.
+    node.write("tools/record.sh",
+               "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> args.txt\nexit 1\n");
+    chmod(node.file("tools/record.sh").c_str(), 0755);
+    node.write("mailer.now", "stale");
+    node.write("report.tpl", "~FN wrote \"~HS\"\r\n");
+    MessageBuilder m = message("a; rm -rf * $(reboot)");
+    m.header.from_name = "Eve \"quoted\"";
+    node.write("netmail/1.msg", m.bytes());
+    EXPECT_EQ(run("SEMAPHORE mailer.now\n"
+                  "WRITETOFILE report.tpl report.txt\n"
+                  "APPENDTOFILE report.tpl report.txt\n"
+                  "EXEC tools/record.sh ~HS\n"
+                  "EXEC tools/none.sh\n"),
+              (Lines{
+                  "& netmail/1.msg Creating Semaphore mailer.now",
+                  "% netmail/1.msg Writing template report.tpl to file report.txt",
+                  "% netmail/1.msg Appending template report.tpl to file report.txt",
+                  "@ netmail/1.msg Executed 'tools/record.sh a; rm -rf * $(reboot)'",
+                  "! netmail/1.msg Error Executing 'tools/none.sh ' error 2",
+              }));
+    EXPECT_EQ(node.read("mailer.now"), "");
+    const std::string line = "Eve \"quoted\" wrote \"a; rm -rf * $(reboot)\"\r\n";
+    EXPECT_EQ(node.read("report.txt"), line + line);
+    EXPECT_EQ(node.read("args.txt"), "a;\nrm\n-rf\n*\n$(reboot)\n");
+    EXPECT_TRUE(node.exists("netmail/1.msg"));
+}
+
+}  // namespace
