@@ -11,9 +11,6 @@ namespace {
 
 using platform::OpenMode;
 
-constexpr char kCantOpen[] = "Can't Open JAM Base";
-constexpr char kCantWrite[] = "Can't write JAM Base";
-
 bool write_all(platform::File& file, const std::string& data) {
     return file.write(data.data(), data.size());
 }
@@ -36,48 +33,58 @@ bool append_index_record(platform::File& index_file, uint32_t header_offset) {
     return index_file.close() && written;
 }
 
-}  // namespace
+// The .jdx and .jdt files, open for appending and created when missing.
+struct AppendedFiles {
+    std::unique_ptr<platform::File> index;
+    std::unique_ptr<platform::File> text;
+};
 
-bool post_jam_message(Tracker& t, const std::string& base_path, platform::File& header_file,
-                      JamBaseHeader& base_header, const std::string& text,
-                      const JamMessageFields& fields) {
-    platform::FileSystem& fs = t.env.fs;
+std::optional<AppendedFiles> open_appended_files(platform::FileSystem& fs,
+                                                 const std::string& base_path) {
+    AppendedFiles files;
+    files.index = fs.open(base_path + jam::kIndexFile, OpenMode::append);
+    if (files.index)
+        files.text = fs.open(base_path + jam::kTextFile, OpenMode::append);
+    if (!files.index || !files.text)
+        return std::nullopt;
+    return files;
+}
+
+// Text, then header and subfields, then the index record: each only once
+// the one before it is complete.
+bool store_message(Tracker& t, platform::File& header_file, AppendedFiles& files,
+                   const JamBaseHeader& base_header, const std::string& text,
+                   const JamMessageFields& fields) {
     const std::optional<uint64_t> header_at = header_file.size();
-    std::unique_ptr<platform::File> index_file =
-        fs.open(base_path + jam::kIndexFile, OpenMode::append);
-    if (!index_file) {
-        t.log.write('!', kCantOpen);
+    const std::optional<uint64_t> index_size = files.index->size();
+    if (!header_at || !index_size)
         return false;
-    }
-    const std::optional<uint64_t> index_size = index_file->size();
-    std::unique_ptr<platform::File> text_file =
-        fs.open(base_path + jam::kTextFile, OpenMode::append);
-    if (!text_file) {
-        t.log.write('!', kCantOpen);
-        return false;
-    }
-    if (!header_at || !index_size) {
-        t.log.write('!', kCantWrite);
-        return false;
-    }
-
     JamPlacement placement;
     placement.date = jam_now(t.env.clock);
     placement.message_number = static_cast<uint32_t>(*index_size / jam::kIndexRecordSize) +
                                base_header_field(base_header, jam::base::kBaseMessageNumber);
     placement.text_length = static_cast<uint32_t>(text.size());
-    const std::optional<uint32_t> text_offset = append_text(*text_file, text);
-    if (!text_offset) {
-        t.log.write('!', kCantWrite);
+    const std::optional<uint32_t> text_offset = append_text(*files.text, text);
+    if (!text_offset)
         return false;
-    }
     placement.text_offset = *text_offset;
     placement.serial = next_serial(t);
+    return append_header(header_file, *header_at, encode_jam_message(fields, placement)) &&
+           append_index_record(*files.index, static_cast<uint32_t>(*header_at));
+}
 
-    const auto header_offset = static_cast<uint32_t>(*header_at);
-    if (!append_header(header_file, *header_at, encode_jam_message(fields, placement)) ||
-        !append_index_record(*index_file, header_offset)) {
-        t.log.write('!', kCantWrite);
+}  // namespace
+
+bool post_jam_message(Tracker& t, const std::string& base_path, platform::File& header_file,
+                      JamBaseHeader& base_header, const std::string& text,
+                      const JamMessageFields& fields) {
+    std::optional<AppendedFiles> files = open_appended_files(t.env.fs, base_path);
+    if (!files) {
+        t.log.write('!', "Can't Open JAM Base");
+        return false;
+    }
+    if (!store_message(t, header_file, *files, base_header, text, fields)) {
+        t.log.write('!', "Can't write JAM Base");
         return false;
     }
     const uint32_t active = base_header_field(base_header, jam::base::kActiveMessages);
