@@ -6,7 +6,6 @@
 #include "platform/directory_search.h"
 #include "platform/path.h"
 #include "tracker/analysis/address.h"
-#include "tracker/compose/message_writer.h"
 
 namespace {
 
@@ -62,8 +61,9 @@ std::optional<std::string> NewMessage::publish() {
     std::unique_ptr<platform::File> file;
     for (int attempt = 0; attempt < 100 && !file; ++attempt) {
         char name[32];
-        std::snprintf(name, sizeof name, "vorelin-%08lx.tmp",
-                      static_cast<unsigned long>(next_serial(*tracker_)));
+        // Not taken from the serial counter: MSGID serials stay consecutive.
+        std::snprintf(name, sizeof name, "vorelin-%08lx-%u.tmp",
+                      static_cast<unsigned long>(tracker_->env.clock.now()), tracker_->temporary_names++);
         temporary = platform::join_path(directory_, name);
         file = fs.open(temporary, platform::OpenMode::create_exclusive);
         if (!file && !fs.stat(temporary))

@@ -32,6 +32,8 @@ struct Tracker {
     std::unordered_set<std::string> seen_msgids;
     // Source of every MSGID serial and packet name of the run, with the clock.
     uint32_t serial_counter = 0;
+    // Numbers the temporary files that new messages are composed in.
+    unsigned temporary_names = 0;
 };
 
 #endif
