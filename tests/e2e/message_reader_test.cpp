@@ -84,4 +84,38 @@ TEST_F(ReaderRun, WarningsOfEachMessageInOrder) {
     EXPECT_EQ(node.log_lines(), expected);
 }
 
+TEST_F(ReaderRun, ScriptsSeeDuplicatesLoopsFlagsAndUue) {
+    node.scripts = {{"report.scr"}};
+    node.config.log_mask = 0x0004;  // script texts only
+    node.config.uue_threshold = 1;
+    node.write_config_files();
+    node.write("report.scr",
+               "NOBREAK\nDUPE\nJNE a\nOUTLOG dupe\n:a\nLOOP\nJNE b\nOUTLOG loop\n:b\n"
+               "IMM\nJNE c\nOUTLOG imm\n:c\nUUE\nJNE d\nOUTLOG uue\n:d\n");
+    const std::string uue = "M" + std::string(60, '!');
+    auto message = [](const std::string& msgid) {
+        return MessageBuilder().kludge("INTL 2:5020/200 2:5020/100").kludge("MSGID: " + msgid);
+    };
+    node.write("netmail/1.msg", message("2:5020/100 1").kludge("FLAGS IMM").bytes());
+    node.write("netmail/2.msg", message("2:5020/100 1").line(uue).line(uue).bytes());
+    node.write("netmail/3.msg",
+               message("2:5020/100 2")
+                   .kludge("Via 2:5020/100@fidonet @20260305.090703.UTC+1 Vorelin 3.10")
+                   .bytes());
+    node.write("netmail/4.msg", message("2:5020/100 3").line(uue).bytes());
+
+    const std::vector<std::string> expected = {
+        "- netmail/1.msg imm",
+        "- netmail/2.msg dupe",
+        "- netmail/2.msg uue",
+        "- netmail/3.msg loop",
+    };
+    // Duplicates are known within a run only: the second run tells the same.
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(run().exit_code, 0);
+        EXPECT_EQ(node.log_lines(), expected) << "run " << pass + 1;
+        std::filesystem::remove(node.path() / "vorelin.log");
+    }
+}
+
 }  // namespace
