@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "setup/conf_keywords.h"
+
 namespace {
 
 // The shape of a sysop's file: mixed letter case, tabs, CR LF, comments of
@@ -39,6 +41,14 @@ const char kMinimal[] =
     "LogFile vorelin.log\n"
     "MainAddress 2:5020/100\n"
     "Domain fidonet outbound 2 - Default\n";
+
+TEST(ConfKeywords, EveryNameFindsItsOwnRow) {
+    for (const ConfKeyword& k : conf_keywords()) {
+        const int32_t token = GetToken(conf_keyword_tokens(), k.name, 0, 0);
+        EXPECT_EQ(token, k.token) << k.name;
+        EXPECT_STREQ(conf_keyword(token).name, k.name);
+    }
+}
 
 TEST(ConfParser, ReadsEveryKeywordIntoItsField) {
     const ConfParse parse = parse_conf("vorelin.conf", kExample);
