@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 
-.PHONY: all release test install clean
+.PHONY: all release test install demo clean
 
 all: release
 
@@ -21,6 +21,10 @@ test:
 
 install: release
 	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
+
+# Runs the tracker on the example node, laid out afresh under build/demo.
+demo: release
+	sh examples/demo.sh $(RELEASE_DIR)/bin build/demo
 
 clean:
 	rm -rf build

@@ -1,0 +1,39 @@
+// The example node of `make demo` runs cleanly: every program ends with 0,
+// the log holds no error, and the mail lands where the scripts send it.
+#include <gtest/gtest.h>
+
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+TEST(DemoNode, RunsWithoutErrorsAndDoesItsWork) {
+    testsupport::TempDir dir;
+    const std::string node = dir.file("node");
+    const auto result = testsupport::run_program(
+        "/bin/sh", {std::string(VORELIN_SOURCE_DIR) + "/examples/demo.sh", VORELIN_BIN_DIR, node},
+        dir.path());
+    ASSERT_EQ(result.exit_code, 0) << result.console;
+
+    const std::string log = dir.read("node/vorelin.log");
+    ASSERT_FALSE(log.empty());
+    size_t lines = 0;
+    for (size_t at = 0; at < log.size(); at = log.find("\r\n", at) + 2, ++lines) {
+        EXPECT_NE(log[at], '!') << log.substr(at, log.find("\r\n", at) - at);
+    }
+    EXPECT_GT(lines, 15u);
+
+    for (const char* file :
+         {"node/netmail/out/1.msg", "node/netmail/out/2.msg", "node/netmail/bad/1.msg",
+          "node/netmail/7.msg", "node/netmail/8.msg", "node/flags/netmail.flg",
+          "node/jam/local.jhr", "node/jam/local.jlr"}) {
+        EXPECT_TRUE(dir.exists(file)) << file;
+    }
+    for (const char* gone :
+         {"node/netmail/1.msg", "node/netmail/2.msg", "node/netmail/4.msg", "node/vorelin.bsy"}) {
+        EXPECT_FALSE(dir.exists(gone)) << gone;
+    }
+    EXPECT_NE(result.console.find("Subject : Bounced message"), std::string::npos);
+}
+
+}  // namespace
