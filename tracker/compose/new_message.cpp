@@ -13,9 +13,9 @@ std::string message_name(uint16_t number) {
     return std::to_string(number) + ".msg";
 }
 
-// The leading decimal number of a found name, cut to 16 bits.
-uint16_t number_of(const std::string& name) {
-    return static_cast<uint16_t>(decimal_value(platform::split_path(name).name));
+// The leading decimal number of a found name, as the C conversion reads it.
+long number_of(const std::string& name) {
+    return decimal_value(platform::split_path(name).name);
 }
 
 }  // namespace
@@ -43,9 +43,11 @@ NewMessage open_new_message(Tracker& t, const std::string& directory) {
 
     for (const std::string& name :
          platform::find_files(fs, platform::join_path(directory, "*.msg"))) {
-        const uint16_t n = number_of(name);
+        // Compared before it is cut to 16 bits: 70000 follows 5000 as 4464,
+        // and a negative number never counts.
+        const long n = number_of(name);
         if (n > m.highest_)
-            m.highest_ = n;
+            m.highest_ = static_cast<uint16_t>(n);
     }
     return m;
 }

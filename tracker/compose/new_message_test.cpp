@@ -59,6 +59,8 @@ TEST_F(NewMessageFixture, NumbersFollowTheHighestMessageAndLastread) {
         {{}, std::nullopt, 1, "mail/1.msg", std::string("\x01\x00", 2)},
         {{"65535.msg"}, std::nullopt, 0, "mail/0.msg", std::nullopt},
         {{"70000.msg", "12.MSG"}, std::nullopt, 0, "mail/4465.msg", std::nullopt},
+        {{"5000.msg", "70000.msg"}, std::nullopt, 0, "mail/4465.msg", std::nullopt},
+        {{"-5.msg", "3.msg"}, std::nullopt, 0, "mail/4.msg", std::nullopt},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(node.path() / "mail");
