@@ -65,7 +65,8 @@ std::optional<std::string> NewMessage::publish() {
         char name[32];
         // Not taken from the serial counter: MSGID serials stay consecutive.
         std::snprintf(name, sizeof name, "vorelin-%08lx-%u.tmp",
-                      static_cast<unsigned long>(tracker_->env.clock.now()), tracker_->temporary_names++);
+                      static_cast<unsigned long>(tracker_->env.clock.now()),
+                      tracker_->temporary_names++);
         temporary = platform::join_path(directory_, name);
         file = fs.open(temporary, platform::OpenMode::create_exclusive);
         if (!file && !fs.stat(temporary))

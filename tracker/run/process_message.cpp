@@ -5,7 +5,8 @@
 
 void process_message(Tracker& t) {
     MessageState message;
-    if (!analyse_message(t, message)) return;
+    if (!analyse_message(t, message))
+        return;
     run_scripts(t, message);
     close_message(message);
 }
