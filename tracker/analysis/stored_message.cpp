@@ -1,6 +1,7 @@
 #include "tracker/analysis/stored_message.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/byte_fields.h"
 
@@ -25,16 +26,27 @@ StoredMessageHeader decode_message_header(std::string_view bytes) {
     h.reply_to = platform::get_u16(p + kReplyTo);
     h.attributes = platform::get_u16(p + kAttributes);
     h.next_reply = platform::get_u16(p + kNextReply);
+    h.raw = std::move(raw);
     return h;
 }
 
+namespace {
+
+// Rewrites a text field only when the text differs from what it holds.
+void put_changed_text(unsigned char* p, size_t width, const std::string& text) {
+    if (platform::get_text(p, width) != text)
+        platform::put_text(p, width, text);
+}
+
+}  // namespace
+
 std::string encode_message_header(const StoredMessageHeader& h) {
-    std::string raw(kHeaderSize, '\0');
+    std::string raw = h.raw.size() == kHeaderSize ? h.raw : std::string(kHeaderSize, '\0');
     auto* p = reinterpret_cast<unsigned char*>(raw.data());
-    platform::put_text(p + kFromName, kNameSize, h.from_name);
-    platform::put_text(p + kToName, kNameSize, h.to_name);
-    platform::put_text(p + kSubject, kSubjectSize, h.subject);
-    platform::put_text(p + kDateTime, kDateTimeSize, h.date_time);
+    put_changed_text(p + kFromName, kNameSize, h.from_name);
+    put_changed_text(p + kToName, kNameSize, h.to_name);
+    put_changed_text(p + kSubject, kSubjectSize, h.subject);
+    put_changed_text(p + kDateTime, kDateTimeSize, h.date_time);
     platform::put_u16(p + kTimesRead, h.times_read);
     platform::put_u16(p + kDestNode, h.dest_node);
     platform::put_u16(p + kOrigNode, h.orig_node);

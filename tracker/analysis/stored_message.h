@@ -66,12 +66,17 @@ struct StoredMessageHeader {
     uint16_t reply_to = 0;
     uint16_t attributes = 0;
     uint16_t next_reply = 0;
+    // The 190 bytes as read; empty for a header composed here. Written back
+    // under the fields, so that a rewrite or a copy keeps every byte that the
+    // run did not change, also those after a text's terminator.
+    std::string raw;
 };
 
 // Reads a header from up to 190 bytes; missing bytes read as zero.
 StoredMessageHeader decode_message_header(std::string_view bytes);
 
-// The 190 header bytes; texts cut to their fields.
+// The 190 header bytes; texts cut to their fields. A text equal to what
+// `raw` holds keeps its bytes from there.
 std::string encode_message_header(const StoredMessageHeader& header);
 
 #endif

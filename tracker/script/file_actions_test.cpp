@@ -63,6 +63,29 @@ TEST_F(FileActionTest, CopyLeavesTheMessageOpenAndNumbersCopiesOneAfterTheOther)
                            }));
 }
 
+// Bytes after a text's terminator, and a name that fills its whole field,
+// are part of the header as read: copies and rewrites keep them.
+TEST_F(FileActionTest, HeaderBytesTheRunDidNotChangeAreKept) {
+    std::string raw = encode_message_header(header);
+    raw.replace(0, 36, std::string("John Doe\0left over", 18) + std::string(18, 'f'));
+    raw.replace(36, 36, std::string(36, 't'));
+    raw.replace(72 + 12, 4, std::string("\0old", 4));
+    const std::string original = raw + kBody;
+    node.write(kMessageName, original);
+    message.header = decode_message_header(raw);
+    message.file = fs.open(tracker.message_path, platform::OpenMode::read_write);
+    ASSERT_TRUE(message.file);
+
+    run_command(Command::COPY, archive());
+    EXPECT_EQ(node.read("archive/1.msg"), original);
+    run_command(Command::SETPVT, "");
+    run_command(Command::SETSUBJ, "New");
+    std::string expected = original;
+    expected[186] = static_cast<char>(expected[186] | 0x01);
+    expected.replace(72, 72, "New" + std::string(69, '\0'));
+    EXPECT_EQ(message_on_disk(), expected);
+}
+
 TEST_F(FileActionTest, MessageActionsAfterTheMessageWasClosedDoNothing) {
     open_message(kBody);
     close_message();
