@@ -25,6 +25,7 @@
 
 #include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
+#include "tests/support/tracker_in_node.h"
 #include "tracker/analysis/message_reader.h"
 #include "tracker/script/run_script.h"
 
@@ -178,13 +179,7 @@ bool has_line_starting(const Lines& lines, const std::string& start) {
     return false;
 }
 
-struct JamInterop : ::testing::Test {
-    testsupport::NodeDir node;
-    testsupport::ScopedChdir here{node.path()};
-    platform::FixedClock clock{1772698023};
-    platform::StringConsole console;
-    Tracker tracker{platform::Env{platform::posix_file_system(), clock,
-                                  platform::posix_program_starter(), console}};
+struct JamInterop : ::testing::Test, testsupport::TrackerInNode {
     MessageState message;
 
     JamInterop() {

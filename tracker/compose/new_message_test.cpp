@@ -4,17 +4,11 @@
 
 #include "platform/fault_file_system.h"
 #include "tests/support/node_dir.h"
+#include "tests/support/tracker_in_node.h"
 
 namespace {
 
-struct NewMessageFixture : ::testing::Test {
-    testsupport::NodeDir node;
-    testsupport::ScopedChdir here{node.path()};
-    platform::FixedClock clock{1772698023};
-    platform::StringConsole console;
-    Tracker tracker{platform::Env{platform::posix_file_system(), clock,
-                                  platform::posix_program_starter(), console}};
-
+struct NewMessageFixture : ::testing::Test, testsupport::TrackerInNode {
     NewMessageFixture() {
         tracker.config.record = node.config;
         std::filesystem::create_directory(node.path() / "mail");

@@ -4,6 +4,7 @@
 
 #include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
+#include "tests/support/tracker_in_node.h"
 #include "tracker/analysis/message_reader.h"
 #include "tracker/script/run_script.h"
 
@@ -11,13 +12,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct ScriptScenario : ::testing::Test {
-    testsupport::NodeDir node;
-    testsupport::ScopedChdir here{node.path()};
-    platform::FixedClock clock{1772698023};
-    platform::StringConsole console;
-    Tracker tracker{platform::Env{platform::posix_file_system(), clock,
-                                  platform::posix_program_starter(), console}};
+struct ScriptScenario : ::testing::Test, testsupport::TrackerInNode {
     MessageState message;
     testsupport::MessageBuilder built;
 

@@ -3,18 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/node_dir.h"
+#include "tests/support/tracker_in_node.h"
 #include "tracker/run/fatal_exit.h"
 #include "tracker/script/command_table.h"
 
 namespace {
 
-struct RunScriptFixture : ::testing::Test {
-    testsupport::NodeDir node;
-    testsupport::ScopedChdir here{node.path()};
-    platform::FixedClock clock{1772698023};
-    platform::StringConsole console;
-    Tracker tracker{platform::Env{platform::posix_file_system(), clock,
-                                  platform::posix_program_starter(), console}};
+struct RunScriptFixture : ::testing::Test, testsupport::TrackerInNode {
     MessageState message;
 
     RunScriptFixture() {
