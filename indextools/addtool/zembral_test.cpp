@@ -4,6 +4,7 @@
 
 #include "indextools/node_index_file.h"
 #include "platform/fault_file_system.h"
+#include "tests/support/scoped_chdir.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -11,17 +12,7 @@ namespace {
 const std::string kBannerLine =
     "Vorelin 3.10.Beta1/Win32 Node Add Tool (c) The Vorelin developers\n";
 
-class ScopedChdir {
-public:
-    explicit ScopedChdir(const std::filesystem::path& dir)
-        : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(dir);
-    }
-    ~ScopedChdir() { std::filesystem::current_path(previous_); }
-
-private:
-    std::filesystem::path previous_;
-};
+using testsupport::ScopedChdir;
 
 struct ZembralInProcess : ::testing::Test {
     testsupport::TempDir dir;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fault_file_system.h"
+#include "tests/support/scoped_chdir.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -10,18 +11,7 @@ namespace {
 const std::string kBannerLine =
     "Vorelin 3.10.Beta1/Win32 Nodelist Compiler (c) The Vorelin developers\n";
 
-// The compiler opens its files by bare names.
-class ScopedChdir {
-public:
-    explicit ScopedChdir(const std::filesystem::path& dir)
-        : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(dir);
-    }
-    ~ScopedChdir() { std::filesystem::current_path(previous_); }
-
-private:
-    std::filesystem::path previous_;
-};
+using testsupport::ScopedChdir;
 
 // Another run takes the busy flag between our test for it and our create.
 class RacingFileSystem final : public platform::FileSystem {

@@ -12,6 +12,7 @@
 #include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
+#include "tests/support/script_run.h"
 
 namespace {
 
@@ -37,18 +38,7 @@ struct FileActionRun : ::testing::Test {
 
     // Runs vorelinn once over the node with `script`; returns the log and
     // starts the next run with an empty one.
-    Lines run(const std::string& script) {
-        node.write_config_files();
-        node.write("test.scr", script);
-        const auto result =
-            testsupport::run_program(testsupport::built_program("vorelinn"), {"/Q"}, node.path());
-        EXPECT_EQ(result.exit_code, 0) << result.console;
-        if (!node.exists("vorelin.log"))
-            return {};
-        const Lines lines = node.log_lines();
-        std::filesystem::remove(node.file("vorelin.log"));
-        return lines;
-    }
+    Lines run(const std::string& script) { return testsupport::run_test_script(node, script); }
 
     Lines names_in(const std::string& dir) const {
         Lines names;

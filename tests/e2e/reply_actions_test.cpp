@@ -9,6 +9,7 @@
 #include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
+#include "tests/support/script_run.h"
 #include "tracker/analysis/stored_message.h"
 
 namespace {
@@ -39,18 +40,7 @@ struct ReplyRun : ::testing::Test {
             .line(" * Origin: Joe (2:5020/999.7)");
     }
 
-    Lines run(const std::string& script) {
-        node.write_config_files();
-        node.write("test.scr", script);
-        const auto result =
-            testsupport::run_program(testsupport::built_program("vorelinn"), {"/Q"}, node.path());
-        EXPECT_EQ(result.exit_code, 0) << result.console;
-        if (!node.exists("vorelin.log"))
-            return {};
-        const Lines lines = node.log_lines();
-        std::filesystem::remove(node.file("vorelin.log"));
-        return lines;
-    }
+    Lines run(const std::string& script) { return testsupport::run_test_script(node, script); }
 
     // The new message with the parts that come from the clock (the date and
     // the MSGID serial) checked for their form and then blanked.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "indextools/node_index_file.h"
+#include "tests/support/scoped_chdir.h"
 #include "tests/support/temp_dir.h"
 #include "tracker/run/config_files.h"
 
@@ -74,20 +75,6 @@ public:
     std::vector<MaskEntry> scripts;
     std::vector<DomainEntry> domains;
     std::vector<IndexRecord> index;
-};
-
-// Changes the current directory for the life of the object: the tracker
-// opens its files by bare names.
-class ScopedChdir {
-public:
-    explicit ScopedChdir(const std::filesystem::path& dir)
-        : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(dir);
-    }
-    ~ScopedChdir() { std::filesystem::current_path(previous_); }
-
-private:
-    std::filesystem::path previous_;
 };
 
 }  // namespace testsupport
