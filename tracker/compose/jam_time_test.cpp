@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/local_time.h"
+
 namespace {
 
 struct JamTimeCase {
@@ -9,26 +11,15 @@ struct JamTimeCase {
     uint32_t expected;
 };
 
-platform::LocalTime at(int year, int month, int day, int hour, int minute, int second) {
-    platform::LocalTime t;
-    t.year = year;
-    t.month = month;
-    t.day = day;
-    t.hour = hour;
-    t.minute = minute;
-    t.second = second;
-    return t;
-}
-
 TEST(JamTime, CountsLocalTimeAsIfItWereUtc) {
     const JamTimeCase cases[] = {
-        {at(1970, 1, 1, 0, 0, 0), 0},
-        {at(2003, 3, 1, 0, 0, 0), 1046476800},
-        {at(2000, 3, 1, 0, 0, 0), 951868800},
-        {at(2000, 2, 29, 12, 34, 56), 951827696},
-        {at(2003, 12, 31, 23, 59, 59), 1072915199},
+        {testsupport::local_time(1970, 1, 1, 0, 0, 0), 0},
+        {testsupport::local_time(2003, 3, 1, 0, 0, 0), 1046476800},
+        {testsupport::local_time(2000, 3, 1, 0, 0, 0), 951868800},
+        {testsupport::local_time(2000, 2, 29, 12, 34, 56), 951827696},
+        {testsupport::local_time(2003, 12, 31, 23, 59, 59), 1072915199},
         // 2100 is no leap year, but every year divisible by 4 counts as one.
-        {at(2100, 3, 1, 0, 0, 0), 4107542400u + 86400},
+        {testsupport::local_time(2100, 3, 1, 0, 0, 0), 4107542400u + 86400},
     };
     for (const JamTimeCase& c : cases) {
         EXPECT_EQ(jam_time(c.local), c.expected)

@@ -2,26 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/local_time.h"
 #include "tracker/compose/compose_test_support.h"
 
 namespace {
 
-platform::LocalTime at(int year, int month, int day, int weekday, int hour, int minute,
-                       int second) {
-    platform::LocalTime t;
-    t.year = year;
-    t.month = month;
-    t.day = day;
-    t.weekday = weekday;
-    t.hour = hour;
-    t.minute = minute;
-    t.second = second;
-    return t;
-}
-
-const platform::LocalTime kDecember = at(2003, 12, 7, 0, 5, 4, 9);  // a Sunday
-const platform::LocalTime kMarch = at(2003, 3, 5, 3, 23, 58, 7);
-const platform::LocalTime kJanuary = at(2010, 1, 31, 0, 0, 0, 0);
+const platform::LocalTime kDecember = testsupport::local_time(2003, 12, 7, 5, 4, 9, 0);  // a Sunday
+const platform::LocalTime kMarch = testsupport::local_time(2003, 3, 5, 23, 58, 7, 3);
+const platform::LocalTime kJanuary = testsupport::local_time(2010, 1, 31, 0, 0, 0, 0);
 
 struct LineCase {
     const platform::LocalTime& time;
