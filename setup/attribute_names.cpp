@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "formats/attribute_bits.h"
+#include "formats/config_files.h"
 #include "stringlib/quarvel.h"
-#include "tracker/run/config_files.h"
-#include "tracker/script/attribute_table.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr int32_t kNone = -1;
 // bit as the value, and "None".
 std::vector<TokenEntry> attribute_keywords() {
     std::vector<TokenEntry> table;
-    for (const AttributeRow& row : attribute_rows())
+    for (const AttributeBit& row : attribute_bits())
         table.push_back({row.name, row.mask});
     table.push_back({"None", kNone});
     table.push_back({"", 0});
@@ -26,7 +26,7 @@ std::vector<TokenEntry> attribute_keywords() {
 
 std::string all_names() {
     std::string names;
-    for (const AttributeRow& row : attribute_rows())
+    for (const AttributeBit& row : attribute_bits())
         names += (names.empty() ? "" : " ") + std::string(row.name);
     return names;
 }
@@ -66,7 +66,7 @@ std::string format_attribute_mask(uint16_t compact_mask) {
         return std::to_string(compact_mask);
     const uint16_t attributes = attributes_from_compact_mask(compact_mask);
     std::string names;
-    for (const AttributeRow& row : attribute_rows()) {
+    for (const AttributeBit& row : attribute_bits()) {
         if ((attributes & row.mask) != 0)
             names += (names.empty() ? "" : " ") + std::string(row.name);
     }

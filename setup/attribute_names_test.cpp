@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tracker/run/config_files.h"
+#include "formats/config_files.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
+#include "formats/config_files.h"
 #include "stringlib/quarvel.h"
-#include "tracker/run/config_files.h"
 
 enum class ValueKind {
     text,          // the rest of the line, optionally in double quotes

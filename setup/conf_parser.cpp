@@ -2,12 +2,12 @@
 
 #include <map>
 
+#include "common/address.h"
 #include "setup/attribute_names.h"
 #include "setup/conf_keywords.h"
 #include "setup/conf_values.h"
 #include "setup/log_levels.h"
 #include "stringlib/quarvel.h"
-#include "tracker/analysis/address.h"
 
 namespace {
 

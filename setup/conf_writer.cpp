@@ -1,10 +1,10 @@
 #include "setup/conf_writer.h"
 
+#include "common/address.h"
 #include "setup/attribute_names.h"
 #include "setup/conf_keywords.h"
 #include "setup/conf_values.h"
 #include "setup/log_levels.h"
-#include "tracker/analysis/address.h"
 
 namespace {
 

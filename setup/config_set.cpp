@@ -1,6 +1,6 @@
 #include "setup/config_set.h"
 
-#include "tracker/run/load_configuration.h"
+#include "formats/config_files.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tracker/run/config_files.h"
+#include "formats/config_files.h"
 
 struct ConfigSet {
     ConfigRecord record;

@@ -1,11 +1,11 @@
 #include "setup/dump_command.h"
 
+#include "formats/config_files.h"
 #include "setup/conf_keywords.h"
 #include "setup/conf_parser.h"
 #include "setup/conf_writer.h"
 #include "setup/exit_codes.h"
 #include "setup/installed_config.h"
-#include "tracker/run/load_configuration.h"
 
 namespace {
 

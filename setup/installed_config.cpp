@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "tracker/run/load_configuration.h"
+#include "formats/config_files.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "formats/log_levels.h"
 #include "stringlib/quarvel.h"
-#include "tracker/run/log.h"
 
 namespace {
 
@@ -22,12 +22,12 @@ ValueOr<uint16_t> parse_log_levels(std::string_view value) {
         return parse_number16(characters);
     uint16_t mask = 0;
     for (char c : characters) {
-        if (c == '\0' || std::strchr(kLevelCharacters, c) == nullptr) {
+        if (c == '\0' || std::strchr(log_levels::kLevelCharacters, c) == nullptr) {
             return {0, "'" + std::string(1, c) + "' is not a log level (use the characters " +
-                           kLevelCharacters + " or a number)"};
+                           log_levels::kLevelCharacters + " or a number)"};
         }
         // '?' is no level of its own, so it falls to the "other" bit.
-        mask = static_cast<uint16_t>(mask | Log::level_bit(c));
+        mask = static_cast<uint16_t>(mask | log_levels::level_bit(c));
     }
     return {mask, ""};
 }
@@ -36,8 +36,8 @@ std::string format_log_levels(uint16_t mask) {
     if (mask == 0 || (mask & ~kCharacterBits) != 0)
         return std::to_string(mask);
     std::string characters;
-    for (const char* c = kLevelCharacters; *c != '\0'; ++c) {
-        if ((mask & Log::level_bit(*c)) != 0)
+    for (const char* c = log_levels::kLevelCharacters; *c != '\0'; ++c) {
+        if ((mask & log_levels::level_bit(*c)) != 0)
             characters += *c;
     }
     return characters;

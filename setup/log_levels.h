@@ -10,10 +10,6 @@
 
 #include "setup/conf_values.h"
 
-// The characters in mask-bit order; the last one stands for every level
-// character the tracker does not know.
-inline constexpr char kLevelCharacters[] = "!^-#+&%~@?";
-
 // Blanks between the characters are allowed.
 ValueOr<uint16_t> parse_log_levels(std::string_view value);
 std::string format_log_levels(uint16_t mask);

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "indextools/node_index_file.h"
-#include "tracker/analysis/address.h"
-#include "tracker/run/version.h"
+#include "common/address.h"
+#include "common/version.h"
+#include "formats/node_index_file.h"
 
 const char kZembralBanner[] = "Vorelin %s Node Add Tool (c) The Vorelin developers\n";
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "indextools/node_index_file.h"
+#include "formats/node_index_file.h"
 #include "platform/fault_file_system.h"
 #include "tests/support/scoped_chdir.h"
 #include "tests/support/temp_dir.h"

@@ -1,6 +1,6 @@
 #include "indextools/compiler/compilation.h"
 
-#include "tracker/run/fatal_exit.h"
+#include "common/fatal_exit.h"
 
 void write_record(Compilation& c) {
     const IndexRecord record{c.context.zone, c.context.net, c.context.node, 0};

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <vector>
 
+#include "common/address.h"
 #include "indextools/compiler/nodelist_compiler.h"
 #include "indextools/compiler/nodelist_mask.h"
 #include "indextools/compiler/text_line_reader.h"
 #include "stringlib/quarvel.h"
-#include "tracker/analysis/address.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "indextools/node_index_file.h"
+#include "formats/node_index_file.h"
 #include "platform/file_system.h"
 
 class IndexWriter {

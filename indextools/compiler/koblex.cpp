@@ -2,15 +2,16 @@
 
 #include <cstdio>
 
+#include "common/busy_flag.h"
+#include "common/fatal_exit.h"
+#include "common/file_exists.h"
+#include "common/version.h"
 #include "indextools/compiler/compilation.h"
 #include "indextools/compiler/control_file.h"
 #include "indextools/compiler/index_writer.h"
 #include "indextools/compiler/progress_console.h"
 #include "indextools/compiler/text_line_reader.h"
 #include "stringlib/quarvel.h"
-#include "tracker/run/fatal_exit.h"
-#include "tracker/run/file_exists.h"
-#include "tracker/run/version.h"
 
 const char kKoblexBanner[] = "Vorelin %s Nodelist Compiler (c) The Vorelin developers\n";
 
@@ -23,21 +24,6 @@ void print_banner(platform::Console& console) {
     char line[120];
     std::snprintf(line, sizeof line, kKoblexBanner, kVersionText);
     console.write(line);
-}
-
-// True when this run now holds vorelin.bsy. The flag is created in one
-// atomic step, so of two runs started together only one gets it.
-bool take_busy_flag(platform::FileSystem& fs) {
-    if (file_exists(fs, kBusyFlagFile))
-        return false;
-    auto flag = fs.open(kBusyFlagFile, platform::OpenMode::create_exclusive);
-    if (flag) {
-        flag->close();
-        return true;
-    }
-    // Created by another run since the test above: busy. Any other failure
-    // to create the flag goes unreported and the run goes on.
-    return !fs.stat(kBusyFlagFile).has_value();
 }
 
 // The first argument decides: /H shows the help, anything else is refused.
@@ -83,7 +69,9 @@ int run_koblex(platform::Env env, const std::vector<std::string>& args) {
         // the run holds the busy flag.
         auto control = open_text_file(env.fs, kControlFile);
         print_banner(env.console);
-        if (!take_busy_flag(env.fs)) {
+        // Any failure to create the flag other than "it exists" goes
+        // unreported and the run goes on.
+        if (take_busy_flag(env.fs) == BusyFlagResult::busy) {
             env.console.write("Vorelin is busy\n");
             return 0;
         }
@@ -93,7 +81,7 @@ int run_koblex(platform::Env env, const std::vector<std::string>& args) {
             fatal_exit(env.fs, 1);
         }
         compile_index(env, *control);
-        env.fs.remove(kBusyFlagFile);
+        release_busy_flag(env.fs);
         return 0;
     } catch (const ProgramExit& exit) {
         return exit.code;

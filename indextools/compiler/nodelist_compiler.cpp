@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/address.h"
 #include "indextools/compiler/text_line_reader.h"
 #include "stringlib/quarvel.h"
-#include "tracker/analysis/address.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "indextools/compiler/nodelist_mask.h"
 
+#include "common/address.h"
 #include "indextools/compiler/nodelist_compiler.h"
 #include "platform/directory_search.h"
 #include "platform/path.h"
-#include "tracker/analysis/address.h"
 
 bool has_numeric_extension(std::string_view name) {
     const std::string extension = platform::split_path(name).extension;

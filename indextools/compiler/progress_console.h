@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "indextools/node_index_file.h"
+#include "formats/node_index_file.h"
 #include "platform/console.h"
 
 class ProgressConsole {

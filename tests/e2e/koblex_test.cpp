@@ -2,7 +2,7 @@
 // nodelists, masks and segments, the busy flag and the exit codes.
 #include <gtest/gtest.h>
 
-#include "indextools/node_index_file.h"
+#include "formats/node_index_file.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 

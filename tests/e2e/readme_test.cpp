@@ -11,7 +11,7 @@
 #include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
-#include "tracker/script/command_table.h"
+#include "tracker/state/command_table.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/stored_message.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
 #include "tests/support/script_run.h"
-#include "tracker/analysis/stored_message.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "tests/support/node_dir.h"
 #include "tests/support/tracker_in_node.h"
 #include "tracker/analysis/message_reader.h"
+#include "tracker/run/command_registry.h"
 #include "tracker/script/run_script.h"
 
 namespace {
@@ -198,7 +199,7 @@ struct JamInterop : ::testing::Test, testsupport::TrackerInNode {
         node.write("netmail/1.msg", built.bytes());
         node.write("post.scr", script + "\n");
         EXPECT_TRUE(analyse_message(tracker, message));
-        run_script(tracker, message, "post.scr");
+        run_script(tracker, message, registered_command_handlers(), "post.scr");
         message.file->close();
         return node.exists("vorelin.log") ? node.log_lines() : Lines{};
     }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tracker/analysis/stored_message.h"
+#include "formats/stored_message.h"
 
 namespace testsupport {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "indextools/node_index_file.h"
+#include "formats/config_files.h"
+#include "formats/node_index_file.h"
 #include "tests/support/scoped_chdir.h"
 #include "tests/support/temp_dir.h"
-#include "tracker/run/config_files.h"
 
 namespace testsupport {
 

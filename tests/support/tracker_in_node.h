@@ -6,7 +6,7 @@
 
 #include "platform/env.h"
 #include "tests/support/node_dir.h"
-#include "tracker/run/tracker.h"
+#include "tracker/state/tracker.h"
 
 namespace testsupport {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tracker/analysis/address.h"
+#include "common/address.h"
 #include "tracker/analysis/line_words.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #ifndef VORELIN_TRACKER_ANALYSIS_ADDRESS_DERIVATION_H
 #define VORELIN_TRACKER_ANALYSIS_ADDRESS_DERIVATION_H
 
-#include "tracker/analysis/message_state.h"
-#include "tracker/run/tracker.h"
+#include "tracker/state/message_state.h"
+#include "tracker/state/tracker.h"
 
 // Fills the MSGID address, the origin and destination texts and the from
 // and to addresses from what the body scan kept.

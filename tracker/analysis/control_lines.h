@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "tracker/analysis/message_state.h"
-#include "tracker/run/tracker.h"
+#include "tracker/state/message_state.h"
+#include "tracker/state/tracker.h"
 
 inline constexpr char kControlLineMark = '\x01';
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "tracker/run/fatal_exit.h"
+#include "common/fatal_exit.h"
 
 bool seen_before(Tracker& t, const std::string& msgid_line) {
     try {

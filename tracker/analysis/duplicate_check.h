@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tracker/run/tracker.h"
+#include "tracker/state/tracker.h"
 
 // True when `msgid_line` was seen before in this run; otherwise keeps it.
 // Ends the run with code 2 when memory for keeping it runs out.

@@ -5,8 +5,8 @@
 #define VORELIN_TRACKER_ANALYSIS_FLAGS_LINE_H
 
 #include "tracker/analysis/line_words.h"
-#include "tracker/analysis/message_state.h"
-#include "tracker/run/tracker.h"
+#include "tracker/state/message_state.h"
+#include "tracker/state/tracker.h"
 
 // Reads every word left in `words` into `message.flags`.
 void read_flags_words(Tracker& tracker, MessageState& message, LineWords& words);

@@ -4,8 +4,8 @@
 #ifndef VORELIN_TRACKER_ANALYSIS_MESSAGE_READER_H
 #define VORELIN_TRACKER_ANALYSIS_MESSAGE_READER_H
 
-#include "tracker/analysis/message_state.h"
-#include "tracker/run/tracker.h"
+#include "tracker/state/message_state.h"
+#include "tracker/state/tracker.h"
 
 // Opens tracker.message_path and fills `message` from a fresh start; the
 // file stays open in message.file, positioned after the body. False, after

@@ -1,5 +1,4 @@
 #include "tracker/analysis/message_reader.h"
-#include "tracker/run/process_message.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "common/fatal_exit.h"
 #include "platform/fault_file_system.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
-#include "tracker/run/fatal_exit.h"
+#include "tracker/run/process_message.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tracker/analysis/own_address.h"
 
-#include "tracker/analysis/address.h"
+#include "common/address.h"
 
 const std::string& own_address_for(const Config& config, const NetAddress& destination) {
     for (const AkaEntry& aka : config.akas) {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "tracker/analysis/net_address.h"
-#include "tracker/run/config.h"
+#include "formats/net_address.h"
+#include "tracker/state/config.h"
 
 // The first AKA entry whose zone and net texts have the values of the
 // destination's zone and net, else the main address. Node and point are not

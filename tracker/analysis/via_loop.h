@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tracker/run/config.h"
+#include "tracker/state/config.h"
 
 // `via_line` is the whole control line; its words start at `after_name`.
 bool via_line_shows_loop(const Config& config, const std::string& via_line, uint32_t after_name);

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "tracker/analysis/message_state.h"
-#include "tracker/run/tracker.h"
+#include "tracker/state/message_state.h"
+#include "tracker/state/tracker.h"
 
 // Appends `body` to `output`, up to its first NUL or its end. `text` keeps
 // the text (a dash after a dash and an asterisk after a blank become '+');

@@ -9,13 +9,13 @@
 #include <ctime>
 #include <string>
 
+#include "formats/stored_message.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/env.h"
 #include "tests/support/temp_dir.h"
-#include "tracker/analysis/message_state.h"
-#include "tracker/analysis/stored_message.h"
-#include "tracker/run/tracker.h"
+#include "tracker/state/message_state.h"
+#include "tracker/state/tracker.h"
 
 namespace composetest {
 

@@ -1,17 +1,18 @@
 // WRITETOJAMECHO: posts a message written from a template into a JAM base
 // as locally written echomail.
+#include "tracker/compose/jam_actions.h"
+
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "common/fatal_exit.h"
+#include "common/file_exists.h"
 #include "tracker/compose/jam_base.h"
 #include "tracker/compose/jam_posting.h"
 #include "tracker/compose/message_writer.h"
 #include "tracker/compose/template_expander.h"
-#include "tracker/run/fatal_exit.h"
-#include "tracker/run/file_exists.h"
-#include "tracker/script/command_handlers.h"
 
 namespace {
 

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "common/fatal_exit.h"
+#include "formats/jam_format.h"
 #include "platform/byte_fields.h"
 #include "platform/fault_file_system.h"
 #include "tests/support/node_dir.h"
-#include "tracker/compose/jam_format.h"
-#include "tracker/run/fatal_exit.h"
-#include "tracker/script/command_handlers.h"
+#include "tracker/run/command_registry.h"
+#include "tracker/state/command_handlers.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ struct JamPostingTest : ::testing::Test {
     Lines post(const std::string& arguments) {
         ScriptContext ctx{
             tracker, message, run, arguments, "WRITETOJAMECHO", Command::WRITETOJAMECHO, 0};
-        command_handlers().find(Command::WRITETOJAMECHO)(ctx);
+        registered_command_handlers().find(Command::WRITETOJAMECHO)(ctx);
         if (!node.exists("vorelin.log"))
             return {};
         const Lines lines = node.log_lines();

@@ -1,6 +1,6 @@
 #include "tracker/compose/jam_base.h"
 
-#include "tracker/compose/jam_format.h"
+#include "formats/jam_format.h"
 #include "tracker/compose/jam_time.h"
 
 namespace {

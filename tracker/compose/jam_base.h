@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "formats/jam_records.h"
 #include "platform/file_system.h"
-#include "tracker/compose/jam_records.h"
-#include "tracker/run/tracker.h"
+#include "tracker/state/tracker.h"
 
 // The .jhr file of `base_path` open for writing, with `header` read from it
 // (its modification counter already counted up) or, for a base created now,

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "tracker/compose/jam_format.h"
+#include "formats/jam_format.h"
 #include "tracker/compose/jam_time.h"
 #include "tracker/compose/message_writer.h"
 

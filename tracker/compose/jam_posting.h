@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "formats/jam_records.h"
 #include "platform/file_system.h"
-#include "tracker/compose/jam_records.h"
-#include "tracker/run/tracker.h"
+#include "tracker/state/tracker.h"
 
 // Stores `text` as a new message of the base whose .jhr file is open as
 // `header_file`, and counts it in `base_header`. False, after logging why,

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "platform/clock.h"
-#include "tracker/analysis/message_state.h"
-#include "tracker/run/tracker.h"
+#include "tracker/state/message_state.h"
+#include "tracker/state/tracker.h"
 
 // The longest expanded script line; the rest of a longer expansion is cut.
 inline constexpr size_t kScriptLineLimit = 255;

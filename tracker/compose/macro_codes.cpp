@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "tracker/analysis/address.h"
+#include "common/address.h"
+#include "common/date_text.h"
+#include "common/version.h"
 #include "tracker/compose/date_names.h"
-#include "tracker/run/date_text.h"
-#include "tracker/run/version.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "platform/clock.h"
-#include "tracker/analysis/message_state.h"
-#include "tracker/run/tracker.h"
+#include "tracker/state/message_state.h"
+#include "tracker/state/tracker.h"
 
 // The input of an expander, read one character at a time.
 struct MacroCursor {

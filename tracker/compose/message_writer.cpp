@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "tracker/analysis/address.h"
-#include "tracker/analysis/stored_message.h"
-#include "tracker/run/date_text.h"
-#include "tracker/run/version.h"
+#include "common/address.h"
+#include "common/date_text.h"
+#include "common/version.h"
+#include "formats/stored_message.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/net_address.h"
 #include "platform/clock.h"
-#include "tracker/analysis/net_address.h"
-#include "tracker/run/tracker.h"
+#include "tracker/state/tracker.h"
 
 // The credit text behind the version in the banner-like lines.
 inline constexpr char kCreditText[] = "netmail tracker for FidoNet-technology networks";

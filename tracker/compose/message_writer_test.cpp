@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/stored_message.h"
 #include "platform/byte_fields.h"
-#include "tracker/analysis/stored_message.h"
 
 namespace {
 

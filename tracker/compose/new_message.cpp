@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "common/address.h"
 #include "platform/byte_fields.h"
 #include "platform/directory_search.h"
 #include "platform/path.h"
-#include "tracker/analysis/address.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "tracker/run/tracker.h"
+#include "tracker/state/tracker.h"
 
 inline constexpr char kLastreadFile[] = "lastread";
 

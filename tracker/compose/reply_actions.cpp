@@ -2,20 +2,21 @@
 // from a template, ended by the tear line. They never send anything
 // themselves; the scan and the packing actions take them up like any other
 // message.
+#include "tracker/compose/reply_actions.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
 
-#include "tracker/analysis/address.h"
+#include "common/address.h"
+#include "common/file_exists.h"
 #include "tracker/analysis/own_address.h"
 #include "tracker/compose/body_copy.h"
 #include "tracker/compose/message_writer.h"
 #include "tracker/compose/new_message.h"
 #include "tracker/compose/template_expander.h"
-#include "tracker/run/file_exists.h"
-#include "tracker/script/command_handlers.h"
-#include "tracker/script/hand_over.h"
-#include "tracker/script/message_copy.h"
+#include "tracker/state/hand_over.h"
+#include "tracker/state/message_copy.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/version.h"
 #include "tracker/compose/message_writer.h"
-#include "tracker/run/version.h"
 #include "tracker/script/handler_test_fixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "tracker/analysis/message_state.h"
-#include "tracker/run/tracker.h"
+#include "tracker/state/message_state.h"
+#include "tracker/state/tracker.h"
 
 // Appends the expanded template at `template_path` to `output`; the caller
 // writes the buffer in one go and checks that write. Returns false, with

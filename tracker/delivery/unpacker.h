@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tracker/run/tracker.h"
+#include "tracker/state/tracker.h"
 
 void unpack_packets(Tracker& tracker, const std::string& from_directory,
                     const std::string& to_directory);

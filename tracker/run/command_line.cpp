@@ -2,10 +2,10 @@
 
 #include <new>
 
+#include "common/fatal_exit.h"
+#include "formats/config_files.h"
 #include "stringlib/quarvel.h"
 #include "tracker/delivery/unpacker.h"
-#include "tracker/run/config_files.h"
-#include "tracker/run/fatal_exit.h"
 
 const char kUsageText[] =
     "Command line arguments:\n"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tracker/run/tracker.h"
+#include "tracker/state/tracker.h"
 
 enum CommandLineOption {
     kOptionHelp = 1,

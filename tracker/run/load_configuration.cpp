@@ -3,26 +3,16 @@
 #include <cstring>
 #include <new>
 
-#include "tracker/run/fatal_exit.h"
-#include "tracker/run/file_exists.h"
+#include "common/busy_flag.h"
+#include "common/fatal_exit.h"
+#include "common/file_exists.h"
 
 namespace {
 
-// The busy flag is created in one step that fails when it exists, so two
-// runs started together cannot both pass.
-void take_busy_flag(Tracker& t) {
-    platform::FileSystem& fs = t.env.fs;
-    bool busy = file_exists(fs, kBusyFlagFile);
-    if (!busy) {
-        auto flag = fs.open(kBusyFlagFile, platform::OpenMode::create_exclusive);
-        if (flag) {
-            flag->close();
-        } else {
-            busy = fs.stat(kBusyFlagFile).has_value();
-            // Any other failure to create the flag is not reported; the run goes on.
-        }
-    }
-    if (busy) {
+// Any failure to create the flag other than "it exists" is not reported;
+// the run goes on.
+void end_when_busy(Tracker& t) {
+    if (take_busy_flag(t.env.fs) == BusyFlagResult::busy) {
         t.log.print("Vorelin is busy\n");
         end_program(0);
     }
@@ -113,7 +103,7 @@ void load_akas(Tracker& t) {
 }  // namespace
 
 void load_configuration(Tracker& t) {
-    take_busy_flag(t);
+    end_when_busy(t);
     read_config_record(t);
     load_index(t);
     load_akas(t);

@@ -4,12 +4,7 @@
 #ifndef VORELIN_TRACKER_RUN_LOAD_CONFIGURATION_H
 #define VORELIN_TRACKER_RUN_LOAD_CONFIGURATION_H
 
-#include "tracker/run/tracker.h"
-
-inline constexpr char kConfigFile[] = "vorelin.cfg";
-inline constexpr char kAkaFile[] = "vorelin.aka";
-inline constexpr char kScriptListFile[] = "vorelin.msk";
-inline constexpr char kDomainFile[] = "vorelin.dmn";
+#include "tracker/state/tracker.h"
 
 void load_configuration(Tracker& tracker);
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/fatal_exit.h"
 #include "tests/support/node_dir.h"
-#include "tracker/run/fatal_exit.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #ifndef VORELIN_TRACKER_RUN_PROCESS_MESSAGE_H
 #define VORELIN_TRACKER_RUN_PROCESS_MESSAGE_H
 
-#include "tracker/run/tracker.h"
+#include "tracker/state/tracker.h"
 
 // Works on tracker.message_path; a message that cannot be opened is logged
 // and skipped.

@@ -3,7 +3,7 @@
 #ifndef VORELIN_TRACKER_RUN_SCAN_LOOP_H
 #define VORELIN_TRACKER_RUN_SCAN_LOOP_H
 
-#include "tracker/run/tracker.h"
+#include "tracker/state/tracker.h"
 
 // Splits the scan mask into the tracker's mask drive and directory.
 void split_scan_mask(Tracker& tracker);

@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <new>
 
+#include "common/busy_flag.h"
+#include "common/fatal_exit.h"
+#include "common/version.h"
 #include "tracker/run/command_line.h"
-#include "tracker/run/fatal_exit.h"
 #include "tracker/run/load_configuration.h"
 #include "tracker/run/scan_loop.h"
-#include "tracker/run/tracker.h"
-#include "tracker/run/version.h"
+#include "tracker/state/tracker.h"
 
 const char kBanner[] = "Vorelin %s - netmail tracker for FidoNet-technology networks\n";
 
@@ -37,7 +38,7 @@ int run_vorelinn(platform::Env env, const std::vector<std::string>& args) {
             fatal_exit(env.fs, 2);
         }
         env.console.write("\n");
-        env.fs.remove(kBusyFlagFile);
+        release_busy_flag(env.fs);
         return 0;
     } catch (const ProgramExit& exit) {
         return exit.code;

@@ -1,7 +1,8 @@
 // Tests of the derived addresses against lists of words: whole addresses,
 // addresses without their point, and single address fields.
-#include "tracker/analysis/address.h"
-#include "tracker/script/condition_families.h"
+#include "tracker/script/address_conditions.h"
+
+#include "common/address.h"
 #include "tracker/script/row_lookup.h"
 #include "tracker/script/script_words.h"
 

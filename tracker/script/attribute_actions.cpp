@@ -3,7 +3,6 @@
 #include <string>
 
 #include "tracker/script/attribute_table.h"
-#include "tracker/script/header_action_families.h"
 #include "tracker/script/header_write.h"
 
 namespace {
@@ -21,9 +20,9 @@ void attribute_action(ScriptContext& ctx) {
     if (row == nullptr)
         return;
     if (ctx.command == row->set) {
-        set_attribute(ctx, row->mask, row->name);
+        set_attribute(ctx, row->mask, row->name());
     } else {
-        clear_attribute(ctx, row->mask, row->name);
+        clear_attribute(ctx, row->mask, row->name());
     }
 }
 

@@ -7,14 +7,17 @@
 #include <cstdint>
 #include <span>
 
-#include "tracker/script/command_table.h"
+#include "formats/attribute_bits.h"
+#include "tracker/state/command_table.h"
 
 struct AttributeRow {
-    const char* name;  // as the scripts and the log write it: "K/S"
     uint16_t mask;
     Command test;
     Command set;
     Command clear;
+
+    // As the scripts and the log write it: "K/S".
+    const char* name() const { return attribute_bit_name(mask); }
 };
 
 std::span<const AttributeRow> attribute_rows();

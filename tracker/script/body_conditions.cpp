@@ -1,11 +1,12 @@
 // The conditions that read the message file itself rather than its
 // analysis: a text in the body, and the file's size.
+#include "tracker/script/body_conditions.h"
+
 #include <cstring>
 #include <optional>
 
-#include "tracker/analysis/stored_message.h"
+#include "formats/stored_message.h"
 #include "tracker/script/body_pieces.h"
-#include "tracker/script/condition_families.h"
 #include "tracker/script/script_number.h"
 #include "tracker/script/text_match.h"
 

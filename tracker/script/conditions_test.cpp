@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tracker/analysis/address.h"
+#include "common/address.h"
 #include "tracker/script/handler_test_fixture.h"
 
 namespace {

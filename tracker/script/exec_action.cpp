@@ -1,9 +1,9 @@
 // Handing work to other programs. The program is started as the file it
 // names, never through a shell and never looked up along PATH, so nothing
 // that macros put into the line can run a command of its own.
-#include <string>
+#include "tracker/script/exec_action.h"
 
-#include "tracker/script/file_action_families.h"
+#include <string>
 
 namespace {
 

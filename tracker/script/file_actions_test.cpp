@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "tracker/run/command_registry.h"
 #include "tracker/script/handler_test_fixture.h"
 
 namespace {
@@ -130,7 +131,7 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
             message.hand_over_failed = false;
 
             ScriptContext ctx{t, message, run, archive(), "", command, 0};
-            command_handlers().find(command)(ctx);
+            registered_command_handlers().find(command)(ctx);
 
             SCOPED_TRACE(std::string(fault.name) + ", " + failure);
             EXPECT_TRUE(names_in("archive").empty());

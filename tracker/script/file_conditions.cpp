@@ -1,8 +1,9 @@
 // Tests of the file system: the files a subject names as attaches, and a
 // file name or pattern from the script.
+#include "tracker/script/file_conditions.h"
+
+#include "common/file_exists.h"
 #include "platform/path.h"
-#include "tracker/run/file_exists.h"
-#include "tracker/script/condition_families.h"
 #include "tracker/script/script_words.h"
 
 namespace {

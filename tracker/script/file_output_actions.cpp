@@ -1,10 +1,11 @@
 // Files a script writes for other programs: empty semaphores that signal a
 // mailer or a batch file, and text files expanded from templates.
+#include "tracker/script/file_output_actions.h"
+
 #include <string>
 
+#include "common/file_exists.h"
 #include "tracker/compose/template_expander.h"
-#include "tracker/run/file_exists.h"
-#include "tracker/script/file_action_families.h"
 
 namespace {
 

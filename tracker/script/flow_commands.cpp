@@ -1,8 +1,8 @@
 // The commands that steer a script rather than test or change the message:
 // logging, the modes, QUIT and the jumps.
-#include <algorithm>
+#include "tracker/script/flow_commands.h"
 
-#include "tracker/script/command_handlers.h"
+#include <algorithm>
 
 namespace {
 

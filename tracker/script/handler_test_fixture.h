@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "formats/stored_message.h"
 #include "platform/fault_file_system.h"
 #include "tests/support/node_dir.h"
-#include "tracker/analysis/stored_message.h"
-#include "tracker/run/tracker.h"
-#include "tracker/script/command_handlers.h"
+#include "tracker/run/command_registry.h"
+#include "tracker/state/command_handlers.h"
+#include "tracker/state/tracker.h"
 
 class HandlerTest : public ::testing::Test {
 protected:
@@ -50,7 +51,7 @@ protected:
 
     void run_command(Command command, const std::string& arguments) {
         ScriptContext ctx{tracker, message, run, arguments, keyword_of(command), command, 0};
-        command_handlers().find(command)(ctx);
+        registered_command_handlers().find(command)(ctx);
     }
 
     // Runs a condition and returns the result it stored.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/address.h"
 #include "platform/byte_fields.h"
-#include "tracker/analysis/address.h"
 #include "tracker/script/handler_test_fixture.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // Replacing the subject or a name of the message header with the argument
 // text, and stripping the paths from the file names in the subject.
+#include "tracker/script/header_text_actions.h"
+
 #include "platform/path.h"
-#include "tracker/script/header_action_families.h"
 #include "tracker/script/header_write.h"
 #include "tracker/script/row_lookup.h"
 #include "tracker/script/script_words.h"

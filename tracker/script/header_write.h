@@ -4,7 +4,7 @@
 #ifndef VORELIN_TRACKER_SCRIPT_HEADER_WRITE_H
 #define VORELIN_TRACKER_SCRIPT_HEADER_WRITE_H
 
-#include "tracker/script/script_context.h"
+#include "tracker/state/script_context.h"
 
 // Rewrites the first 190 bytes of the message file. A failure is logged at
 // '!' and returned, so that the caller does not log the edit as done.

@@ -1,13 +1,14 @@
 // Filing the message elsewhere, getting rid of it, and removing the files
 // its subject names.
+#include "tracker/script/message_file_actions.h"
+
 #include <optional>
 #include <string>
 
 #include "tracker/compose/new_message.h"
-#include "tracker/script/file_action_families.h"
-#include "tracker/script/hand_over.h"
-#include "tracker/script/message_copy.h"
 #include "tracker/script/script_words.h"
+#include "tracker/state/hand_over.h"
+#include "tracker/state/message_copy.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // Tests of what the reader found out about the message, of the node index,
 // of the header's attribute bits and of the FLAGS words: none takes
 // arguments.
+#include "tracker/script/message_flag_conditions.h"
+
 #include "tracker/script/attribute_table.h"
-#include "tracker/script/condition_families.h"
 #include "tracker/script/row_lookup.h"
 
 namespace {

@@ -1,10 +1,9 @@
 #include "tracker/script/run_script.h"
 
+#include "common/fatal_exit.h"
 #include "stringlib/quarvel.h"
 #include "tracker/compose/line_macros.h"
-#include "tracker/run/fatal_exit.h"
-#include "tracker/script/command_handlers.h"
-#include "tracker/script/script_context.h"
+#include "tracker/state/script_context.h"
 
 namespace {
 
@@ -34,7 +33,8 @@ void take_prefixes(ScriptRun& run, std::string& line) {
 }
 
 // Executes one command line; false when the script is to end.
-bool execute_line(Tracker& t, MessageState& message, ScriptRun& run, const std::string& raw) {
+bool execute_line(Tracker& t, MessageState& message, ScriptRun& run,
+                  const CommandHandlers& handlers, const std::string& raw) {
     ScriptContext ctx{t,  message,       run, expand_line_macros(t, message, run.time, raw),
                       {}, Command::none, 0};
     take_prefixes(run, ctx.line);
@@ -45,7 +45,7 @@ bool execute_line(Tracker& t, MessageState& message, ScriptRun& run, const std::
         t.log.write('!', "Unknown command '" + ctx.keyword + "' in script " + run.script_file);
         return false;
     }
-    command_handlers().find(ctx.command)(ctx);
+    handlers.find(ctx.command)(ctx);
     return !run.ended;
 }
 
@@ -55,7 +55,8 @@ bool message_removed(const Tracker& t, const MessageState& message) {
 
 }  // namespace
 
-void run_script(Tracker& t, MessageState& message, const std::string& script_file) {
+void run_script(Tracker& t, MessageState& message, const CommandHandlers& handlers,
+                const std::string& script_file) {
     ScriptRun run;
     run.time = t.env.clock.local_now();
     run.script_file = script_file;
@@ -76,14 +77,14 @@ void run_script(Tracker& t, MessageState& message, const std::string& script_fil
         strip_line_end(line);
         if (is_skipped_line(line))
             continue;
-        if (!execute_line(t, message, run, line))
+        if (!execute_line(t, message, run, handlers, line))
             return;
     }
 }
 
-void run_scripts(Tracker& t, MessageState& message) {
+void run_scripts(Tracker& t, MessageState& message, const CommandHandlers& handlers) {
     for (const MaskEntry& entry : t.config.scripts) {
-        run_script(t, message, entry.script_file);
+        run_script(t, message, handlers, entry.script_file);
         if (t.config.record.removed_message_mode == 2 && message.message_closed)
             return;
     }

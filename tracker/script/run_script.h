@@ -5,15 +5,18 @@
 
 #include <string>
 
-#include "tracker/analysis/message_state.h"
-#include "tracker/run/tracker.h"
+#include "tracker/state/command_handlers.h"
+#include "tracker/state/message_state.h"
+#include "tracker/state/tracker.h"
 
-// Runs one script file over the message. A script that cannot be read ends
+// Runs one script file over the message, each command by its handler in
+// `handlers`. A script that cannot be read ends
 // the program with code 5.
-void run_script(Tracker& tracker, MessageState& message, const std::string& script_file);
+void run_script(Tracker& tracker, MessageState& message, const CommandHandlers& handlers,
+                const std::string& script_file);
 
 // Runs every script of the list in order; stops early when the message was
 // moved or deleted and removed_message_mode is 2.
-void run_scripts(Tracker& tracker, MessageState& message);
+void run_scripts(Tracker& tracker, MessageState& message, const CommandHandlers& handlers);
 
 #endif

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "tracker/analysis/address.h"
+#include "common/address.h"
 
 int32_t clamp_to_int32(long long value) {
     return static_cast<int32_t>(std::clamp<long long>(value, std::numeric_limits<int32_t>::min(),

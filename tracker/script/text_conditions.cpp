@@ -1,6 +1,7 @@
 // Tests of the subject and the two names against the argument text, in the
 // run's case mode.
-#include "tracker/script/condition_families.h"
+#include "tracker/script/text_conditions.h"
+
 #include "tracker/script/row_lookup.h"
 #include "tracker/script/text_match.h"
 

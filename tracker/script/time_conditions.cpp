@@ -1,6 +1,7 @@
 // Tests of the local time at which the script run began: true when the
 // number is less than the second, minute or hour.
-#include "tracker/script/condition_families.h"
+#include "tracker/script/time_conditions.h"
+
 #include "tracker/script/row_lookup.h"
 #include "tracker/script/script_number.h"
 

@@ -1,8 +1,9 @@
 // Changing the zone of the origin or destination address for the rest of
 // the run. Only the analysis changes; the message file keeps its header,
 // which holds no zones.
-#include "tracker/analysis/address.h"
-#include "tracker/script/header_action_families.h"
+#include "tracker/script/zone_actions.h"
+
+#include "common/address.h"
 #include "tracker/script/row_lookup.h"
 
 namespace {

@@ -1,0 +1,84 @@
+#include "common/address.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "stringlib/quarvel.h"
+
+long decimal_value(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
+                               text[i] == '\r' || text[i] == '\v' || text[i] == '\f')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    unsigned long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + static_cast<unsigned long>(
+                                 text[i] - '0');  // wraps like the C conversion's low bits
+    }
+    return negative ? -static_cast<long>(value) : static_cast<long>(value);
+}
+
+namespace {
+
+uint16_t low16(std::string_view text) {
+    return static_cast<uint16_t>(decimal_value(text));
+}
+
+}  // namespace
+
+NetAddress parse_address(std::string_view text) {
+    NetAddress a;
+    const std::string source(text);
+    std::vector<char> field(source.size() + 1);
+    uint32_t node_start = 0;
+    if (!source.empty() && source[0] == '/') {
+        node_start = 1;
+    } else {
+        uint32_t at = substr(source.c_str(), field.data(), 0, ':');
+        if (field[0] == '\0')
+            return a;
+        a.zone = low16(field.data());
+        at = substr(source.c_str(), field.data(), at, '/');
+        if (field[0] == '\0')
+            return a;
+        a.net = low16(field.data());
+        node_start = at;
+    }
+    const std::string_view rest =
+        std::string_view(source).substr(std::min<size_t>(node_start, source.size()));
+    const size_t node_end = rest.find_first_of(".@");
+    const std::string_view node = rest.substr(0, node_end);
+    if (node.empty())
+        return a;
+    a.node = low16(node);
+    if (node_end == std::string_view::npos || rest[node_end] == '@')
+        return a;
+    const std::string_view point_part = rest.substr(node_end + 1);
+    a.point = low16(point_part.substr(0, point_part.find('@')));
+    return a;
+}
+
+std::string address_domain(std::string_view text) {
+    const size_t at = text.find('@');
+    return at == std::string_view::npos ? std::string() : std::string(text.substr(at));
+}
+
+std::string format_address(const NetAddress& a) {
+    char text[32];
+    if (a.point != 0) {
+        std::snprintf(text, sizeof text, "%d:%d/%d.%d", a.zone, a.net, a.node, a.point);
+    } else {
+        std::snprintf(text, sizeof text, "%d:%d/%d", a.zone, a.net, a.node);
+    }
+    return text;
+}
+
+std::string format_address_3d(const NetAddress& a) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%u:%u/%u", a.zone, a.net, a.node);
+    return text;
+}

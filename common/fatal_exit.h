@@ -1,0 +1,20 @@
+// The single way a program of the suite ends early. fatal_exit removes the
+// run's busy flag and throws ProgramExit, which main turns into the exit
+// code; tests catch it in-process.
+#ifndef VORELIN_COMMON_FATAL_EXIT_H
+#define VORELIN_COMMON_FATAL_EXIT_H
+
+#include "platform/file_system.h"
+
+struct ProgramExit {
+    int code;
+};
+
+// Ends the program with `code` and leaves the busy flag alone (usage,
+// "busy", bad arguments: the flag is not ours).
+[[noreturn]] void end_program(int code);
+
+// Removes vorelin.bsy (a missing file is no error), then ends with `code`.
+[[noreturn]] void fatal_exit(platform::FileSystem& fs, int code);
+
+#endif

@@ -1,0 +1,40 @@
+#!/bin/sh
+# The floors of the house: a folder includes only headers of its own folder
+# and of the folders on a lower floor. script and delivery stand side by
+# side on one floor and do not include each other; the index tools and the
+# setup tool stand on the shared floors only. Prints every include that
+# runs back up and fails when there is one.
+cd "${1:-.}" || exit 2
+
+floor() {
+    case "$1" in
+        stringlib) echo 0 ;;
+        platform) echo 1 ;;
+        formats) echo 2 ;;
+        common) echo 3 ;;
+        tracker/state) echo 4 ;;
+        tracker/analysis) echo 5 ;;
+        tracker/compose) echo 6 ;;
+        tracker/script | tracker/delivery) echo 7 ;;
+        tracker/run) echo 8 ;;
+        indextools/* | setup) echo 4 ;;
+        *) echo 99 ;;
+    esac
+}
+
+bad=0
+for file in $(find stringlib platform formats common tracker indextools setup \
+                   -name '*.h' -o -name '*.cpp' | grep -v '_test' | sort); do
+    own=$(dirname "$file")
+    own_floor=$(floor "$own")
+    for header in $(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file"); do
+        folder=$(dirname "$header")
+        [ "$folder" = "$own" ] && continue
+        folder_floor=$(floor "$folder")
+        if [ "$folder_floor" -ge "$own_floor" ]; then
+            echo "$file includes $header, which is not on a floor below $own"
+            bad=1
+        fi
+    done
+done
+exit $bad

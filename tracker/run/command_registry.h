@@ -1,0 +1,12 @@
+// The one list of the modules whose commands make up the script language of
+// this build. Every handler family registers itself here, so the room of a
+// command is found from the family names below.
+#ifndef VORELIN_TRACKER_RUN_COMMAND_REGISTRY_H
+#define VORELIN_TRACKER_RUN_COMMAND_REGISTRY_H
+
+#include "tracker/state/command_handlers.h"
+
+// Filled once, on first use.
+const CommandHandlers& registered_command_handlers();
+
+#endif

@@ -1,0 +1,22 @@
+#include "tracker/state/command_handlers.h"
+
+namespace {
+
+void not_available(ScriptContext& ctx) {
+    ctx.log('!', "Command " + ctx.keyword + " is not available in this build");
+}
+
+}  // namespace
+
+void CommandHandlers::add(Command command, CommandHandler handler) {
+    handlers_[static_cast<size_t>(command)] = handler;
+}
+
+bool CommandHandlers::has(Command command) const {
+    const auto i = static_cast<size_t>(command);
+    return i < handlers_.size() && handlers_[i] != nullptr;
+}
+
+CommandHandler CommandHandlers::find(Command command) const {
+    return has(command) ? handlers_[static_cast<size_t>(command)] : not_available;
+}

@@ -1,0 +1,27 @@
+// The dispatch from command value to handler. Each module of the script
+// language registers the commands it owns (the list of modules is the
+// programs' own, in tracker/run); a command whose module is not part of
+// this build answers that it is not available, so no script action
+// silently pretends to work.
+#ifndef VORELIN_TRACKER_STATE_COMMAND_HANDLERS_H
+#define VORELIN_TRACKER_STATE_COMMAND_HANDLERS_H
+
+#include <array>
+
+#include "tracker/state/command_table.h"
+#include "tracker/state/script_context.h"
+
+using CommandHandler = void (*)(ScriptContext&);
+
+class CommandHandlers {
+public:
+    void add(Command command, CommandHandler handler);
+    // The handler of `command`; the not-available handler when none was added.
+    CommandHandler find(Command command) const;
+    bool has(Command command) const;
+
+private:
+    std::array<CommandHandler, kLastCommand + 1> handlers_{};
+};
+
+#endif

@@ -1,0 +1,20 @@
+// The tracker's whole configuration as loaded at start-up: the ConfigRecord
+// and the lists of vorelin.aka, vorelin.msk, vorelin.dmn and vorelin.ndx,
+// in file order. Nothing here is written back.
+#ifndef VORELIN_TRACKER_STATE_CONFIG_H
+#define VORELIN_TRACKER_STATE_CONFIG_H
+
+#include <vector>
+
+#include "formats/config_files.h"
+#include "tracker/state/node_index.h"
+
+struct Config {
+    ConfigRecord record;
+    std::vector<AkaEntry> akas;
+    std::vector<MaskEntry> scripts;
+    std::vector<DomainEntry> domains;
+    NodeIndex index;
+};
+
+#endif

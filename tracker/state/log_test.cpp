@@ -1,0 +1,98 @@
+#include "tracker/state/log.h"
+
+#include <gtest/gtest.h>
+
+#include "common/fatal_exit.h"
+#include "formats/log_levels.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// 5 March 2026, 09:07:03 local time (UTC+1).
+constexpr std::time_t kFifthOfMarch = 1772698023;
+
+struct LogFixture : ::testing::Test {
+    testsupport::TempDir dir;
+    platform::FixedClock clock{kFifthOfMarch, 3600};
+    platform::StringConsole console;
+    platform::Env env{platform::posix_file_system(), clock, platform::posix_program_starter(),
+                      console};
+    ConfigRecord config;
+    std::string path;
+    Log log{env, config, path};
+
+    LogFixture() {
+        config.log_file = dir.file("vorelin.log");
+        config.log_mask = 0xFFFF;
+    }
+};
+
+TEST_F(LogFixture, WritesTheLineFormatWithCrLfAndEchoes) {
+    log.write('!', "Can't open this message");
+    path = "netmail/1.msg";
+    log.write('#', "Erased");
+    EXPECT_EQ(dir.read("vorelin.log"),
+              "! 05 Mar 09:07:03 VRLN  Can't open this message\r\n"
+              "# 05 Mar 09:07:03 VRLN netmail/1.msg Erased\r\n");
+    EXPECT_EQ(console.text(), "Error : Can't open this message\nNetmail : Erased\n");
+}
+
+TEST_F(LogFixture, MaskFiltersAndKeepsDecorationPending) {
+    config.log_mask = 0x0001;
+    log.pending_prefix = "[";
+    log.pending_suffix = "]";
+    log.write('^', "Nothing to do");
+    EXPECT_FALSE(dir.exists("vorelin.log"));
+    EXPECT_EQ(log.pending_prefix, "[");
+    log.write('!', "boom");
+    log.write('!', "plain");
+    EXPECT_EQ(dir.read("vorelin.log").substr(23), " [boom]\r\n! 05 Mar 09:07:03 VRLN  plain\r\n");
+    EXPECT_EQ(console.text(), "Error : [boom]\nError : plain\n");
+}
+
+TEST_F(LogFixture, LevelTableAndUnknownLevel) {
+    const std::pair<char, const char*> words[] = {
+        {'!', "Error"},     {'^', "Warning"}, {'-', "User"},  {'#', "Netmail"},  {'+', "BSO"},
+        {'&', "Semaphore"}, {'%', "File"},    {'~', "Debug"}, {'@', "External"}, {'?', "Unknown"},
+    };
+    uint16_t bit = 1;
+    for (const auto& [level, word] : words) {
+        EXPECT_EQ(log_levels::level_bit(level), bit) << level;
+        EXPECT_STREQ(log_levels::level_word(level), word);
+        bit = static_cast<uint16_t>(bit << 1);
+    }
+    config.log_mask = 0x0200;
+    log.write('?', "odd");
+    log.write('!', "not written");
+    EXPECT_EQ(console.text(), "Unknown : odd\n");
+}
+
+TEST_F(LogFixture, QuietWritesTheFileOnlyAndProgressLineIsEnded) {
+    log.progress_line = true;
+    log.write('~', "Scaning : x");
+    EXPECT_EQ(console.text(), "\nDebug : Scaning : x\n");
+    EXPECT_FALSE(log.progress_line);
+
+    log.quiet = true;
+    log.write('!', "quiet");
+    EXPECT_EQ(console.text(), "\nDebug : Scaning : x\n");
+    EXPECT_NE(dir.read("vorelin.log").find("quiet\r\n"), std::string::npos);
+}
+
+TEST_F(LogFixture, UnusableLogFileEndsTheRunWithSeven) {
+    config.log_file = dir.file("no/such/dir/vorelin.log");
+    log.quiet = true;
+    log.progress_line = true;
+    try {
+        log.write('!', "x");
+        FAIL() << "expected the run to end";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.code, 7);
+    }
+    EXPECT_EQ(console.text(), "\nFatal : Can't Open/Create Log File " + config.log_file + "\n");
+
+    config.log_mask = 0;  // nothing enabled: the file is never opened
+    EXPECT_NO_THROW(log.write('!', "x"));
+}
+
+}  // namespace

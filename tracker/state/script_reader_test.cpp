@@ -1,0 +1,53 @@
+#include "tracker/state/script_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<std::string> all_lines(const std::string& text) {
+    ScriptReader reader(text);
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.next_line(line))
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(ScriptReader, SplitsAtLineFeedsAndAtTheReadLimit) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(all_lines(""), V{});
+    EXPECT_EQ(all_lines("a\r\nb\n\nc"), (V{"a\n", "b\n", "\n", "c"}));
+    EXPECT_EQ(all_lines("a\rb\r"), (V{"a\rb\r"})) << "a carriage return alone ends no line";
+    const std::string long_line(300, 'x');
+    EXPECT_EQ(all_lines(long_line + "\n"), (V{std::string(254, 'x'), std::string(46, 'x') + "\n"}));
+    EXPECT_EQ(all_lines(std::string(254, 'y') + "\n"), (V{std::string(254, 'y'), "\n"}));
+    EXPECT_EQ(all_lines(std::string("ab\0cd\nef", 8)), (V{"ab", "ef"}));
+}
+
+TEST(ScriptReader, RewindStartsOver) {
+    ScriptReader reader("one\ntwo\n");
+    std::string line;
+    reader.next_line(line);
+    reader.next_line(line);
+    EXPECT_FALSE(reader.next_line(line));
+    reader.rewind();
+    ASSERT_TRUE(reader.next_line(line));
+    EXPECT_EQ(line, "one\n");
+}
+
+TEST(StripLineEnd, RemovesCrLfAndBlanksButNotTabs) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"PACK \r\n", "PACK"}, {"a \r \n ", "a"}, {"\t", "\t"}, {"a\t \n", "a\t"}, {"   ", ""},
+    };
+    for (auto [in, out] : cases) {
+        strip_line_end(in);
+        EXPECT_EQ(in, out);
+    }
+    std::string label = ": ";
+    strip_line_end(label, 1);
+    EXPECT_EQ(label, ":");
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// The state of one tracker run: surroundings, configuration, log and the
+// message being processed. Every piece of the tracker works on it by
+// reference.
+#ifndef VORELIN_TRACKER_STATE_TRACKER_H
+#define VORELIN_TRACKER_STATE_TRACKER_H
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+
+#include "platform/env.h"
+#include "tracker/state/config.h"
+#include "tracker/state/log.h"
+
+struct Tracker {
+    explicit Tracker(platform::Env e) : env(e), log(e, config.record, message_path) {}
+    Tracker(const Tracker&) = delete;
+    Tracker& operator=(const Tracker&) = delete;
+
+    platform::Env env;
+    Config config;
+    // Full path of the message being processed: mask drive and directory
+    // followed by the found name. Empty before the first message.
+    std::string message_path;
+    Log log;
+    // Drive and directory of the scan mask (the directory keeps its trailing
+    // separator); new messages of the reply actions go there.
+    std::string mask_drive;
+    std::string mask_directory;
+    // Every MSGID control line seen in this run, whole: a later equal line
+    // marks its message as a duplicate. Grows for the run, never emptied.
+    std::unordered_set<std::string> seen_msgids;
+    // Source of every MSGID serial and packet name of the run, with the clock.
+    uint32_t serial_counter = 0;
+    // Numbers the temporary files that new messages are composed in.
+    unsigned temporary_names = 0;
+};
+
+#endif
