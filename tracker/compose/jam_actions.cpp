@@ -95,27 +95,28 @@ std::optional<std::string> text_through_temporary_file(ScriptContext& ctx,
     return read;
 }
 
-void write_to_jam_echo(ScriptContext& ctx) {
+Outcome write_to_jam_echo(ScriptContext& ctx) {
     const JamPostingArguments a = take_arguments(ctx);
     Tracker& t = ctx.tracker;
     if (!file_exists(t.env.fs, a.template_path)) {
         ctx.log('!', "File not exist " + a.template_path);
-        return;
+        return Outcome::done;
     }
     JamBaseHeader header;
     std::unique_ptr<platform::File> base = open_jam_base(t, a.base_path, header);
     if (!base)
-        return;
+        return Outcome::done;
     const std::optional<std::string> text = text_through_temporary_file(ctx, a);
     if (!text) {
         // Nothing was posted: the base header is not written back.
         base->close();
-        return;
+        return Outcome::done;
     }
     const bool stored = post_jam_message(t, a.base_path, *base, header, *text, a.fields);
     const bool closed = close_jam_base(t, *base, header);
     if (stored && closed)
         ctx.log('%', "Posted message to JAM");
+    return Outcome::done;
 }
 
 }  // namespace

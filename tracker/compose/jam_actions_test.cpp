@@ -15,6 +15,7 @@
 #include "platform/fault_file_system.h"
 #include "tests/support/node_dir.h"
 #include "tracker/run/command_registry.h"
+#include "tracker/script/run_script.h"
 #include "tracker/state/command_handlers.h"
 
 namespace {
@@ -137,7 +138,7 @@ struct JamPostingTest : ::testing::Test {
     Lines post(const std::string& arguments) {
         ScriptContext ctx{
             tracker, message, run, arguments, "WRITETOJAMECHO", Command::WRITETOJAMECHO, 0};
-        registered_command_handlers().find(Command::WRITETOJAMECHO)(ctx);
+        execute_command(registered_command_handlers(), ctx);
         if (!node.exists("vorelin.log"))
             return {};
         const Lines lines = node.log_lines();

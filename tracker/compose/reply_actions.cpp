@@ -15,7 +15,6 @@
 #include "tracker/compose/message_writer.h"
 #include "tracker/compose/new_message.h"
 #include "tracker/compose/template_expander.h"
-#include "tracker/state/hand_over.h"
 #include "tracker/state/message_copy.h"
 
 namespace {
@@ -49,7 +48,7 @@ std::optional<std::string> current_body(const MessageState& message) {
     return bytes;
 }
 
-void make_message(ScriptContext& ctx) {
+Outcome make_message(ScriptContext& ctx) {
     const std::string from_name = ctx.next_quoted();
     const std::string origin_text = ctx.next_word();
     const std::string to_name = ctx.next_quoted();
@@ -58,24 +57,25 @@ void make_message(ScriptContext& ctx) {
     const std::string template_path = ctx.next_word();
     if (!file_exists(ctx.tracker.env.fs, template_path)) {
         ctx.log('!', "File not exist " + template_path);
-        return;
+        return Outcome::done;
     }
     NewMessage reply = open_reply(ctx);
     if (!reply.ok()) {
         ctx.log('!', kCreateFailure);
-        return;
+        return Outcome::done;
     }
     write_message_header(ctx.tracker, reply.content, from_name, parse_address(origin_text), to_name,
                          parse_address(destination_text), subject, address_domain(origin_text));
     expand_template(ctx.tracker, ctx.message, template_path, reply.content);
     if (publish_reply(ctx, reply))
         ctx.log('#', "Created Message");
+    return Outcome::done;
 }
 
 // A hand-over of the current message: when it fails, DELETE keeps it.
-void forward(ScriptContext& ctx) {
+Outcome forward(ScriptContext& ctx) {
     if (ctx.message_gone())
-        return;
+        return Outcome::done;
     const std::string destination_text = ctx.next_word();
     const std::string template_path = ctx.next_word();
     std::string to_name = ctx.rest();
@@ -86,8 +86,7 @@ void forward(ScriptContext& ctx) {
     const std::optional<std::string> body = current_body(ctx.message);
     if (!reply.ok() || !body) {
         ctx.log('!', kCreateFailure);
-        report_hand_over_failure(ctx.message);
-        return;
+        return Outcome::failed;
     }
     const NetAddress destination = parse_address(destination_text);
     const std::string& own = own_address_for(ctx.tracker.config, destination);
@@ -98,18 +97,18 @@ void forward(ScriptContext& ctx) {
     if (!copy_body(reply.content, *body, true, true))
         ctx.log('~', "<-WriteBody EOF or Zero in kludge line");
     if (!publish_reply(ctx, reply)) {
-        report_hand_over_failure(ctx.message);
-        return;
+        return Outcome::failed;
     }
     ctx.log('#', "Forwarded to " + destination_text);
+    return Outcome::done;
 }
 
 // Uses only what the run holds in memory, so it works after MOVE or DELETE.
-void bounce(ScriptContext& ctx) {
+Outcome bounce(ScriptContext& ctx) {
     NewMessage reply = open_reply(ctx);
     if (!reply.ok()) {
         ctx.log('!', kCreateFailure);
-        return;
+        return Outcome::done;
     }
     const std::string template_path = ctx.next_word();
     const MessageState& m = ctx.message;
@@ -120,6 +119,7 @@ void bounce(ScriptContext& ctx) {
     expand_template(ctx.tracker, m, template_path, reply.content);
     if (publish_reply(ctx, reply))
         ctx.log('#', "Bounced to " + m.origin_text);
+    return Outcome::done;
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ bool same_system(const NetAddress& a, const NetAddress& b, bool three_d) {
            (three_d || a.point == b.point);
 }
 
-void address_condition(ScriptContext& ctx) {
+Outcome address_condition(ScriptContext& ctx) {
     const AddressCondition& c = row_of(kAddressConditions, ctx.command);
     const NetAddress& address = ctx.message.*c.address;
     bool found = false;
@@ -54,10 +54,11 @@ void address_condition(ScriptContext& ctx) {
         }
     }
     ctx.set_condition(found);
+    return Outcome::done;
 }
 
 // The word's value is compared whole, so -1 or 65536 never match a field.
-void number_condition(ScriptContext& ctx) {
+Outcome number_condition(ScriptContext& ctx) {
     const NumberCondition& c = row_of(kNumberConditions, ctx.command);
     const long field = (ctx.message.*c.address).*c.field;
     bool found = false;
@@ -68,6 +69,7 @@ void number_condition(ScriptContext& ctx) {
         }
     }
     ctx.set_condition(found);
+    return Outcome::done;
 }
 
 }  // namespace

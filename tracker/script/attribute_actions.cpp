@@ -15,15 +15,16 @@ void change_attributes(ScriptContext& ctx, uint16_t attributes, const std::strin
         ctx.log('#', done_text);
 }
 
-void attribute_action(ScriptContext& ctx) {
+Outcome attribute_action(ScriptContext& ctx) {
     const AttributeRow* row = attribute_of(ctx.command);
     if (row == nullptr)
-        return;
+        return Outcome::done;
     if (ctx.command == row->set) {
         set_attribute(ctx, row->mask, row->name());
     } else {
         clear_attribute(ctx, row->mask, row->name());
     }
+    return Outcome::done;
 }
 
 }  // namespace

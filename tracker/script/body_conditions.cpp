@@ -53,29 +53,31 @@ std::optional<bool> body_contains(platform::File& file, const std::string& text,
     return false;
 }
 
-void inbody(ScriptContext& ctx) {
+Outcome inbody(ScriptContext& ctx) {
     if (message_file_missing(ctx))
-        return;
+        return Outcome::done;
     const std::optional<bool> found =
         body_contains(*ctx.message.file, ctx.rest(), ctx.run.case_insensitive);
     if (!found) {
         report_unreadable(ctx);
-        return;
+        return Outcome::done;
     }
     ctx.set_condition(*found);
+    return Outcome::done;
 }
 
 // True when the file, header included, is smaller than the number.
-void msgsize(ScriptContext& ctx) {
+Outcome msgsize(ScriptContext& ctx) {
     if (message_file_missing(ctx))
-        return;
+        return Outcome::done;
     const std::optional<uint64_t> size = ctx.message.file->size();
     if (!size) {
         report_unreadable(ctx);
-        return;
+        return Outcome::done;
     }
     const int32_t limit = script_number(ctx.rest());
     ctx.set_condition(clamp_to_int32(static_cast<long long>(*size)) < limit);
+    return Outcome::done;
 }
 
 }  // namespace

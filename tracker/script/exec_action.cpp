@@ -8,16 +8,17 @@
 namespace {
 
 // The exit code is not looked at: only whether the program ran.
-void exec(ScriptContext& ctx) {
+Outcome exec(ScriptContext& ctx) {
     const std::string program = ctx.next_word();
     const std::string command_line = program + " " + ctx.rest();
     const platform::ProgramRun run = ctx.tracker.env.starter.run_and_wait(program, command_line);
     if (!run.started) {
         ctx.log('!',
                 "Error Executing '" + command_line + "' error " + std::to_string(run.error_number));
-        return;
+        return Outcome::done;
     }
     ctx.log('@', "Executed '" + command_line + "'");
+    return Outcome::done;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "tracker/run/command_registry.h"
 #include "tracker/script/handler_test_fixture.h"
+#include "tracker/script/run_script.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
             message.hand_over_failed = false;
 
             ScriptContext ctx{t, message, run, archive(), "", command, 0};
-            registered_command_handlers().find(command)(ctx);
+            execute_command(registered_command_handlers(), ctx);
 
             SCOPED_TRACE(std::string(fault.name) + ", " + failure);
             EXPECT_TRUE(names_in("archive").empty());

@@ -19,7 +19,7 @@ std::string attach_path(const std::string& word, const std::string& attach_dir) 
 
 // True when every word of the subject names an existing file, and for a
 // subject without words.
-void existattach(ScriptContext& ctx) {
+Outcome existattach(ScriptContext& ctx) {
     platform::FileSystem& fs = ctx.tracker.env.fs;
     const std::string& attach_dir = ctx.tracker.config.record.attach_dir;
     bool all_exist = true;
@@ -28,11 +28,13 @@ void existattach(ScriptContext& ctx) {
             all_exist = false;
     }
     ctx.set_condition(all_exist);
+    return Outcome::done;
 }
 
-void existfile(ScriptContext& ctx) {
+Outcome existfile(ScriptContext& ctx) {
     const std::string pattern = ctx.rest();
     ctx.set_condition(!pattern.empty() && file_exists(ctx.tracker.env.fs, pattern));
+    return Outcome::done;
 }
 
 }  // namespace

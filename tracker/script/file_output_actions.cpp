@@ -9,15 +9,16 @@
 
 namespace {
 
-void semaphore(ScriptContext& ctx) {
+Outcome semaphore(ScriptContext& ctx) {
     const std::string name = ctx.rest();
     auto file = ctx.tracker.env.fs.open(name, platform::OpenMode::create_truncate);
     if (!file) {
         ctx.log('!', "Can't Create " + name);
-        return;
+        return Outcome::done;
     }
     file->close();
     ctx.log('&', "Creating Semaphore " + name);
+    return Outcome::done;
 }
 
 // How APPENDTOFILE and WRITETOFILE differ: where the text goes and what
@@ -54,12 +55,14 @@ void template_to_file(ScriptContext& ctx, const TemplateOutput& how) {
         ctx.log('!', "Can't write file " + output_path);
 }
 
-void append_to_file(ScriptContext& ctx) {
+Outcome append_to_file(ScriptContext& ctx) {
     template_to_file(ctx, kAppend);
+    return Outcome::done;
 }
 
-void write_to_file(ScriptContext& ctx) {
+Outcome write_to_file(ScriptContext& ctx) {
     template_to_file(ctx, kWrite);
+    return Outcome::done;
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ bool same_label(const std::string& a, const std::string& b, bool case_insensitiv
 
 // Moves the reading position to the line after the first label of that
 // name; the script ends when there is none.
-void jump(ScriptContext& ctx) {
+Outcome jump(ScriptContext& ctx) {
     const std::string label = ctx.rest();
     ScriptReader& reader = ctx.run.reader;
     reader.rewind();
@@ -26,39 +26,75 @@ void jump(ScriptContext& ctx) {
             continue;
         strip_line_end(line, 1);
         if (same_label(line.substr(1), label, ctx.run.case_insensitive))
-            return;
+            return Outcome::done;
     }
     ctx.log('!', "Label " + label + " no found");
     ctx.run.ended = true;
+    return Outcome::done;
 }
 
 const std::pair<Command, CommandHandler> kFlowCommands[] = {
-    {Command::OUTLOG, [](ScriptContext& ctx) { ctx.log('-', ctx.rest()); }},
-    {Command::LOGSTART, [](ScriptContext& ctx) { ctx.tracker.log.pending_prefix = ctx.rest(); }},
-    {Command::LOGEND, [](ScriptContext& ctx) { ctx.tracker.log.pending_suffix = ctx.rest(); }},
+    {Command::OUTLOG,
+     [](ScriptContext& ctx) {
+         ctx.log('-', ctx.rest());
+         return Outcome::done;
+     }},
+    {Command::LOGSTART,
+     [](ScriptContext& ctx) {
+         ctx.tracker.log.pending_prefix = ctx.rest();
+         return Outcome::done;
+     }},
+    {Command::LOGEND,
+     [](ScriptContext& ctx) {
+         ctx.tracker.log.pending_suffix = ctx.rest();
+         return Outcome::done;
+     }},
     {Command::LOGDROP,
      [](ScriptContext& ctx) {
          ctx.tracker.log.pending_prefix.clear();
          ctx.tracker.log.pending_suffix.clear();
+         return Outcome::done;
      }},
-    {Command::BREAK, [](ScriptContext& ctx) { ctx.run.break_mode = true; }},
-    {Command::NOBREAK, [](ScriptContext& ctx) { ctx.run.break_mode = false; }},
-    {Command::NOCASE, [](ScriptContext& ctx) { ctx.run.case_insensitive = true; }},
-    {Command::REALCASE, [](ScriptContext& ctx) { ctx.run.case_insensitive = false; }},
-    {Command::QUIT, [](ScriptContext& ctx) { ctx.run.ended = true; }},
+    {Command::BREAK,
+     [](ScriptContext& ctx) {
+         ctx.run.break_mode = true;
+         return Outcome::done;
+     }},
+    {Command::NOBREAK,
+     [](ScriptContext& ctx) {
+         ctx.run.break_mode = false;
+         return Outcome::done;
+     }},
+    {Command::NOCASE,
+     [](ScriptContext& ctx) {
+         ctx.run.case_insensitive = true;
+         return Outcome::done;
+     }},
+    {Command::REALCASE,
+     [](ScriptContext& ctx) {
+         ctx.run.case_insensitive = false;
+         return Outcome::done;
+     }},
+    {Command::QUIT,
+     [](ScriptContext& ctx) {
+         ctx.run.ended = true;
+         return Outcome::done;
+     }},
     {Command::GOTO, jump},
     {Command::JE,
-     [](ScriptContext& ctx) {
-         if (ctx.run.current_result)
-             jump(ctx);
-     }},
+     [](ScriptContext& ctx) { return ctx.run.current_result ? jump(ctx) : Outcome::done; }},
     {Command::JNE,
+     [](ScriptContext& ctx) { return ctx.run.current_result ? Outcome::done : jump(ctx); }},
+    {Command::BUSYSYSTEMFLAGS,
      [](ScriptContext& ctx) {
-         if (!ctx.run.current_result)
-             jump(ctx);
+         ctx.run.busy_flag_mode = true;
+         return Outcome::done;
      }},
-    {Command::BUSYSYSTEMFLAGS, [](ScriptContext& ctx) { ctx.run.busy_flag_mode = true; }},
-    {Command::NOBUSYSYSTEMFLAGS, [](ScriptContext& ctx) { ctx.run.busy_flag_mode = false; }},
+    {Command::NOBUSYSYSTEMFLAGS,
+     [](ScriptContext& ctx) {
+         ctx.run.busy_flag_mode = false;
+         return Outcome::done;
+     }},
 };
 
 }  // namespace

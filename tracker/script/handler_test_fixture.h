@@ -13,6 +13,7 @@
 #include "platform/fault_file_system.h"
 #include "tests/support/node_dir.h"
 #include "tracker/run/command_registry.h"
+#include "tracker/script/run_script.h"
 #include "tracker/state/command_handlers.h"
 #include "tracker/state/tracker.h"
 
@@ -51,7 +52,7 @@ protected:
 
     void run_command(Command command, const std::string& arguments) {
         ScriptContext ctx{tracker, message, run, arguments, keyword_of(command), command, 0};
-        registered_command_handlers().find(command)(ctx);
+        execute_command(registered_command_handlers(), ctx);
     }
 
     // Runs a condition and returns the result it stored.

@@ -27,14 +27,15 @@ constexpr TextAction kTextActions[] = {
 
 // The text is cut to the field in memory as well, so that later tests see
 // what the file holds and a longer text never runs into the next field.
-void set_header_text(ScriptContext& ctx) {
+Outcome set_header_text(ScriptContext& ctx) {
     const TextAction& a = row_of(kTextActions, ctx.command);
     if (ctx.message_gone())
-        return;
+        return Outcome::done;
     std::string& field = ctx.message.header.*a.field;
     field = ctx.rest().substr(0, a.width - 1);
     if (rewrite_message_header(ctx))
         ctx.log('#', a.log_text + field);
+    return Outcome::done;
 }
 
 // "C:\OUT\A.ZIP D:\B.TXT" becomes "A.ZIP B.TXT". A word naming only a
@@ -50,11 +51,12 @@ std::string bare_file_names(const std::string& subject) {
     return names;
 }
 
-void strippath(ScriptContext& ctx) {
+Outcome strippath(ScriptContext& ctx) {
     if (ctx.message_gone())
-        return;
+        return Outcome::done;
     ctx.message.header.subject = bare_file_names(ctx.message.header.subject);
     rewrite_message_header(ctx);
+    return Outcome::done;
 }
 
 }  // namespace

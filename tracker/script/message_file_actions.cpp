@@ -26,7 +26,6 @@ std::optional<std::string> place_copy(ScriptContext& ctx, const char* failure) {
     }
     if (!path) {
         ctx.log('!', failure);
-        report_hand_over_failure(ctx.message);
     }
     return path;
 }
@@ -39,29 +38,33 @@ void close_message_file(MessageState& message) {
 
 // The original goes only once its copy is complete on disk; a failed copy
 // leaves it open and in place.
-void move(ScriptContext& ctx) {
+Outcome move(ScriptContext& ctx) {
     if (ctx.message_gone())
-        return;
+        return Outcome::done;
     const std::optional<std::string> path = place_copy(ctx, "Can't move message");
     if (!path)
-        return;
+        return Outcome::failed;
     close_message_file(ctx.message);
     ctx.log('#', "Moved to " + *path);
     if (!ctx.tracker.env.fs.remove(ctx.tracker.message_path))
         ctx.log('!', "Permision denied to delete message file");
     ctx.message.message_closed = true;
+    return Outcome::done;
 }
 
-void copy(ScriptContext& ctx) {
+Outcome copy(ScriptContext& ctx) {
     if (ctx.message_gone())
-        return;
-    if (const std::optional<std::string> path = place_copy(ctx, "Can't copy message"))
-        ctx.log('#', "Copied to " + *path);
+        return Outcome::done;
+    const std::optional<std::string> path = place_copy(ctx, "Can't copy message");
+    if (!path)
+        return Outcome::failed;
+    ctx.log('#', "Copied to " + *path);
+    return Outcome::done;
 }
 
-void delete_message(ScriptContext& ctx) {
+Outcome delete_message(ScriptContext& ctx) {
     if (ctx.message_gone())
-        return;
+        return Outcome::done;
     close_message_file(ctx.message);
     if (!keep_after_failed_hand_over(ctx.tracker, ctx.message)) {
         if (ctx.tracker.env.fs.remove(ctx.tracker.message_path))
@@ -70,17 +73,19 @@ void delete_message(ScriptContext& ctx) {
             ctx.log('!', "Can't erase message file");
     }
     ctx.message.message_closed = true;
+    return Outcome::done;
 }
 
 // The names are taken as written: no attach directory, no wildcards. Only
 // the header in memory is read, so this works after MOVE or DELETE too.
-void delete_attach(ScriptContext& ctx) {
+Outcome delete_attach(ScriptContext& ctx) {
     for (const std::string& name : blank_separated_words(ctx.message.header.subject)) {
         if (ctx.tracker.env.fs.remove(name))
             ctx.log('#', "Erased " + name);
         else
             ctx.log('!', "Can't erase " + name);
     }
+    return Outcome::done;
 }
 
 }  // namespace

@@ -44,18 +44,21 @@ constexpr FlagsWordTest kFlagsWordTests[] = {
     {Command::HUB, kFlagHUB},
 };
 
-void reader_test(ScriptContext& ctx) {
+Outcome reader_test(ScriptContext& ctx) {
     ctx.set_condition(row_of(kReaderTests, ctx.command).holds(ctx));
+    return Outcome::done;
 }
 
 // Reads the in-memory header, so SET and CLEAR earlier in the run count.
-void attribute_test(ScriptContext& ctx) {
+Outcome attribute_test(ScriptContext& ctx) {
     const AttributeRow* row = attribute_of(ctx.command);
     ctx.set_condition(row != nullptr && (ctx.message.header.attributes & row->mask) != 0);
+    return Outcome::done;
 }
 
-void flags_word_test(ScriptContext& ctx) {
+Outcome flags_word_test(ScriptContext& ctx) {
     ctx.set_condition((ctx.message.flags & row_of(kFlagsWordTests, ctx.command).flag) != 0);
+    return Outcome::done;
 }
 
 }  // namespace

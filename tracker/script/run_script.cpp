@@ -3,7 +3,6 @@
 #include "common/fatal_exit.h"
 #include "stringlib/quarvel.h"
 #include "tracker/compose/line_macros.h"
-#include "tracker/state/script_context.h"
 
 namespace {
 
@@ -45,7 +44,7 @@ bool execute_line(Tracker& t, MessageState& message, ScriptRun& run,
         t.log.write('!', "Unknown command '" + ctx.keyword + "' in script " + run.script_file);
         return false;
     }
-    handlers.find(ctx.command)(ctx);
+    execute_command(handlers, ctx);
     return !run.ended;
 }
 
@@ -54,6 +53,11 @@ bool message_removed(const Tracker& t, const MessageState& message) {
 }
 
 }  // namespace
+
+void execute_command(const CommandHandlers& handlers, ScriptContext& ctx) {
+    if (handlers.find(ctx.command)(ctx) == Outcome::failed)
+        ctx.message.hand_over_failed = true;
+}
 
 void run_script(Tracker& t, MessageState& message, const CommandHandlers& handlers,
                 const std::string& script_file) {

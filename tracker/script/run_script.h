@@ -7,6 +7,7 @@
 
 #include "tracker/state/command_handlers.h"
 #include "tracker/state/message_state.h"
+#include "tracker/state/script_context.h"
 #include "tracker/state/tracker.h"
 
 // Runs one script file over the message, each command by its handler in
@@ -14,6 +15,10 @@
 // the program with code 5.
 void run_script(Tracker& tracker, MessageState& message, const CommandHandlers& handlers,
                 const std::string& script_file);
+
+// Calls the handler of ctx.command and records what it did: a failed
+// hand-over marks the message, so that a later DELETE keeps it.
+void execute_command(const CommandHandlers& handlers, ScriptContext& ctx);
 
 // Runs every script of the list in order; stops early when the message was
 // moved or deleted and removed_message_mode is 2.

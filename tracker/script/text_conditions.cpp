@@ -22,13 +22,14 @@ constexpr TextCondition kTextConditions[] = {
     {Command::INFROMNAME, &StoredMessageHeader::from_name, true},
 };
 
-void text_condition(ScriptContext& ctx) {
+Outcome text_condition(ScriptContext& ctx) {
     const TextCondition& c = row_of(kTextConditions, ctx.command);
     const std::string& field = ctx.message.header.*c.field;
     const std::string argument = ctx.rest();
     const bool case_insensitive = ctx.run.case_insensitive;
     ctx.set_condition(c.substring ? text_contains(field, argument, case_insensitive)
                                   : text_equals(field, argument, case_insensitive));
+    return Outcome::done;
 }
 
 }  // namespace

@@ -18,9 +18,10 @@ constexpr TimeCondition kTimeConditions[] = {
     {Command::HOUR, &platform::LocalTime::hour},
 };
 
-void time_condition(ScriptContext& ctx) {
+Outcome time_condition(ScriptContext& ctx) {
     const TimeCondition& c = row_of(kTimeConditions, ctx.command);
     ctx.set_condition(script_number(ctx.rest()) < ctx.run.time.*c.field);
+    return Outcome::done;
 }
 
 }  // namespace

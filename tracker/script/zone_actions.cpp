@@ -19,11 +19,12 @@ constexpr ZoneAction kZoneActions[] = {
     {Command::SETTOZONE, &MessageState::to_address, &MessageState::destination_text},
 };
 
-void set_zone(ScriptContext& ctx) {
+Outcome set_zone(ScriptContext& ctx) {
     const ZoneAction& a = row_of(kZoneActions, ctx.command);
     NetAddress& address = ctx.message.*a.address;
     address.zone = static_cast<uint16_t>(decimal_value(ctx.rest()));
     ctx.message.*a.text = format_address(address);
+    return Outcome::done;
 }
 
 }  // namespace

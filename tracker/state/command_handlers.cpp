@@ -2,8 +2,9 @@
 
 namespace {
 
-void not_available(ScriptContext& ctx) {
+Outcome not_available(ScriptContext& ctx) {
     ctx.log('!', "Command " + ctx.keyword + " is not available in this build");
+    return Outcome::done;
 }
 
 }  // namespace

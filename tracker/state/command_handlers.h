@@ -11,7 +11,14 @@
 #include "tracker/state/command_table.h"
 #include "tracker/state/script_context.h"
 
-using CommandHandler = void (*)(ScriptContext&);
+// What a command did, as the runner records it. A handler never marks the
+// message itself: it says so, and the runner keeps the account.
+enum class Outcome {
+    done,    // done, or nothing to do (conditions: the result is set)
+    failed,  // what was to carry the message is not written: DELETE keeps it
+};
+
+using CommandHandler = Outcome (*)(ScriptContext&);
 
 class CommandHandlers {
 public:

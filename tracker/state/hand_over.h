@@ -8,9 +8,6 @@
 #include "tracker/state/message_state.h"
 #include "tracker/state/tracker.h"
 
-// Called by every action that hands the current message on, when it fails.
-void report_hand_over_failure(MessageState& message);
-
 // True, after logging why, when DELETE must leave the message file alone.
 bool keep_after_failed_hand_over(Tracker& tracker, const MessageState& message);
 
