@@ -3,6 +3,7 @@
 #include <map>
 
 #include "common/address.h"
+#include "common/field_cursor.h"
 #include "setup/attribute_names.h"
 #include "setup/conf_keywords.h"
 #include "setup/conf_values.h"
@@ -17,21 +18,13 @@ constexpr size_t kMaxText = config_format::kText - 1;
 // and the rest of the line is taken whole.
 class LineFields {
 public:
-    explicit LineFields(const std::string& line) : line_(line), field_(line.size() + 1) {}
+    explicit LineFields(const std::string& line) : cursor_(line) {}
 
-    std::string next_word() {
-        at_ = substr_ex(line_.c_str(), field_.data(), at_, " \t");
-        return field_.data();
-    }
-    std::string rest() {
-        at_ = substr(line_.c_str(), field_.data(), at_, 0);
-        return field_.data();
-    }
+    std::string next_word() { return cursor_.next_of(" \t"); }
+    std::string rest() { return cursor_.rest(); }
 
 private:
-    const std::string& line_;
-    std::vector<char> field_;
-    uint32_t at_ = 0;
+    FieldCursor cursor_;
 };
 
 std::string quoted(std::string_view word) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/field_cursor.h"
 #include "stringlib/quarvel.h"
 
 namespace {
@@ -131,13 +132,12 @@ ValueOr<std::string> parse_zone_list(std::string_view word) {
     if (word == "-")
         return {"", ""};
     const std::string list(word);
-    std::vector<char> field(list.size() + 1);
-    uint32_t at = 0;
-    while (at < list.size()) {
-        at = substr(list.c_str(), field.data(), at, ',');
-        if (field[0] != '\0' && !is_number16(field.data())) {
+    FieldCursor fields(list);
+    while (!fields.at_end()) {
+        const std::string field = fields.next(',');
+        if (!field.empty() && !is_number16(field.c_str())) {
             return {"", quoted_word(word) + " is not a list of zone numbers (" +
-                            quoted_word(field.data()) + " is not a number from 0 to 65535)"};
+                            quoted_word(field) + " is not a number from 0 to 65535)"};
         }
     }
     return {list, ""};

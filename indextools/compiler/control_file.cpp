@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/address.h"
+#include "common/field_cursor.h"
 #include "indextools/compiler/nodelist_compiler.h"
 #include "indextools/compiler/nodelist_mask.h"
 #include "indextools/compiler/text_line_reader.h"
@@ -35,26 +36,6 @@ void strip_line_end(std::string& line) {
         line.pop_back();
 }
 
-// Fields of one command line, taken with substr; only the blank separates.
-class CommandFields {
-public:
-    explicit CommandFields(const std::string& line) : line_(line), field_(line.size() + 1) {}
-
-    std::string next_word() { return take(' '); }
-    // From the first non-blank after the last word to the end of the line.
-    std::string rest() { return take(0); }
-
-private:
-    std::string take(int delimiter) {
-        at_ = substr(line_.c_str(), field_.data(), at_, delimiter);
-        return field_.data();
-    }
-
-    const std::string& line_;
-    std::vector<char> field_;
-    uint32_t at_ = 0;
-};
-
 void set_context(Compilation& c, const NetAddress& address) {
     c.context = CompileContext{address.zone, address.net, address.node};
 }
@@ -65,7 +46,7 @@ void run_control_line(Compilation& c, std::string line) {
     strip_line_end(line);
     if (line.empty() || line[0] == ';')
         return;
-    CommandFields fields(line);
+    FieldCursor fields(line);  // only the blank separates
     const std::string keyword = fields.next_word();
     switch (GetToken(kControlKeywords, keyword.c_str(), 0, 0)) {
         case kNodelist:

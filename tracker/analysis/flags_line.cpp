@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/field_cursor.h"
 #include "stringlib/quarvel.h"
 
 namespace {
@@ -21,11 +22,9 @@ constexpr uint16_t kFlagBits[] = {
 // extra_flags is a comma-separated list; a field counts only when it equals
 // the word exactly, blanks and letter case included.
 bool listed_in_extra_flags(const std::string& extra_flags, const std::string& word) {
-    std::vector<char> field(extra_flags.size() + 1);
-    uint32_t position = 0;
-    while (position < extra_flags.size()) {
-        position = substr(extra_flags.c_str(), field.data(), position, ',');
-        if (word == field.data())
+    FieldCursor fields(extra_flags);
+    while (!fields.at_end()) {
+        if (fields.next(',') == word)
             return true;
     }
     return false;

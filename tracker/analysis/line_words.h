@@ -9,24 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "common/field_cursor.h"
+
 // Every text of the message state holds at most this many characters.
 inline constexpr size_t kMaxTextLength = 255;
 
 class LineWords {
 public:
     // `line` must outlive the cursor; words are taken from `position` on.
-    LineWords(const std::string& line, uint32_t position);
+    LineWords(const std::string& line, uint32_t position) : cursor_(line, position) {}
 
     // The next word, or the empty text once the line is used up.
     std::string next();
 
     // Where the next word begins (the line's length at its end).
-    uint32_t position() const { return position_; }
+    uint32_t position() const { return cursor_.position(); }
 
 private:
-    const std::string& line_;
-    uint32_t position_;
-    std::vector<char> field_;
+    FieldCursor cursor_;
 };
 
 #endif

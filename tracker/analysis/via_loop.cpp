@@ -3,26 +3,18 @@
 #include <algorithm>
 #include <string_view>
 
+#include "common/ascii.h"
 #include "tracker/analysis/line_words.h"
 
 namespace {
 
 constexpr std::string_view kProgramWord = "Vorelin";
 
-char fold_case(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return fold_case(x) == fold_case(y); });
-}
-
 bool is_own_address(const Config& config, std::string_view address) {
-    if (same_ignoring_case(address, config.record.main_address))
+    if (equal_ignoring_case(address, config.record.main_address))
         return true;
     for (const AkaEntry& aka : config.akas) {
-        if (same_ignoring_case(address, aka.address_text))
+        if (equal_ignoring_case(address, aka.address_text))
             return true;
     }
     return false;

@@ -27,7 +27,7 @@ void append_number(std::string& output, int value, bool two_digits) {
 // The character after ~LO, ~LW or ~LY is always consumed; only `option`
 // selects the numeric form. Cut short by the end, the name form applies.
 bool take_option(MacroCursor& cursor, char option) {
-    return !cursor.at_end() && macro_upper(cursor.take()) == option;
+    return !cursor.at_end() && ascii_upper(cursor.take()) == option;
 }
 
 // ~HD and ~HS.
@@ -35,7 +35,7 @@ void expand_header_macro(const MacroSource& source, MacroCursor& cursor, std::st
     if (cursor.at_end())
         return;
     const StoredMessageHeader& header = source.message.header;
-    switch (macro_upper(cursor.take())) {
+    switch (ascii_upper(cursor.take())) {
         case 'D':
             append_header_text(output, header.date_time, stored_message::kDateTimeSize);
             break;
@@ -52,7 +52,7 @@ void expand_party_macro(const std::string& name, const std::string& address_text
                         const NetAddress& address, MacroCursor& cursor, std::string& output) {
     if (cursor.at_end())
         return;
-    switch (macro_upper(cursor.take())) {
+    switch (ascii_upper(cursor.take())) {
         case 'N':
             append_header_text(output, name, stored_message::kNameSize);
             break;
@@ -79,7 +79,7 @@ void expand_time_macro(const MacroSource& source, MacroCursor& cursor, std::stri
             return;
         selector = cursor.take();
     }
-    switch (macro_upper(selector)) {
+    switch (ascii_upper(selector)) {
         case 'S':
             append_number(output, time.second, zero);
             break;
@@ -121,14 +121,10 @@ platform::LocalTime MacroSource::local_time() const {
     return fixed_time != nullptr ? *fixed_time : tracker.env.clock.local_now();
 }
 
-char macro_upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool expand_shared_macro(const MacroSource& source, char code, MacroCursor& cursor,
                          std::string& output) {
     const MessageState& message = source.message;
-    switch (macro_upper(code)) {
+    switch (ascii_upper(code)) {
         case 'H':
             expand_header_macro(source, cursor, output);
             return true;

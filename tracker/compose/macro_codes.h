@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/ascii.h"
 #include "platform/clock.h"
 #include "tracker/state/message_state.h"
 #include "tracker/state/tracker.h"
@@ -32,9 +33,6 @@ struct MacroSource {
 
     platform::LocalTime local_time() const;
 };
-
-// ASCII upper case: macro letters match in either case, whatever the locale.
-char macro_upper(char c);
 
 // Expands the shared macro whose code letter (the character after '~') was
 // just taken, consuming the further characters it needs. A code that

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/address.h"
+#include "common/ascii.h"
 #include "common/date_text.h"
 #include "common/version.h"
 #include "formats/stored_message.h"
@@ -44,16 +45,7 @@ std::string serial_text(Tracker& t) {
 }
 
 bool is_netmail_area(const std::string& area) {
-    static const char kNetmail[] = "NETMAIL";
-    if (area.size() != sizeof kNetmail - 1)
-        return false;
-    for (size_t i = 0; i < area.size(); ++i) {
-        const char c =
-            (area[i] >= 'a' && area[i] <= 'z') ? static_cast<char>(area[i] - 32) : area[i];
-        if (c != kNetmail[i])
-            return false;
-    }
-    return true;
+    return equal_ignoring_case(area, "NETMAIL");
 }
 
 }  // namespace

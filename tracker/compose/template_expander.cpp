@@ -13,7 +13,7 @@ void expand_body_macro(Tracker& tracker, const MessageState& message, MacroCurso
                        std::string& output) {
     if (cursor.at_end())
         return;
-    switch (macro_upper(cursor.take())) {
+    switch (ascii_upper(cursor.take())) {
         case 'C':
             copy_message_body(tracker, message, output, true, true);
             break;
@@ -60,7 +60,7 @@ bool expand_template(Tracker& tracker, const MessageState& message,
         const char code = cursor.take();
         if (expand_shared_macro(source, code, cursor, output))
             continue;
-        if (macro_upper(code) == 'B')
+        if (ascii_upper(code) == 'B')
             expand_body_macro(tracker, message, cursor, output);
         else
             output += code;

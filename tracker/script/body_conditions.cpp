@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "common/ascii.h"
 #include "formats/stored_message.h"
 #include "tracker/script/body_pieces.h"
 #include "tracker/script/script_number.h"

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
+#include "common/ascii.h"
+
 namespace {
 
 bool same_label(const std::string& a, const std::string& b, bool case_insensitive) {
     if (!case_insensitive)
         return a == b;
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
+    return equal_ignoring_case(a, b);
 }
 
 // Moves the reading position to the line after the first label of that

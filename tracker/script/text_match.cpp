@@ -1,13 +1,6 @@
 #include "tracker/script/text_match.h"
 
-std::string ascii_upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
+#include "common/ascii.h"
 
 bool text_equals(std::string_view a, std::string_view b, bool case_insensitive) {
     if (!case_insensitive)

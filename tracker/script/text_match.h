@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-std::string ascii_upper(std::string_view text);
-
 // Whole texts equal.
 bool text_equals(std::string_view a, std::string_view b, bool case_insensitive);
 

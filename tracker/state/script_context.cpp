@@ -1,15 +1,14 @@
 #include "tracker/state/script_context.h"
 
-#include <vector>
-
-#include "stringlib/quarvel.h"
+#include "common/field_cursor.h"
 
 namespace {
 
 std::string take_field(const std::string& line, uint32_t& position, int delimiter) {
-    std::vector<char> field(line.size() + 1);
-    position = substr(line.c_str(), field.data(), position, delimiter);
-    return field.data();
+    FieldCursor cursor(line, position);
+    std::string field = cursor.next(delimiter);
+    position = cursor.position();
+    return field;
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+// Takes the fields of a text one after the other with the library's substr,
+// as every parser of the suite does: leading delimiters are skipped, a run
+// of the delimiter ends a field, and delimiter 0 takes the rest of the text.
+// One cursor, so that the scripts, the control lines, the configuration and
+// the nodelist control file all split their lines the same way.
+#ifndef VORELIN_COMMON_FIELD_CURSOR_H
+#define VORELIN_COMMON_FIELD_CURSOR_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class FieldCursor {
+public:
+    // `text` must outlive the cursor; fields are taken from `position` on.
+    explicit FieldCursor(const std::string& text, uint32_t position = 0);
+
+    // The next field up to `delimiter`; empty once the text is used up.
+    std::string next(int delimiter);
+    // The next field up to any character of `delimiters`.
+    std::string next_of(const char* delimiters);
+    // The next blank-separated word.
+    std::string next_word() { return next(' '); }
+    // From the first non-blank after the last field to the end of the text.
+    std::string rest() { return next(0); }
+
+    // Where the next field begins (the text's length at its end).
+    uint32_t position() const { return position_; }
+    bool at_end() const { return position_ >= text_.size(); }
+
+private:
+    const std::string& text_;
+    uint32_t position_;
+    std::vector<char> field_;
+};
+
+// Every field of `text` separated by `delimiter`, empty fields left out.
+std::vector<std::string> all_fields(const std::string& text, int delimiter);
+
+#endif
