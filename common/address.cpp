@@ -62,6 +62,11 @@ NetAddress parse_address(std::string_view text) {
     return a;
 }
 
+bool has_address_number(std::string_view text) {
+    const std::string_view address = text.substr(0, text.find('@'));
+    return address.find_first_of("0123456789") != std::string_view::npos;
+}
+
 std::string address_domain(std::string_view text) {
     const size_t at = text.find('@');
     return at == std::string_view::npos ? std::string() : std::string(text.substr(at));

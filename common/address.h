@@ -11,6 +11,10 @@
 // Zone:net/node.point@domain; every part that cannot be read is 0.
 NetAddress parse_address(std::string_view text);
 
+// True when the parser finds at least one number in `text` (before any
+// domain); "garbage" and "--help" have none, "/100" has one.
+bool has_address_number(std::string_view text);
+
 // The text from the first '@' on ("@testnet"), or empty.
 std::string address_domain(std::string_view text);
 

@@ -10,6 +10,8 @@ const char kZembralBanner[] = "Vorelin %s Node Add Tool (c) The Vorelin develope
 
 namespace {
 
+constexpr int kNotAnAddress = 3;
+
 void print_banner(platform::Console& console) {
     char line[120];
     std::snprintf(line, sizeof line, kZembralBanner, kVersionText);
@@ -22,6 +24,18 @@ void print_added(platform::Console& console, const NetAddress& address) {
     console.write(line);
 }
 
+// Every argument is checked before any is added, so a mistyped command line
+// adds nothing at all.
+bool all_addresses(platform::Console& console, const std::vector<std::string>& args) {
+    for (const auto& arg : args) {
+        if (!has_address_number(arg)) {
+            console.write("Not an address: " + arg + "\n");
+            return false;
+        }
+    }
+    return true;
+}
+
 // A record that did not reach the disk must not be reported as added.
 int write_failed(platform::Console& console) {
     console.write("Can't write vorelin.ndx\n");
@@ -32,15 +46,16 @@ int write_failed(platform::Console& console) {
 
 int run_zembral(platform::Env env, const std::vector<std::string>& args) {
     print_banner(env.console);
+    if (args.empty()) {
+        env.console.write("Usage: ZEMBRAL <address> [<address> ...]\n");
+        return 0;
+    }
+    if (!all_addresses(env.console, args))
+        return kNotAnAddress;
     auto index = env.fs.open(kNodeIndexFile, platform::OpenMode::append);
     if (!index) {
         env.console.write("Can't open vorelin.ndx\n");
         return 1;
-    }
-    if (args.empty()) {
-        env.console.write("Usage: ZEMBRAL <address> [<address> ...]\n");
-        index->close();
-        return 0;
     }
     for (const auto& arg : args) {
         const NetAddress address = parse_address(arg);

@@ -35,7 +35,6 @@ TEST_F(ZembralInProcess, AddressesAsTheParserReadsThem) {
         {"1:234/100.7", {1, 234, 100, 7}, "1:234/100"},
         {"1:234/5@fidonet", {1, 234, 5, 0}, "1:234/5"},
         {"/100", {0, 0, 100, 0}, "0:0/100"},
-        {"Sysop", {0, 0, 0, 0}, "0:0/0"},
         {"65535:70000/-1.2", {65535, 4464, 65535, 2}, "65535:4464/65535"},
     };
     for (const auto& c : cases) {
@@ -45,6 +44,17 @@ TEST_F(ZembralInProcess, AddressesAsTheParserReadsThem) {
         EXPECT_EQ(console.text(), kBannerLine + "Adding " + c.shown + "\n") << c.arg;
         EXPECT_EQ(dir.read("vorelin.ndx"), encode_index_record(c.record)) << c.arg;
     }
+}
+
+TEST_F(ZembralInProcess, TextWithoutANumberIsRefusedBeforeAnythingIsAdded) {
+    dir.write("vorelin.ndx", encode_index_record({2, 5020, 1, 0}));
+    for (const std::string bad : {"Sysop", "--help", "@fidonet"}) {
+        console = platform::StringConsole();
+        EXPECT_EQ(run(platform::posix_file_system(), {"2:5020/2", bad}), 3) << bad;
+        EXPECT_EQ(console.text(), kBannerLine + "Not an address: " + bad + "\n");
+    }
+    EXPECT_EQ(decode_index_records(dir.read("vorelin.ndx")),
+              (std::vector<IndexRecord>{{2, 5020, 1, 0}}));
 }
 
 TEST_F(ZembralInProcess, AFailedWriteIsNotReportedAsAdded) {

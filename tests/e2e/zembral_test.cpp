@@ -36,12 +36,11 @@ TEST_F(ZembralRun, AppendsPointsAndDomainAddressesInArgumentOrder) {
     EXPECT_EQ(dir.read("vorelin.bsy"), "tracker running");
 }
 
-TEST_F(ZembralRun, UsageLeavesAnEmptyIndexAndAnUnopenableIndexIsCodeOne) {
+TEST_F(ZembralRun, UsageCreatesNoIndexAndAnUnopenableIndexIsCodeOne) {
     const auto usage = run("ZEMBRAL");
     EXPECT_EQ(usage.exit_code, 0);
     EXPECT_EQ(usage.console, kBannerLine + "Usage: ZEMBRAL <address> [<address> ...]\n");
-    EXPECT_TRUE(dir.exists("vorelin.ndx"));
-    EXPECT_EQ(dir.read("vorelin.ndx"), "");
+    EXPECT_FALSE(dir.exists("vorelin.ndx"));
 
     std::filesystem::remove(dir.path() / "vorelin.ndx");
     std::filesystem::create_directory(dir.path() / "vorelin.ndx");

@@ -9,12 +9,18 @@
 
 namespace {
 
-// Any failure to create the flag other than "it exists" is not reported;
-// the run goes on.
+// A flag that cannot be created (read-only directory, no space, no inodes)
+// ends the run: without it, a second run could work on the same mail.
 void end_when_busy(Tracker& t) {
-    if (take_busy_flag(t.env.fs) == BusyFlagResult::busy) {
-        t.log.print("Vorelin is busy\n");
-        end_program(0);
+    switch (take_busy_flag(t.env.fs)) {
+        case BusyFlagResult::taken:
+            return;
+        case BusyFlagResult::busy:
+            t.log.print("Vorelin is busy\n");
+            end_program(0);
+        case BusyFlagResult::not_created:
+            t.log.print("Fatal : Can't create vorelin.bsy\n");
+            end_program(kBusyFlagNotCreated);
     }
 }
 

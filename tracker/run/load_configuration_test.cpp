@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/fatal_exit.h"
+#include "platform/fault_file_system.h"
 #include "tests/support/node_dir.h"
 
 namespace {
@@ -125,6 +126,18 @@ TEST_F(LoadFixture, FailuresEndWithTheirCodesMessagesAndFlag) {
             EXPECT_EQ(node.read("vorelin.bsy"), "theirs");
         }
     }
+}
+
+TEST_F(LoadFixture, ABusyFlagThatCannotBeCreatedEndsTheRun) {
+    node.write_config_files();
+    platform::FaultFileSystem fs(env.fs);
+    fs.only_paths_containing("vorelin.bsy");
+    fs.fail_nth(platform::FsOp::open, 1);
+    platform::StringConsole out;
+    Tracker t(platform::Env{fs, clock, env.starter, out});
+    EXPECT_EQ(load(t), 9);
+    EXPECT_EQ(out.text(), "Fatal : Can't create vorelin.bsy\n");
+    EXPECT_FALSE(node.exists("vorelin.bsy"));
 }
 
 TEST_F(LoadFixture, MissingOptionalFilesAreWarningsOnly) {
