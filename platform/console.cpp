@@ -16,13 +16,30 @@ public:
         if (terminal_)
             std::fflush(stdout);
     }
+    void write_error(std::string_view text) override {
+        std::fflush(stdout);
+        std::fwrite(text.data(), 1, text.size(), stderr);
+    }
     bool is_terminal() const override { return terminal_; }
 
 private:
     bool terminal_;
 };
 
+class StandardError final : public Console {
+public:
+    void write(std::string_view text) override {
+        std::fflush(stdout);  // keep the order the two streams were written in
+        std::fwrite(text.data(), 1, text.size(), stderr);
+    }
+};
+
 }  // namespace
+
+Console& standard_error() {
+    static StandardError err;
+    return err;
+}
 
 Console& standard_output() {
     static StandardOutput out;

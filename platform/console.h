@@ -11,19 +11,27 @@ class Console {
 public:
     virtual ~Console() = default;
     virtual void write(std::string_view text) = 0;
+    // Standard error: what must reach the sysop even when the output goes
+    // nowhere (cron mails it).
+    virtual void write_error(std::string_view text) { write(text); }
     // True when a person watches: progress lines are worth their cost.
     virtual bool is_terminal() const { return false; }
 };
 
 Console& standard_output();
+// Both its streams go to standard error.
+Console& standard_error();
 
 class StringConsole final : public Console {
 public:
     void write(std::string_view text) override { text_ += text; }
+    void write_error(std::string_view text) override { error_text_ += text; }
     const std::string& text() const { return text_; }
+    const std::string& error_text() const { return error_text_; }
 
 private:
     std::string text_;
+    std::string error_text_;
 };
 
 }  // namespace platform

@@ -89,6 +89,26 @@ TEST_F(FileActionRun, AFailedCopyKeepsTheMessageForTheNextRun) {
     EXPECT_FALSE(node.exists("netmail/1.msg"));
 }
 
+// A log that cannot be written ends the run before the first action, not
+// between placing a copy and removing the original: every cron run would
+// otherwise add another copy.
+TEST_F(FileActionRun, AnUnusableLogStopsTheRunBeforeAnyMessageIsMoved) {
+    std::filesystem::create_directory(node.path() / "archive");
+    const std::string bytes = message("Move me").bytes();
+    node.write("netmail/1.msg", bytes);
+    node.config.log_file = "logs/vorelin.log";
+    node.write_config_files();
+    node.write("test.scr", "MOVE archive\n");
+    const auto result = testsupport::run_program(testsupport::built_program("vorelinn"), {"/Q"},
+                                                 node.path());
+    EXPECT_EQ(result.exit_code, 7);
+    EXPECT_NE(result.console.find("Fatal : Can't Open/Create Log File logs/vorelin.log"),
+              std::string::npos);
+    EXPECT_TRUE(names_in("archive").empty());
+    EXPECT_EQ(node.read("netmail/1.msg"), bytes);
+    EXPECT_FALSE(node.exists("vorelin.bsy"));
+}
+
 TEST_F(FileActionRun, MoveCarriesTheHeaderEditsAndEndsTheScriptsByMode) {
     std::filesystem::create_directory(node.path() / "archive");
     node.scripts.push_back({"second.scr"});

@@ -29,6 +29,7 @@ int run_vorelinn(platform::Env env, const std::vector<std::string>& args) {
         print_banner(t);
         check_command_line(t, args);
         load_configuration(t);
+        t.log.open_before_work();
         try {
             apply_command_line(t, args);
             split_scan_mask(t);

@@ -18,15 +18,40 @@ void Log::print(std::string_view text) {
     env_.console.write(text);
 }
 
+void Log::unusable_log() {
+    print("Fatal : Can't Open/Create Log File " + config_.log_file + "\n");
+    fatal_exit(env_.fs, 7);
+}
+
+void Log::report_lost_line() {
+    if (loss_reported_)
+        return;
+    loss_reported_ = true;
+    env_.console.write_error("Can't write log file " + config_.log_file +
+                             "; the run goes on without its log\n");
+}
+
+void Log::open_before_work() {
+    if (config_.log_mask == 0)
+        return;
+    const bool existed = env_.fs.stat(config_.log_file).has_value();
+    auto file = env_.fs.open(config_.log_file, platform::OpenMode::append);
+    if (!file || !file->close())
+        unusable_log();
+    // A run that logs nothing leaves no log behind, as before the check.
+    if (!existed)
+        env_.fs.remove(config_.log_file);
+    opened_once_ = true;
+}
+
 void Log::write(char level, std::string_view text) {
     if ((config_.log_mask & log_levels::level_bit(level)) == 0)
         return;
 
     auto file = env_.fs.open(config_.log_file, platform::OpenMode::append);
-    if (!file) {
-        print("Fatal : Can't Open/Create Log File " + config_.log_file + "\n");
-        fatal_exit(env_.fs, 7);
-    }
+    if (!file && !opened_once_)
+        unusable_log();
+    opened_once_ = true;
 
     const platform::LocalTime t = env_.clock.local_now();
     char stamp[64];
@@ -41,8 +66,9 @@ void Log::write(char level, std::string_view text) {
     line += ' ';
     line += decorated;
     line += "\r\n";
-    file->write(line.data(), line.size());  // a failing log write is not fatal
-    file->close();
+    const bool written = file && file->write(line.data(), line.size());
+    if (!(file && file->close() && written))
+        report_lost_line();
 
     if (!quiet)
         print(std::string(log_levels::level_word(level)) + " : " + decorated + "\n");

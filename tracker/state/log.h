@@ -19,8 +19,15 @@ public:
     Log(platform::Env env, const ConfigRecord& config, const std::string& message_path)
         : env_(env), config_(config), message_path_(message_path) {}
 
+    // Opens the log once when any level is enabled, so that an unusable log
+    // ends the run (code 7) before anything is done to the mail.
+    void open_before_work();
+
     // Writes `text` at `level` ('!', '^', '-', '#', '+', '&', '%', '~', '@').
-    // Ends the run with code 7 when the log file cannot be opened.
+    // Until the log has been opened once, a log file that cannot be opened
+    // ends the run with code 7. After that, a failing log write (a full
+    // disk) does not stop the run, which matters more than its log: it is
+    // reported once on standard error.
     void write(char level, std::string_view text);
 
     // Prints on the console, first ending a pending progress line.
@@ -35,10 +42,14 @@ public:
 
 private:
     void end_progress_line();
+    [[noreturn]] void unusable_log();
+    void report_lost_line();
 
     platform::Env env_;
     const ConfigRecord& config_;
     const std::string& message_path_;
+    bool opened_once_ = false;
+    bool loss_reported_ = false;
 };
 
 #endif

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/fatal_exit.h"
 #include "formats/log_levels.h"
+#include "platform/fault_file_system.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -35,6 +38,38 @@ TEST_F(LogFixture, WritesTheLineFormatWithCrLfAndEchoes) {
               "! 05 Mar 09:07:03 VRLN  Can't open this message\r\n"
               "# 05 Mar 09:07:03 VRLN netmail/1.msg Erased\r\n");
     EXPECT_EQ(console.text(), "Error : Can't open this message\nNetmail : Erased\n");
+}
+
+int exit_code_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ProgramExit& e) {
+        return e.code;
+    }
+    return -1;
+}
+
+TEST_F(LogFixture, AnUnusableLogEndsTheRunBeforeAnyWork) {
+    config.log_file = dir.file("no-such-folder/vorelin.log");
+    EXPECT_EQ(exit_code_of([&] { log.open_before_work(); }), 7);
+    EXPECT_EQ(console.text(), "Fatal : Can't Open/Create Log File " + config.log_file + "\n");
+    config.log_mask = 0;  // nothing is ever written: nothing to check
+    EXPECT_EQ(exit_code_of([&] { log.open_before_work(); }), -1);
+}
+
+TEST_F(LogFixture, ALaterFailureIsReportedOnceAndTheRunGoesOn) {
+    platform::FaultFileSystem fs(platform::posix_file_system());
+    Log faulty{platform::Env{fs, clock, env.starter, console}, config, path};
+    faulty.quiet = true;
+    faulty.open_before_work();
+    fs.fail_nth(platform::FsOp::write, 1);  // the first line: the disk is full
+    faulty.write('#', "Moved to out/2.msg");
+    fs.fail_nth(platform::FsOp::open, 1);  // the second: the folder went away
+    faulty.write('#', "Erased");
+    faulty.write('#', "Copied to out/3.msg");
+    EXPECT_EQ(console.error_text(),
+              "Can't write log file " + config.log_file + "; the run goes on without its log\n");
+    EXPECT_EQ(dir.read("vorelin.log"), "# 05 Mar 09:07:03 VRLN  Copied to out/3.msg\r\n");
 }
 
 TEST_F(LogFixture, MaskFiltersAndKeepsDecorationPending) {
