@@ -3,6 +3,8 @@
 #include "tracker/script/flow_commands.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "common/ascii.h"
 
@@ -19,6 +21,11 @@ bool same_label(const std::string& a, const std::string& b, bool case_insensitiv
 Outcome jump(ScriptContext& ctx) {
     const std::string label = ctx.rest();
     ScriptReader& reader = ctx.run.reader;
+    // Read afresh, so that lines the script added to its own file earlier
+    // in this run are found too.
+    if (std::optional<std::string> text =
+            platform::read_whole_file(ctx.tracker.env.fs, ctx.run.script_file))
+        reader = ScriptReader(std::move(*text));
     reader.rewind();
     std::string line;
     while (reader.next_line(line)) {

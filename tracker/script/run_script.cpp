@@ -71,6 +71,15 @@ void run_script(Tracker& t, MessageState& message, const CommandHandlers& handle
     }
     run.reader = ScriptReader(std::move(*text));
 
+    // A LOGSTART or LOGEND decoration belongs to this script run only.
+    struct DropDecoration {
+        Log& log;
+        ~DropDecoration() {
+            log.pending_prefix.clear();
+            log.pending_suffix.clear();
+        }
+    } drop_decoration{t.log};
+
     std::string line;
     while (run.reader.next_line(line)) {
         if (message_removed(t, message))

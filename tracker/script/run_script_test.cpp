@@ -41,6 +41,17 @@ TEST_F(RunScriptFixture, LogCommandsAndDecoration) {
               (Lines{"!  Command pack is not available in this build", "-  after"}));
 }
 
+TEST_F(RunScriptFixture, ADecorationEndsWithItsScriptRun) {
+    EXPECT_EQ(run("LOGSTART <\nLOGEND >\n"), Lines{});
+    EXPECT_EQ(run("OUTLOG next message\n"), Lines{"-  next message"});
+}
+
+TEST_F(RunScriptFixture, AJumpFindsLinesTheScriptAddedToItself) {
+    node.write("more.tpl", ":later\nOUTLOG found\n");
+    EXPECT_EQ(run("NOBREAK\nAPPENDTOFILE more.tpl test.scr\nGOTO later\n"),
+              (Lines{"%  Appending template more.tpl to file test.scr", "-  found"}));
+}
+
 TEST_F(RunScriptFixture, ScriptEndsOnUnknownCommandsMissingLabelsAndQuit) {
     const std::pair<std::string, Lines> cases[] = {
         {"OUTLOG a\nFROBNICATE x\nOUTLOG b\n",

@@ -1,8 +1,8 @@
 // A script file read the way the language defines its lines: each line up to
 // 254 characters or its line feed (a longer line goes on as the next line),
 // a CR LF pair reading as a line end, and rewound from the start by jumps.
-// The file is read once per script run, so an edited script takes effect
-// with the next message.
+// The file is read when its script run begins and again by every jump, so
+// lines added to it meanwhile are found by a jump.
 #ifndef VORELIN_TRACKER_STATE_SCRIPT_READER_H
 #define VORELIN_TRACKER_STATE_SCRIPT_READER_H
 
