@@ -41,7 +41,7 @@ JamPostingArguments take_arguments(ScriptContext& ctx) {
 // The template's expansion, the tear line and the origin line.
 std::string compose_text(ScriptContext& ctx, const JamPostingArguments& a) {
     std::string text;
-    expand_template(ctx.tracker, ctx.message, a.template_path, text);
+    expand_template(ctx.tracker, ctx.message, a.template_path, TemplateTarget::message_text, text);
     write_tear_line(text);
     write_origin_line(text, a.fields.from_address);
     return text;

@@ -66,7 +66,8 @@ Outcome make_message(ScriptContext& ctx) {
     }
     write_message_header(ctx.tracker, reply.content, from_name, parse_address(origin_text), to_name,
                          parse_address(destination_text), subject, address_domain(origin_text));
-    expand_template(ctx.tracker, ctx.message, template_path, reply.content);
+    expand_template(ctx.tracker, ctx.message, template_path, TemplateTarget::message_text,
+                    reply.content);
     if (publish_reply(ctx, reply))
         ctx.log('#', "Created Message");
     return Outcome::done;
@@ -92,8 +93,10 @@ Outcome forward(ScriptContext& ctx) {
     const std::string& own = own_address_for(ctx.tracker.config, destination);
     write_message_header(ctx.tracker, reply.content, kSystemName, parse_address(own), to_name,
                          destination, ctx.message.header.subject, address_domain(own));
-    if (!expand_template(ctx.tracker, ctx.message, template_path, reply.content))
-        expand_template(ctx.tracker, ctx.message, kForwardTemplate, reply.content);
+    if (!expand_template(ctx.tracker, ctx.message, template_path, TemplateTarget::message_text,
+                         reply.content))
+        expand_template(ctx.tracker, ctx.message, kForwardTemplate, TemplateTarget::message_text,
+                        reply.content);
     if (!copy_body(reply.content, *body, true, true))
         ctx.log('~', "<-WriteBody EOF or Zero in kludge line");
     if (!publish_reply(ctx, reply)) {
@@ -116,7 +119,7 @@ Outcome bounce(ScriptContext& ctx) {
     write_message_header(ctx.tracker, reply.content, kSystemName, parse_address(own),
                          m.header.from_name, m.from_address, kBounceSubject,
                          address_domain(m.origin_text));
-    expand_template(ctx.tracker, m, template_path, reply.content);
+    expand_template(ctx.tracker, m, template_path, TemplateTarget::message_text, reply.content);
     if (publish_reply(ctx, reply))
         ctx.log('#', "Bounced to " + m.origin_text);
     return Outcome::done;

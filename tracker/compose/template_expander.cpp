@@ -28,10 +28,24 @@ void expand_body_macro(Tracker& tracker, const MessageState& message, MacroCurso
     }
 }
 
+// Appends template bytes [from, to) of `input`, line ends made as `target`
+// wants them.
+void append_template_text(std::string_view input, size_t from, size_t to, TemplateTarget target,
+                          std::string& output) {
+    if (target == TemplateTarget::file) {
+        output.append(input.substr(from, to - from));
+        return;
+    }
+    for (size_t i = from; i < to; ++i) {
+        const bool lone_line_feed = input[i] == '\n' && (i == 0 || input[i - 1] != '\r');
+        output += lone_line_feed ? '\r' : input[i];
+    }
+}
+
 }  // namespace
 
 bool expand_template(Tracker& tracker, const MessageState& message,
-                     const std::string& template_path, std::string& output) {
+                     const std::string& template_path, TemplateTarget target, std::string& output) {
     // A directory opens but cannot be read: it counts as a template that
     // cannot be opened, as does any other read failure.
     const std::optional<std::string> text =
@@ -46,10 +60,10 @@ bool expand_template(Tracker& tracker, const MessageState& message,
     while (!cursor.at_end()) {
         const size_t tilde = input.find('~', cursor.position);
         if (tilde == std::string_view::npos) {
-            output.append(input.substr(cursor.position));
+            append_template_text(input, cursor.position, input.size(), target, output);
             break;
         }
-        output.append(input.substr(cursor.position, tilde - cursor.position));
+        append_template_text(input, cursor.position, tilde, target, output);
         cursor.position = tilde + 1;
         // Unlike a script line, a template keeps a trailing '~' and the
         // character after a '~' that starts no macro.

@@ -10,11 +10,23 @@
 #include "tracker/state/message_state.h"
 #include "tracker/state/tracker.h"
 
+// Where the expanded text goes. Templates are text files of this platform,
+// usually with line feeds; FidoNet readers end lines with carriage returns
+// and ignore line feeds. So in the text of a message, a packed message or a
+// JAM posting, each line feed of the template that does not directly follow
+// a carriage return of the template is written as a carriage return (LF
+// becomes CR, LF LF becomes CR CR, CR LF stays). A file keeps the
+// template's bytes.
+enum class TemplateTarget {
+    message_text,
+    file,
+};
+
 // Appends the expanded template at `template_path` to `output`; the caller
 // writes the buffer in one go and checks that write. Returns false, with
 // "Can't open" logged and nothing appended, when the template cannot be
 // read.
 bool expand_template(Tracker& tracker, const MessageState& message,
-                     const std::string& template_path, std::string& output);
+                     const std::string& template_path, TemplateTarget target, std::string& output);
 
 #endif

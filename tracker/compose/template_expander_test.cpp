@@ -16,10 +16,10 @@ struct TemplateCase {
 struct TemplateExpander : composetest::ComposeFixture {
     // Expands `text` as the template file tpl.txt into a buffer that already
     // holds "<" so that appending is seen.
-    std::string expand(const std::string& text) {
+    std::string expand(const std::string& text, TemplateTarget target = TemplateTarget::file) {
         dir.write("tpl.txt", text);
         std::string output = "<";
-        EXPECT_TRUE(expand_template(tracker, message, dir.file("tpl.txt"), output));
+        EXPECT_TRUE(expand_template(tracker, message, dir.file("tpl.txt"), target, output));
         return output;
     }
 };
@@ -81,12 +81,28 @@ TEST_F(TemplateExpander, ControlLineCutShortEndsTheCopyNotTheTemplate) {
               "Debug : <-WriteBody EOF or Zero in kludge line\n");
 }
 
+// Only the template's own line feeds change; what a macro inserts is data.
+TEST_F(TemplateExpander, MessageTextGetsCarriageReturnsWhereTheTemplateHasLineFeeds) {
+    const TemplateCase cases[] = {
+        {"a\nb\n\nc", "<a\rb\r\rc"},
+        {"a\r\nb\r\n", "<a\r\nb\r\n"},
+        {"\n~FN\n", "<\rJohn Smith\r"},
+        {"\r~FN\n", "<\rJohn Smith\r"},
+    };
+    for (const TemplateCase& c : cases) {
+        EXPECT_EQ(expand(c.text, TemplateTarget::message_text), c.expected) << c.text;
+        EXPECT_EQ(expand(c.text, TemplateTarget::file).find('\n') == std::string::npos,
+                  c.text.find('\n') == std::string::npos)
+            << "a file keeps the template's bytes";
+    }
+}
+
 TEST_F(TemplateExpander, TemplateThatCannotBeReadLogsAndAppendsNothing) {
     // A directory opens on this platform but cannot be read.
     std::string expected_console;
     for (const std::string& path : {dir.file("missing.tpl"), dir.str()}) {
         std::string output = "<";
-        EXPECT_FALSE(expand_template(tracker, message, path, output)) << path;
+        EXPECT_FALSE(expand_template(tracker, message, path, TemplateTarget::file, output)) << path;
         EXPECT_EQ(output, "<");
         expected_console += "Warning : Can't open " + path + "\n";
     }

@@ -47,7 +47,7 @@ void template_to_file(ScriptContext& ctx, const TemplateOutput& how) {
         return;
     }
     std::string text;
-    expand_template(ctx.tracker, ctx.message, template_path, text);
+    expand_template(ctx.tracker, ctx.message, template_path, TemplateTarget::file, text);
     // A full disk must not pass unnoticed: whoever reads the file would
     // take half a text for the whole.
     const bool written = output->write(text.data(), text.size());
