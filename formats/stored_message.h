@@ -51,11 +51,14 @@ inline constexpr uint16_t kUpdateRequest = 0x8000;
 
 }  // namespace stored_message
 
+// Texts are read to their first NUL or the whole width of their field (a
+// name of 36 characters fills its field without a terminator); texts
+// written here are cut to leave room for the terminator.
 struct StoredMessageHeader {
-    std::string from_name;  // at most 35 characters
-    std::string to_name;    // at most 35 characters
-    std::string subject;    // at most 71 characters
-    std::string date_time;  // at most 19 characters
+    std::string from_name;  // at most 36 characters
+    std::string to_name;    // at most 36 characters
+    std::string subject;    // at most 72 characters
+    std::string date_time;  // at most 20 characters
     uint16_t times_read = 0;
     uint16_t dest_node = 0;
     uint16_t orig_node = 0;
@@ -71,6 +74,14 @@ struct StoredMessageHeader {
     // run did not change, also those after a text's terminator.
     std::string raw;
 };
+
+// The texts that scripts replace whole.
+enum class HeaderText { from_name, to_name, subject };
+
+// Puts `text` into the field, cut to leave room for its terminator; the
+// field's bytes are then written whole (the text, then NUL up to the end of
+// the field), also when the text equals the old one.
+void replace_header_text(StoredMessageHeader& header, HeaderText field, std::string_view text);
 
 // Reads a header from up to 190 bytes; missing bytes read as zero.
 StoredMessageHeader decode_message_header(std::string_view bytes);

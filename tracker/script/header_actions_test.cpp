@@ -68,6 +68,25 @@ TEST_F(HeaderActionTest, EachAttributeActionChangesOnlyItsBitOnDisk) {
     EXPECT_EQ(log_lines(), expected_log);
 }
 
+// A name that fills its 36 bytes has no terminator; it is read whole. A
+// SET action leaves its field as text and NUL fill, also when the text is
+// the old one and bytes of an older text lay behind its terminator.
+TEST_F(HeaderActionTest, FullWidthTextsAreReadWholeAndSetTextsLeaveTheFieldClean) {
+    open_message(kBody);
+    std::string bytes = message_on_disk();
+    bytes.replace(stored_message::kFromName, 36, std::string(36, 'A'));
+    bytes.replace(stored_message::kSubject, 12, std::string("Old\0old tail", 12));
+    node.write(kMessageName, bytes);
+    message.header = decode_message_header(bytes);
+    EXPECT_TRUE(test(Command::FROMNAME, std::string(36, 'A')));
+    EXPECT_EQ(message.header.from_name.size(), 36u);
+
+    run_command(Command::SETSUBJ, "Old");
+    const std::string file = message_on_disk();
+    EXPECT_EQ(file.substr(stored_message::kSubject, 72), "Old" + std::string(69, '\0'));
+    EXPECT_EQ(file.substr(stored_message::kFromName, 36), std::string(36, 'A'));
+}
+
 TEST_F(HeaderActionTest, SettingASetBitStillRewritesTheWholeHeader) {
     header.attributes = 0x0001;
     open_message(kBody);

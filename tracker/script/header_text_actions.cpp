@@ -11,18 +11,16 @@ namespace {
 
 struct TextAction {
     Command command;
-    std::string StoredMessageHeader::*field;
-    size_t width;  // of the field in the file, terminator included
+    HeaderText field;
+    std::string StoredMessageHeader::*text;
     const char* log_text;
 };
 
 constexpr TextAction kTextActions[] = {
-    {Command::SETSUBJ, &StoredMessageHeader::subject, stored_message::kSubjectSize,
-     "Seting Subject : "},
-    {Command::SETFROMNAME, &StoredMessageHeader::from_name, stored_message::kNameSize,
+    {Command::SETSUBJ, HeaderText::subject, &StoredMessageHeader::subject, "Seting Subject : "},
+    {Command::SETFROMNAME, HeaderText::from_name, &StoredMessageHeader::from_name,
      "Seting From Name : "},
-    {Command::SETTONAME, &StoredMessageHeader::to_name, stored_message::kNameSize,
-     "Seting TO Name : "},
+    {Command::SETTONAME, HeaderText::to_name, &StoredMessageHeader::to_name, "Seting TO Name : "},
 };
 
 // The text is cut to the field in memory as well, so that later tests see
@@ -31,10 +29,9 @@ Outcome set_header_text(ScriptContext& ctx) {
     const TextAction& a = row_of(kTextActions, ctx.command);
     if (ctx.message_gone())
         return Outcome::done;
-    std::string& field = ctx.message.header.*a.field;
-    field = ctx.rest().substr(0, a.width - 1);
+    replace_header_text(ctx.message.header, a.field, ctx.rest());
     if (rewrite_message_header(ctx))
-        ctx.log('#', a.log_text + field);
+        ctx.log('#', a.log_text + ctx.message.header.*a.text);
     return Outcome::done;
 }
 
