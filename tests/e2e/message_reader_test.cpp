@@ -42,7 +42,7 @@ TEST_F(ReaderRun, WarningsOfEachMessageInOrder) {
                                     .kludge("FLAGS DIR  IMM XXX dir")
                                     .bytes());
     // 4: the INTL line arrives in the second part of a line of 5000
-    // characters; the MSGID in the open last line is never seen.
+    // characters; the MSGID in the open last line counts.
     const std::string pid = "\x01PID: " + std::string(4096 - 6, 'p');
     node.write("netmail/4.msg", MessageBuilder()
                                     .raw(pid + "\x01INTL 2:5020/200 2:5020/100" +
@@ -65,13 +65,12 @@ TEST_F(ReaderRun, WarningsOfEachMessageInOrder) {
     const auto result = run();
     EXPECT_EQ(result.exit_code, 0);
     const std::vector<std::string> expected = {
-        "^ netmail/1.msg No MSGID Kludge",       "^ netmail/1.msg Unlisted From Address",
-        "^ netmail/1.msg No INTL Kludge",        "^ netmail/1.msg Unlisted To Address",
-        "^ netmail/2.msg No INTL Kludge",        "^ netmail/2.msg Unlisted To Address",
-        "^ netmail/3.msg Unknown flag dir",      "^ netmail/3.msg No MSGID Kludge",
-        "^ netmail/4.msg No MSGID Kludge",       "^ netmail/5.msg No MSGID Kludge",
-        "^ netmail/5.msg Unlisted From Address", "^ netmail/5.msg No INTL Kludge",
-        "^ netmail/5.msg Unlisted To Address",
+        "^ netmail/1.msg No MSGID Kludge",  "^ netmail/1.msg Unlisted From Address",
+        "^ netmail/1.msg No INTL Kludge",   "^ netmail/1.msg Unlisted To Address",
+        "^ netmail/2.msg No INTL Kludge",   "^ netmail/2.msg Unlisted To Address",
+        "^ netmail/3.msg Unknown flag dir", "^ netmail/3.msg No MSGID Kludge",
+        "^ netmail/5.msg No MSGID Kludge",  "^ netmail/5.msg Unlisted From Address",
+        "^ netmail/5.msg No INTL Kludge",   "^ netmail/5.msg Unlisted To Address",
     };
     EXPECT_EQ(node.log_lines(), expected);
     for (size_t i = 0; i < files.size(); ++i)

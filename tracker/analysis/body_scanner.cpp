@@ -12,6 +12,7 @@ size_t BodyScanner::feed(std::string_view bytes) {
     for (size_t i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
         if (c == '\0') {
+            finish();
             body_over_ = true;
             return i + 1;
         }
@@ -28,6 +29,11 @@ size_t BodyScanner::feed(std::string_view bytes) {
             complete_line();
     }
     return bytes.size();
+}
+
+void BodyScanner::finish() {
+    if (!body_over_ && !line_.empty())
+        complete_line();
 }
 
 void BodyScanner::complete_line() {

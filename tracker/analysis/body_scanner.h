@@ -1,8 +1,9 @@
 // Splits the body of a stored message into the lines that the analysis
 // looks at. A line ends with CR; LF is dropped wherever it stands; empty
 // lines are not lines; a line that reaches 4096 characters is complete
-// there. The body ends at the first NUL or at the end of the file, and a
-// line still unfinished at that point is dropped.
+// there. The body ends at the first NUL or at the end of the file; the text
+// between the last line end and that point is the last line, so a final Via
+// or MSGID line without its CR counts.
 #ifndef VORELIN_TRACKER_ANALYSIS_BODY_SCANNER_H
 #define VORELIN_TRACKER_ANALYSIS_BODY_SCANNER_H
 
@@ -23,6 +24,9 @@ public:
     // Returns how many bytes were taken: all of them, or those up to and
     // including the NUL that ends the body.
     size_t feed(std::string_view bytes);
+
+    // The end of the file: an unfinished line is the last line.
+    void finish();
 
     // A NUL was met: nothing after it belongs to the body.
     bool body_over() const { return body_over_; }

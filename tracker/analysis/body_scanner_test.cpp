@@ -23,6 +23,7 @@ Scan scan(const std::string& body, bool byte_by_byte) {
     } else {
         result.taken = scanner.feed(body);
     }
+    scanner.finish();  // the end of the file
     result.body_over = scanner.body_over();
     return result;
 }
@@ -40,16 +41,20 @@ TEST(BodyScanner, SplitsLinesLikeTheByteByByteRead) {
         {"CR LF and LF CR are CR", "a\r\nb\n\rc\r", {"a", "b", "c"}, 8, false},
         {"LF inside a line is dropped", "a\nb\r", {"ab"}, 4, false},
         {"empty lines are no lines", "\r\r\n\r\n\n", {}, 6, false},
-        {"last line without CR is dropped", "a\rlast", {"a"}, 6, false},
-        {"NUL ends the body", std::string("a\rb\0c\r", 6), {"a"}, 4, true},
-        {"NUL drops the open line", std::string("ab\0", 3), {}, 3, true},
+        {"the last line needs no CR", "a\r\x01Via 2:5020/1", {"a", "\x01Via 2:5020/1"}, 15, false},
+        {"NUL ends the body", std::string("a\rb\0c\r", 6), {"a", "b"}, 4, true},
+        {"NUL ends the open line", std::string("ab\0", 3), {"ab"}, 3, true},
         {"5000 characters make two lines",
          std::string(5000, 'y') + "\r",
          {std::string(4096, 'y'), std::string(904, 'y')},
          5001,
          false},
         {"a full buffer is a line even at the end", x4096, {x4096}, 4096, false},
-        {"one short of full is dropped at the end", std::string(4095, 'x'), {}, 4095, false},
+        {"one short of full is a line at the end",
+         std::string(4095, 'x'),
+         {std::string(4095, 'x')},
+         4095,
+         false},
         {"CR after a full line is an empty line", x4096 + "\rz\r", {x4096, "z"}, 4099, false},
     };
     for (const Case& c : cases) {

@@ -51,6 +51,7 @@ uint64_t scan_body(Tracker& t, MessageState& message, uint64_t body_start) {
             break;
         position += scanner.feed(std::string_view(chunk.data(), static_cast<size_t>(got)));
     }
+    scanner.finish();
     return position;
 }
 

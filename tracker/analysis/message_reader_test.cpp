@@ -183,11 +183,11 @@ TEST_F(ReaderFixture, DuplicatesWithinAndAcrossRuns) {
     EXPECT_TRUE(
         analyse("5.msg", MessageBuilder().kludge("MSGID: 1:1/1 5").kludge("MSGID: 1:1/1 5").bytes())
             .duplicate);
-    // A MSGID in the last line without CR is never seen, nor kept.
+    // A MSGID in the last line counts without its CR too.
     const MessageState open_end =
         analyse("6.msg", MessageBuilder().raw("\x01MSGID: 2:5020/100 77").bytes());
-    EXPECT_EQ(open_end.msgid_text, "");
-    EXPECT_FALSE(analyse("7.msg", with("MSGID: 2:5020/100 77")).duplicate);
+    EXPECT_EQ(open_end.msgid_text, "2:5020/100");
+    EXPECT_TRUE(analyse("7.msg", with("MSGID: 2:5020/100 77")).duplicate);
 
     start_run();
     EXPECT_FALSE(analyse("2.msg", with(msgid)).duplicate);
@@ -230,9 +230,9 @@ TEST_F(ReaderFixture, BodyLinesTextAndUue) {
                                                 .raw(uue + "\r\n")
                                                 .line("M" + std::string(60, 'a'))
                                                 .line(uue.substr(0, 30) + " " + uue.substr(30))
-                                                .raw(uue)  // no CR: not analysed
+                                                .raw(uue)  // the last line: no CR needed
                                                 .bytes());
-    EXPECT_EQ(m.uue_count, 3);
+    EXPECT_EQ(m.uue_count, 4);
     EXPECT_FALSE(m.no_text);
 
     struct Case {
@@ -242,7 +242,7 @@ TEST_F(ReaderFixture, BodyLinesTextAndUue) {
     } cases[] = {
         {"control lines and empty lines", "\x01PID: x\r\r\n\r\x01Via 1:1/1\r", true},
         {"a blank is text", "\x01PID: x\r \r", false},
-        {"an open last line is not", "\x01PID: x\rtext", true},
+        {"an open last line is text too", "\x01PID: x\rtext", false},
         {"text after the NUL is not", std::string("\r\0text\r", 7), true},
     };
     for (const Case& c : cases)
