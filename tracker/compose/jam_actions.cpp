@@ -1,5 +1,6 @@
 // WRITETOJAMECHO: posts a message written from a template into a JAM base
-// as locally written echomail.
+// as locally written echomail. A posting that could not be stored is a
+// failed hand-over: a later DELETE keeps the message.
 #include "tracker/compose/jam_actions.h"
 
 #include <new>
@@ -100,22 +101,23 @@ Outcome write_to_jam_echo(ScriptContext& ctx) {
     Tracker& t = ctx.tracker;
     if (!file_exists(t.env.fs, a.template_path)) {
         ctx.log('!', "File not exist " + a.template_path);
-        return Outcome::done;
+        return Outcome::failed;
     }
     JamBaseHeader header;
     std::unique_ptr<platform::File> base = open_jam_base(t, a.base_path, header);
     if (!base)
-        return Outcome::done;
+        return Outcome::failed;
     const std::optional<std::string> text = text_through_temporary_file(ctx, a);
     if (!text) {
         // Nothing was posted: the base header is not written back.
         base->close();
-        return Outcome::done;
+        return Outcome::failed;
     }
     const bool stored = post_jam_message(t, a.base_path, *base, header, *text, a.fields);
     const bool closed = close_jam_base(t, *base, header);
-    if (stored && closed)
-        ctx.log('%', "Posted message to JAM");
+    if (!stored || !closed)
+        return Outcome::failed;
+    ctx.log('%', "Posted message to JAM");
     return Outcome::done;
 }
 

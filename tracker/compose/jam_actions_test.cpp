@@ -238,6 +238,7 @@ TEST_F(JamPostingTest, ExistingBaseKeepsItsNumberingAndReservedBytes) {
 TEST_F(JamPostingTest, MissingTemplateWritesNothing) {
     EXPECT_EQ(post("echo/test \"A\" 2:345/1 \"B\" none.tpl \"S\""),
               Lines{"! netmail/1.msg File not exist none.tpl"});
+    EXPECT_TRUE(message.hand_over_failed) << "a later DELETE keeps the message";
     EXPECT_TRUE(std::filesystem::is_empty(node.path() / "echo"));
     EXPECT_FALSE(node.exists("vorelin.tmp"));
 }
@@ -248,6 +249,23 @@ TEST_F(JamPostingTest, UnreadableTemplateStillPostsTearAndOrigin) {
     EXPECT_EQ(post(kFirst), (Lines{"^ netmail/1.msg Can't open post.tpl",
                                    "% netmail/1.msg Posted message to JAM"}));
     EXPECT_EQ(jdt(), kTear + kOriginStart + "2:345/1@fidonet)");
+}
+
+// A header file shorter than its 1024 bytes, or without the signature, is
+// not a base to post into: the posting would land below a header that is
+// not there and be overwritten by it.
+TEST_F(JamPostingTest, DamagedBaseIsLeftAloneAndTheMessageKept) {
+    const std::string broken[] = {std::string(100, '\0'), "XAM" + std::string(1021, '\0')};
+    for (const std::string& jhr_bytes : broken) {
+        node.write("echo/test.jhr", jhr_bytes);
+        message.hand_over_failed = false;
+        EXPECT_EQ(post(kFirst),
+                  Lines{"! netmail/1.msg Damaged JAM Base echo/test.jhr, nothing posted"});
+        EXPECT_EQ(jhr(), jhr_bytes);
+        EXPECT_FALSE(node.exists("echo/test.jdx"));
+        EXPECT_FALSE(node.exists("echo/test.jdt"));
+        EXPECT_TRUE(message.hand_over_failed);
+    }
 }
 
 TEST_F(JamPostingTest, BaseThatCannotBeCreatedLeavesNoFileBehind) {

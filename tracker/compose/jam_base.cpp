@@ -1,5 +1,8 @@
 #include "tracker/compose/jam_base.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "formats/jam_format.h"
 #include "tracker/compose/jam_time.h"
 
@@ -7,15 +10,22 @@ namespace {
 
 using platform::OpenMode;
 
-// An existing base: what there is of its header (a short file leaves the
-// rest zero), counted as modified once more.
-bool read_base_header(platform::File& file, JamBaseHeader& header) {
+enum class BaseHeaderRead { sound, unreadable, damaged };
+
+// An existing base, counted as modified once more. A header file shorter
+// than its header, or without the JAM signature, is damaged: a posting
+// would be written below a header that is not there and overwritten.
+BaseHeaderRead read_base_header(platform::File& file, JamBaseHeader& header) {
     header.fill(0);
-    if (file.read(header.data(), header.size()) < 0)
-        return false;
+    const long got = file.read(header.data(), header.size());
+    if (got < 0)
+        return BaseHeaderRead::unreadable;
+    if (static_cast<size_t>(got) != header.size() ||
+        !std::equal(std::begin(jam::kSignature), std::end(jam::kSignature), header.begin()))
+        return BaseHeaderRead::damaged;
     const uint32_t counter = base_header_field(header, jam::base::kModificationCounter);
     set_base_header_field(header, jam::base::kModificationCounter, counter + 1);
-    return true;
+    return BaseHeaderRead::sound;
 }
 
 // Made first, so that a base never stands without one; a file already there
@@ -61,11 +71,19 @@ std::unique_ptr<platform::File> open_jam_base(Tracker& t, const std::string& bas
         t.env.fs.open(base_path + jam::kHeaderFile, OpenMode::read_write);
     if (!file)
         return create_base(t, base_path, header);
-    if (!read_base_header(*file, header)) {
-        t.log.write('!', "Can't Open JAM Base");
-        return nullptr;
+    switch (read_base_header(*file, header)) {
+        case BaseHeaderRead::sound:
+            return file;
+        case BaseHeaderRead::unreadable:
+            t.log.write('!', "Can't Open JAM Base");
+            break;
+        case BaseHeaderRead::damaged:
+            t.log.write('!',
+                        "Damaged JAM Base " + base_path + jam::kHeaderFile + ", nothing posted");
+            break;
     }
-    return file;
+    file->close();
+    return nullptr;
 }
 
 bool close_jam_base(Tracker& t, platform::File& header_file, const JamBaseHeader& header) {

@@ -15,7 +15,8 @@
 // (its modification counter already counted up) or, for a base created now,
 // written to it. A new base also gets an empty last-read file, without
 // which the common JAM readers refuse the base. Null, after logging why,
-// when the base can neither be opened nor created.
+// when the base can neither be opened nor created, or is damaged (its
+// header file shorter than the base header or without the signature).
 std::unique_ptr<platform::File> open_jam_base(Tracker& tracker, const std::string& base_path,
                                               JamBaseHeader& header);
 
