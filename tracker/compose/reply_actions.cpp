@@ -57,19 +57,20 @@ Outcome make_message(ScriptContext& ctx) {
     const std::string template_path = ctx.next_word();
     if (!file_exists(ctx.tracker.env.fs, template_path)) {
         ctx.log('!', "File not exist " + template_path);
-        return Outcome::done;
+        return Outcome::failed;
     }
     NewMessage reply = open_reply(ctx);
     if (!reply.ok()) {
         ctx.log('!', kCreateFailure);
-        return Outcome::done;
+        return Outcome::failed;
     }
     write_message_header(ctx.tracker, reply.content, from_name, parse_address(origin_text), to_name,
                          parse_address(destination_text), subject, address_domain(origin_text));
     expand_template(ctx.tracker, ctx.message, template_path, TemplateTarget::message_text,
                     reply.content);
-    if (publish_reply(ctx, reply))
-        ctx.log('#', "Created Message");
+    if (!publish_reply(ctx, reply))
+        return Outcome::failed;
+    ctx.log('#', "Created Message");
     return Outcome::done;
 }
 
@@ -99,19 +100,20 @@ Outcome forward(ScriptContext& ctx) {
                         reply.content);
     if (!copy_body(reply.content, *body, true, true))
         ctx.log('~', "<-WriteBody EOF or Zero in kludge line");
-    if (!publish_reply(ctx, reply)) {
+    if (!publish_reply(ctx, reply))
         return Outcome::failed;
-    }
     ctx.log('#', "Forwarded to " + destination_text);
     return Outcome::done;
 }
 
 // Uses only what the run holds in memory, so it works after MOVE or DELETE.
+// A bounce that was not written is the only word the sender would get of
+// the message: DELETE then keeps it.
 Outcome bounce(ScriptContext& ctx) {
     NewMessage reply = open_reply(ctx);
     if (!reply.ok()) {
         ctx.log('!', kCreateFailure);
-        return Outcome::done;
+        return Outcome::failed;
     }
     const std::string template_path = ctx.next_word();
     const MessageState& m = ctx.message;
@@ -120,8 +122,9 @@ Outcome bounce(ScriptContext& ctx) {
                          m.header.from_name, m.from_address, kBounceSubject,
                          address_domain(m.origin_text));
     expand_template(ctx.tracker, m, template_path, TemplateTarget::message_text, reply.content);
-    if (publish_reply(ctx, reply))
-        ctx.log('#', "Bounced to " + m.origin_text);
+    if (!publish_reply(ctx, reply))
+        return Outcome::failed;
+    ctx.log('#', "Bounced to " + m.origin_text);
     return Outcome::done;
 }
 

@@ -193,7 +193,9 @@ TEST_F(ReplyActionTest, BounceWithoutTemplateStillWritesTheMessage) {
 
 // Whatever stops the new message, nothing half-written is left behind and
 // nothing is logged as created.
-TEST_F(ReplyActionTest, ANewMessageThatCannotBeWrittenIsReported) {
+// On a full disk, BOUNCE then DELETE must not erase the message whose only
+// other trace the failed bounce was; the same for every reply.
+TEST_F(ReplyActionTest, ANewMessageThatCannotBeWrittenKeepsTheMessage) {
     node.write("t.tpl", "text\r");
     const std::pair<Command, std::string> runs[] = {
         {Command::MAKEMSG, "\"A\" 2:5020/100 \"B\" 1:234/56 \"S\" t.tpl"},
@@ -207,8 +209,7 @@ TEST_F(ReplyActionTest, ANewMessageThatCannotBeWrittenIsReported) {
         message.hand_over_failed = false;
         fs.fail_nth(platform::FsOp::write, 1);
         run_command(command, arguments);
-        // Only FORWARD hands the message on.
-        EXPECT_EQ(message.hand_over_failed, command == Command::FORWARD) << keyword_of(command);
+        EXPECT_TRUE(message.hand_over_failed) << keyword_of(command);
         EXPECT_EQ(names_in_netmail(), std::vector<std::string>{"1.msg"}) << keyword_of(command);
         ASSERT_FALSE(log_lines().empty());
         EXPECT_EQ(log_lines().back(), logged('!', "Can't Create New Message"))
@@ -226,7 +227,7 @@ TEST_F(ReplyActionTest, AMissingLastreadThatCannotBeCreatedStopsTheReply) {
                                logged('!', "Can't create " + node.file("nowhere/lastread") + "."),
                                logged('!', "Can't Create New Message"),
                            }));
-    EXPECT_FALSE(message.hand_over_failed);
+    EXPECT_TRUE(message.hand_over_failed);
 }
 
 }  // namespace
