@@ -89,6 +89,32 @@ TEST_F(FileActionRun, AFailedCopyKeepsTheMessageForTheNextRun) {
     EXPECT_FALSE(node.exists("netmail/1.msg"));
 }
 
+// Without a node index every address would count as unlisted: a listing
+// test ends the script for the message instead, whatever its prefixes, so
+// transit mail is neither bounced nor erased.
+TEST_F(FileActionRun, AMissingNodeIndexDecidesNoListingTest) {
+    const std::string first = message("Transit").bytes();
+    const std::string second = message("Local").bytes();
+    node.write("netmail/1.msg", first);
+    node.write("netmail/2.msg", second);
+    node.write("bounce.tpl", "Not listed\n");
+    node.write_config_files();
+    std::filesystem::remove(node.path() / "vorelin.ndx");
+    const std::string script =
+        "NOBREAK\n-TOLISTED\n|FROMLISTED\nBOUNCE bounce.tpl\nDELETE\n-FROMLISTED\nDELETE\n";
+    node.write("test.scr", script);
+    const auto result =
+        testsupport::run_program(testsupport::built_program("vorelinn"), {"/Q"}, node.path());
+    EXPECT_EQ(result.exit_code, 0);
+    const std::string missing =
+        "Node index vorelin.ndx is missing: listing can't be tested, script ended";
+    EXPECT_EQ(node.log_lines(),
+              (Lines{"! netmail/1.msg " + missing, "! netmail/2.msg " + missing}));
+    EXPECT_EQ(names_in("netmail"), (Lines{"1.msg", "2.msg"}));
+    EXPECT_EQ(node.read("netmail/1.msg"), first);
+    EXPECT_EQ(node.read("netmail/2.msg"), second);
+}
+
 // A log that cannot be written ends the run before the first action, not
 // between placing a copy and removing the original: every cron run would
 // otherwise add another copy.
@@ -99,8 +125,8 @@ TEST_F(FileActionRun, AnUnusableLogStopsTheRunBeforeAnyMessageIsMoved) {
     node.config.log_file = "logs/vorelin.log";
     node.write_config_files();
     node.write("test.scr", "MOVE archive\n");
-    const auto result = testsupport::run_program(testsupport::built_program("vorelinn"), {"/Q"},
-                                                 node.path());
+    const auto result =
+        testsupport::run_program(testsupport::built_program("vorelinn"), {"/Q"}, node.path());
     EXPECT_EQ(result.exit_code, 7);
     EXPECT_NE(result.console.find("Fatal : Can't Open/Create Log File logs/vorelin.log"),
               std::string::npos);

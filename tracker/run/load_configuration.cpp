@@ -52,6 +52,7 @@ void load_index(Tracker& t) {
     auto bytes = platform::read_whole_file(t.env.fs, kNodeIndexFile);
     if (!bytes) {
         t.log.write('^', "Can't open vorelin.ndx, run nodelist compiler.");
+        t.config.index_missing = true;
         return;
     }
     size_t records = 0;

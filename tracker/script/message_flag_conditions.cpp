@@ -24,13 +24,40 @@ constexpr ReaderTest kReaderTests[] = {
      [](const ScriptContext& c) {
          return c.message.uue_count > c.tracker.config.record.uue_threshold;
      }},
-    {Command::TOLISTED,
-     [](const ScriptContext& c) { return c.tracker.config.index.find_node(c.message.to_address); }},
-    {Command::FROMLISTED,
-     [](const ScriptContext& c) {
-         return c.tracker.config.index.find_node(c.message.from_address);
-     }},
 };
+
+// Without a node index every address would count as unlisted, and a
+// bounce-the-unlisted script would bounce and erase transit mail. So a
+// listing test cannot decide: it ends the script for this message before
+// any action after it runs, whatever the prefixes say.
+bool index_missing(ScriptContext& ctx) {
+    if (!ctx.tracker.config.index_missing)
+        return false;
+    if (ctx.tracker.index_missing_reported_for != ctx.tracker.message_path) {
+        ctx.tracker.index_missing_reported_for = ctx.tracker.message_path;
+        ctx.log('!', "Node index vorelin.ndx is missing: listing can't be tested, script ended");
+    }
+    ctx.run.ended = true;
+    return true;
+}
+
+struct ListingTest {
+    Command command;
+    NetAddress MessageState::*address;
+};
+
+constexpr ListingTest kListingTests[] = {
+    {Command::TOLISTED, &MessageState::to_address},
+    {Command::FROMLISTED, &MessageState::from_address},
+};
+
+Outcome listing_test(ScriptContext& ctx) {
+    if (index_missing(ctx))
+        return Outcome::done;
+    const ListingTest& t = row_of(kListingTests, ctx.command);
+    ctx.set_condition(ctx.tracker.config.index.find_node(ctx.message.*t.address));
+    return Outcome::done;
+}
 
 struct FlagsWordTest {
     Command command;
@@ -66,6 +93,8 @@ Outcome flags_word_test(ScriptContext& ctx) {
 void register_message_flag_conditions(CommandHandlers& handlers) {
     for (const ReaderTest& t : kReaderTests)
         handlers.add(t.command, reader_test);
+    for (const ListingTest& t : kListingTests)
+        handlers.add(t.command, listing_test);
     for (const AttributeRow& row : attribute_rows())
         handlers.add(row.test, attribute_test);
     for (const FlagsWordTest& t : kFlagsWordTests)

@@ -15,6 +15,8 @@ struct Config {
     std::vector<MaskEntry> scripts;
     std::vector<DomainEntry> domains;
     NodeIndex index;
+    // vorelin.ndx could not be read: no listing test can decide.
+    bool index_missing = false;
 };
 
 #endif

@@ -32,6 +32,9 @@ struct Tracker {
     std::unordered_set<std::string> seen_msgids;
     // Source of every MSGID serial and packet name of the run, with the clock.
     uint32_t serial_counter = 0;
+    // The message for which a listing test last reported the missing node
+    // index; it is said once per message.
+    std::string index_missing_reported_for;
     // Numbers the temporary files that new messages are composed in.
     unsigned temporary_names = 0;
 };
