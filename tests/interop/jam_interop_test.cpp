@@ -200,7 +200,7 @@ struct JamInterop : ::testing::Test, testsupport::TrackerInNode {
         node.write("post.scr", script + "\n");
         EXPECT_TRUE(analyse_message(tracker, message));
         run_script(tracker, message, registered_command_handlers(), "post.scr");
-        message.file->close();
+        message.file.close();
         return node.exists("vorelin.log") ? node.log_lines() : Lines{};
     }
 };

@@ -20,37 +20,40 @@ std::string address_text(const std::string& intl_text, uint16_t zone, uint16_t n
     return text;
 }
 
-void derive_msgid_address(Tracker& t, MessageState& m) {
+void derive_msgid_address(Log& log, MessageAnalysis& m) {
     if (!m.msgid_text.empty()) {
         m.msgid_address = parse_address(m.msgid_text);
     } else {
-        t.log.write('^', "No MSGID Kludge");
+        log.write('^', "No MSGID Kludge");
     }
 }
 
-void derive_origin(Tracker& t, MessageState& m) {
-    m.origin_text = address_text(m.intl_orig_text, m.msgid_address.zone, m.header.orig_net,
-                                 m.header.orig_node, m.fmpt_text);
+void derive_origin(Log& log, const NodeIndex& index, const StoredMessageHeader& header,
+                   MessageAnalysis& m) {
+    m.origin_text = address_text(m.intl_orig_text, m.msgid_address.zone, header.orig_net,
+                                 header.orig_node, m.fmpt_text);
     m.from_address = parse_address(m.origin_text);
-    if (!t.config.index.find_node(m.from_address))
-        t.log.write('^', "Unlisted From Address");
+    if (!index.find_node(m.from_address))
+        log.write('^', "Unlisted From Address");
 }
 
 // The destination takes its zone from the origin when there is no INTL.
-void derive_destination(Tracker& t, MessageState& m) {
+void derive_destination(Log& log, const NodeIndex& index, const StoredMessageHeader& header,
+                        MessageAnalysis& m) {
     if (m.intl_dest_text.empty())
-        t.log.write('^', "No INTL Kludge");
-    m.destination_text = address_text(m.intl_dest_text, m.from_address.zone, m.header.dest_net,
-                                      m.header.dest_node, m.topt_text);
+        log.write('^', "No INTL Kludge");
+    m.destination_text = address_text(m.intl_dest_text, m.from_address.zone, header.dest_net,
+                                      header.dest_node, m.topt_text);
     m.to_address = parse_address(m.destination_text);
-    if (!t.config.index.find_node(m.to_address))
-        t.log.write('^', "Unlisted To Address");
+    if (!index.find_node(m.to_address))
+        log.write('^', "Unlisted To Address");
 }
 
 }  // namespace
 
-void derive_addresses(Tracker& t, MessageState& m) {
-    derive_msgid_address(t, m);
-    derive_origin(t, m);
-    derive_destination(t, m);
+void derive_addresses(Log& log, const NodeIndex& index, const StoredMessageHeader& header,
+                      MessageAnalysis& analysis) {
+    derive_msgid_address(log, analysis);
+    derive_origin(log, index, header, analysis);
+    derive_destination(log, index, header, analysis);
 }

@@ -5,11 +5,14 @@
 #ifndef VORELIN_TRACKER_ANALYSIS_ADDRESS_DERIVATION_H
 #define VORELIN_TRACKER_ANALYSIS_ADDRESS_DERIVATION_H
 
-#include "tracker/state/message_state.h"
-#include "tracker/state/tracker.h"
+#include "formats/stored_message.h"
+#include "tracker/state/log.h"
+#include "tracker/state/message_analysis.h"
+#include "tracker/state/node_index.h"
 
 // Fills the MSGID address, the origin and destination texts and the from
-// and to addresses from what the body scan kept.
-void derive_addresses(Tracker& tracker, MessageState& message);
+// and to addresses from what the body scan kept and the header.
+void derive_addresses(Log& log, const NodeIndex& index, const StoredMessageHeader& header,
+                      MessageAnalysis& analysis);
 
 #endif

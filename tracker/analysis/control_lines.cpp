@@ -37,33 +37,33 @@ int32_t name_value(const std::string& line, uint32_t& after_name) {
 
 }  // namespace
 
-void read_control_line(Tracker& t, MessageState& message, const std::string& line) {
+void read_control_line(Tracker& t, MessageAnalysis& analysis, const std::string& line) {
     uint32_t after_name = 0;
     const int32_t name = name_value(line, after_name);
     LineWords words(line, after_name);
     switch (name) {
         case kIntl:
-            message.intl_dest_text = words.next();
-            message.intl_orig_text = words.next();
+            analysis.intl_dest_text = words.next();
+            analysis.intl_orig_text = words.next();
             break;
         case kTopt:
-            message.topt_text = words.next();
+            analysis.topt_text = words.next();
             break;
         case kFmpt:
-            message.fmpt_text = words.next();
+            analysis.fmpt_text = words.next();
             break;
         case kFlags:
-            read_flags_words(t, message, words);
+            analysis.flags |= read_flags_words(t.log, t.config.record.extra_flags, words);
             break;
         case kMsgid:
-            message.msgid_text = words.next();
+            analysis.msgid_text = words.next();
             if (seen_before(t, line))
-                message.duplicate = true;
+                analysis.duplicate = true;
             break;
         case kVia:
-            message.has_via = true;
-            if (!message.loop && via_line_shows_loop(t.config, line, after_name))
-                message.loop = true;
+            analysis.has_via = true;
+            if (!analysis.loop && via_line_shows_loop(t.config, line, after_name))
+                analysis.loop = true;
             break;
         default:
             break;

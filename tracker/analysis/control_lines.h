@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tracker/state/message_state.h"
+#include "tracker/state/message_analysis.h"
 #include "tracker/state/tracker.h"
 
 inline constexpr char kControlLineMark = '\x01';
@@ -13,6 +13,6 @@ inline constexpr char kControlLineMark = '\x01';
 // Takes what the analysis keeps from one control line: `line` runs from the
 // 0x01 byte to the end of the line, its CR left out. A later line of the
 // same name overwrites the texts of an earlier one; FLAGS lines add up.
-void read_control_line(Tracker& tracker, MessageState& message, const std::string& line);
+void read_control_line(Tracker& tracker, MessageAnalysis& analysis, const std::string& line);
 
 #endif

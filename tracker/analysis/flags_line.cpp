@@ -5,6 +5,7 @@
 
 #include "common/field_cursor.h"
 #include "stringlib/quarvel.h"
+#include "tracker/state/message_analysis.h"
 
 namespace {
 
@@ -32,13 +33,15 @@ bool listed_in_extra_flags(const std::string& extra_flags, const std::string& wo
 
 }  // namespace
 
-void read_flags_words(Tracker& t, MessageState& message, LineWords& words) {
+uint16_t read_flags_words(Log& log, const std::string& extra_flags, LineWords& words) {
+    uint16_t flags = 0;
     for (std::string word = words.next(); !word.empty(); word = words.next()) {
         const int32_t value = GetToken(kFlagsWords, word.c_str(), 0, 1);
         if (value != 0) {
-            message.flags |= kFlagBits[value];
-        } else if (!listed_in_extra_flags(t.config.record.extra_flags, word)) {
-            t.log.write('^', "Unknown flag " + word);
+            flags |= kFlagBits[value];
+        } else if (!listed_in_extra_flags(extra_flags, word)) {
+            log.write('^', "Unknown flag " + word);
         }
     }
+    return flags;
 }

@@ -4,11 +4,14 @@
 #ifndef VORELIN_TRACKER_ANALYSIS_FLAGS_LINE_H
 #define VORELIN_TRACKER_ANALYSIS_FLAGS_LINE_H
 
-#include "tracker/analysis/line_words.h"
-#include "tracker/state/message_state.h"
-#include "tracker/state/tracker.h"
+#include <cstdint>
+#include <string>
 
-// Reads every word left in `words` into `message.flags`.
-void read_flags_words(Tracker& tracker, MessageState& message, LineWords& words);
+#include "tracker/analysis/line_words.h"
+#include "tracker/state/log.h"
+
+// Reads every word left in `words`; returns the FlagsWord bits of the known
+// ones. `extra_flags` is the configured comma-separated list.
+uint16_t read_flags_words(Log& log, const std::string& extra_flags, LineWords& words);
 
 #endif

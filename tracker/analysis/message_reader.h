@@ -1,19 +1,20 @@
 // Takes up one stored message: opens the current message path for reading
-// and writing, reads the header, scans the body and derives everything the
-// scripts test about the message.
+// and writing, reads it, scans the body and derives everything the scripts
+// test about the message.
 #ifndef VORELIN_TRACKER_ANALYSIS_MESSAGE_READER_H
 #define VORELIN_TRACKER_ANALYSIS_MESSAGE_READER_H
 
 #include "tracker/state/message_state.h"
 #include "tracker/state/tracker.h"
 
-// Opens tracker.message_path and fills `message` from a fresh start; the
-// file stays open in message.file, positioned after the body. False, after
-// logging "Can't open this message", when the file cannot be opened.
+// Opens tracker.message_path into message.file and fills message.analysis,
+// both from a fresh start; the file stays open for the scripts. False, after
+// logging "Can't open this message", when the file cannot be opened. A file
+// that cannot be read to its end is analysed as far as it was read and
+// logged as unreadable.
 bool analyse_message(Tracker& tracker, MessageState& message);
 
-// Closes the message file unless a script action already did, and marks
-// the message closed.
+// Closes the message file unless a script action already did.
 void close_message(MessageState& message);
 
 #endif

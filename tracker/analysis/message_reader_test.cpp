@@ -117,10 +117,10 @@ TEST_F(ReaderFixture, DerivesAddressesAndWarnsInOrder) {
         const std::string name = std::to_string(++n) + ".msg";
         std::filesystem::remove(node.path() / "vorelin.log");
         const MessageState m = analyse(name, c.message.bytes());
-        EXPECT_EQ(m.origin_text, c.origin) << c.what;
-        EXPECT_EQ(m.destination_text, c.destination) << c.what;
-        EXPECT_EQ(m.from_address, c.from) << c.what;
-        EXPECT_EQ(m.to_address, c.to) << c.what;
+        EXPECT_EQ(m.analysis.origin_text, c.origin) << c.what;
+        EXPECT_EQ(m.analysis.destination_text, c.destination) << c.what;
+        EXPECT_EQ(m.analysis.from_address, c.from) << c.what;
+        EXPECT_EQ(m.analysis.to_address, c.to) << c.what;
         std::vector<std::string> expected;
         for (const std::string& text : c.log)
             expected.push_back("^ netmail/" + name + " " + text);
@@ -141,13 +141,13 @@ TEST_F(ReaderFixture, ControlLineTexts) {
                              .kludge("MSGID:")
                              .kludge("PID: other")
                              .bytes());
-    EXPECT_EQ(m.intl_dest_text, "1:234/56");
-    EXPECT_EQ(m.intl_orig_text, "2:5020/100");
-    EXPECT_EQ(m.topt_text, "");
-    EXPECT_EQ(m.fmpt_text, std::string(255, '7'));  // cut to what a text holds
-    EXPECT_EQ(m.origin_text, "2:5020/100." + std::string(244, '7'));
-    EXPECT_EQ(m.msgid_text, "");
-    EXPECT_TRUE(m.no_text);
+    EXPECT_EQ(m.analysis.intl_dest_text, "1:234/56");
+    EXPECT_EQ(m.analysis.intl_orig_text, "2:5020/100");
+    EXPECT_EQ(m.analysis.topt_text, "");
+    EXPECT_EQ(m.analysis.fmpt_text, std::string(255, '7'));  // cut to what a text holds
+    EXPECT_EQ(m.analysis.origin_text, "2:5020/100." + std::string(244, '7'));
+    EXPECT_EQ(m.analysis.msgid_text, "");
+    EXPECT_TRUE(m.analysis.no_text);
     // The cut word is no event; an empty MSGID line is no MSGID.
     EXPECT_EQ(warnings(), std::vector<std::string>{"^ netmail/1.msg No MSGID Kludge"});
 }
@@ -160,7 +160,7 @@ TEST_F(ReaderFixture, FlagsWords) {
                                                 .kludge("FLAGS dir A/S ZZZ")
                                                 .kludge("FLAGS HUB")
                                                 .bytes());
-    EXPECT_EQ(m.flags, kFlagDIR | kFlagIMM | kFlagAS | kFlagHUB);
+    EXPECT_EQ(m.analysis.flags, kFlagDIR | kFlagIMM | kFlagAS | kFlagHUB);
     const std::vector<std::string> expected = {
         "^ netmail/1.msg Unknown flag dir",
         "^ netmail/1.msg Unknown flag ZZZ",  // " ZZZ" is listed, blank included
@@ -169,29 +169,29 @@ TEST_F(ReaderFixture, FlagsWords) {
 
     const MessageState all = analyse(
         "2.msg", clean_message().kludge("FLAGS ZON DIR LOK KFS CFM XMA IMM TFS A/S HUB").bytes());
-    EXPECT_EQ(all.flags, 0x03FF);
+    EXPECT_EQ(all.analysis.flags, 0x03FF);
 }
 
 TEST_F(ReaderFixture, DuplicatesWithinAndAcrossRuns) {
     const std::string msgid = "MSGID: 2:5020/100 0badcafe";
     const auto with = [](const std::string& line) { return MessageBuilder().kludge(line).bytes(); };
-    EXPECT_FALSE(analyse("1.msg", with(msgid)).duplicate);
-    EXPECT_TRUE(analyse("2.msg", with(msgid)).duplicate);
+    EXPECT_FALSE(analyse("1.msg", with(msgid)).analysis.duplicate);
+    EXPECT_TRUE(analyse("2.msg", with(msgid)).analysis.duplicate);
     // Whole lines are compared exactly.
-    EXPECT_FALSE(analyse("3.msg", with("MSGID: 2:5020/100 0BADCAFE")).duplicate);
-    EXPECT_FALSE(analyse("4.msg", with(msgid + " ")).duplicate);
+    EXPECT_FALSE(analyse("3.msg", with("MSGID: 2:5020/100 0BADCAFE")).analysis.duplicate);
+    EXPECT_FALSE(analyse("4.msg", with(msgid + " ")).analysis.duplicate);
     EXPECT_TRUE(
         analyse("5.msg", MessageBuilder().kludge("MSGID: 1:1/1 5").kludge("MSGID: 1:1/1 5").bytes())
-            .duplicate);
+            .analysis.duplicate);
     // A MSGID in the last line counts without its CR too.
     const MessageState open_end =
         analyse("6.msg", MessageBuilder().raw("\x01MSGID: 2:5020/100 77").bytes());
-    EXPECT_EQ(open_end.msgid_text, "2:5020/100");
-    EXPECT_TRUE(analyse("7.msg", with("MSGID: 2:5020/100 77")).duplicate);
+    EXPECT_EQ(open_end.analysis.msgid_text, "2:5020/100");
+    EXPECT_TRUE(analyse("7.msg", with("MSGID: 2:5020/100 77")).analysis.duplicate);
 
     start_run();
-    EXPECT_FALSE(analyse("2.msg", with(msgid)).duplicate);
-    EXPECT_TRUE(analyse("1.msg", with(msgid)).duplicate);
+    EXPECT_FALSE(analyse("2.msg", with(msgid)).analysis.duplicate);
+    EXPECT_TRUE(analyse("1.msg", with(msgid)).analysis.duplicate);
 }
 
 TEST_F(ReaderFixture, LoopThroughOwnViaLines) {
@@ -212,14 +212,14 @@ TEST_F(ReaderFixture, LoopThroughOwnViaLines) {
     };
     for (const Case& c : cases) {
         const MessageState m = analyse("1.msg", clean_message().kludge(c.via).bytes());
-        EXPECT_EQ(m.loop, c.loop) << c.via;
-        EXPECT_EQ(m.has_via, c.via.starts_with("Via")) << c.via;
+        EXPECT_EQ(m.analysis.loop, c.loop) << c.via;
+        EXPECT_EQ(m.analysis.has_via, c.via.starts_with("Via")) << c.via;
     }
     // Any one line of our own among others is enough.
     const MessageState m = analyse(
         "2.msg",
         clean_message().kludge("Via 3:3/3 stamp Vorelin").kludge(kVia).kludge("Via x").bytes());
-    EXPECT_TRUE(m.loop);
+    EXPECT_TRUE(m.analysis.loop);
 }
 
 TEST_F(ReaderFixture, BodyLinesTextAndUue) {
@@ -232,8 +232,8 @@ TEST_F(ReaderFixture, BodyLinesTextAndUue) {
                                                 .line(uue.substr(0, 30) + " " + uue.substr(30))
                                                 .raw(uue)  // the last line: no CR needed
                                                 .bytes());
-    EXPECT_EQ(m.uue_count, 4);
-    EXPECT_FALSE(m.no_text);
+    EXPECT_EQ(m.analysis.uue_count, 4);
+    EXPECT_FALSE(m.analysis.no_text);
 
     struct Case {
         const char* what;
@@ -246,7 +246,8 @@ TEST_F(ReaderFixture, BodyLinesTextAndUue) {
         {"text after the NUL is not", std::string("\r\0text\r", 7), true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(analyse("2.msg", MessageBuilder().raw(c.body).bytes()).no_text, c.no_text)
+        EXPECT_EQ(analyse("2.msg", MessageBuilder().raw(c.body).bytes()).analysis.no_text,
+                  c.no_text)
             << c.what;
 }
 
@@ -254,7 +255,7 @@ TEST_F(ReaderFixture, UueCountStopsAtItsTop) {
     std::string body;
     for (int i = 0; i < 65537; ++i)
         body += "M" + std::string(15, '!') + "\r";
-    EXPECT_EQ(analyse("1.msg", MessageBuilder().raw(body).bytes()).uue_count, 65535);
+    EXPECT_EQ(analyse("1.msg", MessageBuilder().raw(body).bytes()).analysis.uue_count, 65535);
 }
 
 TEST_F(ReaderFixture, LineOf5000IsCutAt4096) {
@@ -268,22 +269,22 @@ TEST_F(ReaderFixture, LineOf5000IsCutAt4096) {
         std::string(894, ' ');
     ASSERT_EQ((first + second).size(), 5000u);
     const MessageState m = analyse("1.msg", MessageBuilder().raw(first + second + "\r").bytes());
-    EXPECT_EQ(m.msgid_text, "2:5020/100");
-    EXPECT_EQ(m.flags, kFlagHUB);
+    EXPECT_EQ(m.analysis.msgid_text, "2:5020/100");
+    EXPECT_EQ(m.analysis.flags, kFlagHUB);
     EXPECT_EQ(tracker->seen_msgids.count(first), 1u);
 }
 
 TEST_F(ReaderFixture, ShortFilesReadAsFarAsTheyGo) {
     const MessageState empty = analyse("1.msg", "");
-    EXPECT_EQ(empty.header.from_name, "");
-    EXPECT_EQ(empty.origin_text, "0:0/0");
-    EXPECT_TRUE(empty.no_text);
+    EXPECT_EQ(empty.file.header().from_name, "");
+    EXPECT_EQ(empty.analysis.origin_text, "0:0/0");
+    EXPECT_TRUE(empty.analysis.no_text);
 
     const MessageState part =
         analyse("2.msg", MessageBuilder().from(5020, 100).bytes().substr(0, 174));
-    EXPECT_EQ(part.header.from_name, "Sender");
-    EXPECT_EQ(part.header.orig_net, 5020);  // offset 172 was there
-    EXPECT_EQ(part.header.dest_net, 0);     // offset 174 was not
+    EXPECT_EQ(part.file.header().from_name, "Sender");
+    EXPECT_EQ(part.file.header().orig_net, 5020);  // offset 172 was there
+    EXPECT_EQ(part.file.header().dest_net, 0);     // offset 174 was not
     const std::vector<std::string> expected = {
         "^ netmail/1.msg No MSGID Kludge", "^ netmail/1.msg Unlisted From Address",
         "^ netmail/1.msg No INTL Kludge",  "^ netmail/1.msg Unlisted To Address",
@@ -293,14 +294,38 @@ TEST_F(ReaderFixture, ShortFilesReadAsFarAsTheyGo) {
     EXPECT_EQ(warnings(), expected);
 }
 
-TEST_F(ReaderFixture, FileStaysOpenAfterTheBody) {
-    MessageState m = analyse("1.msg", clean_message().raw(std::string("text\r\0tail", 11)).bytes());
-    ASSERT_TRUE(m.file);
-    EXPECT_FALSE(m.message_closed);
-    char next[4] = {};
-    EXPECT_EQ(m.file->read(next, 4), 4);
-    EXPECT_EQ(std::string(next, 4), "tail");
-    EXPECT_EQ(m.header.subject, "Test");
+TEST_F(ReaderFixture, FileStaysOpenForTheScripts) {
+    const MessageState m =
+        analyse("1.msg", MessageBuilder().line("text").raw(std::string("\0tail", 5)).bytes());
+    EXPECT_FALSE(m.file.closed());
+    EXPECT_TRUE(m.file.readable());
+    EXPECT_EQ(m.file.body(), "text\r");
+    EXPECT_EQ(m.file.bytes_after_header(), std::string("text\r\0tail\0", 11));
+    EXPECT_EQ(m.file.header().subject, "Test");
+}
+
+// The analysis goes as far as the read went; the message is then
+// unreadable for everything that would hand its body on.
+TEST_F(ReaderFixture, AReadErrorIsAnalysedAsFarAsItWentAndLogged) {
+    platform::FaultFileSystem faults(platform::posix_file_system());
+    platform::Env faulty{faults, clock, platform::posix_program_starter(), console};
+    Tracker t(faulty);
+    t.config.record = node.config;
+    t.config.index = NodeIndex(node.index);
+    t.message_path = "netmail/1.msg";
+    // The MSGID comes in the first read, the FLAGS line only in the second.
+    node.write(t.message_path,
+               clean_message().line(std::string(70000, 'x')).kludge("FLAGS HUB").bytes());
+    faults.only_paths_containing("netmail/");
+    faults.fail_nth(platform::FsOp::read, 2);
+    MessageState m;
+    ASSERT_TRUE(analyse_message(t, m));
+    EXPECT_FALSE(m.file.readable());
+    EXPECT_EQ(m.analysis.msgid_text, "2:5020/100");
+    EXPECT_FALSE(m.analysis.no_text);
+    EXPECT_EQ(m.analysis.flags, 0);
+    EXPECT_EQ(m.file.body(), std::nullopt);
+    EXPECT_EQ(warnings(), std::vector<std::string>{"! netmail/1.msg Can't read message file"});
 }
 
 TEST_F(ReaderFixture, ProcessMessageClosesAndNeverWrites) {
@@ -324,7 +349,7 @@ TEST_F(ReaderFixture, UnopenableMessage) {
     tracker->message_path = "netmail/none.msg";
     MessageState m;
     EXPECT_FALSE(analyse_message(*tracker, m));
-    EXPECT_FALSE(m.file);
+    EXPECT_TRUE(m.file.closed());
     EXPECT_EQ(warnings(), std::vector<std::string>{"! netmail/none.msg Can't open this message"});
 }
 

@@ -85,33 +85,18 @@ bool copy_body(std::string& output, std::string_view body, bool text, bool contr
     return true;
 }
 
-std::optional<std::string> read_message_body(const MessageState& message) {
-    if (message.message_closed || !message.file)
-        return std::nullopt;
-    std::string body;
-    if (!message.file->seek(stored_message::kHeaderSize))
-        return body;
-    char buffer[4096];
-    for (;;) {
-        const long n = message.file->read(buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        const std::string_view chunk(buffer, static_cast<size_t>(n));
-        const size_t nul = chunk.find('\0');
-        body.append(chunk.substr(0, nul));
-        if (nul != std::string_view::npos)
-            break;
+bool copy_message_body(Log& log, const OpenMessage& message, std::string& output, bool text,
+                       bool control_lines) {
+    if (message.closed()) {
+        log.write('!', "Error processing ~B macros : Message file does not exist");
+        return true;
     }
-    return body;
-}
-
-void copy_message_body(Tracker& tracker, const MessageState& message, std::string& output,
-                       bool text, bool control_lines) {
-    const std::optional<std::string> body = read_message_body(message);
+    const std::optional<std::string_view> body = message.body();
     if (!body) {
-        tracker.log.write('!', "Error processing ~B macros : Message file does not exist");
-        return;
+        log.write('!', std::string("Error processing ~B macros : ") + kUnreadableMessage);
+        return false;
     }
     if (!copy_body(output, *body, text, control_lines))
-        tracker.log.write('~', "<-WriteBody EOF or Zero in kludge line");
+        log.write('~', "<-WriteBody EOF or Zero in kludge line");
+    return true;
 }

@@ -5,12 +5,11 @@
 #ifndef VORELIN_TRACKER_COMPOSE_BODY_COPY_H
 #define VORELIN_TRACKER_COMPOSE_BODY_COPY_H
 
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "tracker/state/message_state.h"
-#include "tracker/state/tracker.h"
+#include "tracker/state/log.h"
+#include "tracker/state/open_message.h"
 
 // Appends `body` to `output`, up to its first NUL or its end. `text` keeps
 // the text (a dash after a dash and an asterisk after a blank become '+');
@@ -19,13 +18,11 @@
 // came before it stays written.
 bool copy_body(std::string& output, std::string_view body, bool text, bool control_lines);
 
-// The body of the open message: the bytes after the header up to the first
-// NUL or the end of the file. Nothing once the message file is closed.
-std::optional<std::string> read_message_body(const MessageState& message);
-
-// Reads the current message's body and appends its copy, logging a closed
-// message file and a control line cut short.
-void copy_message_body(Tracker& tracker, const MessageState& message, std::string& output,
-                       bool text, bool control_lines);
+// Appends the copy of the current message's body, logging a control line
+// cut short. A closed message is logged and adds nothing. An unreadable one
+// is logged and returns false: what was to carry the body must not be
+// written at all.
+bool copy_message_body(Log& log, const OpenMessage& message, std::string& output, bool text,
+                       bool control_lines);
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fault_file_system.h"
 #include "tracker/compose/compose_test_support.h"
 
 namespace {
@@ -54,38 +55,32 @@ TEST(CopyBody, SwitchesAndDefusing) {
 
 using MessageBody = composetest::ComposeFixture;
 
-TEST_F(MessageBody, ReadsFromTheHeaderEndToTheFirstNul) {
-    store_body(std::string(5000, 'x') + '\0' + "tail");
-    EXPECT_EQ(read_message_body(message), std::string(5000, 'x'));
-    store_body("no NUL at the end");
-    EXPECT_EQ(read_message_body(message), "no NUL at the end");
-    // Read twice: each copy starts again after the header.
-    EXPECT_EQ(read_message_body(message), "no NUL at the end");
-
-    dir.write("short.msg", "only part of a header");
-    message.file =
-        platform::posix_file_system().open(dir.file("short.msg"), platform::OpenMode::read_write);
-    EXPECT_EQ(read_message_body(message), "");
-}
-
-TEST_F(MessageBody, ClosedMessageHasNoBodyAndLogsTheError) {
-    message.message_closed = true;
-    EXPECT_EQ(read_message_body(message), std::nullopt);
+TEST_F(MessageBody, CopiesTheStoredBodyUpToItsNul) {
+    store_body(composetest::kSampleBody + '\0' +
+               "\x01"
+               "after the end\r");
     std::string output;
-    copy_message_body(tracker, message, output, true, true);
-    EXPECT_EQ(output, "");
-    EXPECT_EQ(console.text(), "Error : Error processing ~B macros : Message file does not exist\n");
-
-    message.message_closed = false;
-    message.file.reset();
-    EXPECT_EQ(read_message_body(message), std::nullopt);
-}
-
-TEST_F(MessageBody, CopiesTheStoredBody) {
-    std::string output;
-    copy_message_body(tracker, message, output, true, true);
+    EXPECT_TRUE(copy_message_body(tracker.log, message.file, output, true, true));
     EXPECT_EQ(output, "Hi\r@MSGID: 2:345/1 1234abcd\r-+- X\r + Origin: Y (1:1/1)\r");
     EXPECT_EQ(console.text(), "");
+}
+
+TEST_F(MessageBody, ClosedMessageLogsAndAddsNothing) {
+    message.file.close();
+    std::string output;
+    EXPECT_TRUE(copy_message_body(tracker.log, message.file, output, true, true));
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(console.text(), "Error : Error processing ~B macros : Message file does not exist\n");
+}
+
+TEST_F(MessageBody, UnreadableMessageLogsAndFails) {
+    platform::FaultFileSystem faults(platform::posix_file_system());
+    faults.fail_nth(platform::FsOp::read, 1);
+    store_body(composetest::kSampleBody, faults);
+    std::string output;
+    EXPECT_FALSE(copy_message_body(tracker.log, message.file, output, true, true));
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(console.text(), "Error : Error processing ~B macros : Can't read message file\n");
 }
 
 }  // namespace

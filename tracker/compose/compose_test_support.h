@@ -49,23 +49,25 @@ struct ComposeFixture : ::testing::Test {
         tracker.config.record.log_file = dir.file("vorelin.log");
         tracker.config.record.log_mask = 0xFFFF;
         tracker.config.record.macro_n_text = "Vorelin Node";
-        message.header.from_name = "John Smith";
-        message.header.to_name = "Jane Doe";
-        message.header.subject = "Hello there";
-        message.header.date_time = "05 Dec 03  10:11:12";
-        message.origin_text = "2:345/1.5@fidonet";
-        message.destination_text = "2:345/2";
-        message.from_address = NetAddress{2, 345, 1, 5};
-        message.to_address = NetAddress{2, 345, 2, 0};
+        message.analysis.origin_text = "2:345/1.5@fidonet";
+        message.analysis.destination_text = "2:345/2";
+        message.analysis.from_address = NetAddress{2, 345, 1, 5};
+        message.analysis.to_address = NetAddress{2, 345, 2, 0};
         store_body(kSampleBody + std::string(1, '\0'));
     }
 
-    // Gives the current message a file holding a header and `body` bytes.
-    void store_body(const std::string& body) {
-        dir.write("1.msg", std::string(stored_message::kHeaderSize, 'h') + body);
-        message.file =
-            platform::posix_file_system().open(dir.file("1.msg"), platform::OpenMode::read_write);
-        ASSERT_TRUE(message.file);
+    // Gives the current message a file holding the sample header and `body`
+    // bytes, opened through `fs`.
+    void store_body(const std::string& body,
+                    platform::FileSystem& fs = platform::posix_file_system()) {
+        StoredMessageHeader header;
+        header.from_name = "John Smith";
+        header.to_name = "Jane Doe";
+        header.subject = "Hello there";
+        header.date_time = "05 Dec 03  10:11:12";
+        dir.write("1.msg", encode_message_header(header) + body);
+        message.file = OpenMessage();
+        ASSERT_TRUE(message.file.open(fs, dir.file("1.msg")));
     }
 
     testsupport::TempDir dir;

@@ -39,10 +39,13 @@ JamPostingArguments take_arguments(ScriptContext& ctx) {
     return a;
 }
 
-// The template's expansion, the tear line and the origin line.
-std::string compose_text(ScriptContext& ctx, const JamPostingArguments& a) {
+// The template's expansion, the tear line and the origin line. Nothing when
+// the template was to carry the body of an unreadable message.
+std::optional<std::string> compose_text(ScriptContext& ctx, const JamPostingArguments& a) {
     std::string text;
-    expand_template(ctx.tracker, ctx.message, a.template_path, TemplateTarget::message_text, text);
+    if (expand_template(ctx.tracker, ctx.message, a.template_path, TemplateTarget::message_text,
+                        text) == TemplateResult::body_unreadable)
+        return std::nullopt;
     write_tear_line(text);
     write_origin_line(text, a.fields.from_address);
     return text;
@@ -70,7 +73,7 @@ std::optional<std::string> read_back(platform::FileSystem& fs, platform::File& f
 }
 
 // Passes the text through the temporary file; nothing, after logging why,
-// when it did not come back whole.
+// when it did not come back whole or would lack the body it was to carry.
 std::optional<std::string> text_through_temporary_file(ScriptContext& ctx,
                                                        const JamPostingArguments& a) {
     platform::FileSystem& fs = ctx.tracker.env.fs;
@@ -79,8 +82,13 @@ std::optional<std::string> text_through_temporary_file(ScriptContext& ctx,
         ctx.log('!', "Can't create vorelin.tmp");
         return std::nullopt;
     }
-    const std::string text = compose_text(ctx, a);
-    const bool written = out->write(text.data(), text.size());
+    const std::optional<std::string> text = compose_text(ctx, a);
+    if (!text) {
+        out->close();
+        fs.remove(kTemporaryFile);
+        return std::nullopt;
+    }
+    const bool written = out->write(text->data(), text->size());
     if (!out->close() || !written) {
         fs.remove(kTemporaryFile);
         ctx.log('!', "Can't write vorelin.tmp");
@@ -114,7 +122,7 @@ Outcome write_to_jam_echo(ScriptContext& ctx) {
         return Outcome::failed;
     }
     const bool stored = post_jam_message(t, a.base_path, *base, header, *text, a.fields);
-    const bool closed = close_jam_base(t, *base, header);
+    const bool closed = close_jam_base(t.log, *base, header);
     if (!stored || !closed)
         return Outcome::failed;
     ctx.log('%', "Posted message to JAM");

@@ -124,7 +124,7 @@ struct JamPostingTest : ::testing::Test {
         tracker.config.record = node.config;
         tracker.log.quiet = true;
         tracker.message_path = "netmail/1.msg";
-        message.header.from_name = "John Doe";
+        message.file.header().from_name = "John Doe";
         std::filesystem::create_directories(node.path() / "echo");
         node.write("post.tpl", "Hello ~FN\r");
     }

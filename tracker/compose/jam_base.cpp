@@ -86,11 +86,11 @@ std::unique_ptr<platform::File> open_jam_base(Tracker& t, const std::string& bas
     return nullptr;
 }
 
-bool close_jam_base(Tracker& t, platform::File& header_file, const JamBaseHeader& header) {
+bool close_jam_base(Log& log, platform::File& header_file, const JamBaseHeader& header) {
     const bool written = header_file.seek(0) && header_file.write(header.data(), header.size());
     const bool closed = header_file.close();
     if (written && closed)
         return true;
-    t.log.write('!', "Can't write JAM Base");
+    log.write('!', "Can't write JAM Base");
     return false;
 }

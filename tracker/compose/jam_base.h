@@ -22,6 +22,6 @@ std::unique_ptr<platform::File> open_jam_base(Tracker& tracker, const std::strin
 
 // Writes `header` back at the start of the .jhr file and closes it. False,
 // after logging it, when that did not fully reach the file.
-bool close_jam_base(Tracker& tracker, platform::File& header_file, const JamBaseHeader& header);
+bool close_jam_base(Log& log, platform::File& header_file, const JamBaseHeader& header);
 
 #endif

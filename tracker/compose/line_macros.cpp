@@ -2,9 +2,9 @@
 
 #include "tracker/compose/macro_codes.h"
 
-std::string expand_line_macros(const Tracker& tracker, const MessageState& message,
+std::string expand_line_macros(const ConfigRecord& config, const MessageState& message,
                                const platform::LocalTime& run_time, std::string_view line) {
-    const MacroSource source{tracker, message, &run_time};
+    const MacroSource source{config, message, &run_time};
     MacroCursor cursor{line};
     std::string expanded;
     while (!cursor.at_end()) {

@@ -7,16 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "formats/config_files.h"
 #include "platform/clock.h"
 #include "tracker/state/message_state.h"
-#include "tracker/state/tracker.h"
 
 // The longest expanded script line; the rest of a longer expansion is cut.
 inline constexpr size_t kScriptLineLimit = 255;
 
 // `line` with its macros replaced, using the time at which the script run
 // began for the time macros.
-std::string expand_line_macros(const Tracker& tracker, const MessageState& message,
+std::string expand_line_macros(const ConfigRecord& config, const MessageState& message,
                                const platform::LocalTime& run_time, std::string_view line);
 
 #endif

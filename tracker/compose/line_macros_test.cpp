@@ -36,7 +36,8 @@ TEST_F(LineMacros, ExpandsMessageDataAndDropsWhatIsNoMacro) {
         {kDecember, "~H", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(expand_line_macros(tracker, message, c.time, c.line), c.expected) << c.line;
+        EXPECT_EQ(expand_line_macros(tracker.config.record, message, c.time, c.line), c.expected)
+            << c.line;
 }
 
 TEST_F(LineMacros, TimeMacrosUseTheRunTimeAndTheZeroFlag) {
@@ -59,29 +60,32 @@ TEST_F(LineMacros, TimeMacrosUseTheRunTimeAndTheZeroFlag) {
         {kDecember, "cut ~L", "cut "},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(expand_line_macros(tracker, message, c.time, c.line), c.expected) << c.line;
+        EXPECT_EQ(expand_line_macros(tracker.config.record, message, c.time, c.line), c.expected)
+            << c.line;
     // The clock is not read: the run's time counts.
     clock.ticking = true;
-    EXPECT_EQ(expand_line_macros(tracker, message, kMarch, "~LS ~LS"), "7 7");
+    EXPECT_EQ(expand_line_macros(tracker.config.record, message, kMarch, "~LS ~LS"), "7 7");
 }
 
 TEST_F(LineMacros, HeaderTextsStopAtTheirNulAndFieldWidth) {
-    message.header.from_name = std::string("Jo\0hn", 5);
-    message.header.subject = std::string(80, 's');
-    EXPECT_EQ(expand_line_macros(tracker, message, kDecember, "~FN"), "Jo");
-    EXPECT_EQ(expand_line_macros(tracker, message, kDecember, "~HS"), std::string(71, 's'));
+    message.file.header().from_name = std::string("Jo\0hn", 5);
+    message.file.header().subject = std::string(80, 's');
+    EXPECT_EQ(expand_line_macros(tracker.config.record, message, kDecember, "~FN"), "Jo");
+    EXPECT_EQ(expand_line_macros(tracker.config.record, message, kDecember, "~HS"),
+              std::string(71, 's'));
 }
 
 TEST_F(LineMacros, ExpansionIsCutAtTheLineLimit) {
-    message.header.subject = std::string(71, 's');
+    message.file.header().subject = std::string(71, 's');
     const std::string line = std::string(250, 'a') + "~HS";
-    const std::string expanded = expand_line_macros(tracker, message, kDecember, line);
+    const std::string expanded =
+        expand_line_macros(tracker.config.record, message, kDecember, line);
     EXPECT_EQ(expanded, std::string(250, 'a') + std::string(5, 's'));
     EXPECT_EQ(kScriptLineLimit, 255u);
 
     const std::string fits = std::string(244, 'a') + "~HS";
-    message.header.subject = "eleven char";
-    EXPECT_EQ(expand_line_macros(tracker, message, kDecember, fits).size(), 255u);
+    message.file.header().subject = "eleven char";
+    EXPECT_EQ(expand_line_macros(tracker.config.record, message, kDecember, fits).size(), 255u);
 }
 
 }  // namespace

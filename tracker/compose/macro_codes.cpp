@@ -34,7 +34,7 @@ bool take_option(MacroCursor& cursor, char option) {
 void expand_header_macro(const MacroSource& source, MacroCursor& cursor, std::string& output) {
     if (cursor.at_end())
         return;
-    const StoredMessageHeader& header = source.message.header;
+    const StoredMessageHeader& header = source.message.file.header();
     switch (ascii_upper(cursor.take())) {
         case 'D':
             append_header_text(output, header.date_time, stored_message::kDateTimeSize);
@@ -118,29 +118,30 @@ void expand_time_macro(const MacroSource& source, MacroCursor& cursor, std::stri
 }  // namespace
 
 platform::LocalTime MacroSource::local_time() const {
-    return fixed_time != nullptr ? *fixed_time : tracker.env.clock.local_now();
+    return fixed_time != nullptr ? *fixed_time : clock->local_now();
 }
 
 bool expand_shared_macro(const MacroSource& source, char code, MacroCursor& cursor,
                          std::string& output) {
-    const MessageState& message = source.message;
+    const StoredMessageHeader& header = source.message.file.header();
+    const MessageAnalysis& analysis = source.message.analysis;
     switch (ascii_upper(code)) {
         case 'H':
             expand_header_macro(source, cursor, output);
             return true;
         case 'F':
-            expand_party_macro(message.header.from_name, message.origin_text, message.from_address,
+            expand_party_macro(header.from_name, analysis.origin_text, analysis.from_address,
                                cursor, output);
             return true;
         case 'D':
-            expand_party_macro(message.header.to_name, message.destination_text, message.to_address,
+            expand_party_macro(header.to_name, analysis.destination_text, analysis.to_address,
                                cursor, output);
             return true;
         case 'V':
             output += kVersionText;
             return true;
         case 'N':
-            output += source.tracker.config.record.macro_n_text;
+            output += source.config.macro_n_text;
             return true;
         case 'L':
             expand_time_macro(source, cursor, output);

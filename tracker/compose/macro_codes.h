@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "common/ascii.h"
+#include "formats/config_files.h"
 #include "platform/clock.h"
 #include "tracker/state/message_state.h"
-#include "tracker/state/tracker.h"
 
 // The input of an expander, read one character at a time.
 struct MacroCursor {
@@ -25,11 +25,12 @@ struct MacroCursor {
 
 // Where the macros take their data from.
 struct MacroSource {
-    const Tracker& tracker;
+    const ConfigRecord& config;
     const MessageState& message;
     // Script lines use the time their run began; templates, with no fixed
     // time, read the clock for every time macro.
     const platform::LocalTime* fixed_time = nullptr;
+    platform::Clock* clock = nullptr;
 
     platform::LocalTime local_time() const;
 };

@@ -4,9 +4,9 @@
 // message.
 #include "tracker/compose/reply_actions.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/address.h"
 #include "common/file_exists.h"
@@ -15,7 +15,6 @@
 #include "tracker/compose/message_writer.h"
 #include "tracker/compose/new_message.h"
 #include "tracker/compose/template_expander.h"
-#include "tracker/state/message_copy.h"
 
 namespace {
 
@@ -39,13 +38,13 @@ bool publish_reply(ScriptContext& ctx, NewMessage& reply) {
     return false;
 }
 
-// The whole body of the current message, cut at its NUL. Nothing when the
-// file cannot be read to its end: a forward must not go out truncated.
-std::optional<std::string> current_body(const MessageState& message) {
-    std::optional<std::string> bytes = read_bytes_after_header(message);
-    if (bytes)
-        bytes->resize(std::min(bytes->size(), bytes->find('\0')));
-    return bytes;
+// A reply whose template was to carry the body of an unreadable message
+// is not written; the expander has said why.
+bool refuse_without_body(ScriptContext& ctx, TemplateResult result) {
+    if (result != TemplateResult::body_unreadable)
+        return false;
+    ctx.log('!', kCreateFailure);
+    return true;
 }
 
 Outcome make_message(ScriptContext& ctx) {
@@ -66,8 +65,9 @@ Outcome make_message(ScriptContext& ctx) {
     }
     write_message_header(ctx.tracker, reply.content, from_name, parse_address(origin_text), to_name,
                          parse_address(destination_text), subject, address_domain(origin_text));
-    expand_template(ctx.tracker, ctx.message, template_path, TemplateTarget::message_text,
-                    reply.content);
+    if (refuse_without_body(ctx, expand_template(ctx.tracker, ctx.message, template_path,
+                                                 TemplateTarget::message_text, reply.content)))
+        return Outcome::failed;
     if (!publish_reply(ctx, reply))
         return Outcome::failed;
     ctx.log('#', "Created Message");
@@ -84,18 +84,25 @@ Outcome forward(ScriptContext& ctx) {
     if (to_name.empty())
         to_name = kDefaultToName;
 
+    // The body is checked first, so that nothing is created for a message
+    // that cannot be forwarded whole.
+    const std::optional<std::string_view> body = ctx.message.file.body();
+    if (!body) {
+        ctx.log('!', kUnreadableMessage);
+        ctx.log('!', kCreateFailure);
+        return Outcome::failed;
+    }
     NewMessage reply = open_reply(ctx);
-    const std::optional<std::string> body = current_body(ctx.message);
-    if (!reply.ok() || !body) {
+    if (!reply.ok()) {
         ctx.log('!', kCreateFailure);
         return Outcome::failed;
     }
     const NetAddress destination = parse_address(destination_text);
     const std::string& own = own_address_for(ctx.tracker.config, destination);
     write_message_header(ctx.tracker, reply.content, kSystemName, parse_address(own), to_name,
-                         destination, ctx.message.header.subject, address_domain(own));
-    if (!expand_template(ctx.tracker, ctx.message, template_path, TemplateTarget::message_text,
-                         reply.content))
+                         destination, ctx.message.file.header().subject, address_domain(own));
+    if (expand_template(ctx.tracker, ctx.message, template_path, TemplateTarget::message_text,
+                        reply.content) == TemplateResult::not_opened)
         expand_template(ctx.tracker, ctx.message, kForwardTemplate, TemplateTarget::message_text,
                         reply.content);
     if (!copy_body(reply.content, *body, true, true))
@@ -116,12 +123,14 @@ Outcome bounce(ScriptContext& ctx) {
         return Outcome::failed;
     }
     const std::string template_path = ctx.next_word();
-    const MessageState& m = ctx.message;
+    const MessageAnalysis& m = ctx.message.analysis;
     const std::string& own = own_address_for(ctx.tracker.config, m.from_address);
     write_message_header(ctx.tracker, reply.content, kSystemName, parse_address(own),
-                         m.header.from_name, m.from_address, kBounceSubject,
+                         ctx.message.file.header().from_name, m.from_address, kBounceSubject,
                          address_domain(m.origin_text));
-    expand_template(ctx.tracker, m, template_path, TemplateTarget::message_text, reply.content);
+    if (refuse_without_body(ctx, expand_template(ctx.tracker, ctx.message, template_path,
+                                                 TemplateTarget::message_text, reply.content)))
+        return Outcome::failed;
     if (!publish_reply(ctx, reply))
         return Outcome::failed;
     ctx.log('#', "Bounced to " + m.origin_text);

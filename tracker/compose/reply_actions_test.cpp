@@ -47,10 +47,10 @@ protected:
     ReplyActionTest() {
         header.from_name = "Joe";
         tracker.mask_directory = node.file("netmail") + "/";
-        message.from_address = NetAddress{1, 234, 56, 7};
-        message.to_address = NetAddress{2, 5020, 100, 0};
-        message.origin_text = "1:234/56.7@fidonet";
-        message.destination_text = "2:5020/100";
+        message.analysis.from_address = NetAddress{1, 234, 56, 7};
+        message.analysis.to_address = NetAddress{2, 5020, 100, 0};
+        message.analysis.origin_text = "1:234/56.7@fidonet";
+        message.analysis.destination_text = "2:5020/100";
     }
 
     std::vector<std::string> names_in_netmail() const {
@@ -151,7 +151,7 @@ TEST_F(ReplyActionTest, AFailedForwardKeepsTheMessageThroughDelete) {
     run_command(Command::DELETE, "");
     EXPECT_EQ(names_in_netmail(), std::vector<std::string>{"1.msg"});
     EXPECT_EQ(message_on_disk(), encode_message_header(header) + kBody);
-    EXPECT_TRUE(message.message_closed);
+    EXPECT_TRUE(message.file.closed());
     const auto lines = log_lines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[lines.size() - 2], logged('!', "Can't Create New Message"));

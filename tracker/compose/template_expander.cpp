@@ -8,23 +8,21 @@
 
 namespace {
 
-// ~BC, ~BT, ~BK: the whole body, its text, its control lines.
-void expand_body_macro(Tracker& tracker, const MessageState& message, MacroCursor& cursor,
+// ~BC, ~BT, ~BK: the whole body, its text, its control lines. False when
+// the message is unreadable.
+bool expand_body_macro(Log& log, const OpenMessage& message, MacroCursor& cursor,
                        std::string& output) {
     if (cursor.at_end())
-        return;
+        return true;
     switch (ascii_upper(cursor.take())) {
         case 'C':
-            copy_message_body(tracker, message, output, true, true);
-            break;
+            return copy_message_body(log, message, output, true, true);
         case 'T':
-            copy_message_body(tracker, message, output, true, false);
-            break;
+            return copy_message_body(log, message, output, true, false);
         case 'K':
-            copy_message_body(tracker, message, output, false, true);
-            break;
+            return copy_message_body(log, message, output, false, true);
         default:
-            break;
+            return true;
     }
 }
 
@@ -44,17 +42,18 @@ void append_template_text(std::string_view input, size_t from, size_t to, Templa
 
 }  // namespace
 
-bool expand_template(Tracker& tracker, const MessageState& message,
-                     const std::string& template_path, TemplateTarget target, std::string& output) {
+TemplateResult expand_template(Tracker& tracker, const MessageState& message,
+                               const std::string& template_path, TemplateTarget target,
+                               std::string& output) {
     // A directory opens but cannot be read: it counts as a template that
     // cannot be opened, as does any other read failure.
     const std::optional<std::string> text =
         platform::read_whole_file(tracker.env.fs, template_path);
     if (!text) {
         tracker.log.write('^', "Can't open " + template_path);
-        return false;
+        return TemplateResult::not_opened;
     }
-    const MacroSource source{tracker, message, nullptr};
+    const MacroSource source{tracker.config.record, message, nullptr, &tracker.env.clock};
     const std::string_view input = *text;
     MacroCursor cursor{input};
     while (!cursor.at_end()) {
@@ -74,10 +73,11 @@ bool expand_template(Tracker& tracker, const MessageState& message,
         const char code = cursor.take();
         if (expand_shared_macro(source, code, cursor, output))
             continue;
-        if (ascii_upper(code) == 'B')
-            expand_body_macro(tracker, message, cursor, output);
-        else
+        if (ascii_upper(code) != 'B') {
             output += code;
+        } else if (!expand_body_macro(tracker.log, message.file, cursor, output)) {
+            return TemplateResult::body_unreadable;
+        }
     }
-    return true;
+    return TemplateResult::expanded;
 }

@@ -22,11 +22,19 @@ enum class TemplateTarget {
     file,
 };
 
+enum class TemplateResult {
+    expanded,
+    // "Can't open" logged, nothing appended.
+    not_opened,
+    // A body macro met an unreadable message (logged): the text would lack
+    // the body it was to carry, so the caller writes none of it.
+    body_unreadable,
+};
+
 // Appends the expanded template at `template_path` to `output`; the caller
-// writes the buffer in one go and checks that write. Returns false, with
-// "Can't open" logged and nothing appended, when the template cannot be
-// read.
-bool expand_template(Tracker& tracker, const MessageState& message,
-                     const std::string& template_path, TemplateTarget target, std::string& output);
+// writes the buffer in one go and checks that write.
+TemplateResult expand_template(Tracker& tracker, const MessageState& message,
+                               const std::string& template_path, TemplateTarget target,
+                               std::string& output);
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fault_file_system.h"
 #include "tracker/compose/compose_test_support.h"
 
 namespace {
@@ -19,7 +20,8 @@ struct TemplateExpander : composetest::ComposeFixture {
     std::string expand(const std::string& text, TemplateTarget target = TemplateTarget::file) {
         dir.write("tpl.txt", text);
         std::string output = "<";
-        EXPECT_TRUE(expand_template(tracker, message, dir.file("tpl.txt"), target, output));
+        EXPECT_EQ(expand_template(tracker, message, dir.file("tpl.txt"), target, output),
+                  TemplateResult::expanded);
         return output;
     }
 };
@@ -67,9 +69,24 @@ TEST_F(TemplateExpander, TimeIsReadAnewForEachMacro) {
 }
 
 TEST_F(TemplateExpander, BodyMacroOfAClosedMessageLogsAndTheRestIsExpanded) {
-    message.message_closed = true;
+    message.file.close();
     EXPECT_EQ(expand("a~BCb ~FN"), "<ab John Smith");
     EXPECT_EQ(console.text(), "Error : Error processing ~B macros : Message file does not exist\n");
+}
+
+TEST_F(TemplateExpander, BodyMacroOfAnUnreadableMessageFailsTheWholeText) {
+    platform::FaultFileSystem faults(platform::posix_file_system());
+    faults.fail_nth(platform::FsOp::read, 1);
+    store_body(composetest::kSampleBody, faults);
+    dir.write("tpl.txt", "~FN ~DN\r");
+    std::string output;
+    EXPECT_EQ(expand_template(tracker, message, dir.file("tpl.txt"), TemplateTarget::file, output),
+              TemplateResult::expanded)
+        << "a template without body macros does not need the body";
+    dir.write("tpl.txt", "~FN ~BK ~DN\r");
+    EXPECT_EQ(expand_template(tracker, message, dir.file("tpl.txt"), TemplateTarget::file, output),
+              TemplateResult::body_unreadable);
+    EXPECT_EQ(console.text(), "Error : Error processing ~B macros : Can't read message file\n");
 }
 
 TEST_F(TemplateExpander, ControlLineCutShortEndsTheCopyNotTheTemplate) {
@@ -102,7 +119,9 @@ TEST_F(TemplateExpander, TemplateThatCannotBeReadLogsAndAppendsNothing) {
     std::string expected_console;
     for (const std::string& path : {dir.file("missing.tpl"), dir.str()}) {
         std::string output = "<";
-        EXPECT_FALSE(expand_template(tracker, message, path, TemplateTarget::file, output)) << path;
+        EXPECT_EQ(expand_template(tracker, message, path, TemplateTarget::file, output),
+                  TemplateResult::not_opened)
+            << path;
         EXPECT_EQ(output, "<");
         expected_console += "Warning : Can't open " + path + "\n";
     }

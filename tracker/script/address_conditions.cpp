@@ -10,32 +10,32 @@ namespace {
 
 struct AddressCondition {
     Command command;
-    NetAddress MessageState::*address;
+    NetAddress MessageAnalysis::*address;
     bool three_d;  // the point is not compared
 };
 
 constexpr AddressCondition kAddressConditions[] = {
-    {Command::FROMADR, &MessageState::from_address, false},
-    {Command::FROMADR3D, &MessageState::from_address, true},
-    {Command::TOADR, &MessageState::to_address, false},
-    {Command::TOADR3D, &MessageState::to_address, true},
+    {Command::FROMADR, &MessageAnalysis::from_address, false},
+    {Command::FROMADR3D, &MessageAnalysis::from_address, true},
+    {Command::TOADR, &MessageAnalysis::to_address, false},
+    {Command::TOADR3D, &MessageAnalysis::to_address, true},
 };
 
 struct NumberCondition {
     Command command;
-    NetAddress MessageState::*address;
+    NetAddress MessageAnalysis::*address;
     uint16_t NetAddress::*field;
 };
 
 constexpr NumberCondition kNumberConditions[] = {
-    {Command::TOZONE, &MessageState::to_address, &NetAddress::zone},
-    {Command::TONET, &MessageState::to_address, &NetAddress::net},
-    {Command::TONODE, &MessageState::to_address, &NetAddress::node},
-    {Command::TOPOINT, &MessageState::to_address, &NetAddress::point},
-    {Command::FROMZONE, &MessageState::from_address, &NetAddress::zone},
-    {Command::FROMNET, &MessageState::from_address, &NetAddress::net},
-    {Command::FROMNODE, &MessageState::from_address, &NetAddress::node},
-    {Command::FROMPOINT, &MessageState::from_address, &NetAddress::point},
+    {Command::TOZONE, &MessageAnalysis::to_address, &NetAddress::zone},
+    {Command::TONET, &MessageAnalysis::to_address, &NetAddress::net},
+    {Command::TONODE, &MessageAnalysis::to_address, &NetAddress::node},
+    {Command::TOPOINT, &MessageAnalysis::to_address, &NetAddress::point},
+    {Command::FROMZONE, &MessageAnalysis::from_address, &NetAddress::zone},
+    {Command::FROMNET, &MessageAnalysis::from_address, &NetAddress::net},
+    {Command::FROMNODE, &MessageAnalysis::from_address, &NetAddress::node},
+    {Command::FROMPOINT, &MessageAnalysis::from_address, &NetAddress::point},
 };
 
 bool same_system(const NetAddress& a, const NetAddress& b, bool three_d) {
@@ -45,7 +45,7 @@ bool same_system(const NetAddress& a, const NetAddress& b, bool three_d) {
 
 Outcome address_condition(ScriptContext& ctx) {
     const AddressCondition& c = row_of(kAddressConditions, ctx.command);
-    const NetAddress& address = ctx.message.*c.address;
+    const NetAddress& address = ctx.message.analysis.*c.address;
     bool found = false;
     for (const std::string& word : blank_separated_words(ctx.rest())) {
         if (same_system(parse_address(word), address, c.three_d)) {
@@ -60,7 +60,7 @@ Outcome address_condition(ScriptContext& ctx) {
 // The word's value is compared whole, so -1 or 65536 never match a field.
 Outcome number_condition(ScriptContext& ctx) {
     const NumberCondition& c = row_of(kNumberConditions, ctx.command);
-    const long field = (ctx.message.*c.address).*c.field;
+    const long field = (ctx.message.analysis.*c.address).*c.field;
     bool found = false;
     for (const std::string& word : blank_separated_words(ctx.rest())) {
         if (decimal_value(word) == field) {

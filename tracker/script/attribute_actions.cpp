@@ -10,7 +10,7 @@ namespace {
 void change_attributes(ScriptContext& ctx, uint16_t attributes, const std::string& done_text) {
     if (ctx.message_gone())
         return;
-    ctx.message.header.attributes = attributes;
+    ctx.message.file.header().attributes = attributes;
     if (rewrite_message_header(ctx))
         ctx.log('#', done_text);
 }
@@ -30,12 +30,12 @@ Outcome attribute_action(ScriptContext& ctx) {
 }  // namespace
 
 void set_attribute(ScriptContext& ctx, uint16_t mask, const char* name) {
-    const uint16_t attributes = ctx.message.header.attributes | mask;
+    const uint16_t attributes = ctx.message.file.header().attributes | mask;
     change_attributes(ctx, attributes, std::string("Seting ") + name + " Flag");
 }
 
 void clear_attribute(ScriptContext& ctx, uint16_t mask, const char* name) {
-    const uint16_t attributes = ctx.message.header.attributes & static_cast<uint16_t>(~mask);
+    const uint16_t attributes = ctx.message.file.header().attributes & static_cast<uint16_t>(~mask);
     change_attributes(ctx, attributes, std::string("Cleaning ") + name + " Flag");
 }
 

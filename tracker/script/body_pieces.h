@@ -1,33 +1,26 @@
-// The message body read in the pieces INBODY searches: each runs up to and
-// including the next line feed, or 254 bytes, whichever comes first. Bodies
-// separate their lines with carriage returns, so a piece usually holds many
-// lines, and a text across two pieces is not found.
+// The message body in the pieces INBODY searches: each runs up to and
+// including the next line feed, or 254 bytes, whichever comes first, as a
+// line read with a 255-byte buffer. Bodies separate their lines with
+// carriage returns, so a piece usually holds many lines, and a text across
+// two pieces is not found.
 #ifndef VORELIN_TRACKER_SCRIPT_BODY_PIECES_H
 #define VORELIN_TRACKER_SCRIPT_BODY_PIECES_H
 
 #include <cstddef>
-#include <string>
-
-#include "platform/file_system.h"
+#include <string_view>
 
 inline constexpr size_t kBodyPieceLimit = 254;
 
 class BodyPieces {
 public:
-    // Reads `file` from where it stands.
-    explicit BodyPieces(platform::File& file) : file_(file) {}
+    // Cuts `bytes` (every byte after the header) from its start.
+    explicit BodyPieces(std::string_view bytes) : bytes_(bytes) {}
 
-    // The next piece; false at the end of the file or on a read error.
-    bool next(std::string& piece);
-    bool failed() const { return failed_; }
+    // The next piece; false at the end.
+    bool next(std::string_view& piece);
 
 private:
-    bool fill();
-
-    platform::File& file_;
-    std::string buffer_;
-    size_t position_ = 0;
-    bool failed_ = false;
+    std::string_view bytes_;
 };
 
 #endif

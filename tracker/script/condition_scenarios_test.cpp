@@ -37,7 +37,7 @@ struct ScriptScenario : ::testing::Test, testsupport::TrackerInNode {
         node.write("test.scr", script);
         EXPECT_TRUE(analyse_message(tracker, message));
         run_script(tracker, message, registered_command_handlers(), "test.scr");
-        message.file->close();
+        message.file.close();
         if (!node.exists("vorelin.log"))
             return {};
         const Lines lines = node.log_lines();

@@ -65,7 +65,7 @@ TEST_F(ConditionTest, HeaderTextsInCaseInsensitiveMode) {
         {Command::INFROMNAME, "N D", true},
         {Command::SUBJ, "hello {x}", false},  // only the letters fold
     });
-    EXPECT_EQ(message.header.subject, "HELLO [x]");
+    EXPECT_EQ(message.file.header().subject, "HELLO [x]");
 }
 
 TEST_F(ConditionTest, EmptySubjectEqualsOnlyTheEmptyText) {
@@ -77,8 +77,8 @@ TEST_F(ConditionTest, EmptySubjectEqualsOnlyTheEmptyText) {
 
 TEST_F(ConditionTest, AddressLists) {
     open_message();
-    message.from_address = parse_address("1:234/56.7");
-    message.to_address = parse_address("2:5020/100");
+    message.analysis.from_address = parse_address("1:234/56.7");
+    message.analysis.to_address = parse_address("2:5020/100");
     expect_cases({
         {Command::FROMADR, "1:234/56", false},
         {Command::FROMADR3D, "1:234/56", true},
@@ -95,8 +95,8 @@ TEST_F(ConditionTest, AddressLists) {
 
 TEST_F(ConditionTest, NumberListsCompareTheWholeValue) {
     open_message();
-    message.from_address = parse_address("1:234/56.7");
-    message.to_address = parse_address("2:5020/100");
+    message.analysis.from_address = parse_address("1:234/56.7");
+    message.analysis.to_address = parse_address("2:5020/100");
     expect_cases({
         {Command::TOZONE, "2", true},
         {Command::TONET, "1 5020", true},
@@ -111,7 +111,7 @@ TEST_F(ConditionTest, NumberListsCompareTheWholeValue) {
         {Command::FROMPOINT, "7", true},
         {Command::FROMPOINT, "", false},
     });
-    message.to_address.net = 65535;
+    message.analysis.to_address.net = 65535;
     expect_cases({{Command::TONET, "-1", false}, {Command::TONET, "65535", true}});
 }
 
@@ -122,14 +122,14 @@ TEST_F(ConditionTest, ReaderFlags) {
         void (*set)(MessageState&);
     };
     const FlagCase cases[] = {
-        {Command::LOOP, [](MessageState& m) { m.loop = true; }},
-        {Command::DUPE, [](MessageState& m) { m.duplicate = true; }},
-        {Command::VIA, [](MessageState& m) { m.has_via = true; }},
-        {Command::INTL, [](MessageState& m) { m.intl_dest_text = "2:5020/100"; }},
-        {Command::MSGID, [](MessageState& m) { m.msgid_text = "1:234/56"; }},
-        {Command::EMPTY, [](MessageState& m) { m.no_text = true; }},
+        {Command::LOOP, [](MessageState& m) { m.analysis.loop = true; }},
+        {Command::DUPE, [](MessageState& m) { m.analysis.duplicate = true; }},
+        {Command::VIA, [](MessageState& m) { m.analysis.has_via = true; }},
+        {Command::INTL, [](MessageState& m) { m.analysis.intl_dest_text = "2:5020/100"; }},
+        {Command::MSGID, [](MessageState& m) { m.analysis.msgid_text = "1:234/56"; }},
+        {Command::EMPTY, [](MessageState& m) { m.analysis.no_text = true; }},
     };
-    message.no_text = false;
+    message.analysis.no_text = false;
     for (const FlagCase& c : cases)
         EXPECT_FALSE(test(c.command)) << keyword_of(c.command);
     for (const FlagCase& c : cases) {
@@ -148,7 +148,7 @@ TEST_F(ConditionTest, UueCountMustExceedTheThreshold) {
     for (const UueCase c : {UueCase{0, 0, false}, UueCase{0, 1, true}, UueCase{3, 3, false},
                             UueCase{3, 4, true}, UueCase{65535, 65535, false}}) {
         tracker.config.record.uue_threshold = c.threshold;
-        message.uue_count = c.count;
+        message.analysis.uue_count = c.count;
         EXPECT_EQ(test(Command::UUE), c.expected) << c.threshold << " " << c.count;
     }
 }
@@ -156,11 +156,11 @@ TEST_F(ConditionTest, UueCountMustExceedTheThreshold) {
 TEST_F(ConditionTest, ListedLooksUpZoneNetAndNode) {
     open_message();
     tracker.config.index = NodeIndex({IndexRecord{2, 5020, 100, 0}});
-    message.from_address = parse_address("1:234/56.7");
-    message.to_address = parse_address("2:5020/100.5");
+    message.analysis.from_address = parse_address("1:234/56.7");
+    message.analysis.to_address = parse_address("2:5020/100.5");
     EXPECT_TRUE(test(Command::TOLISTED));
     EXPECT_FALSE(test(Command::FROMLISTED));
-    message.from_address = parse_address("2:5020/100");
+    message.analysis.from_address = parse_address("2:5020/100");
     EXPECT_TRUE(test(Command::FROMLISTED));
 }
 
@@ -176,13 +176,13 @@ const std::pair<Command, uint16_t> kAttributeBits[] = {
 TEST_F(ConditionTest, EachAttributeTestsItsOwnBit) {
     open_message();
     for (const auto& [command, bit] : kAttributeBits) {
-        message.header.attributes = bit;
+        message.file.header().attributes = bit;
         for (const auto& [other, other_bit] : kAttributeBits)
             EXPECT_EQ(test(other), other == command) << keyword_of(other) << " with " << bit;
-        message.header.attributes = static_cast<uint16_t>(~bit);
+        message.file.header().attributes = static_cast<uint16_t>(~bit);
         EXPECT_FALSE(test(command)) << keyword_of(command);
     }
-    message.header.attributes = 0x0400;
+    message.file.header().attributes = 0x0400;
     for (const auto& [command, bit] : kAttributeBits)
         EXPECT_FALSE(test(command)) << keyword_of(command);
 }
@@ -196,7 +196,7 @@ TEST_F(ConditionTest, EachFlagsWordTestsItsOwnFlag) {
         {Command::HUB, kFlagHUB},
     };
     for (const auto& [command, flag] : words) {
-        message.flags = flag;
+        message.analysis.flags = flag;
         for (const auto& [other, other_flag] : words)
             EXPECT_EQ(test(other), other == command) << keyword_of(other);
     }
@@ -222,6 +222,7 @@ TEST_F(InbodyTest, SearchesPiecesOfTheBody) {
         {Command::INBODY, "after zero", false},
         {Command::INBODY, "tail", true},
         {Command::INBODY, "", true},
+        {Command::INBODY, "Sysop", false},  // the header is not searched
     });
     run.case_insensitive = true;
     expect_cases({{Command::INBODY, "NEXT piece", true}, {Command::INBODY, "msgid:", true}});
@@ -232,13 +233,6 @@ TEST_F(InbodyTest, EmptyTextNeedsOneByteOfBody) {
     expect_cases({{Command::INBODY, "", false}});
     open_message(std::string(1, '\0'));
     expect_cases({{Command::INBODY, "", true}});
-}
-
-TEST_F(InbodyTest, ReadsFromTheBodyWhereverTheFileStands) {
-    open_message("Hello\r");
-    ASSERT_TRUE(message.file->seek(196));
-    EXPECT_TRUE(test(Command::INBODY, "Hello"));
-    EXPECT_FALSE(test(Command::INBODY, "Sysop")) << "the header is not searched";
 }
 
 TEST_F(ConditionTest, MessageSizeCountsTheHeader) {
@@ -268,17 +262,22 @@ TEST_F(ConditionTest, BodyTestsOnAClosedMessageLogAndKeepTheResults) {
     EXPECT_EQ(log_lines(), (std::vector<std::string>{gone, gone}));
 }
 
-TEST_F(ConditionTest, BodyReadFailureIsReportedNotTakenForFalse) {
-    open_message();
+// A read error while the message was taken up: INBODY cannot tell, and
+// says so rather than answering "not found"; the size needs no reading.
+TEST_F(ConditionTest, UnreadableBodyIsReportedNotTakenForFalse) {
     fs.only_paths_containing(".msg");
     fs.fail_nth(platform::FsOp::read, 1);
-    run.current_result = true;
-    run.saved_result = false;
-    run_command(Command::INBODY, "Hello");
-    EXPECT_TRUE(run.current_result);
-    EXPECT_FALSE(run.saved_result);
-    EXPECT_EQ(log_lines(), std::vector<std::string>{logged('!', "Can't read message file")});
-    EXPECT_TRUE(test(Command::INBODY, "Hello")) << "the next read works again";
+    open_message();
+    for (int i = 0; i < 2; ++i) {
+        run.current_result = true;
+        run.saved_result = false;
+        run_command(Command::INBODY, "Hello");
+        EXPECT_TRUE(run.current_result);
+        EXPECT_FALSE(run.saved_result);
+    }
+    const std::string unreadable = logged('!', "Can't read message file");
+    EXPECT_EQ(log_lines(), (std::vector<std::string>{unreadable, unreadable}));
+    EXPECT_TRUE(test(Command::MSGSIZE, "197"));
 }
 
 class FileConditionTest : public ConditionTest {
@@ -289,7 +288,7 @@ protected:
         tracker.config.record.attach_dir = node.file("files");
     }
     void expect_attach(const std::string& subject, bool expected) {
-        message.header.subject = subject;
+        message.file.header().subject = subject;
         run.current_result = !expected;
         EXPECT_EQ(test(Command::EXISTATTACH), expected) << "'" << subject << "'";
     }

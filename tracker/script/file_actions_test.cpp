@@ -30,20 +30,20 @@ protected:
     // The message as a script left it: in place, open, not marked closed.
     void expect_message_untouched() {
         EXPECT_EQ(message_on_disk(), encode_message_header(header) + kBody);
-        EXPECT_TRUE(message.file);
-        EXPECT_FALSE(message.message_closed);
+        EXPECT_FALSE(message.file.closed());
+        EXPECT_FALSE(message.file.closed());
     }
 };
 
 TEST_F(FileActionTest, MoveCopiesTheHeaderInMemoryAndEveryByteThenRemovesTheOriginal) {
     open_message(kBody);
-    message.header.subject = "Edited, not written back";
+    message.file.header().subject = "Edited, not written back";
     run_command(Command::MOVE, archive());
 
-    EXPECT_EQ(node.read("archive/1.msg"), encode_message_header(message.header) + kBody);
+    EXPECT_EQ(node.read("archive/1.msg"), encode_message_header(message.file.header()) + kBody);
     EXPECT_FALSE(node.exists(kMessageName));
-    EXPECT_TRUE(message.message_closed);
-    EXPECT_FALSE(message.file);
+    EXPECT_TRUE(message.file.closed());
+    EXPECT_TRUE(message.file.closed());
     EXPECT_EQ(log_lines(),
               std::vector<std::string>{logged('#', "Moved to " + archive() + "/1.msg")});
     EXPECT_FALSE(message.hand_over_failed);
@@ -74,9 +74,7 @@ TEST_F(FileActionTest, HeaderBytesTheRunDidNotChangeAreKept) {
     raw.replace(72 + 12, 4, std::string("\0old", 4));
     const std::string original = raw + kBody;
     node.write(kMessageName, original);
-    message.header = decode_message_header(raw);
-    message.file = fs.open(tracker.message_path, platform::OpenMode::read_write);
-    ASSERT_TRUE(message.file);
+    ASSERT_TRUE(message.file.open(fs, tracker.message_path));
 
     run_command(Command::COPY, archive());
     EXPECT_EQ(node.read("archive/1.msg"), original);
@@ -124,7 +122,8 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
             platform::FaultFileSystem faulty{platform::posix_file_system()};
             faulty.only_paths_containing(fault.path);
             fault.arm(faulty);
-            message.file = faulty.open(tracker.message_path, platform::OpenMode::read_write);
+            message.file = OpenMessage();
+            ASSERT_TRUE(message.file.open(faulty, tracker.message_path));
             Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
             t.config.record = tracker.config.record;
             t.log.quiet = true;
@@ -141,7 +140,7 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
             const auto lines = log_lines();
             ASSERT_FALSE(lines.empty());
             EXPECT_EQ(lines.back(), logged('!', failure));
-            message.file.reset();
+            message.file = OpenMessage();
         }
     }
 }
@@ -161,8 +160,8 @@ TEST_F(FileActionTest, MoveWhoseOriginalCannotBeRemovedStillClosesTheMessage) {
     run_command(Command::MOVE, archive());
     EXPECT_TRUE(node.exists("archive/1.msg"));
     EXPECT_TRUE(node.exists(kMessageName));
-    EXPECT_TRUE(message.message_closed);
-    EXPECT_FALSE(message.file);
+    EXPECT_TRUE(message.file.closed());
+    EXPECT_TRUE(message.file.closed());
     EXPECT_EQ(log_lines(), (std::vector<std::string>{
                                logged('#', "Moved to " + archive() + "/1.msg"),
                                logged('!', "Permision denied to delete message file"),
@@ -173,16 +172,15 @@ TEST_F(FileActionTest, DeleteErasesOrReportsAndAlwaysClosesTheMessage) {
     open_message(kBody);
     run_command(Command::DELETE, "");
     EXPECT_FALSE(node.exists(kMessageName));
-    EXPECT_TRUE(message.message_closed);
-    EXPECT_FALSE(message.file);
+    EXPECT_TRUE(message.file.closed());
+    EXPECT_TRUE(message.file.closed());
 
     open_message(kBody);
-    message.message_closed = false;
     fs.fail_nth(platform::FsOp::remove, 1);
     run_command(Command::DELETE, "");
     EXPECT_TRUE(node.exists(kMessageName));
-    EXPECT_TRUE(message.message_closed);
-    EXPECT_FALSE(message.file);
+    EXPECT_TRUE(message.file.closed());
+    EXPECT_TRUE(message.file.closed());
     EXPECT_EQ(log_lines(), (std::vector<std::string>{
                                logged('#', "Erased"),
                                logged('!', "Can't erase message file"),
@@ -194,8 +192,8 @@ TEST_F(FileActionTest, DeleteKeepsAMessageWhoseHandOverFailed) {
     run_command(Command::COPY, node.file("nowhere"));
     run_command(Command::DELETE, "");
     EXPECT_EQ(message_on_disk(), encode_message_header(header) + kBody);
-    EXPECT_TRUE(message.message_closed);
-    EXPECT_FALSE(message.file);
+    EXPECT_TRUE(message.file.closed());
+    EXPECT_TRUE(message.file.closed());
     const auto lines = log_lines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], logged('!', "Can't copy message"));
@@ -216,12 +214,12 @@ TEST_F(FileActionTest, DeleteAttachRemovesEachNamedFileAsWritten) {
 
     node.write("*.zip", "literal");
     node.write("a.zip", "a");
-    message.header.subject = node.file("*.zip");
+    message.file.header().subject = node.file("*.zip");
     run_command(Command::DELETEATTACH, "");
     EXPECT_FALSE(node.exists("*.zip"));
     EXPECT_TRUE(node.exists("a.zip"));
 
-    message.header.subject = "";
+    message.file.header().subject = "";
     const size_t before = log_lines().size();
     run_command(Command::DELETEATTACH, "");
     EXPECT_EQ(log_lines().size(), before);

@@ -23,7 +23,7 @@ Outcome existattach(ScriptContext& ctx) {
     platform::FileSystem& fs = ctx.tracker.env.fs;
     const std::string& attach_dir = ctx.tracker.config.record.attach_dir;
     bool all_exist = true;
-    for (const std::string& word : blank_separated_words(ctx.message.header.subject)) {
+    for (const std::string& word : blank_separated_words(ctx.message.file.header().subject)) {
         if (!file_exists(fs, attach_path(word, attach_dir)))
             all_exist = false;
     }

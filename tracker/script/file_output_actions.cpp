@@ -33,36 +33,41 @@ constexpr TemplateOutput kAppend{platform::OpenMode::append, "Appending", "Can't
 constexpr TemplateOutput kWrite{platform::OpenMode::create_truncate, "Writing",
                                 "Can't create file"};
 
-void template_to_file(ScriptContext& ctx, const TemplateOutput& how) {
+// A template that was to carry the body of an unreadable message writes
+// nothing, not even an emptied file, and counts as a failed hand-over.
+Outcome template_to_file(ScriptContext& ctx, const TemplateOutput& how) {
     const std::string template_path = ctx.next_word();
     const std::string output_path = ctx.next_word();
     if (!file_exists(ctx.tracker.env.fs, template_path)) {
         ctx.log('!', "File not exist " + template_path);
-        return;
+        return Outcome::done;
     }
     ctx.log('%', std::string(how.verb) + " template " + template_path + " to file " + output_path);
+    std::string text;
+    if (expand_template(ctx.tracker, ctx.message, template_path, TemplateTarget::file, text) ==
+        TemplateResult::body_unreadable) {
+        ctx.log('!', "Can't write file " + output_path);
+        return Outcome::failed;
+    }
     auto output = ctx.tracker.env.fs.open(output_path, how.mode);
     if (!output) {
         ctx.log('!', how.open_failure);
-        return;
+        return Outcome::done;
     }
-    std::string text;
-    expand_template(ctx.tracker, ctx.message, template_path, TemplateTarget::file, text);
     // A full disk must not pass unnoticed: whoever reads the file would
     // take half a text for the whole.
     const bool written = output->write(text.data(), text.size());
     if (!output->close() || !written)
         ctx.log('!', "Can't write file " + output_path);
+    return Outcome::done;
 }
 
 Outcome append_to_file(ScriptContext& ctx) {
-    template_to_file(ctx, kAppend);
-    return Outcome::done;
+    return template_to_file(ctx, kAppend);
 }
 
 Outcome write_to_file(ScriptContext& ctx) {
-    template_to_file(ctx, kWrite);
-    return Outcome::done;
+    return template_to_file(ctx, kWrite);
 }
 
 }  // namespace

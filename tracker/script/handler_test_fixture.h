@@ -36,17 +36,12 @@ protected:
     // reader leaves it for the scripts.
     void open_message(const std::string& body = "Hello\r") {
         node.write(kMessageName, encode_message_header(header) + body);
-        message.header = header;
-        message.file = fs.open(tracker.message_path, platform::OpenMode::read_write);
-        ASSERT_TRUE(message.file);
+        message.file = OpenMessage();
+        ASSERT_TRUE(message.file.open(fs, tracker.message_path));
     }
 
     // As the runner leaves things after MOVE or DELETE.
-    void close_message() {
-        message.file->close();
-        message.file.reset();
-        message.message_closed = true;
-    }
+    void close_message() { message.file.close(); }
 
     std::string message_on_disk() const { return node.read(kMessageName); }
 

@@ -19,7 +19,7 @@ protected:
     }
     // The file as the in-memory header and the untouched body make it.
     void expect_file_matches_memory() const {
-        EXPECT_EQ(message_on_disk(), encode_message_header(message.header) + kBody);
+        EXPECT_EQ(message_on_disk(), encode_message_header(message.file.header()) + kBody);
     }
 };
 
@@ -52,15 +52,15 @@ TEST_F(HeaderActionTest, EachAttributeActionChangesOnlyItsBitOnDisk) {
     open_message(kBody);
     std::vector<std::string> expected_log;
     for (const AttributePair& p : kAttributePairs) {
-        message.header.attributes = 0x0400;
+        message.file.header().attributes = 0x0400;
         run_command(p.set, "");
-        EXPECT_EQ(message.header.attributes, 0x0400 | p.mask) << p.name;
+        EXPECT_EQ(message.file.header().attributes, 0x0400 | p.mask) << p.name;
         EXPECT_EQ(attributes_on_disk(), 0x0400 | p.mask) << p.name;
         expected_log.push_back(logged('#', std::string("Seting ") + p.name + " Flag"));
 
-        message.header.attributes = 0xFFFF;
+        message.file.header().attributes = 0xFFFF;
         run_command(p.clear, "");
-        EXPECT_EQ(message.header.attributes, 0xFFFF & ~p.mask) << p.name;
+        EXPECT_EQ(message.file.header().attributes, 0xFFFF & ~p.mask) << p.name;
         EXPECT_EQ(attributes_on_disk(), 0xFFFF & ~p.mask) << p.name;
         expected_log.push_back(logged('#', std::string("Cleaning ") + p.name + " Flag"));
     }
@@ -72,14 +72,13 @@ TEST_F(HeaderActionTest, EachAttributeActionChangesOnlyItsBitOnDisk) {
 // SET action leaves its field as text and NUL fill, also when the text is
 // the old one and bytes of an older text lay behind its terminator.
 TEST_F(HeaderActionTest, FullWidthTextsAreReadWholeAndSetTextsLeaveTheFieldClean) {
-    open_message(kBody);
-    std::string bytes = message_on_disk();
+    std::string bytes = encode_message_header(header) + kBody;
     bytes.replace(stored_message::kFromName, 36, std::string(36, 'A'));
     bytes.replace(stored_message::kSubject, 12, std::string("Old\0old tail", 12));
     node.write(kMessageName, bytes);
-    message.header = decode_message_header(bytes);
+    ASSERT_TRUE(message.file.open(fs, tracker.message_path));
     EXPECT_TRUE(test(Command::FROMNAME, std::string(36, 'A')));
-    EXPECT_EQ(message.header.from_name.size(), 36u);
+    EXPECT_EQ(message.file.header().from_name.size(), 36u);
 
     run_command(Command::SETSUBJ, "Old");
     const std::string file = message_on_disk();
@@ -90,12 +89,12 @@ TEST_F(HeaderActionTest, FullWidthTextsAreReadWholeAndSetTextsLeaveTheFieldClean
 TEST_F(HeaderActionTest, SettingASetBitStillRewritesTheWholeHeader) {
     header.attributes = 0x0001;
     open_message(kBody);
-    message.header.to_name = "Changed Earlier";  // goes along with the rewrite
+    message.file.header().to_name = "Changed Earlier";  // goes along with the rewrite
     run.current_result = false;
     run.saved_result = true;
     run_command(Command::SETPVT, "");
     expect_file_matches_memory();
-    EXPECT_EQ(message.header.attributes, 0x0001);
+    EXPECT_EQ(message.file.header().attributes, 0x0001);
     EXPECT_EQ(log_lines(), std::vector<std::string>{logged('#', "Seting PVT Flag")});
     EXPECT_FALSE(run.current_result) << "actions leave the results alone";
     EXPECT_TRUE(run.saved_result);
@@ -116,9 +115,9 @@ TEST_F(HeaderActionTest, HeaderTextsAreReplacedAndLogged) {
     run_command(Command::SETSUBJ, "New  subject here");
     run_command(Command::SETFROMNAME, "Jane Roe");
     run_command(Command::SETTONAME, "");
-    EXPECT_EQ(message.header.subject, "New  subject here");
-    EXPECT_EQ(message.header.from_name, "Jane Roe");
-    EXPECT_EQ(message.header.to_name, "");
+    EXPECT_EQ(message.file.header().subject, "New  subject here");
+    EXPECT_EQ(message.file.header().from_name, "Jane Roe");
+    EXPECT_EQ(message.file.header().to_name, "");
     expect_file_matches_memory();
     EXPECT_EQ(message_on_disk().substr(36, 36), std::string(36, '\0'));
     EXPECT_EQ(log_lines(),
@@ -134,9 +133,9 @@ TEST_F(HeaderActionTest, LongTextsAreCutToTheirFields) {
     run_command(Command::SETSUBJ, std::string(80, 's'));
     run_command(Command::SETFROMNAME, std::string(40, 'f'));
     run_command(Command::SETTONAME, std::string(36, 't'));
-    EXPECT_EQ(message.header.subject, std::string(71, 's'));
-    EXPECT_EQ(message.header.from_name, std::string(35, 'f'));
-    EXPECT_EQ(message.header.to_name, std::string(35, 't'));
+    EXPECT_EQ(message.file.header().subject, std::string(71, 's'));
+    EXPECT_EQ(message.file.header().from_name, std::string(35, 'f'));
+    EXPECT_EQ(message.file.header().to_name, std::string(35, 't'));
     const std::string disk = message_on_disk();
     EXPECT_EQ(disk.substr(0, 36), std::string(35, 'f') + '\0');
     EXPECT_EQ(disk.substr(36, 36), std::string(35, 't') + '\0');
@@ -159,7 +158,7 @@ TEST_F(HeaderActionTest, StripPathLeavesTheBareFileNames) {
         header.subject = subject;
         open_message(kBody);
         run_command(Command::STRIPPATH, "");
-        EXPECT_EQ(message.header.subject, stripped) << subject;
+        EXPECT_EQ(message.file.header().subject, stripped) << subject;
         expect_file_matches_memory();
     }
     EXPECT_EQ(log_lines(), std::vector<std::string>{});
@@ -174,9 +173,9 @@ TEST_F(HeaderActionTest, ClosedMessageIsLeftAlone) {
                             Command::SETTONAME, Command::STRIPPATH})
         run_command(command, "C:\\X\\new.txt");
     EXPECT_EQ(message_on_disk(), disk_before);
-    EXPECT_EQ(message.header.attributes, 0x0001);
-    EXPECT_EQ(message.header.subject, "Hello World");
-    EXPECT_EQ(message.header.to_name, "Sysop");
+    EXPECT_EQ(message.file.header().attributes, 0x0001);
+    EXPECT_EQ(message.file.header().subject, "Hello World");
+    EXPECT_EQ(message.file.header().to_name, "Sysop");
     EXPECT_EQ(log_lines(), std::vector<std::string>(5, logged('!', "Message file does not exist")));
 }
 
@@ -199,25 +198,25 @@ TEST_F(HeaderActionTest, FailedHeaderWriteIsReportedNotLoggedAsDone) {
 TEST_F(HeaderActionTest, ZoneActionsChangeOnlyTheAnalysis) {
     open_message(kBody);
     const std::string disk_before = message_on_disk();
-    message.to_address = parse_address("1:234/56.7");
-    message.destination_text = "1:234/56.7";
-    message.from_address = parse_address("2:5020/100");
-    message.origin_text = "2:5020/100";
+    message.analysis.to_address = parse_address("1:234/56.7");
+    message.analysis.destination_text = "1:234/56.7";
+    message.analysis.from_address = parse_address("2:5020/100");
+    message.analysis.origin_text = "2:5020/100";
 
     run_command(Command::SETTOZONE, "2");
-    EXPECT_EQ(message.to_address, parse_address("2:234/56.7"));
-    EXPECT_EQ(message.destination_text, "2:234/56.7");
+    EXPECT_EQ(message.analysis.to_address, parse_address("2:234/56.7"));
+    EXPECT_EQ(message.analysis.destination_text, "2:234/56.7");
     EXPECT_TRUE(test(Command::TOZONE, "2"));
 
     run_command(Command::SETFROMZONE, "3");
-    EXPECT_EQ(message.origin_text, "3:5020/100");
+    EXPECT_EQ(message.analysis.origin_text, "3:5020/100");
     EXPECT_TRUE(test(Command::FROMZONE, "3"));
     EXPECT_TRUE(test(Command::FROMADR, "3:5020/100"));
 
     run_command(Command::SETFROMZONE, "zone");
-    EXPECT_EQ(message.origin_text, "0:5020/100");
+    EXPECT_EQ(message.analysis.origin_text, "0:5020/100");
     run_command(Command::SETTOZONE, "70000");
-    EXPECT_EQ(message.destination_text, "4464:234/56.7");
+    EXPECT_EQ(message.analysis.destination_text, "4464:234/56.7");
 
     EXPECT_EQ(message_on_disk(), disk_before);
     EXPECT_EQ(log_lines(), std::vector<std::string>{});

@@ -29,9 +29,9 @@ Outcome set_header_text(ScriptContext& ctx) {
     const TextAction& a = row_of(kTextActions, ctx.command);
     if (ctx.message_gone())
         return Outcome::done;
-    replace_header_text(ctx.message.header, a.field, ctx.rest());
+    replace_header_text(ctx.message.file.header(), a.field, ctx.rest());
     if (rewrite_message_header(ctx))
-        ctx.log('#', a.log_text + ctx.message.header.*a.text);
+        ctx.log('#', a.log_text + ctx.message.file.header().*a.text);
     return Outcome::done;
 }
 
@@ -51,7 +51,8 @@ std::string bare_file_names(const std::string& subject) {
 Outcome strippath(ScriptContext& ctx) {
     if (ctx.message_gone())
         return Outcome::done;
-    ctx.message.header.subject = bare_file_names(ctx.message.header.subject);
+    std::string& subject = ctx.message.file.header().subject;
+    subject = bare_file_names(subject);
     rewrite_message_header(ctx);
     return Outcome::done;
 }

@@ -16,24 +16,20 @@ namespace {
 // directory named by the argument text. On any failure, nothing is placed
 // and `failure` is logged.
 std::optional<std::string> place_copy(ScriptContext& ctx, const char* failure) {
-    NewMessage copy = open_new_message(ctx.tracker, ctx.rest());
+    std::optional<std::string> bytes = message_copy(ctx.message.file);
+    if (!bytes)
+        ctx.log('!', kUnreadableMessage);
     std::optional<std::string> path;
-    if (copy.ok()) {
-        if (std::optional<std::string> bytes = message_copy(ctx.message)) {
+    if (bytes) {
+        NewMessage copy = open_new_message(ctx.tracker, ctx.rest());
+        if (copy.ok()) {
             copy.content = std::move(*bytes);
             path = copy.publish();
         }
     }
-    if (!path) {
+    if (!path)
         ctx.log('!', failure);
-    }
     return path;
-}
-
-void close_message_file(MessageState& message) {
-    if (message.file)
-        message.file->close();
-    message.file.reset();
 }
 
 // The original goes only once its copy is complete on disk; a failed copy
@@ -44,11 +40,9 @@ Outcome move(ScriptContext& ctx) {
     const std::optional<std::string> path = place_copy(ctx, "Can't move message");
     if (!path)
         return Outcome::failed;
-    close_message_file(ctx.message);
     ctx.log('#', "Moved to " + *path);
-    if (!ctx.tracker.env.fs.remove(ctx.tracker.message_path))
+    if (!ctx.message.file.close_and_remove())
         ctx.log('!', "Permision denied to delete message file");
-    ctx.message.message_closed = true;
     return Outcome::done;
 }
 
@@ -65,21 +59,20 @@ Outcome copy(ScriptContext& ctx) {
 Outcome delete_message(ScriptContext& ctx) {
     if (ctx.message_gone())
         return Outcome::done;
-    close_message_file(ctx.message);
-    if (!keep_after_failed_hand_over(ctx.tracker, ctx.message)) {
-        if (ctx.tracker.env.fs.remove(ctx.tracker.message_path))
-            ctx.log('#', "Erased");
-        else
-            ctx.log('!', "Can't erase message file");
+    if (keep_on_delete(ctx.tracker.log, ctx.message)) {
+        ctx.message.file.close();
+    } else if (ctx.message.file.close_and_remove()) {
+        ctx.log('#', "Erased");
+    } else {
+        ctx.log('!', "Can't erase message file");
     }
-    ctx.message.message_closed = true;
     return Outcome::done;
 }
 
 // The names are taken as written: no attach directory, no wildcards. Only
 // the header in memory is read, so this works after MOVE or DELETE too.
 Outcome delete_attach(ScriptContext& ctx) {
-    for (const std::string& name : blank_separated_words(ctx.message.header.subject)) {
+    for (const std::string& name : blank_separated_words(ctx.message.file.header().subject)) {
         if (ctx.tracker.env.fs.remove(name))
             ctx.log('#', "Erased " + name);
         else

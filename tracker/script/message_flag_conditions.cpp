@@ -14,15 +14,16 @@ struct ReaderTest {
 };
 
 constexpr ReaderTest kReaderTests[] = {
-    {Command::LOOP, [](const ScriptContext& c) { return c.message.loop; }},
-    {Command::DUPE, [](const ScriptContext& c) { return c.message.duplicate; }},
-    {Command::VIA, [](const ScriptContext& c) { return c.message.has_via; }},
-    {Command::INTL, [](const ScriptContext& c) { return !c.message.intl_dest_text.empty(); }},
-    {Command::MSGID, [](const ScriptContext& c) { return !c.message.msgid_text.empty(); }},
-    {Command::EMPTY, [](const ScriptContext& c) { return c.message.no_text; }},
+    {Command::LOOP, [](const ScriptContext& c) { return c.message.analysis.loop; }},
+    {Command::DUPE, [](const ScriptContext& c) { return c.message.analysis.duplicate; }},
+    {Command::VIA, [](const ScriptContext& c) { return c.message.analysis.has_via; }},
+    {Command::INTL,
+     [](const ScriptContext& c) { return !c.message.analysis.intl_dest_text.empty(); }},
+    {Command::MSGID, [](const ScriptContext& c) { return !c.message.analysis.msgid_text.empty(); }},
+    {Command::EMPTY, [](const ScriptContext& c) { return c.message.analysis.no_text; }},
     {Command::UUE,
      [](const ScriptContext& c) {
-         return c.message.uue_count > c.tracker.config.record.uue_threshold;
+         return c.message.analysis.uue_count > c.tracker.config.record.uue_threshold;
      }},
 };
 
@@ -43,19 +44,19 @@ bool index_missing(ScriptContext& ctx) {
 
 struct ListingTest {
     Command command;
-    NetAddress MessageState::*address;
+    NetAddress MessageAnalysis::*address;
 };
 
 constexpr ListingTest kListingTests[] = {
-    {Command::TOLISTED, &MessageState::to_address},
-    {Command::FROMLISTED, &MessageState::from_address},
+    {Command::TOLISTED, &MessageAnalysis::to_address},
+    {Command::FROMLISTED, &MessageAnalysis::from_address},
 };
 
 Outcome listing_test(ScriptContext& ctx) {
     if (index_missing(ctx))
         return Outcome::done;
     const ListingTest& t = row_of(kListingTests, ctx.command);
-    ctx.set_condition(ctx.tracker.config.index.find_node(ctx.message.*t.address));
+    ctx.set_condition(ctx.tracker.config.index.find_node(ctx.message.analysis.*t.address));
     return Outcome::done;
 }
 
@@ -79,12 +80,13 @@ Outcome reader_test(ScriptContext& ctx) {
 // Reads the in-memory header, so SET and CLEAR earlier in the run count.
 Outcome attribute_test(ScriptContext& ctx) {
     const AttributeRow* row = attribute_of(ctx.command);
-    ctx.set_condition(row != nullptr && (ctx.message.header.attributes & row->mask) != 0);
+    ctx.set_condition(row != nullptr && (ctx.message.file.header().attributes & row->mask) != 0);
     return Outcome::done;
 }
 
 Outcome flags_word_test(ScriptContext& ctx) {
-    ctx.set_condition((ctx.message.flags & row_of(kFlagsWordTests, ctx.command).flag) != 0);
+    ctx.set_condition((ctx.message.analysis.flags & row_of(kFlagsWordTests, ctx.command).flag) !=
+                      0);
     return Outcome::done;
 }
 

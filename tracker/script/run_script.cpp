@@ -34,8 +34,9 @@ void take_prefixes(ScriptRun& run, std::string& line) {
 // Executes one command line; false when the script is to end.
 bool execute_line(Tracker& t, MessageState& message, ScriptRun& run,
                   const CommandHandlers& handlers, const std::string& raw) {
-    ScriptContext ctx{t,  message,       run, expand_line_macros(t, message, run.time, raw),
-                      {}, Command::none, 0};
+    ScriptContext ctx{
+        t,  message,       run, expand_line_macros(t.config.record, message, run.time, raw),
+        {}, Command::none, 0};
     take_prefixes(run, ctx.line);
     ctx.keyword = ctx.next_word();
     t.log.write('~', "Parsing script command : '" + ctx.keyword + "'");
@@ -49,7 +50,7 @@ bool execute_line(Tracker& t, MessageState& message, ScriptRun& run,
 }
 
 bool message_removed(const Tracker& t, const MessageState& message) {
-    return t.config.record.removed_message_mode != 0 && message.message_closed;
+    return t.config.record.removed_message_mode != 0 && message.file.closed();
 }
 
 }  // namespace
@@ -98,7 +99,7 @@ void run_script(Tracker& t, MessageState& message, const CommandHandlers& handle
 void run_scripts(Tracker& t, MessageState& message, const CommandHandlers& handlers) {
     for (const MaskEntry& entry : t.config.scripts) {
         run_script(t, message, handlers, entry.script_file);
-        if (t.config.record.removed_message_mode == 2 && message.message_closed)
+        if (t.config.record.removed_message_mode == 2 && message.file.closed())
             return;
     }
 }

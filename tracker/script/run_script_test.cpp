@@ -112,7 +112,7 @@ TEST_F(RunScriptFixture, RemovedMessageModeDecidesWhetherScriptsGoOn) {
     node.write("a.scr", "OUTLOG a\nOUTLOG a2\n");
     node.write("b.scr", "OUTLOG b\n");
     tracker.config.scripts = {{"a.scr"}, {"b.scr"}};
-    message.message_closed = true;  // as after MOVE or DELETE
+    ASSERT_TRUE(message.file.closed());  // never opened: as after MOVE or DELETE
     const std::pair<uint16_t, Lines> cases[] = {
         {0, {"-  a", "-  a2", "-  b"}},
         {1, {}},

@@ -10,20 +10,20 @@ namespace {
 
 struct ZoneAction {
     Command command;
-    NetAddress MessageState::*address;
-    std::string MessageState::*text;
+    NetAddress MessageAnalysis::*address;
+    std::string MessageAnalysis::*text;
 };
 
 constexpr ZoneAction kZoneActions[] = {
-    {Command::SETFROMZONE, &MessageState::from_address, &MessageState::origin_text},
-    {Command::SETTOZONE, &MessageState::to_address, &MessageState::destination_text},
+    {Command::SETFROMZONE, &MessageAnalysis::from_address, &MessageAnalysis::origin_text},
+    {Command::SETTOZONE, &MessageAnalysis::to_address, &MessageAnalysis::destination_text},
 };
 
 Outcome set_zone(ScriptContext& ctx) {
     const ZoneAction& a = row_of(kZoneActions, ctx.command);
-    NetAddress& address = ctx.message.*a.address;
+    NetAddress& address = ctx.message.analysis.*a.address;
     address.zone = static_cast<uint16_t>(decimal_value(ctx.rest()));
-    ctx.message.*a.text = format_address(address);
+    ctx.message.analysis.*a.text = format_address(address);
     return Outcome::done;
 }
 

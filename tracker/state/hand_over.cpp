@@ -1,8 +1,13 @@
 #include "tracker/state/hand_over.h"
 
-bool keep_after_failed_hand_over(Tracker& tracker, const MessageState& message) {
-    if (!message.hand_over_failed)
-        return false;
-    tracker.log.write('!', "Message kept: an earlier hand-over of it failed");
-    return true;
+bool keep_on_delete(Log& log, const MessageState& message) {
+    if (message.hand_over_failed) {
+        log.write('!', "Message kept: an earlier hand-over of it failed");
+        return true;
+    }
+    if (!message.file.readable()) {
+        log.write('!', "Message kept: it could not be read whole");
+        return true;
+    }
+    return false;
 }

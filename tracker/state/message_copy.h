@@ -1,20 +1,17 @@
-// The bytes of the current message as the actions that hand it on take
-// them. A read error yields nothing, so that no caller ever places a
-// truncated copy of a message and then erases the original.
+// The bytes of the current message as MOVE and COPY place it. An unreadable
+// message yields nothing, so that no caller ever places a truncated copy of
+// a message and then erases the original.
 #ifndef VORELIN_TRACKER_STATE_MESSAGE_COPY_H
 #define VORELIN_TRACKER_STATE_MESSAGE_COPY_H
 
 #include <optional>
 #include <string>
 
-#include "tracker/state/message_state.h"
+#include "tracker/state/open_message.h"
 
-// Every byte of the open message file after its header, to the end of the
-// file (a terminating NUL and anything after it included).
-std::optional<std::string> read_bytes_after_header(const MessageState& message);
-
-// What MOVE and COPY place: the header as the run holds it (with the edits
-// made so far), then every byte of the file after the header, unchanged.
-std::optional<std::string> message_copy(const MessageState& message);
+// The header as the run holds it (with the edits made so far), then every
+// byte of the file after the header, unchanged. Nothing when the message is
+// closed or unreadable.
+std::optional<std::string> message_copy(const OpenMessage& message);
 
 #endif

@@ -31,7 +31,7 @@ void ScriptContext::set_condition(bool result) {
 }
 
 bool ScriptContext::message_gone() {
-    if (!message.message_closed)
+    if (!message.file.closed())
         return false;
     log('!', "Message file does not exist");
     return true;
