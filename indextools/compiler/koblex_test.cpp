@@ -23,6 +23,7 @@ public:
             platform::write_whole_file(base_, path, "other run");
         return base_.open(path, mode);
     }
+    int last_error() const override { return base_.last_error(); }
     bool link(const std::string& f, const std::string& t) override { return base_.link(f, t); }
     bool rename(const std::string& f, const std::string& t) override { return base_.rename(f, t); }
     bool remove(const std::string& p) override { return base_.remove(p); }
