@@ -9,13 +9,17 @@ bool FileStatus::name_taken() const {
     return error == EEXIST;
 }
 
+std::string FileStatus::reason() const {
+    return std::strerror(error);
+}
+
 std::string FileStatus::message() const {
     if (ok())
         return "";
     std::string text = "cannot " + operation + " " + path;
     if (!to.empty())
         text += " to " + to;
-    return text + ": " + std::strerror(error);
+    return text + ": " + reason();
 }
 
 FileStatus file_failure(const FileSystem& fs, std::string operation, std::string path,

@@ -18,6 +18,8 @@ struct FileStatus {
 
     bool ok() const { return error == 0; }
     bool name_taken() const;  // EEXIST
+    // The system's words for the error: "No space left on device".
+    std::string reason() const;
 
     // "cannot write mail/x.tmp: No space left on device",
     // "cannot rename a~new to a: Is a directory"; empty when it went well.
