@@ -1,5 +1,7 @@
 #include "platform/staged_file.h"
 
+#include <cerrno>
+
 namespace platform {
 
 StagedFile::StagedFile(FileSystem& fs, std::string temporary)
@@ -36,8 +38,7 @@ FileStatus StagedFile::seal() {
         return FileStatus{"flush", temporary_, "", EBADF};
     const bool flushed = file_->flush();
     FileStatus status = flushed ? FileStatus{} : failure("flush");
-    // Closed even after a failed flush: a temporary that stays open cannot
-    // be removed cleanly everywhere.
+    // Closed even after a failed flush: such a file is never used again.
     if (!file_->close() && status.ok())
         status = failure("close");
     file_.reset();
