@@ -13,7 +13,9 @@ public:
     long read(void* buffer, size_t size) override {
         if (fs_.should_fail(FsOp::read, path_))
             return -1;
-        return base_->read(buffer, size);
+        const long n = base_->read(buffer, size);
+        fs_.from_base(n >= 0);
+        return n;
     }
 
     bool write(const void* data, size_t size) override {
@@ -25,23 +27,36 @@ public:
                 base_->write(data, static_cast<size_t>(fits));
             return false;
         }
-        return base_->write(data, size);
+        return fs_.from_base(base_->write(data, size));
     }
 
-    bool seek(uint64_t offset) override { return base_->seek(offset); }
-    std::optional<uint64_t> size() override { return base_->size(); }
+    bool seek(uint64_t offset) override { return fs_.from_base(base_->seek(offset)); }
+
+    std::optional<uint64_t> size() override {
+        auto size = base_->size();
+        fs_.from_base(size.has_value());
+        return size;
+    }
+
+    bool truncate(uint64_t size) override {
+        if (fs_.should_fail(FsOp::truncate, path_))
+            return false;
+        return fs_.from_base(base_->truncate(size));
+    }
 
     bool flush() override {
         if (fs_.should_fail(FsOp::flush, path_))
             return false;
-        return base_->flush();
+        return fs_.from_base(base_->flush());
     }
 
+    // The file is closed underneath even when the close is to fail, as a
+    // system closes the descriptor whatever close() reports.
     bool close() override {
         if (closed_)
             return true;
         closed_ = true;
-        const bool ok = base_->close();
+        const bool ok = fs_.from_base(base_->close());
         return !fs_.should_fail(FsOp::close, path_) && ok;
     }
 
@@ -54,9 +69,10 @@ private:
 
 }  // namespace
 
-void FaultFileSystem::fail_nth(FsOp op, int nth) {
+void FaultFileSystem::fail_nth(FsOp op, int nth, int error) {
     const auto i = static_cast<size_t>(op);
     fail_at_[i] = calls_[i] + nth;
+    fail_error_[i] = error;
 }
 
 bool FaultFileSystem::should_fail(FsOp op, const std::string& path) {
@@ -64,7 +80,10 @@ bool FaultFileSystem::should_fail(FsOp op, const std::string& path) {
         return false;
     const auto i = static_cast<size_t>(op);
     ++calls_[i];
-    return fail_at_[i] != 0 && calls_[i] == fail_at_[i];
+    if (fail_at_[i] == 0 || calls_[i] != fail_at_[i])
+        return false;
+    last_error_ = fail_error_[i];
+    return true;
 }
 
 uint64_t FaultFileSystem::take_space(const std::string& path, uint64_t size) {
@@ -73,45 +92,57 @@ uint64_t FaultFileSystem::take_space(const std::string& path, uint64_t size) {
     }
     const uint64_t fits = std::min(size, *space_left_);
     *space_left_ -= fits;
+    if (fits < size)
+        last_error_ = ENOSPC;
     return fits;
+}
+
+bool FaultFileSystem::from_base(bool ok) {
+    if (!ok)
+        last_error_ = base_.last_error();
+    return ok;
 }
 
 std::unique_ptr<File> FaultFileSystem::open(const std::string& path, OpenMode mode) {
     if (should_fail(FsOp::open, path))
         return nullptr;
     auto file = base_.open(path, mode);
-    if (!file)
+    if (!from_base(file != nullptr))
         return nullptr;
     return std::make_unique<FaultFile>(*this, path, std::move(file));
 }
 
 bool FaultFileSystem::link(const std::string& from, const std::string& to) {
-    return !should_fail(FsOp::link, to) && base_.link(from, to);
+    return !should_fail(FsOp::link, to) && from_base(base_.link(from, to));
 }
 
 bool FaultFileSystem::rename(const std::string& from, const std::string& to) {
-    return !should_fail(FsOp::rename, to) && base_.rename(from, to);
+    return !should_fail(FsOp::rename, to) && from_base(base_.rename(from, to));
 }
 
 bool FaultFileSystem::remove(const std::string& path) {
-    return !should_fail(FsOp::remove, path) && base_.remove(path);
+    return !should_fail(FsOp::remove, path) && from_base(base_.remove(path));
 }
 
 bool FaultFileSystem::make_directory(const std::string& path) {
-    return !should_fail(FsOp::make_directory, path) && base_.make_directory(path);
+    return !should_fail(FsOp::make_directory, path) && from_base(base_.make_directory(path));
 }
 
 std::optional<FileInfo> FaultFileSystem::stat(const std::string& path) {
     if (should_fail(FsOp::stat, path))
         return std::nullopt;
-    return base_.stat(path);
+    auto info = base_.stat(path);
+    from_base(info.has_value());
+    return info;
 }
 
 std::optional<std::vector<std::string>> FaultFileSystem::list_directory(
     const std::string& directory) {
     if (should_fail(FsOp::list, directory))
         return std::nullopt;
-    return base_.list_directory(directory);
+    auto names = base_.list_directory(directory);
+    from_base(names.has_value());
+    return names;
 }
 
 }  // namespace platform

@@ -1,10 +1,13 @@
 // A file system for tests that fails on demand: the Nth call of an operation,
 // or every write once a byte budget ("the disk") is used up. Everything else
-// is passed to the file system underneath.
+// is passed to the file system underneath. A failure it makes up carries an
+// error number as the system's would: EIO unless the test names another,
+// ENOSPC for the full disk.
 #ifndef VORELIN_PLATFORM_FAULT_FILE_SYSTEM_H
 #define VORELIN_PLATFORM_FAULT_FILE_SYSTEM_H
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +20,7 @@ enum class FsOp {
     open,
     read,
     write,
+    truncate,
     flush,
     close,
     link,
@@ -32,8 +36,8 @@ class FaultFileSystem final : public FileSystem {
 public:
     explicit FaultFileSystem(FileSystem& base) : base_(base) {}
 
-    // The `nth` call (counted from 1, from now on) of `op` fails.
-    void fail_nth(FsOp op, int nth);
+    // The `nth` call (counted from 1, from now on) of `op` fails with `error`.
+    void fail_nth(FsOp op, int nth, int error = EIO);
     // Writes after `bytes` more bytes fail; the write that crosses the limit
     // puts only what fits on the disk, as a full disk does.
     void set_space_left(uint64_t bytes) { space_left_ = bytes; }
@@ -41,6 +45,7 @@ public:
     void only_paths_containing(std::string text) { path_filter_ = std::move(text); }
     int calls(FsOp op) const { return calls_[static_cast<size_t>(op)]; }
 
+    int last_error() const override { return last_error_; }
     std::unique_ptr<File> open(const std::string& path, OpenMode mode) override;
     bool link(const std::string& from, const std::string& to) override;
     bool rename(const std::string& from, const std::string& to) override;
@@ -49,16 +54,22 @@ public:
     std::optional<FileInfo> stat(const std::string& path) override;
     std::optional<std::vector<std::string>> list_directory(const std::string& directory) override;
 
-    // Counts the call of `op` on `path`; true when it is to fail.
+    // Counts the call of `op` on `path`; true (and the error noted) when it
+    // is to fail.
     bool should_fail(FsOp op, const std::string& path);
-    // How many of `size` bytes a write may put on the disk.
+    // How many of `size` bytes a write may put on the disk; ENOSPC is noted
+    // when that is fewer.
     uint64_t take_space(const std::string& path, uint64_t size);
+    // Passes on the outcome of a call underneath, noting its error.
+    bool from_base(bool ok);
 
 private:
     static constexpr size_t kOps = static_cast<size_t>(FsOp::count_);
     FileSystem& base_;
     std::array<int, kOps> calls_{};
     std::array<int, kOps> fail_at_{};
+    std::array<int, kOps> fail_error_{};
+    int last_error_ = 0;
     std::optional<uint64_t> space_left_;
     std::string path_filter_;
 };

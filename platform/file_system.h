@@ -33,6 +33,8 @@ public:
     virtual bool write(const void* data, size_t size) = 0;
     virtual bool seek(uint64_t offset) = 0;
     virtual std::optional<uint64_t> size() = 0;
+    // Cuts the file to `size` bytes (or lengthens it with zeros).
+    virtual bool truncate(uint64_t size) = 0;
     // Pushes written data to the disk.
     virtual bool flush() = 0;
     // True when the file closed cleanly; further calls do nothing.
@@ -45,9 +47,13 @@ struct FileInfo {
     std::time_t modified = 0;
 };
 
+// A failed call answers false, null or nothing; last_error() then says why.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
+    // The system's error number (errno) of the last call that failed, through
+    // this file system or a file it opened.
+    virtual int last_error() const = 0;
     // Null when the file cannot be opened in that mode.
     virtual std::unique_ptr<File> open(const std::string& path, OpenMode mode) = 0;
     // Makes `to` a second name of `from`; fails when `to` exists.

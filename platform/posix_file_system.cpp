@@ -10,21 +10,32 @@
 namespace platform {
 namespace {
 
+// Notes errno in `error` when `ok` is false; passes `ok` on.
+bool noted(bool ok, int& error) {
+    if (!ok)
+        error = errno != 0 ? errno : EIO;
+    return ok;
+}
+
 class PosixFile final : public File {
 public:
-    explicit PosixFile(int fd) : fd_(fd) {}
+    PosixFile(int fd, int& error) : fd_(fd), error_(error) {}
     ~PosixFile() override { close(); }
 
     long read(void* buffer, size_t size) override {
-        if (fd_ < 0)
+        if (fd_ < 0) {
+            closed();
             return -1;
+        }
         size_t done = 0;
         while (done < size) {
             const ssize_t n = ::read(fd_, static_cast<char*>(buffer) + done, size - done);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n < 0)
+            if (n < 0) {
+                error_ = errno;
                 return -1;
+            }
             if (n == 0)
                 break;
             done += static_cast<size_t>(n);
@@ -34,42 +45,64 @@ public:
 
     bool write(const void* data, size_t size) override {
         if (fd_ < 0)
-            return false;
+            return closed();
         size_t done = 0;
         while (done < size) {
             const ssize_t n = ::write(fd_, static_cast<const char*>(data) + done, size - done);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0)
+            if (n <= 0) {
+                // A write that takes nothing without an error has hit a full disk.
+                error_ = n < 0 ? errno : ENOSPC;
                 return false;
+            }
             done += static_cast<size_t>(n);
         }
         return true;
     }
 
     bool seek(uint64_t offset) override {
-        return fd_ >= 0 && ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;
+        if (fd_ < 0)
+            return closed();
+        return noted(::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0, error_);
     }
 
     std::optional<uint64_t> size() override {
         struct stat st;
-        if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+        if (fd_ < 0 || !noted(::fstat(fd_, &st) == 0, error_))
             return std::nullopt;
         return static_cast<uint64_t>(st.st_size);
     }
 
-    bool flush() override { return fd_ >= 0 && ::fdatasync(fd_) == 0; }
+    bool truncate(uint64_t size) override {
+        if (fd_ < 0)
+            return closed();
+        return noted(::ftruncate(fd_, static_cast<off_t>(size)) == 0, error_);
+    }
+
+    bool flush() override {
+        if (fd_ < 0)
+            return closed();
+        return noted(::fdatasync(fd_) == 0, error_);
+    }
 
     bool close() override {
         if (fd_ < 0)
             return true;
         const int rc = ::close(fd_);
         fd_ = -1;
-        return rc == 0;
+        return noted(rc == 0, error_);
     }
 
 private:
+    // Any use after close fails the way the system would.
+    bool closed() {
+        error_ = EBADF;
+        return false;
+    }
+
     int fd_;
+    int& error_;
 };
 
 int open_flags(OpenMode mode) {
@@ -90,37 +123,47 @@ int open_flags(OpenMode mode) {
 
 class PosixFileSystem final : public FileSystem {
 public:
+    int last_error() const override { return error_; }
+
     std::unique_ptr<File> open(const std::string& path, OpenMode mode) override {
-        if (path.empty())
+        if (path.empty()) {
+            error_ = ENOENT;
             return nullptr;
+        }
         const int fd = ::open(path.c_str(), open_flags(mode) | O_CLOEXEC, 0666);
-        if (fd < 0)
+        if (!noted(fd >= 0, error_))
             return nullptr;
-        return std::make_unique<PosixFile>(fd);
+        return std::make_unique<PosixFile>(fd, error_);
     }
 
     bool link(const std::string& from, const std::string& to) override {
-        return ::link(from.c_str(), to.c_str()) == 0;
+        return noted(::link(from.c_str(), to.c_str()) == 0, error_);
     }
 
     bool rename(const std::string& from, const std::string& to) override {
-        return ::rename(from.c_str(), to.c_str()) == 0;
+        return noted(::rename(from.c_str(), to.c_str()) == 0, error_);
     }
 
     bool remove(const std::string& path) override {
         struct stat st;
-        if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            error_ = EISDIR;
             return false;
-        return ::unlink(path.c_str()) == 0;
+        }
+        return noted(::unlink(path.c_str()) == 0, error_);
     }
 
     bool make_directory(const std::string& path) override {
-        return ::mkdir(path.c_str(), 0777) == 0;
+        return noted(::mkdir(path.c_str(), 0777) == 0, error_);
     }
 
     std::optional<FileInfo> stat(const std::string& path) override {
         struct stat st;
-        if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        if (path.empty()) {
+            error_ = ENOENT;
+            return std::nullopt;
+        }
+        if (!noted(::stat(path.c_str(), &st) == 0, error_))
             return std::nullopt;
         FileInfo info;
         info.is_directory = S_ISDIR(st.st_mode);
@@ -131,7 +174,7 @@ public:
 
     std::optional<std::vector<std::string>> list_directory(const std::string& directory) override {
         DIR* dir = ::opendir(directory.c_str());
-        if (dir == nullptr)
+        if (!noted(dir != nullptr, error_))
             return std::nullopt;
         std::vector<std::string> names;
         while (const dirent* entry = ::readdir(dir)) {
@@ -142,6 +185,9 @@ public:
         ::closedir(dir);
         return names;
     }
+
+private:
+    int error_ = 0;
 };
 
 }  // namespace

@@ -1,21 +1,27 @@
 #include "setup/file_set_replacement.h"
 
+#include <memory>
+
+#include "platform/staged_file.h"
+
 namespace {
 
 struct Slot {
     const FileImage& image;
-    std::string new_path;
+    std::unique_ptr<platform::StagedFile> new_file;  // staged under "<name>~new"
     std::string old_path;
-    bool new_written = false;  // new_path is ours and still there
-    bool old_kept = false;     // old_path is a second name of the old file
-    bool moved = false;        // the new file stands under the real name
+    bool old_kept = false;  // old_path is a second name of the old file
+    bool moved = false;     // the new file stands under the real name
 };
 
 class FileSetReplacement {
 public:
     FileSetReplacement(platform::FileSystem& fs, const std::vector<FileImage>& images) : fs_(fs) {
-        for (const FileImage& image : images)
-            slots_.push_back({image, image.name + kNewSuffix, image.name + kOldSuffix});
+        for (const FileImage& image : images) {
+            slots_.push_back({image,
+                              std::make_unique<platform::StagedFile>(fs, image.name + kNewSuffix),
+                              image.name + kOldSuffix});
+        }
     }
 
     Replacement run() {
@@ -32,25 +38,26 @@ private:
     void fail(const std::string& text) { result_.messages.push_back(text); }
 
     // A name left by an interrupted run is not ours to overwrite.
-    void fail_to_create(const std::string& path, const char* what) {
-        if (fs_.stat(path))
+    void fail_to_create(const platform::FileStatus& status, const std::string& path,
+                        const char* what) {
+        if (status.name_taken())
             fail(path + " exists, left by an interrupted run; remove it and try again");
         else
-            fail(std::string("cannot ") + what + " " + path);
+            fail(std::string("cannot ") + what + " " + path + ": " + status.reason());
     }
 
     bool write_new_file(Slot& slot) {
-        auto file = fs_.open(slot.new_path, platform::OpenMode::create_exclusive);
-        if (!file) {
-            fail_to_create(slot.new_path, "create");
+        platform::StagedFile& file = *slot.new_file;
+        const platform::FileStatus created = file.create();
+        if (!created.ok()) {
+            fail_to_create(created, file.temporary(), "create");
             return false;
         }
-        slot.new_written = true;
-        const std::string& bytes = slot.image.bytes;
-        const bool written = file->write(bytes.data(), bytes.size()) && file->flush();
-        const bool closed = file->close();
-        if (!written || !closed) {
-            fail("cannot write " + slot.new_path);
+        platform::FileStatus status = file.write(slot.image.bytes);
+        if (status.ok())
+            status = file.seal();
+        if (!status.ok()) {
+            fail("cannot write " + file.temporary() + ": " + status.reason());
             return false;
         }
         return true;
@@ -72,13 +79,15 @@ private:
                 slot.old_kept = true;
                 continue;
             }
+            const platform::FileStatus kept =
+                platform::file_failure(fs_, "link", slot.image.name, slot.old_path);
             const auto old = fs_.stat(slot.image.name);
             if (!old)
                 continue;
             if (old->is_directory)
                 fail(slot.image.name + " is a directory");
             else
-                fail_to_create(slot.old_path, "keep the old file as");
+                fail_to_create(kept, slot.old_path, "keep the old file as");
             return false;
         }
         return true;
@@ -86,11 +95,11 @@ private:
 
     bool move_new_files() {
         for (Slot& slot : slots_) {
-            if (!fs_.rename(slot.new_path, slot.image.name)) {
-                fail("cannot rename " + slot.new_path + " to " + slot.image.name);
+            const platform::FileStatus moved = slot.new_file->replace(slot.image.name);
+            if (!moved.ok()) {
+                fail(moved.message());
                 return false;
             }
-            slot.new_written = false;
             slot.moved = true;
         }
         return true;
@@ -114,8 +123,9 @@ private:
         for (Slot& slot : slots_) {
             if (slot.moved)
                 put_back(slot);
-            if (slot.new_written && !fs_.remove(slot.new_path))
-                fail("cannot remove " + slot.new_path);
+            const platform::FileStatus discarded = slot.new_file->discard();
+            if (!discarded.ok())
+                fail(discarded.message());
             // An old name not needed for putting back is only a second name.
             if (slot.old_kept && !slot.moved && !fs_.remove(slot.old_path))
                 fail("cannot remove " + slot.old_path);

@@ -2,10 +2,10 @@
 // never starts on a new vorelin.cfg beside an old vorelin.dmn, and a full
 // disk never leaves a half-written configuration file.
 //
-// Each new file is written to "<name>~new" in the same directory and pushed
-// to the disk; each old file gets a second name "<name>~old"; then the new
-// files are renamed over the old ones. A failure at any step puts back what
-// was already replaced and removes every "~new" and "~old" file.
+// Each new file is staged as "<name>~new" in the same directory (written and
+// pushed to the disk, platform/staged_file.h); each old file gets a second
+// name "<name>~old"; then the new files are renamed over the old ones. A failure at any step puts
+// back what was already replaced and removes every "~new" and "~old" file.
 #ifndef VORELIN_SETUP_FILE_SET_REPLACEMENT_H
 #define VORELIN_SETUP_FILE_SET_REPLACEMENT_H
 

@@ -88,7 +88,8 @@ TEST_F(FileSetReplacementTest, AFullDiskKeepsTheOldFiles) {
     fs.set_space_left(40);
     const Replacement r = replace_files(fs, images(std::string(20, 'n')));
     EXPECT_FALSE(r.replaced);
-    EXPECT_EQ(r.messages, std::vector<std::string>{"cannot write " + dir.file("vorelin.aka~new")});
+    EXPECT_EQ(r.messages, std::vector<std::string>{"cannot write " + dir.file("vorelin.aka~new") +
+                                                   ": No space left on device"});
     EXPECT_EQ(contents()[0], "old vorelin.cfg");
     EXPECT_EQ(listing(), kFourNames);
 }

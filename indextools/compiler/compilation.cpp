@@ -10,7 +10,9 @@ void write_record(Compilation& c) {
 }
 
 void index_write_failed(Compilation& c) {
-    // A cut-short index would pass for a good one and leave nodes unlisted.
+    // A cut-short index would pass for a good one and leave nodes unlisted:
+    // the old index stays.
+    c.index.abandon();
     c.console.print("Can't write vorelin.ndx\n");
     fatal_exit(c.fs, 1);
 }

@@ -27,7 +27,8 @@ struct Compilation {
 // line. An index that can no longer be written ends the run with code 1.
 void write_record(Compilation& c);
 
-// The end of a run whose index could not be written completely.
+// The end of a run whose index could not be written completely; the old
+// index stays in place.
 [[noreturn]] void index_write_failed(Compilation& c);
 
 #endif

@@ -11,19 +11,20 @@ using Records = std::vector<IndexRecord>;
 
 struct ControlFixture : ::testing::Test {
     testsupport::TempDir dir;
-    std::string index_bytes;
     platform::StringConsole out;
     ProgressConsole console{out};
-    IndexWriter index{std::make_unique<StringFile>(index_bytes)};
+    IndexWriter index{platform::posix_file_system(), dir.file("vorelin.ndx")};
     Compilation c{platform::posix_file_system(), console, index, CompileContext{}};
+
+    ControlFixture() { EXPECT_TRUE(index.create().ok()); }
 
     void run(std::string control_text) {
         StringFile control(control_text);
         run_control_file(c, control);
     }
     Records written() {
-        index.finish();
-        return decode_index_records(index_bytes);
+        EXPECT_TRUE(index.finish());
+        return decode_index_records(dir.read("vorelin.ndx"));
     }
     std::string compiling(const std::string& name) {
         return "Compiling nodelist : " + dir.file(name) + "\n";

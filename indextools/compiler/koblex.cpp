@@ -41,17 +41,16 @@ void check_arguments(platform::Env& env, const std::vector<std::string>& args) {
     fatal_exit(env.fs, 0);
 }
 
-std::unique_ptr<platform::File> create_index(platform::Env& env) {
-    auto file = env.fs.open(kNodeIndexFile, platform::OpenMode::create_truncate);
-    if (!file) {
+void create_index(platform::Env& env, IndexWriter& index) {
+    if (!index.create().ok()) {
         env.console.write("Can't create vorelin.ndx\n");
         fatal_exit(env.fs, 1);
     }
-    return file;
 }
 
 void compile_index(platform::Env& env, platform::File& control) {
-    IndexWriter index(create_index(env));
+    IndexWriter index(env.fs, kNodeIndexFile);
+    create_index(env, index);
     ProgressConsole console(env.console);
     Compilation c{env.fs, console, index, CompileContext{}};
     run_control_file(c, control);

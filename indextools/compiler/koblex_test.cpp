@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/node_index_file.h"
 #include "platform/fault_file_system.h"
 #include "tests/support/scoped_chdir.h"
 #include "tests/support/temp_dir.h"
@@ -23,6 +24,7 @@ public:
             platform::write_whole_file(base_, path, "other run");
         return base_.open(path, mode);
     }
+    int last_error() const override { return base_.last_error(); }
     bool link(const std::string& f, const std::string& t) override { return base_.link(f, t); }
     bool rename(const std::string& f, const std::string& t) override { return base_.rename(f, t); }
     bool remove(const std::string& p) override { return base_.remove(p); }
@@ -63,6 +65,7 @@ TEST_F(KoblexInProcess, AnIndexThatCannotBeWrittenEndsWithCodeOne) {
     for (int i = 0; i < 10000; ++i)
         control += "ADDRESS 2:5020/" + std::to_string(i) + "\n";
     dir.write("koblex.ctl", control);
+    dir.write("vorelin.ndx", "old index");
     for (const uint64_t space : {uint64_t{800}, uint64_t{8 * 9999}}) {
         platform::FaultFileSystem fs(platform::posix_file_system());
         fs.only_paths_containing("vorelin.ndx");
@@ -71,7 +74,39 @@ TEST_F(KoblexInProcess, AnIndexThatCannotBeWrittenEndsWithCodeOne) {
         EXPECT_EQ(run(fs), 1) << space;
         EXPECT_TRUE(console.text().ends_with("Can't write vorelin.ndx\n")) << space;
         EXPECT_FALSE(dir.exists("vorelin.bsy"));
+        EXPECT_EQ(dir.read("vorelin.ndx"), "old index") << space;
+        EXPECT_FALSE(dir.exists("vorelin.ndx~new")) << space;
     }
+}
+
+TEST_F(KoblexInProcess, TheOldIndexStaysUntilTheNewOneIsWholeOnTheDisk) {
+    dir.write("koblex.ctl", "ADDRESS 2:5020/1\n");
+    dir.write("vorelin.ndx", "old index");
+    struct Case {
+        platform::FsOp op;
+        int code;
+        std::string console_end;
+    } cases[] = {
+        {platform::FsOp::open, 1, "Can't create vorelin.ndx\n"},
+        {platform::FsOp::flush, 1, "Can't write vorelin.ndx\n"},
+        {platform::FsOp::close, 1, "Can't write vorelin.ndx\n"},
+        {platform::FsOp::rename, 1, "Can't write vorelin.ndx\n"},
+    };
+    for (const Case& c : cases) {
+        platform::FaultFileSystem fs(platform::posix_file_system());
+        fs.only_paths_containing("vorelin.ndx");
+        fs.fail_nth(c.op, 1);
+        console = platform::StringConsole();
+        EXPECT_EQ(run(fs), c.code) << c.console_end;
+        EXPECT_TRUE(console.text().ends_with(c.console_end)) << console.text();
+        EXPECT_EQ(dir.read("vorelin.ndx"), "old index") << c.console_end;
+        EXPECT_FALSE(dir.exists("vorelin.ndx~new")) << c.console_end;
+        EXPECT_FALSE(dir.exists("vorelin.bsy"));
+    }
+    EXPECT_EQ(run(platform::posix_file_system()), 0);
+    EXPECT_EQ(decode_index_records(dir.read("vorelin.ndx")),
+              (std::vector<IndexRecord>{{2, 5020, 1, 0}}));
+    EXPECT_FALSE(dir.exists("vorelin.ndx~new"));
 }
 
 TEST_F(KoblexInProcess, AControlFileThatIsADirectoryCannotBeOpened) {

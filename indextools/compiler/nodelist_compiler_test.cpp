@@ -2,21 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include "indextools/compiler/string_file_for_test.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using Records = std::vector<IndexRecord>;
 
-// One compilation whose index lands in a string and whose console is not a
-// terminal.
+// One compilation whose index lands in a temporary directory and whose
+// console is not a terminal.
 struct CompileFixture : ::testing::Test {
-    std::string index_bytes;
+    testsupport::TempDir dir;
     platform::StringConsole out;
     ProgressConsole console{out};
-    IndexWriter index{std::make_unique<StringFile>(index_bytes)};
+    IndexWriter index{platform::posix_file_system(), dir.file("vorelin.ndx")};
     Compilation c{platform::posix_file_system(), console, index, CompileContext{}};
+
+    CompileFixture() { EXPECT_TRUE(index.create().ok()); }
 
     Records compile_lines(const std::vector<std::string>& lines) {
         for (const auto& line : lines)
@@ -24,8 +25,8 @@ struct CompileFixture : ::testing::Test {
         return written();
     }
     Records written() {
-        index.finish();
-        return decode_index_records(index_bytes);
+        EXPECT_TRUE(index.finish());
+        return decode_index_records(dir.read("vorelin.ndx"));
     }
 };
 

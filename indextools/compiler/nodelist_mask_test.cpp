@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "indextools/compiler/string_file_for_test.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -23,13 +22,13 @@ TEST(NumericExtension, NumbersOtherThanZeroAndTheZeroForms) {
 
 struct MaskFixture : ::testing::Test {
     testsupport::TempDir dir;
-    std::string index_bytes;
     platform::StringConsole out;
     ProgressConsole console{out};
-    IndexWriter index{std::make_unique<StringFile>(index_bytes)};
+    IndexWriter index{platform::posix_file_system(), dir.file("vorelin.ndx")};
     Compilation c{platform::posix_file_system(), console, index, CompileContext{}};
 
     MaskFixture() {
+        EXPECT_TRUE(index.create().ok());
         // Each list is one node line, so the records show which were compiled.
         dir.write("lists/NODELIST.130", ",130\n");
         dir.write("lists/NODELIST.123", ",123\n");
@@ -38,9 +37,9 @@ struct MaskFixture : ::testing::Test {
         dir.write("lists/NODELIST", ",998\n");
     }
     std::vector<uint16_t> nodes_written() {
-        index.finish();
+        EXPECT_TRUE(index.finish());
         std::vector<uint16_t> nodes;
-        for (const auto& r : decode_index_records(index_bytes))
+        for (const auto& r : decode_index_records(dir.read("vorelin.ndx")))
             nodes.push_back(r.node);
         return nodes;
     }

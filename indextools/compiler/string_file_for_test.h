@@ -32,6 +32,10 @@ public:
         return true;
     }
     std::optional<uint64_t> size() override { return bytes_.size(); }
+    bool truncate(uint64_t size) override {
+        bytes_.resize(static_cast<size_t>(size));
+        return true;
+    }
     bool flush() override { return true; }
     bool close() override { return true; }
 

@@ -89,6 +89,7 @@ public:
             return file;
         return std::make_unique<Huge>(std::move(file));
     }
+    int last_error() const override { return base_.last_error(); }
     bool link(const std::string& from, const std::string& to) override {
         return base_.link(from, to);
     }
@@ -111,6 +112,7 @@ private:
         bool write(const void* data, size_t size) override { return file->write(data, size); }
         bool seek(uint64_t offset) override { return file->seek(offset); }
         std::optional<uint64_t> size() override { return std::numeric_limits<uint64_t>::max(); }
+        bool truncate(uint64_t size) override { return file->truncate(size); }
         bool flush() override { return file->flush(); }
         bool close() override { return file->close(); }
         std::unique_ptr<platform::File> file;

@@ -6,6 +6,7 @@
 #include "platform/byte_fields.h"
 #include "platform/directory_search.h"
 #include "platform/path.h"
+#include "platform/staged_file.h"
 
 namespace {
 
@@ -59,26 +60,22 @@ std::optional<std::string> NewMessage::publish() {
     const std::string where = platform::directory_or_current(directory_);
 
     // Composed under a temporary name of our own that no *.msg mask matches.
-    std::string temporary;
-    std::unique_ptr<platform::File> file;
-    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        char name[32];
-        // Not taken from the serial counter: MSGID serials stay consecutive.
-        std::snprintf(name, sizeof name, "vorelin-%08lx-%u.tmp",
-                      static_cast<unsigned long>(tracker_->env.clock.now()),
-                      tracker_->temporary_names++);
-        temporary = platform::join_path(directory_, name);
-        file = fs.open(temporary, platform::OpenMode::create_exclusive);
-        if (!file && !fs.stat(temporary))
-            break;  // not a name clash: the directory is unusable
+    std::optional<platform::StagedFile> file;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        file.emplace(fs, temporary_name());
+        const platform::FileStatus created = file->create();
+        if (created.ok())
+            break;
+        file.reset();
+        if (!created.name_taken())
+            break;  // the directory is unusable
     }
     if (!file) {
         tracker_->log.write('!', "Can't create new message file in " + where);
         return std::nullopt;
     }
-    const bool written = file->write(content.data(), content.size()) && file->flush();
-    if (!file->close() || !written) {
-        fs.remove(temporary);
+    if (!file->write(content).ok() || !file->seal().ok()) {
+        file->discard();
         tracker_->log.write('!', "Can't write new message file in " + where);
         return std::nullopt;
     }
@@ -86,17 +83,26 @@ std::optional<std::string> NewMessage::publish() {
     uint16_t number = static_cast<uint16_t>(highest_ + 1);
     for (int tries = 0; tries < 65536; ++tries, ++number) {
         const std::string path = platform::join_path(directory_, message_name(number));
-        if (fs.link(temporary, path)) {
-            fs.remove(temporary);
+        const platform::FileStatus published = file->publish_as(path);
+        if (published.ok()) {
             update_lastread(number);
             return path;
         }
-        if (!fs.stat(path))
+        if (!published.name_taken())
             break;  // not taken by someone else: the link itself fails
     }
-    fs.remove(temporary);
+    file->discard();
     tracker_->log.write('!', "Can't create new message file in " + where);
     return std::nullopt;
+}
+
+std::string NewMessage::temporary_name() {
+    char name[32];
+    // Not taken from the serial counter: MSGID serials stay consecutive.
+    std::snprintf(name, sizeof name, "vorelin-%08lx-%u.tmp",
+                  static_cast<unsigned long>(tracker_->env.clock.now()),
+                  tracker_->temporary_names++);
+    return platform::join_path(directory_, name);
 }
 
 void NewMessage::update_lastread(uint16_t number) {

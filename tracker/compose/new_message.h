@@ -34,6 +34,7 @@ private:
     NewMessage(Tracker& tracker, std::string directory)
         : tracker_(&tracker), directory_(std::move(directory)) {}
 
+    std::string temporary_name();
     void update_lastread(uint16_t number);
 
     Tracker* tracker_;

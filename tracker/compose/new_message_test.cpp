@@ -125,4 +125,31 @@ TEST_F(NewMessageFixture, FailuresPublishNothingAndAreLogged) {
                                         "!  Can't create missing/lastread."}));
 }
 
+TEST_F(NewMessageFixture, ALateFailureLeavesNeitherTemporaryNorMessageNorNewLastread) {
+    struct Case {
+        platform::FsOp op;
+        std::string on;  // the temporary, or the message's name
+        std::string log_line;
+    } cases[] = {
+        {platform::FsOp::close, ".tmp", "!  Can't write new message file in mail"},
+        {platform::FsOp::link, "6.msg", "!  Can't create new message file in mail"},
+    };
+    for (const Case& c : cases) {
+        platform::FaultFileSystem faulty(platform::posix_file_system());
+        Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
+        t.config.record = node.config;
+        t.config.record.use_lastread = 1;
+        node.write("mail/lastread", std::string("\x05\x00", 2));
+        faulty.only_paths_containing(c.on);
+        faulty.fail_nth(c.op, 1);
+        NewMessage m = open_new_message(t, "mail");
+        m.content = "lost?";
+        EXPECT_EQ(m.publish(), std::nullopt);
+        EXPECT_EQ(names_in("mail"), std::vector<std::string>{"lastread"});
+        EXPECT_EQ(node.read("mail/lastread"), std::string("\x05\x00", 2));
+        EXPECT_EQ(node.log_lines(), std::vector<std::string>{c.log_line});
+        std::filesystem::remove(node.path() / "vorelin.log");
+    }
+}
+
 }  // namespace

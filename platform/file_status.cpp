@@ -1,0 +1,32 @@
+#include "platform/file_status.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+
+bool FileStatus::name_taken() const {
+    return error == EEXIST;
+}
+
+std::string FileStatus::reason() const {
+    return std::strerror(error);
+}
+
+std::string FileStatus::message() const {
+    if (ok())
+        return "";
+    std::string text = "cannot " + operation + " " + path;
+    if (!to.empty())
+        text += " to " + to;
+    return text + ": " + reason();
+}
+
+FileStatus file_failure(const FileSystem& fs, std::string operation, std::string path,
+                        std::string to) {
+    const int error = fs.last_error();
+    return FileStatus{std::move(operation), std::move(path), std::move(to),
+                      error != 0 ? error : EIO};
+}
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+#include "platform/staged_file.h"
+
+#include <cerrno>
+
+namespace platform {
+
+StagedFile::StagedFile(FileSystem& fs, std::string temporary)
+    : fs_(fs), temporary_(std::move(temporary)) {}
+
+StagedFile::~StagedFile() {
+    discard();
+}
+
+FileStatus StagedFile::failure(const char* operation, const std::string& to) const {
+    return file_failure(fs_, operation, temporary_, to);
+}
+
+FileStatus StagedFile::create() {
+    file_ = fs_.open(temporary_, OpenMode::create_exclusive);
+    if (!file_)
+        return failure("create");
+    exists_ = true;
+    return FileStatus{};
+}
+
+FileStatus StagedFile::write(std::string_view bytes) {
+    if (!file_ || sealed_)
+        return FileStatus{"write", temporary_, "", EBADF};
+    if (!file_->write(bytes.data(), bytes.size()))
+        return failure("write");
+    return FileStatus{};
+}
+
+FileStatus StagedFile::seal() {
+    if (sealed_)
+        return FileStatus{};
+    if (!file_)
+        return FileStatus{"flush", temporary_, "", EBADF};
+    const bool flushed = file_->flush();
+    FileStatus status = flushed ? FileStatus{} : failure("flush");
+    // Closed even after a failed flush: such a file is never used again.
+    if (!file_->close() && status.ok())
+        status = failure("close");
+    file_.reset();
+    sealed_ = status.ok();
+    return status;
+}
+
+FileStatus StagedFile::publish_as(const std::string& path) {
+    FileStatus status = seal();
+    if (!status.ok())
+        return status;
+    if (!fs_.link(temporary_, path))
+        return failure("link", path);
+    // The file is published; a temporary name that cannot be dropped is only
+    // a second name of it.
+    discard();
+    return FileStatus{};
+}
+
+FileStatus StagedFile::replace(const std::string& path) {
+    FileStatus status = seal();
+    if (!status.ok())
+        return status;
+    if (!fs_.rename(temporary_, path))
+        return failure("rename", path);
+    exists_ = false;
+    return FileStatus{};
+}
+
+FileStatus StagedFile::discard() {
+    if (file_) {
+        file_->close();
+        file_.reset();
+    }
+    if (!exists_)
+        return FileStatus{};
+    if (!fs_.remove(temporary_))
+        return failure("remove");
+    exists_ = false;
+    return FileStatus{};
+}
+
+FileStatus publish_file(FileSystem& fs, const std::string& temporary, const std::string& path,
+                        std::string_view bytes) {
+    StagedFile file(fs, temporary);
+    FileStatus status = file.create();
+    if (status.ok())
+        status = file.write(bytes);
+    if (status.ok())
+        status = file.publish_as(path);
+    return status;
+}
+
+FileStatus replace_file(FileSystem& fs, const std::string& temporary, const std::string& path,
+                        std::string_view bytes) {
+    StagedFile file(fs, temporary);
+    FileStatus status = file.create();
+    if (status.ok())
+        status = file.write(bytes);
+    if (status.ok())
+        status = file.replace(path);
+    return status;
+}
+
+}  // namespace platform
