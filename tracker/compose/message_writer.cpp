@@ -51,10 +51,7 @@ bool is_netmail_area(const std::string& area) {
 }  // namespace
 
 uint32_t next_serial(Tracker& t) {
-    const auto serial =
-        static_cast<uint32_t>(static_cast<uint64_t>(t.env.clock.now()) + t.serial_counter);
-    ++t.serial_counter;
-    return serial;
+    return t.serials.next(t.env.clock);
 }
 
 std::string message_date_text(const platform::LocalTime& time) {

@@ -16,8 +16,7 @@
 // The credit text behind the version in the banner-like lines.
 inline constexpr char kCreditText[] = "netmail tracker for FidoNet-technology networks";
 
-// Seconds since 1970 plus the run's counter, which then goes up by one: no
-// two serials of a run are equal, even within one second.
+// The next serial of the run (see SerialCounter).
 uint32_t next_serial(Tracker& tracker);
 
 // "05 Mar 26  09:07:03": the 19-character date of a new message.

@@ -11,6 +11,7 @@
 #include "platform/env.h"
 #include "tracker/state/config.h"
 #include "tracker/state/log.h"
+#include "tracker/state/serial_counter.h"
 
 struct Tracker {
     explicit Tracker(platform::Env e) : env(e), log(e, config.record, message_path) {}
@@ -31,7 +32,7 @@ struct Tracker {
     // marks its message as a duplicate. Grows for the run, never emptied.
     std::unordered_set<std::string> seen_msgids;
     // Source of every MSGID serial and packet name of the run, with the clock.
-    uint32_t serial_counter = 0;
+    SerialCounter serials;
     // The message for which a listing test last reported the missing node
     // index; it is said once per message.
     std::string index_missing_reported_for;
