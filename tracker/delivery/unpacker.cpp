@@ -1,9 +1,145 @@
 #include "tracker/delivery/unpacker.h"
 
-// The packet reader is not part of this build yet; say so rather than
-// pretend the packets were unpacked.
-void unpack_packets(Tracker& tracker, const std::string& from_directory,
+#include <optional>
+#include <vector>
+
+#include "common/ascii.h"
+#include "common/field_cursor.h"
+#include "formats/packet.h"
+#include "formats/stored_message.h"
+#include "platform/byte_fields.h"
+#include "platform/directory_search.h"
+#include "platform/path.h"
+#include "tracker/compose/new_message.h"
+
+namespace {
+
+// The source directory joined with a name: "%s%s" after a separator or for
+// the current directory, else with '/' between.
+std::string in_source(const std::string& source, const std::string& name) {
+    return platform::join_path(source, name);
+}
+
+// A file attach names its files by the sender's paths; they arrive beside
+// the packet, so each name is taken into the source directory.
+std::string attached_files_in_source(const std::string& subject, const std::string& source) {
+    std::string files;
+    for (const std::string& path : all_fields(subject, ' ')) {
+        const platform::PathParts parts = platform::split_path(path);
+        if (!files.empty())
+            files += ' ';
+        files += in_source(source, parts.name + parts.extension);
+    }
+    return files.substr(0, stored_message::kSubjectSize - 1);
+}
+
+StoredMessageHeader stored_header(const PackedHeading& p, const std::string& source) {
+    StoredMessageHeader h;
+    h.from_name = p.from_name;
+    h.to_name = p.to_name;
+    h.subject = p.subject;
+    h.date_time = platform::get_text(reinterpret_cast<const unsigned char*>(p.date.data()),
+                                     stored_message::kDateTimeSize);
+    h.dest_node = p.dest_node;
+    h.orig_node = p.orig_node;
+    h.cost = p.cost;
+    h.orig_net = p.orig_net;
+    h.dest_net = p.dest_net;
+    h.attributes = p.attributes & kUnpackedAttributeMask;
+    if (h.attributes & stored_message::kFileAttached)
+        h.subject = attached_files_in_source(p.subject, source);
+    return h;
+}
+
+bool is_echomail(const std::string& text) {
+    return text.size() >= 4 && equal_ignoring_case(text.substr(0, 4), "AREA");
+}
+
+// What reading a packet's messages came to.
+struct PacketContents {
+    std::vector<PackedMessage> netmail;  // in packet order, up to the first echomail
+    bool echomail = false;
+    bool damaged = false;
+};
+
+PacketContents read_contents(const std::string& bytes) {
+    PacketContents c;
+    size_t offset = packet::kHeaderSize;
+    for (;;) {
+        PackedMessage m;
+        const PacketRead read = read_packed_message(bytes, offset, m);
+        if (read == PacketRead::end)
+            return c;
+        if (read == PacketRead::incomplete) {
+            c.damaged = true;
+            return c;
+        }
+        if (is_echomail(m.text)) {
+            c.echomail = true;
+            return c;
+        }
+        c.netmail.push_back(std::move(m));
+    }
+}
+
+// Stores one message; false, with the reason logged, when it is not on disk.
+bool store_message(Tracker& t, const PackedMessage& m, const std::string& source,
+                   const std::string& target) {
+    NewMessage message = open_new_message(t, target);
+    if (!message.ok())
+        return false;
+    message.content = encode_message_header(stored_header(m.heading, source));
+    message.content += m.text;
+    message.content += '\0';
+    return message.publish().has_value();
+}
+
+void unpack_packet(Tracker& t, const std::string& path, const std::string& source,
+                   const std::string& target) {
+    t.log.write('#', "Unpacking " + path);
+    const std::optional<std::string> bytes = platform::read_whole_file(t.env.fs, path);
+    if (!bytes) {
+        t.log.write('!', "Can't open " + path);
+        return;
+    }
+    if (bytes->size() < packet::kHeaderSize ||
+        platform::get_u16(reinterpret_cast<const unsigned char*>(bytes->data()) +
+                          packet::kPacketType) != packet::kType2) {
+        t.log.write('^', "Not a Type-2 packet");
+        return;
+    }
+    const PacketContents contents = read_contents(*bytes);
+    if (contents.damaged) {
+        // Nothing of it is stored, so the packet can be mended and unpacked
+        // whole later without any message stored twice.
+        t.log.write('!', "Packet " + path +
+                             " ends in the middle of a message: kept, nothing unpacked from it");
+        return;
+    }
+    for (const PackedMessage& m : contents.netmail) {
+        if (!store_message(t, m, source, target)) {
+            t.log.write('!', "Can't unpack " + path + ": kept");
+            return;
+        }
+    }
+    if (contents.echomail) {
+        t.log.write('^', "PKT contains echomail");
+        return;
+    }
+    if (!t.env.fs.remove(path))
+        t.log.write('!', "Can't erase " + path);
+}
+
+}  // namespace
+
+void unpack_packets(Tracker& t, const std::string& from_directory,
                     const std::string& to_directory) {
-    tracker.log.write('!', "Unpacking is not available in this build: packets in " +
-                               from_directory + " were not unpacked to " + to_directory);
+    const std::vector<std::string> names =
+        platform::find_files(t.env.fs, in_source(from_directory, "*.pkt"));
+    if (names.empty()) {
+        t.log.write('^', "No PKT files found");
+        return;
+    }
+    for (const std::string& name : names)
+        unpack_packet(t, in_source(from_directory, name), from_directory, to_directory);
 }

@@ -2,6 +2,9 @@
 
 #include "tracker/compose/jam_actions.h"
 #include "tracker/compose/reply_actions.h"
+#include "tracker/delivery/attach_actions.h"
+#include "tracker/delivery/busy_system_actions.h"
+#include "tracker/delivery/packing_actions.h"
 #include "tracker/script/address_conditions.h"
 #include "tracker/script/attribute_actions.h"
 #include "tracker/script/body_conditions.h"
@@ -41,6 +44,10 @@ constexpr RegisterFunction kFamilies[] = {
     // Replies and JAM posting.
     register_reply_actions,
     register_jam_actions,
+    // Delivery to the mailer.
+    register_packing_actions,
+    register_attach_actions,
+    register_busy_system_actions,
 };
 
 }  // namespace

@@ -1,0 +1,250 @@
+// Mail delivery inside real vorelinn runs: scripts that pack netmail into
+// the outbound tree, attach and request files, honour the mailer's busy
+// flags; and /U, which turns packets back into stored messages.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "formats/packet.h"
+#include "formats/stored_message.h"
+#include "tests/support/message_builder.h"
+#include "tests/support/node_dir.h"
+#include "tests/support/run_program.h"
+#include "tests/support/script_run.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using testsupport::MessageBuilder;
+const std::string kEnd(2, '\0');
+
+struct DeliveryRun : ::testing::Test {
+    testsupport::NodeDir node;
+
+    DeliveryRun() {
+        node.config.log_mask = 0xFFFF & ~0x0080 & ~0x0002;  // no debug, no reader warnings
+        node.scripts.push_back({"test.scr"});
+    }
+
+    // To 1:234/56 from 2:5020/200, as a remote point's tosser leaves it.
+    static MessageBuilder message(const std::string& text) {
+        MessageBuilder m;
+        m.header.subject = "Netmail";
+        m.from(5020, 200).to(234, 56);
+        m.kludge("INTL 1:234/56 2:5020/200").kludge("MSGID: 2:5020/200 0badcafe");
+        m.line(text);
+        return m;
+    }
+
+    Lines run(const std::string& script) { return testsupport::run_test_script(node, script); }
+
+    // The messages of a packet, checked to be whole and to end with exactly
+    // one terminator.
+    std::vector<PackedMessage> messages_of(const std::string& packet_bytes) const {
+        std::vector<PackedMessage> messages;
+        EXPECT_GE(packet_bytes.size(), packet::kHeaderSize + 2);
+        size_t offset = packet::kHeaderSize;
+        PackedMessage m;
+        while (read_packed_message(packet_bytes, offset, m) == PacketRead::message)
+            messages.push_back(m);
+        EXPECT_EQ(offset, packet_bytes.size() - 2) << "ends right after the terminator";
+        EXPECT_EQ(packet_bytes.substr(offset), kEnd);
+        return messages;
+    }
+};
+
+TEST_F(DeliveryRun, PackedMessagesGoIntoOnePacketAndTheStoredOnesAreErased) {
+    node.write("netmail/1.msg", message("First").bytes());
+    node.write("netmail/2.msg", message("Second").attributes(0x0008).bytes());
+    node.config.pack_clear_attrs = 0x0008;  // SNT
+    EXPECT_EQ(run("TOADR 1:234/56\nPACK x 1:234/56 2:5020/100 SeCrEt\nDELETE\n"),
+              (Lines{
+                  "+ netmail/1.msg Message From 2:5020/200 to 1:234/56 Packed to 1:234/56",
+                  "# netmail/1.msg Erased",
+                  "+ netmail/2.msg Message From 2:5020/200 to 1:234/56 Packed to 1:234/56",
+                  "# netmail/2.msg Erased",
+              }));
+    const std::string bytes = node.read("outbound.001/00ea0038.out");
+    const PacketHeader h = decode_packet_header(bytes);
+    EXPECT_EQ(h.origin, (NetAddress{2, 5020, 100, 0}));
+    EXPECT_EQ(h.destination, (NetAddress{1, 234, 56, 0}));
+    EXPECT_EQ(h.packet_type, 2);
+    EXPECT_EQ(bytes.substr(26, 8), std::string("SeCrEt\0\0", 8));
+    EXPECT_EQ(bytes.substr(40, 6), std::string("\0\1\0\0\1\0", 6)) << "Type 2+ capability";
+
+    const std::vector<PackedMessage> messages = messages_of(bytes);
+    ASSERT_EQ(messages.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const PackedMessage& m = messages[i];
+        EXPECT_EQ(m.heading.message_type, 2);
+        EXPECT_EQ(m.heading.orig_net, 5020);
+        EXPECT_EQ(m.heading.dest_node, 56);
+        EXPECT_EQ(m.heading.attributes, 0) << "Sent cleared before packing";
+        EXPECT_EQ(m.heading.to_name, "Addressee");
+        EXPECT_EQ(m.heading.date, std::string("05 Mar 26  09:07:03\0", 20));
+        const std::string text = std::string("\x01INTL 1:234/56 2:5020/200\r") +
+                                 "\x01MSGID: 2:5020/200 0badcafe\r" +
+                                 (i == 0 ? "First" : "Second") + "\r\x01Via 2:5020/100 @";
+        EXPECT_EQ(m.text.substr(0, text.size()), text);
+        EXPECT_NE(m.text.find(" Vorelin 3.10.Beta1/Win32\r"), std::string::npos);
+    }
+    EXPECT_FALSE(node.exists("netmail/1.msg"));
+    EXPECT_FALSE(node.exists("netmail/2.msg"));
+}
+
+TEST_F(DeliveryRun, PackPktListsThePacketByItsAbsolutePath) {
+    node.write("netmail/1.msg", message("Hi").attributes(0x0002).bytes());
+    node.write("netmail/2.msg", message("Hi again").bytes());
+    run("PACKPKT\nDELETE\n");
+    const std::string pkt =
+        (std::filesystem::canonical(node.path()) / "outbound.001/00ea0038.pkt").string();
+    EXPECT_EQ(node.read("outbound.001/00ea0038.clo"), "^" + pkt + "\r\n");
+    EXPECT_FALSE(node.exists("outbound.001/00ea0038.flo"));
+    EXPECT_EQ(messages_of(node.read("outbound.001/00ea0038.pkt")).size(), 2u);
+}
+
+// Nothing was written, so the message stays for the next run.
+TEST_F(DeliveryRun, AFailedPackKeepsTheMessage) {
+    node.domains[0].outbound_dir = "missing/outbound";
+    const std::string bytes = message("Keep me").bytes();
+    node.write("netmail/1.msg", bytes);
+    EXPECT_EQ(run("PACK\nDELETE\n"),
+              (Lines{
+                  "! netmail/1.msg Can't create missing/outbound.001/00ea0038.out",
+                  "! netmail/1.msg Message kept: an earlier hand-over of it failed",
+              }));
+    EXPECT_EQ(node.read("netmail/1.msg"), bytes);
+}
+
+TEST_F(DeliveryRun, AttachAndFreqWriteTheMailersLists) {
+    node.config.attach_dir = "/srv/fido/files";
+    MessageBuilder m = message("Files");
+    m.header.subject = "nodelist.zip /tmp/diff.arj";
+    m.kludge("FLAGS KFS");
+    node.write("netmail/1.msg", m.bytes());
+    EXPECT_EQ(run("ATTACH\nFREQ 2:5020/1\n"),
+              (Lines{
+                  "+ netmail/1.msg Attached nodelist.zip To 1:234/56",
+                  "+ netmail/1.msg Attached /tmp/diff.arj To 1:234/56",
+                  "+ netmail/1.msg Requested nodelist.zip From 2:5020/1",
+                  "+ netmail/1.msg Requested /tmp/diff.arj From 2:5020/1",
+              }));
+    EXPECT_EQ(node.read("outbound.001/00ea0038.flo"),
+              "^/srv/fido/files/nodelist.zip\r\n^/tmp/diff.arj\r\n");
+    EXPECT_EQ(node.read("outbound/139c0001.req"), "nodelist.zip\r\n/tmp/diff.arj\r\n");
+}
+
+// vorelinn started in the background, so that the test can act as the
+// mailer while it waits.
+struct BackgroundRun {
+    pid_t pid = 0;
+    explicit BackgroundRun(const std::filesystem::path& directory) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        std::string program = testsupport::built_program("vorelinn");
+        std::string quiet = "/Q";
+        char* argv[] = {program.data(), quiet.data(), nullptr};
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    bool running() { return waitpid(pid, &status, WNOHANG) == 0; }
+    int wait() {
+        if (!finished_) {
+            waitpid(pid, &status, 0);
+            finished_ = true;
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    ~BackgroundRun() {
+        if (!finished_ && running()) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+    }
+    int status = 0;
+    bool finished_ = false;
+};
+
+TEST_F(DeliveryRun, PackWaitsWhileTheMailerHoldsTheSystem) {
+    node.write("netmail/1.msg", message("Wait for me").bytes());
+    node.write("outbound.001/00ea0038.bsy", "binkd");
+    node.write_config_files();
+    node.write("test.scr", "BUSYSYSTEMFLAGS\nPACK\nDELETE\n");
+
+    BackgroundRun tracker(node.path());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(tracker.running()) << "still waiting for the mailer";
+    EXPECT_FALSE(node.exists("outbound.001/00ea0038.out"));
+    EXPECT_EQ(node.read("outbound.001/00ea0038.bsy"), "binkd") << "the mailer's flag untouched";
+    EXPECT_TRUE(node.exists("netmail/1.msg"));
+
+    std::filesystem::remove(node.path() / "outbound.001/00ea0038.bsy");
+    EXPECT_EQ(tracker.wait(), 0);
+    EXPECT_EQ(messages_of(node.read("outbound.001/00ea0038.out")).size(), 1u);
+    EXPECT_FALSE(node.exists("outbound.001/00ea0038.bsy")) << "our flag is gone again";
+    EXPECT_FALSE(node.exists("netmail/1.msg"));
+}
+
+std::string packet_of(std::initializer_list<std::string> texts) {
+    PacketHeader h;
+    h.origin = NetAddress{1, 234, 56, 0};
+    h.destination = NetAddress{2, 5020, 100, 0};
+    std::string bytes = encode_packet_header(h);
+    for (const std::string& text : texts) {
+        PackedHeading m;
+        m.orig_net = 234;
+        m.orig_node = 56;
+        m.dest_net = 5020;
+        m.dest_node = 100;
+        m.attributes = 0x0181;
+        m.date = "05 Mar 26  09:07:03";
+        m.to_name = "Sysop";
+        m.from_name = "Remote";
+        m.subject = "Inbound";
+        bytes += encode_packed_heading(m) + text + '\0';
+    }
+    return bytes + kEnd;
+}
+
+// /U runs before the scan, so the scripts see the unpacked mail at once.
+TEST_F(DeliveryRun, UnpackedMailIsScannedInTheSameRun) {
+    node.write("inbound/a.pkt", packet_of({"\x01INTL 2:5020/100 1:234/56\rOne\r",
+                                           "\x01INTL 2:5020/100 1:234/56\rTwo\r"}));
+    const std::string damaged = packet_of({"Fine\r"}).substr(0, 80);
+    node.write("inbound/b.pkt", damaged);
+    node.write("inbound/c.pkt", packet_of({"AREA:R50.SYSOP\rEcho\r"}));
+    node.write_config_files();
+    node.write("test.scr", "FROMADR 1:234/56\nOUTLOG from the packet\n");
+    const auto result = testsupport::run_program(testsupport::built_program("vorelinn"),
+                                                 {"/Q", "/U", "inbound", "netmail"}, node.path());
+    EXPECT_EQ(result.exit_code, 0) << result.console;
+    EXPECT_EQ(node.log_lines(),
+              (Lines{
+                  "#  Unpacking inbound/a.pkt",
+                  "#  Unpacking inbound/b.pkt",
+                  "!  Packet inbound/b.pkt ends in the middle of a message: kept, nothing "
+                  "unpacked from it",
+                  "#  Unpacking inbound/c.pkt",
+                  "^  PKT contains echomail",
+                  "- netmail/1.msg from the packet",
+                  "- netmail/2.msg from the packet",
+              }));
+    EXPECT_FALSE(node.exists("inbound/a.pkt"));
+    EXPECT_EQ(node.read("inbound/b.pkt"), damaged);
+    EXPECT_TRUE(node.exists("inbound/c.pkt"));
+    const StoredMessageHeader h = decode_message_header(node.read("netmail/1.msg"));
+    EXPECT_EQ(h.attributes, 0x0001);
+    EXPECT_EQ(h.from_name, "Remote");
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// Both append one line per subject word to a text file of the outbound
+// tree, each line ended by CR LF. The subject comes from the message, so a
+// word that would change what the mailer does with a line (a control byte
+// that starts another line, a directive character where the mailer reads
+// one) is refused, not written.
+#include "tracker/delivery/attach_actions.h"
+
+#include <string>
+#include <vector>
+
+#include "common/address.h"
+#include "common/field_cursor.h"
+#include "platform/path.h"
+#include "tracker/delivery/busy_wait.h"
+#include "tracker/delivery/flavour.h"
+#include "tracker/delivery/outbound.h"
+
+namespace {
+
+// Characters with which a flow-file line tells the mailer what to do.
+constexpr char kFlowDirectives[] = "^#~!@-";
+
+bool has_control_byte(const std::string& word) {
+    for (unsigned char c : word)
+        if (c < 0x20 || c == 0x7F)
+            return true;
+    return false;
+}
+
+// Where a line of the file goes and what it says, before anything is
+// written: all lines go in one write.
+struct ListFile {
+    std::string address_text;  // as logged
+    NetAddress address;
+    std::string domain;
+};
+
+ListFile list_target(ScriptContext& ctx, const std::string& address_word) {
+    ListFile f;
+    f.address_text = address_word.empty() ? ctx.message.destination_text : address_word;
+    f.address = parse_address(f.address_text);
+    f.domain = address_domain(f.address_text);
+    return f;
+}
+
+char attach_prefix(const std::string& word, const MessageState& message) {
+    if (word.empty()) {
+        if (message.flags & kFlagKFS)
+            return '^';
+        return (message.flags & kFlagTFS) ? '#' : '\0';
+    }
+    switch (word.front()) {
+        case 'K':
+        case 'k':
+            return '^';
+        case 'T':
+        case 't':
+            return '#';
+        default:
+            return '\0';
+    }
+}
+
+// Appends `text` to the file at `path`; false, after logging why, when it
+// could not be opened or written.
+bool append_lines(ScriptContext& ctx, const std::string& path, const std::string& text) {
+    auto file = ctx.tracker.env.fs.open(path, platform::OpenMode::append);
+    if (!file) {
+        ctx.log('!', "Can't create " + path);
+        return false;
+    }
+    const bool written = file->write(text.data(), text.size());
+    if (!file->close() || !written) {
+        ctx.log('!', "Can't write " + path);
+        return false;
+    }
+    return true;
+}
+
+struct Line {
+    std::string word;  // as in the subject, for the log
+    std::string text;  // as written, with its line end
+};
+
+Outcome write_list(ScriptContext& ctx, const ListFile& target, const std::string& extension,
+                   const std::vector<Line>& lines, bool refused, const char* verb,
+                   const char* preposition) {
+    BusySystemHold hold;
+    if (ctx.run.busy_flag_mode &&
+        !wait_and_hold_busy_system(ctx.tracker, target.address, target.domain, hold))
+        return Outcome::failed;
+    const std::optional<std::string> base =
+        outbound_base(ctx.tracker, target.address, target.domain);
+    if (!base)
+        return Outcome::failed;
+    std::string text;
+    for (const Line& line : lines)
+        text += line.text;
+    if (!append_lines(ctx, *base + extension, text))
+        return Outcome::failed;
+    hold.release();
+    for (const Line& line : lines)
+        ctx.log('+', std::string(verb) + " " + line.word + " " + preposition + " " +
+                         target.address_text);
+    return refused ? Outcome::failed : Outcome::done;
+}
+
+void refuse(ScriptContext& ctx, const std::string& word) {
+    ctx.log('!', "Refused file name from the subject: " + word);
+}
+
+Outcome attach(ScriptContext& ctx) {
+    const std::string flavour_word = ctx.next_word();
+    const std::string address_word = ctx.next_word();
+    const std::string prefix_word = ctx.next_word();
+    const Flavour flavour = chosen_flavour(flavour_word, ctx.message);
+    const char prefix = attach_prefix(prefix_word, ctx.message);
+    const std::string& attach_dir = ctx.tracker.config.record.attach_dir;
+
+    std::vector<Line> lines;
+    bool refused = false;
+    for (const std::string& word : all_fields(ctx.message.header.subject, ' ')) {
+        const platform::PathParts parts = platform::split_path(word);
+        std::string path = word;
+        if (parts.drive.empty() && parts.directory.empty() && !attach_dir.empty())
+            path = platform::join_path(attach_dir, word);
+        // Read by the mailer as a directive only when nothing stands before it.
+        const bool directive = prefix == '\0' && path == word &&
+                               std::string(kFlowDirectives).find(word.front()) != std::string::npos;
+        if (has_control_byte(word) || directive) {
+            refuse(ctx, word);
+            refused = true;
+            continue;
+        }
+        lines.push_back({word, (prefix != '\0' ? std::string(1, prefix) : "") + path + "\r\n"});
+    }
+    const std::string extension = std::string(".") + flavour_letter(flavour, 'f') + "lo";
+    return write_list(ctx, list_target(ctx, address_word), extension, lines, refused, "Attached",
+                      "To");
+}
+
+Outcome file_request(ScriptContext& ctx) {
+    const ListFile target = list_target(ctx, ctx.next_word());
+    std::vector<Line> lines;
+    bool refused = false;
+    for (const std::string& word : all_fields(ctx.message.header.subject, ' ')) {
+        if (has_control_byte(word)) {
+            refuse(ctx, word);
+            refused = true;
+            continue;
+        }
+        lines.push_back({word, word + "\r\n"});
+    }
+    return write_list(ctx, target, ".req", lines, refused, "Requested", "From");
+}
+
+}  // namespace
+
+void register_attach_actions(CommandHandlers& handlers) {
+    handlers.add(Command::ATTACH, attach);
+    handlers.add(Command::FREQ, file_request);
+}

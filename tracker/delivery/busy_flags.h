@@ -1,0 +1,25 @@
+// The per-system busy flags of the outbound tree: base name + ".bsy" (held
+// by whoever writes the system's files) and ".csy" (the mailer's, which we
+// only ever remove). A system with either is busy.
+#ifndef VORELIN_TRACKER_DELIVERY_BUSY_FLAGS_H
+#define VORELIN_TRACKER_DELIVERY_BUSY_FLAGS_H
+
+#include <string>
+
+#include "formats/net_address.h"
+#include "tracker/state/tracker.h"
+
+inline constexpr char kBusyFlagExtension[] = ".bsy";
+inline constexpr char kSecondBusyFlagExtension[] = ".csy";
+inline constexpr char kAnyBusyFlagExtension[] = ".?sy";
+
+// True while a .bsy or .csy flag of the system exists.
+bool busy_test(Tracker& tracker, const NetAddress& address, const std::string& domain_text);
+
+// Creates the system's .bsy flag, or empties it; a failure is not reported.
+void busy_set(Tracker& tracker, const NetAddress& address, const std::string& domain_text);
+
+// Removes the system's .bsy and .csy flags; missing ones are no error.
+void busy_clear(Tracker& tracker, const NetAddress& address, const std::string& domain_text);
+
+#endif

@@ -1,0 +1,82 @@
+#include "tracker/delivery/outbound.h"
+
+#include <cstdio>
+
+#include "common/address.h"
+#include "common/ascii.h"
+#include "common/field_cursor.h"
+#include "platform/path.h"
+
+namespace {
+
+const DomainEntry* entry_named(const Config& config, const std::string& domain_text) {
+    for (const DomainEntry& d : config.domains) {
+        if (equal_ignoring_case(d.domain_name, domain_text))
+            return &d;
+    }
+    return nullptr;
+}
+
+bool serves_zone(const DomainEntry& d, uint16_t zone) {
+    for (const std::string& field : all_fields(d.zone_list, ','))
+        if (static_cast<uint16_t>(decimal_value(field)) == zone)
+            return true;
+    return false;
+}
+
+const DomainEntry* entry_for(const Config& config, const NetAddress& address,
+                             const std::string& domain_text) {
+    if (const DomainEntry* named = entry_named(config, domain_text))
+        return named;
+    for (const DomainEntry& d : config.domains)
+        if (serves_zone(d, address.zone))
+            return &d;
+    for (const DomainEntry& d : config.domains)
+        if (d.is_default != 0)
+            return &d;
+    return nullptr;
+}
+
+std::string hex(unsigned value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*x", digits, value);
+    return text;
+}
+
+// "outbound/" and "outbound" name the same tree; the zone extension goes
+// on the directory's name, never after its separator.
+std::string without_trailing_separator(std::string dir) {
+    while (dir.size() > 1 && platform::ends_with_separator(dir))
+        dir.pop_back();
+    return dir;
+}
+
+}  // namespace
+
+std::optional<std::string> zone_outbound_dir(Tracker& t, const NetAddress& address,
+                                             const std::string& domain_text) {
+    const DomainEntry* d = entry_for(t.config, address, domain_text);
+    if (d == nullptr) {
+        t.log.write('!', "No default domain");
+        return std::nullopt;
+    }
+    const std::string dir = without_trailing_separator(d->outbound_dir);
+    if (d->own_zone_plain != 0 && address.zone == d->own_zone)
+        return dir;
+    return dir + "." + hex(address.zone, 3);
+}
+
+std::optional<std::string> outbound_base(Tracker& t, const NetAddress& address,
+                                         const std::string& domain_text) {
+    std::optional<std::string> zone_dir = zone_outbound_dir(t, address, domain_text);
+    if (!zone_dir)
+        return std::nullopt;
+    t.env.fs.make_directory(*zone_dir);  // an existing one is what we want
+    std::string base = platform::join_path(*zone_dir, hex(address.net, 4) + hex(address.node, 4));
+    if (address.point != 0) {
+        const std::string point_dir = base + ".pnt";
+        t.env.fs.make_directory(point_dir);
+        base = platform::join_path(point_dir, hex(address.point, 8));
+    }
+    return base;
+}

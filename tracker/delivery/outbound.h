@@ -1,0 +1,26 @@
+// Names in the mailer's outbound tree (BinkleyStyle): a directory per domain
+// and zone, files named after net and node in hexadecimal, a directory per
+// node for its points. The domain list of vorelin.dmn chooses the tree.
+#ifndef VORELIN_TRACKER_DELIVERY_OUTBOUND_H
+#define VORELIN_TRACKER_DELIVERY_OUTBOUND_H
+
+#include <optional>
+#include <string>
+
+#include "formats/net_address.h"
+#include "tracker/state/tracker.h"
+
+// The zone directory of `address`: the domain entry named by `domain_text`
+// ("@fidonet", any case), else the first serving the zone, else the
+// default one. Nothing, after "No default domain" is logged, when no entry
+// fits.
+std::optional<std::string> zone_outbound_dir(Tracker& tracker, const NetAddress& address,
+                                             const std::string& domain_text);
+
+// The base name of the address's files, without extension: zone directory
+// and "nnnnnnnn", and for a point ".pnt/pppppppp" after it. Creates the
+// zone directory and the point directory on the way.
+std::optional<std::string> outbound_base(Tracker& tracker, const NetAddress& address,
+                                         const std::string& domain_text);
+
+#endif

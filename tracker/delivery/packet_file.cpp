@@ -1,0 +1,110 @@
+#include "tracker/delivery/packet_file.h"
+
+#include <memory>
+#include <optional>
+
+#include "formats/packet.h"
+#include "tracker/delivery/whole_file.h"
+
+namespace {
+
+const std::string kTerminator(packet::kTerminator, packet::kTerminatorSize);
+constexpr uint64_t kSmallestSound = packet::kHeaderSize + packet::kTerminatorSize;
+
+bool ends_with_terminator(platform::File& file, uint64_t size) {
+    if (size < kSmallestSound || !file.seek(size - packet::kTerminatorSize))
+        return false;
+    char last[packet::kTerminatorSize] = {1, 1};
+    return file.read(last, sizeof last) == static_cast<long>(sizeof last) &&
+           std::string(last, sizeof last) == kTerminator;
+}
+
+std::optional<std::string> read_all(platform::File& file, uint64_t size) {
+    std::string bytes(size, '\0');
+    if (!file.seek(0))
+        return std::nullopt;
+    size_t got = 0;
+    while (got < size) {
+        const long n = file.read(bytes.data() + got, size - got);
+        if (n <= 0)
+            return std::nullopt;
+        got += static_cast<size_t>(n);
+    }
+    return bytes;
+}
+
+// Where the last complete message of a packet's bytes ends: the header and
+// every message that can be read whole.
+size_t end_of_complete_messages(const std::string& bytes) {
+    if (bytes.size() < packet::kHeaderSize)
+        return 0;
+    size_t offset = packet::kHeaderSize;
+    PackedMessage ignored;
+    while (read_packed_message(bytes, offset, ignored) == PacketRead::message) {
+    }
+    return offset;
+}
+
+// A damaged packet: its complete messages, the new one and a terminator
+// replace it whole. Only the bytes of an incomplete message are dropped.
+PacketAdd repair_and_add(Tracker& t, const std::string& path, platform::File& file, uint64_t size,
+                         const std::string& header, const std::string& message) {
+    const std::optional<std::string> bytes = read_all(file, size);
+    file.close();
+    if (!bytes) {
+        t.log.write('!', "Can't read " + path);
+        return PacketAdd::failed;
+    }
+    const size_t keep = end_of_complete_messages(*bytes);
+    const std::string sound = keep == 0 ? header : bytes->substr(0, keep);
+    if (!replace_whole_file(t.env.fs, path, sound + message + kTerminator)) {
+        t.log.write('!', "Can't write " + path);
+        return PacketAdd::failed;
+    }
+    t.log.write('^', "Packet " + path + " did not end with its terminator: cut back to its " +
+                         "last complete message, " + std::to_string(bytes->size() - keep) +
+                         " bytes dropped");
+    return PacketAdd::appended;
+}
+
+PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::File> file,
+                 const std::string& header, const std::string& message) {
+    const std::optional<uint64_t> size = file->size();
+    if (!size) {
+        t.log.write('!', "Can't read " + path);
+        return PacketAdd::failed;
+    }
+    if (!ends_with_terminator(*file, *size))
+        return repair_and_add(t, path, *file, *size, header, message);
+    const uint64_t at = *size - packet::kTerminatorSize;
+    const std::string bytes = message + kTerminator;
+    const bool written = file->seek(at) && file->write(bytes.data(), bytes.size());
+    if (!written) {
+        // Put the terminator back where it was, so the packet reads as before.
+        if (file->seek(at))
+            file->write(kTerminator.data(), kTerminator.size());
+    }
+    if (!file->close() || !written) {
+        t.log.write('!', "Can't write " + path);
+        return PacketAdd::failed;
+    }
+    return PacketAdd::appended;
+}
+
+}  // namespace
+
+PacketAdd add_to_packet(Tracker& t, const std::string& path, const std::string& header,
+                        const std::string& message) {
+    platform::FileSystem& fs = t.env.fs;
+    // Twice at most: a packet may appear between the two opens.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (auto existing = fs.open(path, platform::OpenMode::read_write))
+            return append(t, path, std::move(existing), header, message);
+        if (publish_whole_file(fs, path, header + message + kTerminator))
+            return PacketAdd::created;
+        if (!fs.stat(path))
+            break;
+    }
+    t.log.write('!', "Can't create " + path);
+    return PacketAdd::failed;
+}

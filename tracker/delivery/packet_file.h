@@ -1,0 +1,23 @@
+// Adding one packed message to a packet file of the outbound tree. A sound
+// packet ends with its two-byte terminator, which the new message
+// overwrites; the terminator follows it in the same write, so the packet
+// is sound again after every message. A packet found without its
+// terminator is first cut back to its last complete message.
+#ifndef VORELIN_TRACKER_DELIVERY_PACKET_FILE_H
+#define VORELIN_TRACKER_DELIVERY_PACKET_FILE_H
+
+#include <string>
+
+#include "tracker/state/tracker.h"
+
+enum class PacketAdd {
+    appended,  // to the packet that was there
+    created,   // a new packet of `header` and the message
+    failed,    // logged; the packet is as it was
+};
+
+// `message` is the packed message with the NUL that ends its text.
+PacketAdd add_to_packet(Tracker& tracker, const std::string& path, const std::string& header,
+                        const std::string& message);
+
+#endif

@@ -1,0 +1,103 @@
+#include "tracker/delivery/packet_file.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fault_file_system.h"
+#include "tests/support/node_dir.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kHeader(58, 'H');
+const std::string kEnd(2, '\0');
+
+// A packed message as the reader sees one: fixed fields, date, three texts
+// and the text, each with its NUL.
+std::string message(const std::string& text) {
+    return std::string("\2\0\1\0\2\0\3\0\4\0\0\0\0\0", 14) + std::string(20, '\0') +
+           std::string("To\0From\0Subj\0", 13) + text + '\0';
+}
+
+struct PacketFileTest : ::testing::Test {
+    testsupport::NodeDir node;
+    testsupport::ScopedChdir here{node.path()};
+    platform::FaultFileSystem fs{platform::posix_file_system()};
+    platform::FixedClock clock{0};
+    platform::StringConsole console;
+    Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
+    const std::string path = "out.pkt";
+
+    PacketFileTest() {
+        tracker.config.record = node.config;
+        tracker.log.quiet = true;
+    }
+
+    PacketAdd add(const std::string& text) {
+        return add_to_packet(tracker, path, kHeader, message(text));
+    }
+    Lines log() const { return node.exists("vorelin.log") ? node.log_lines() : Lines{}; }
+};
+
+TEST_F(PacketFileTest, AppendingKeepsExactlyOneTerminator) {
+    EXPECT_EQ(add("first"), PacketAdd::created);
+    EXPECT_EQ(node.read(path), kHeader + message("first") + kEnd);
+    EXPECT_EQ(add("second"), PacketAdd::appended);
+    EXPECT_EQ(node.read(path), kHeader + message("first") + message("second") + kEnd);
+    EXPECT_FALSE(node.exists("out.pkt.vorelin-tmp"));
+    EXPECT_EQ(log(), Lines{});
+}
+
+// Packets that do not end with their terminator are cut back to their last
+// complete message before anything is added; no complete message is lost.
+TEST_F(PacketFileTest, ADamagedPacketIsCutBackToItsLastCompleteMessage) {
+    const std::string one = kHeader + message("one");
+    const struct {
+        std::string on_disk;
+        std::string expected;
+        const char* logged;
+    } cases[] = {
+        {one + message("two").substr(0, 20), one + message("new") + kEnd, "20 bytes dropped"},
+        {one, one + message("new") + kEnd, "0 bytes dropped"},
+        {one + kEnd + "junk", one + message("new") + kEnd, "6 bytes dropped"},
+        {kHeader, kHeader + message("new") + kEnd, "0 bytes dropped"},
+        {"short", kHeader + message("new") + kEnd, "5 bytes dropped"},
+        {"", kHeader + message("new") + kEnd, "0 bytes dropped"},
+    };
+    for (const auto& c : cases) {
+        node.write(path, c.on_disk);
+        std::filesystem::remove(node.path() / "vorelin.log");
+        EXPECT_EQ(add("new"), PacketAdd::appended) << c.logged;
+        EXPECT_EQ(node.read(path), c.expected) << c.logged;
+        EXPECT_EQ(log(), Lines{std::string("^  Packet out.pkt did not end with its terminator: ") +
+                               "cut back to its last complete message, " + c.logged});
+    }
+}
+
+// A failed write leaves the packet as it was, or at worst without its
+// terminator, which the next message mends: the messages already in it stay.
+TEST_F(PacketFileTest, AFailedAppendLosesNoMessage) {
+    ASSERT_EQ(add("first"), PacketAdd::created);
+    const std::string before = node.read(path);
+
+    fs.fail_nth(platform::FsOp::write, 1);
+    EXPECT_EQ(add("second"), PacketAdd::failed);
+    EXPECT_EQ(node.read(path), before);
+
+    fs.set_space_left(10);  // the disk fills up in the middle of the message
+    EXPECT_EQ(add("second"), PacketAdd::failed);
+    fs.set_space_left(1 << 20);
+    EXPECT_EQ(add("third"), PacketAdd::appended);
+    EXPECT_EQ(node.read(path), kHeader + message("first") + message("third") + kEnd);
+    EXPECT_EQ(log(), (Lines{"!  Can't write out.pkt", "!  Can't write out.pkt",
+                            "^  Packet out.pkt did not end with its terminator: cut back to its "
+                            "last complete message, 10 bytes dropped"}));
+}
+
+TEST_F(PacketFileTest, APacketThatCannotBeCreatedIsReported) {
+    EXPECT_EQ(add_to_packet(tracker, "missing/out.pkt", kHeader, message("x")), PacketAdd::failed);
+    EXPECT_FALSE(node.exists("missing"));
+    EXPECT_EQ(log(), Lines{"!  Can't create missing/out.pkt"});
+}
+
+}  // namespace

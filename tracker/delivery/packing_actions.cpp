@@ -1,0 +1,226 @@
+// PACK puts the current message into the destination's netmail packet
+// (.out, .cut, ...); PACKPKT into its .pkt file, which a new packet lists in
+// the flow file; MAKEPKT writes a stand-alone packet from a template. The
+// stored message stays; only the configured attribute masks touch it, and
+// only once its packed copy is written.
+#include "tracker/delivery/packing_actions.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "common/address.h"
+#include "common/file_exists.h"
+#include "formats/packet.h"
+#include "platform/current_directory.h"
+#include "platform/path.h"
+#include "tracker/analysis/own_address.h"
+#include "tracker/compose/message_writer.h"
+#include "tracker/compose/template_expander.h"
+#include "tracker/delivery/busy_wait.h"
+#include "tracker/delivery/flavour.h"
+#include "tracker/delivery/outbound.h"
+#include "tracker/delivery/packet_file.h"
+#include "tracker/delivery/packet_writer.h"
+#include "tracker/delivery/whole_file.h"
+#include "tracker/state/message_copy.h"
+
+namespace {
+
+enum class PackInto { netmail_packet, listed_packet };
+
+struct PackArguments {
+    std::string flavour_word;
+    std::string destination_text;
+    std::string origin_text;
+    std::string password;
+};
+
+PackArguments take_pack_arguments(ScriptContext& ctx) {
+    PackArguments a;
+    a.flavour_word = ctx.next_word();
+    a.destination_text = ctx.next_word();
+    a.origin_text = ctx.next_word();
+    a.password = ctx.next_word();
+    if (a.destination_text.empty())
+        a.destination_text = ctx.message.destination_text;
+    if (a.origin_text.empty())
+        a.origin_text = own_address_for(ctx.tracker.config, parse_address(a.destination_text));
+    return a;
+}
+
+bool has_intl_line(const MessageState& m) {
+    return !m.intl_dest_text.empty() || !m.intl_orig_text.empty();
+}
+
+std::string intl_line(const MessageState& m) {
+    char line[96];
+    std::snprintf(line, sizeof line, "\x01INTL %u:%u/%u %u:%u/%u\r", m.to_address.zone,
+                  m.to_address.net, m.to_address.node, m.from_address.zone, m.from_address.net,
+                  m.from_address.node);
+    return line;
+}
+
+// The packed copy of the current message, its text's NUL included, with
+// `attributes` in place of the stored ones. Nothing when the message file
+// cannot be read: no packet gets a cut text.
+std::optional<std::string> packed_copy(ScriptContext& ctx, uint16_t attributes,
+                                       const std::string& origin_text) {
+    std::optional<std::string> text = read_bytes_after_header(ctx.message);
+    if (!text)
+        return std::nullopt;
+    text->resize(std::min(text->size(), text->find('\0')));
+    StoredMessageHeader header = ctx.message.header;
+    header.attributes = attributes;
+    std::string out = write_packed_heading_from_stored(header);
+    if (ctx.tracker.config.record.add_intl_on_pack != 0 && !has_intl_line(ctx.message))
+        out += intl_line(ctx.message);
+    out += *text;
+    if (!text->empty() && text->back() != '\r' && text->back() != '\n')
+        out += '\r';
+    write_via_line(ctx.tracker, out, origin_text);
+    out += '\0';
+    return out;
+}
+
+// The line that makes the mailer send the packet and delete it: by its
+// absolute path, so that a mailer started elsewhere finds it.
+bool list_in_flow_file(ScriptContext& ctx, const std::string& flow_path,
+                       const std::string& packet_path) {
+    const std::string line = "^" + platform::absolute_path(packet_path) + "\r\n";
+    auto flow = ctx.tracker.env.fs.open(flow_path, platform::OpenMode::append);
+    if (!flow)
+        return false;
+    const bool written = flow->write(line.data(), line.size());
+    return flow->close() && written;
+}
+
+Outcome pack_message(ScriptContext& ctx, PackInto into) {
+    if (ctx.message_gone())
+        return Outcome::failed;
+    Tracker& t = ctx.tracker;
+    const PackArguments a = take_pack_arguments(ctx);
+    const Flavour flavour = chosen_flavour(a.flavour_word, ctx.message);
+    const NetAddress destination = parse_address(a.destination_text);
+    const std::string domain = address_domain(a.destination_text);
+    const NetAddress origin = parse_address(a.origin_text);
+
+    BusySystemHold hold;
+    if (ctx.run.busy_flag_mode && !wait_and_hold_busy_system(t, destination, domain, hold))
+        return Outcome::failed;
+    const std::optional<std::string> base = outbound_base(t, destination, domain);
+    if (!base)
+        return Outcome::failed;
+    const bool listed = into == PackInto::listed_packet;
+    const std::string packet_path =
+        listed ? *base + ".pkt" : *base + "." + flavour_letter(flavour, 'o') + "ut";
+
+    const uint16_t cleared =
+        attributes_after_clear_mask(t.config.record, ctx.message.header.attributes);
+    const std::optional<std::string> packed = packed_copy(ctx, cleared, a.origin_text);
+    if (!packed) {
+        ctx.log('!', "Can't read message file");
+        return Outcome::failed;
+    }
+    const std::string header = write_packet_header(t, origin, destination, a.password);
+    const PacketAdd added = add_to_packet(t, packet_path, header, *packed);
+    if (added == PacketAdd::failed)
+        return Outcome::failed;
+    if (listed && added == PacketAdd::created) {
+        const std::string flow_path = *base + "." + flavour_letter(flavour, 'f') + "lo";
+        if (!list_in_flow_file(ctx, flow_path, packet_path)) {
+            // Nobody else knows the new packet: it goes, with our message.
+            t.env.fs.remove(packet_path);
+            ctx.log('!', "Can't create " + flow_path);
+            return Outcome::failed;
+        }
+    }
+    hold.release();
+
+    ctx.message.header.attributes = attributes_after_set_mask(t.config.record, cleared);
+    if (!ctx.message.write_header_back())
+        ctx.log('!', "Can't write message header");
+    ctx.log('+', "Message From " + ctx.message.origin_text + " to " + ctx.message.destination_text +
+                     " Packed to " + a.destination_text);
+    return Outcome::done;
+}
+
+Outcome pack(ScriptContext& ctx) {
+    return pack_message(ctx, PackInto::netmail_packet);
+}
+
+Outcome pack_pkt(ScriptContext& ctx) {
+    return pack_message(ctx, PackInto::listed_packet);
+}
+
+// Templates are text files of this system; FidoNet readers end lines with
+// CR, so a LF that does not follow a CR becomes one.
+void to_fidonet_line_ends(std::string& bytes, size_t from) {
+    char previous = '\0';
+    for (size_t i = from; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\n' && previous != '\r')
+            bytes[i] = '\r';
+        previous = c;
+    }
+}
+
+std::string numbered_packet_path(Tracker& t) {
+    for (;;) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%08lx.pkt", static_cast<unsigned long>(next_serial(t)));
+        const std::string path = platform::join_path(t.config.record.packet_dir, name);
+        if (!file_exists(t.env.fs, path))
+            return path;
+    }
+}
+
+Outcome make_packet(ScriptContext& ctx) {
+    Tracker& t = ctx.tracker;
+    const std::string path = numbered_packet_path(t);
+    const std::string from_name = ctx.next_quoted();
+    const std::string from_text = ctx.next_word();
+    const std::string to_name = ctx.next_quoted();
+    const std::string to_text = ctx.next_word();
+    const std::string subject = ctx.next_quoted();
+    const std::string area = ctx.next_word();
+    const std::string template_path = ctx.next_word();
+    const std::string packet_to_text = ctx.next_word();
+    std::string packet_from_text = ctx.next_word();
+    const std::string password = ctx.next_word();
+    if (!file_exists(t.env.fs, template_path)) {
+        ctx.log('!', "File not exist " + template_path);
+        return Outcome::failed;
+    }
+    const NetAddress packet_to = parse_address(packet_to_text);
+    if (packet_from_text.empty())
+        packet_from_text = own_address_for(t.config, packet_to);
+
+    std::string bytes =
+        write_packet_header(t, parse_address(packet_from_text), packet_to, password);
+    write_packed_heading(t, bytes, from_name, parse_address(from_text), to_name,
+                         parse_address(to_text), subject, area);
+    const size_t text_start = bytes.size();
+    if (!expand_template(t, ctx.message, template_path, bytes))
+        return Outcome::failed;
+    to_fidonet_line_ends(bytes, text_start);
+    write_tear_line(bytes);
+    write_origin_line(bytes, from_text);
+    bytes += '\r';
+    bytes += '\0';
+    bytes.append(packet::kTerminator, packet::kTerminatorSize);
+    if (!publish_whole_file(t.env.fs, path, bytes)) {
+        ctx.log('!', "Can't create " + path);
+        return Outcome::failed;
+    }
+    ctx.log('%', "Created PKT");
+    return Outcome::done;
+}
+
+}  // namespace
+
+void register_packing_actions(CommandHandlers& handlers) {
+    handlers.add(Command::PACK, pack);
+    handlers.add(Command::PACKPKT, pack_pkt);
+    handlers.add(Command::MAKEPKT, make_packet);
+}
