@@ -5,6 +5,7 @@
 // one) is refused, not written.
 #include "tracker/delivery/attach_actions.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 

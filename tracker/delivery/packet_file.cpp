@@ -9,15 +9,6 @@
 namespace {
 
 const std::string kTerminator(packet::kTerminator, packet::kTerminatorSize);
-constexpr uint64_t kSmallestSound = packet::kHeaderSize + packet::kTerminatorSize;
-
-bool ends_with_terminator(platform::File& file, uint64_t size) {
-    if (size < kSmallestSound || !file.seek(size - packet::kTerminatorSize))
-        return false;
-    char last[packet::kTerminatorSize] = {1, 1};
-    return file.read(last, sizeof last) == static_cast<long>(sizeof last) &&
-           std::string(last, sizeof last) == kTerminator;
-}
 
 std::optional<std::string> read_all(platform::File& file, uint64_t size) {
     std::string bytes(size, '\0');
@@ -33,36 +24,33 @@ std::optional<std::string> read_all(platform::File& file, uint64_t size) {
     return bytes;
 }
 
-// Where the last complete message of a packet's bytes ends: the header and
-// every message that can be read whole.
-size_t end_of_complete_messages(const std::string& bytes) {
+// Where the sound part of a packet's bytes ends: after the header and
+// every message that can be read whole. `sound` tells whether exactly the
+// terminator follows there, as in a packet that was finished properly.
+size_t end_of_complete_messages(const std::string& bytes, bool& sound) {
+    sound = false;
     if (bytes.size() < packet::kHeaderSize)
         return 0;
     size_t offset = packet::kHeaderSize;
     PackedMessage ignored;
-    while (read_packed_message(bytes, offset, ignored) == PacketRead::message) {
+    PacketRead read;
+    while ((read = read_packed_message(bytes, offset, ignored)) == PacketRead::message) {
     }
+    sound = read == PacketRead::end && bytes.size() - offset == packet::kTerminatorSize;
     return offset;
 }
 
 // A damaged packet: its complete messages, the new one and a terminator
 // replace it whole. Only the bytes of an incomplete message are dropped.
-PacketAdd repair_and_add(Tracker& t, const std::string& path, platform::File& file, uint64_t size,
-                         const std::string& header, const std::string& message) {
-    const std::optional<std::string> bytes = read_all(file, size);
-    file.close();
-    if (!bytes) {
-        t.log.write('!', "Can't read " + path);
-        return PacketAdd::failed;
-    }
-    const size_t keep = end_of_complete_messages(*bytes);
-    const std::string sound = keep == 0 ? header : bytes->substr(0, keep);
+PacketAdd repair_and_add(Tracker& t, const std::string& path, const std::string& bytes,
+                         size_t keep, const std::string& header, const std::string& message) {
+    const std::string sound = keep < packet::kHeaderSize ? header : bytes.substr(0, keep);
     if (!replace_whole_file(t.env.fs, path, sound + message + kTerminator)) {
         t.log.write('!', "Can't write " + path);
         return PacketAdd::failed;
     }
     t.log.write('^', "Packet " + path + " did not end with its terminator: cut back to its " +
-                         "last complete message, " + std::to_string(bytes->size() - keep) +
+                         "last complete message, " + std::to_string(bytes.size() - keep) +
                          " bytes dropped");
     return PacketAdd::appended;
 }
@@ -70,15 +58,22 @@ PacketAdd repair_and_add(Tracker& t, const std::string& path, platform::File& fi
 PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::File> file,
                  const std::string& header, const std::string& message) {
     const std::optional<uint64_t> size = file->size();
-    if (!size) {
+    const std::optional<std::string> bytes = size ? read_all(*file, *size) : std::nullopt;
+    if (!bytes) {
+        file->close();
         t.log.write('!', "Can't read " + path);
         return PacketAdd::failed;
     }
-    if (!ends_with_terminator(*file, *size))
-        return repair_and_add(t, path, *file, *size, header, message);
-    const uint64_t at = *size - packet::kTerminatorSize;
-    const std::string bytes = message + kTerminator;
-    const bool written = file->seek(at) && file->write(bytes.data(), bytes.size());
+    bool sound = false;
+    const size_t keep = end_of_complete_messages(*bytes, sound);
+    if (!sound) {
+        file->close();
+        return repair_and_add(t, path, *bytes, keep, header, message);
+    }
+    // The new message overwrites the terminator and brings its own.
+    const uint64_t at = keep;
+    const std::string added = message + kTerminator;
+    const bool written = file->seek(at) && file->write(added.data(), added.size());
     if (!written) {
         // Put the terminator back where it was, so the packet reads as before.
         if (file->seek(at))

@@ -1,8 +1,9 @@
 // Adding one packed message to a packet file of the outbound tree. A sound
-// packet ends with its two-byte terminator, which the new message
-// overwrites; the terminator follows it in the same write, so the packet
-// is sound again after every message. A packet found without its
-// terminator is first cut back to its last complete message.
+// packet is its header, whole messages and the two-byte terminator, which
+// the new message overwrites; the terminator follows it in the same write,
+// so the packet is sound again after every message. A packet found in any
+// other shape (cut off while written, or with bytes after a terminator) is
+// first cut back to its last complete message.
 #ifndef VORELIN_TRACKER_DELIVERY_PACKET_FILE_H
 #define VORELIN_TRACKER_DELIVERY_PACKET_FILE_H
 

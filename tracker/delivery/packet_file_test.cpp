@@ -80,6 +80,7 @@ TEST_F(PacketFileTest, AFailedAppendLosesNoMessage) {
     ASSERT_EQ(add("first"), PacketAdd::created);
     const std::string before = node.read(path);
 
+    fs.only_paths_containing("out.pkt");  // the log keeps its disk
     fs.fail_nth(platform::FsOp::write, 1);
     EXPECT_EQ(add("second"), PacketAdd::failed);
     EXPECT_EQ(node.read(path), before);

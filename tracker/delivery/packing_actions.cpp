@@ -5,6 +5,7 @@
 // only once its packed copy is written.
 #include "tracker/delivery/packing_actions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>

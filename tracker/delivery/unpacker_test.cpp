@@ -92,7 +92,7 @@ TEST_F(UnpackerTest, StoredHeaderFromThePackedOne) {
     StoredMessageHeader expected;
     expected.from_name = "Sender";
     expected.to_name = "Sysop";
-    expected.subject = "Subject";
+    expected.subject = "IN/Subject";  // File attached is kept
     expected.date_time = "05 Mar 26  09:07:03";
     expected.dest_node = 1;
     expected.orig_node = 100;
