@@ -218,13 +218,16 @@ std::string packet_of(std::initializer_list<std::string> texts) {
 
 // /U runs before the scan, so the scripts see the unpacked mail at once.
 TEST_F(DeliveryRun, UnpackedMailIsScannedInTheSameRun) {
-    node.write("inbound/a.pkt", packet_of({"\x01INTL 2:5020/100 1:234/56\rOne\r",
-                                           "\x01INTL 2:5020/100 1:234/56\rTwo\r"}));
+    node.index.push_back(IndexRecord{1, 234, 56, 0});
+    node.write("inbound/a.pkt",
+               packet_of({"\x01INTL 2:5020/100 1:234/56\r\x01MSGID: 1:234/56 00000001\rOne\r",
+                          "\x01INTL 2:5020/100 1:234/56\r\x01MSGID: 1:234/56 00000002\rTwo\r"}));
     const std::string damaged = packet_of({"Fine\r"}).substr(0, 80);
     node.write("inbound/b.pkt", damaged);
     node.write("inbound/c.pkt", packet_of({"AREA:R50.SYSOP\rEcho\r"}));
-    node.write_config_files();
     node.write("test.scr", "FROMADR 1:234/56\nOUTLOG from the packet\n");
+    node.config.log_mask = 0xFFFF & ~0x0080;  // warnings too, no debug
+    node.write_config_files();
     const auto result = testsupport::run_program(testsupport::built_program("vorelinn"),
                                                  {"/Q", "/U", "inbound", "netmail"}, node.path());
     EXPECT_EQ(result.exit_code, 0) << result.console;

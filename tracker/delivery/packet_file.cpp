@@ -42,8 +42,8 @@ size_t end_of_complete_messages(const std::string& bytes, bool& sound) {
 
 // A damaged packet: its complete messages, the new one and a terminator
 // replace it whole. Only the bytes of an incomplete message are dropped.
-PacketAdd repair_and_add(Tracker& t, const std::string& path, const std::string& bytes,
-                         size_t keep, const std::string& header, const std::string& message) {
+PacketAdd repair_and_add(Tracker& t, const std::string& path, const std::string& bytes, size_t keep,
+                         const std::string& header, const std::string& message) {
     const std::string sound = keep < packet::kHeaderSize ? header : bytes.substr(0, keep);
     if (!replace_whole_file(t.env.fs, path, sound + message + kTerminator)) {
         t.log.write('!', "Can't write " + path);

@@ -36,9 +36,9 @@ TEST_F(RunScriptFixture, LogCommandsAndDecoration) {
     EXPECT_EQ(run("outlog hello  world \r\nLOGSTART <\nLogEnd >\nOUTLOG one\nOUTLOG two\n"),
               (Lines{"-  hello  world", "-  <one>", "-  two"}));
     EXPECT_EQ(run("LOGSTART [\nLOGDROP\nOUTLOG plain\n"), Lines{"-  plain"});
-    // A command of a part not built yet says so, and the script goes on.
+    // A failed action says so, and the script goes on.
     EXPECT_EQ(run("pack crash 2:5020/1\nOUTLOG after\n"),
-              (Lines{"!  Command pack is not available in this build", "-  after"}));
+              (Lines{"!  No default domain", "-  after"}));
 }
 
 TEST_F(RunScriptFixture, ADecorationEndsWithItsScriptRun) {
