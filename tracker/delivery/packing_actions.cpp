@@ -154,18 +154,6 @@ Outcome pack_pkt(ScriptContext& ctx) {
     return pack_message(ctx, PackInto::listed_packet);
 }
 
-// Templates are text files of this system; FidoNet readers end lines with
-// CR, so a LF that does not follow a CR becomes one.
-void to_fidonet_line_ends(std::string& bytes, size_t from) {
-    char previous = '\0';
-    for (size_t i = from; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\n' && previous != '\r')
-            bytes[i] = '\r';
-        previous = c;
-    }
-}
-
 std::string numbered_packet_path(Tracker& t) {
     for (;;) {
         char name[16];
@@ -201,10 +189,8 @@ Outcome make_packet(ScriptContext& ctx) {
         write_packet_header(t, parse_address(packet_from_text), packet_to, password);
     write_packed_heading(t, bytes, from_name, parse_address(from_text), to_name,
                          parse_address(to_text), subject, area);
-    const size_t text_start = bytes.size();
-    if (!expand_template(t, ctx.message, template_path, bytes))
+    if (!expand_template(t, ctx.message, template_path, TemplateTarget::message_text, bytes))
         return Outcome::failed;
-    to_fidonet_line_ends(bytes, text_start);
     write_tear_line(bytes);
     write_origin_line(bytes, from_text);
     bytes += '\r';
