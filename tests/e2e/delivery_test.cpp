@@ -123,6 +123,30 @@ TEST_F(DeliveryRun, AFailedPackKeepsTheMessage) {
     EXPECT_EQ(node.read("netmail/1.msg"), bytes);
 }
 
+// A packet that a stopped program left without its terminator is cut back
+// to its last complete message before anything is added to it.
+TEST_F(DeliveryRun, ACutOffPacketIsMendedBeforeItGrows) {
+    node.write("netmail/1.msg", message("First").bytes());
+    run("PACK\n");
+    const std::string sound = node.read("outbound.001/00ea0038.out");
+    const std::string cut_off = sound.substr(0, sound.size() - 2) + std::string("\2\0\1\0", 4);
+    node.write("outbound.001/00ea0038.out", cut_off);
+    node.config.log_mask = 0xFFFF & ~0x0080;  // warnings too
+    node.index.push_back(IndexRecord{1, 234, 56, 0});
+    node.index.push_back(IndexRecord{2, 5020, 200, 0});
+    node.write("netmail/1.msg", message("Second").bytes());
+    const Lines log = run("PACK\n");
+    ASSERT_EQ(log.size(), 2u) << log.front();
+    EXPECT_EQ(log[0],
+              "^ netmail/1.msg Packet outbound.001/00ea0038.out did not end with its terminator: "
+              "cut back to its last complete message, 4 bytes dropped");
+    const std::string mended = node.read("outbound.001/00ea0038.out");
+    EXPECT_EQ(mended.substr(0, sound.size() - 2), sound.substr(0, sound.size() - 2));
+    const std::vector<PackedMessage> messages = messages_of(mended);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[1].text.find("Second\r"), std::string::npos);
+}
+
 TEST_F(DeliveryRun, AttachAndFreqWriteTheMailersLists) {
     node.config.attach_dir = "/srv/fido/files";
     MessageBuilder m = message("Files");
