@@ -73,6 +73,7 @@ bool wait_and_hold_busy_system(Tracker& t, const NetAddress& address,
         if (flags.empty()) {
             const Take take = take_flag(fs, *base);
             if (take == Take::taken) {
+                t.stale_busy_systems.erase(*base);
                 hold = BusySystemHold(&t, *base + kBusyFlagExtension);
                 return true;
             }
@@ -80,7 +81,9 @@ bool wait_and_hold_busy_system(Tracker& t, const NetAddress& address,
                 t.log.write('!', "Can't create " + *base + kBusyFlagExtension);
                 return false;
             }
-        } else if (t.env.clock.now() - start >= kBusyWaitLimitSeconds) {
+        } else if (t.stale_busy_systems.count(*base) != 0 ||
+                   t.env.clock.now() - start >= kBusyWaitLimitSeconds) {
+            t.stale_busy_systems.insert(*base);
             t.log.write('!', "Busy flag " + flags.front() + " still there after " +
                                  std::to_string(kBusyWaitLimitMinutes) +
                                  " minutes, gave up waiting");

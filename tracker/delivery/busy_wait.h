@@ -3,7 +3,8 @@
 // in one step that fails when it exists, as the mailer takes it, so the
 // tracker and the mailer never both believe they hold it. A flag that never
 // goes away is given up after kBusyWaitLimitMinutes, so that a stale flag
-// cannot hang a cron run.
+// cannot hang a cron run; for the rest of the run, actions for that system
+// give up at once while the flag is still there.
 #ifndef VORELIN_TRACKER_DELIVERY_BUSY_WAIT_H
 #define VORELIN_TRACKER_DELIVERY_BUSY_WAIT_H
 

@@ -135,8 +135,18 @@ TEST_F(BusyWaitTest, AFlagThatStaysIsGivenUpAfterTheLimit) {
     EXPECT_EQ(clock.sleeps, kBusyWaitLimitMinutes * 60);
     EXPECT_FALSE(exists(flag));
     EXPECT_TRUE(exists("outbound/139c0001.csy"));
-    EXPECT_EQ(log(), (Lines{"!  Busy flag outbound/139c0001.csy still there after 10 minutes, "
-                            "gave up waiting"}));
+    const std::string gave_up =
+        "!  Busy flag outbound/139c0001.csy still there after 10 minutes, gave up waiting";
+    EXPECT_EQ(log(), Lines{gave_up});
+
+    // The next action for the system in this run does not wait again...
+    clock.sleeps = 0;
+    EXPECT_FALSE(hold(h));
+    EXPECT_EQ(clock.sleeps, 0);
+    EXPECT_EQ(log(), (Lines{gave_up, gave_up}));
+    // ...but takes the system once the flag is gone.
+    std::filesystem::remove("outbound/139c0001.csy");
+    EXPECT_TRUE(hold(h));
 }
 
 TEST_F(BusyWaitTest, AFlagThatCannotBeCreatedIsNotPretendedToBeHeld) {
