@@ -38,17 +38,17 @@ struct ListFile {
 
 ListFile list_target(ScriptContext& ctx, const std::string& address_word) {
     ListFile f;
-    f.address_text = address_word.empty() ? ctx.message.destination_text : address_word;
+    f.address_text = address_word.empty() ? ctx.message.analysis.destination_text : address_word;
     f.address = parse_address(f.address_text);
     f.domain = address_domain(f.address_text);
     return f;
 }
 
-char attach_prefix(const std::string& word, const MessageState& message) {
+char attach_prefix(const std::string& word, const MessageAnalysis& analysis) {
     if (word.empty()) {
-        if (message.flags & kFlagKFS)
+        if (analysis.flags & kFlagKFS)
             return '^';
-        return (message.flags & kFlagTFS) ? '#' : '\0';
+        return (analysis.flags & kFlagTFS) ? '#' : '\0';
     }
     switch (word.front()) {
         case 'K':
@@ -115,12 +115,12 @@ Outcome attach(ScriptContext& ctx) {
     const std::string address_word = ctx.next_word();
     const std::string prefix_word = ctx.next_word();
     const Flavour flavour = chosen_flavour(flavour_word, ctx.message);
-    const char prefix = attach_prefix(prefix_word, ctx.message);
+    const char prefix = attach_prefix(prefix_word, ctx.message.analysis);
     const std::string& attach_dir = ctx.tracker.config.record.attach_dir;
 
     std::vector<Line> lines;
     bool refused = false;
-    for (const std::string& word : all_fields(ctx.message.header.subject, ' ')) {
+    for (const std::string& word : all_fields(ctx.message.file.header().subject, ' ')) {
         const platform::PathParts parts = platform::split_path(word);
         std::string path = word;
         if (parts.drive.empty() && parts.directory.empty() && !attach_dir.empty())
@@ -144,7 +144,7 @@ Outcome file_request(ScriptContext& ctx) {
     const ListFile target = list_target(ctx, ctx.next_word());
     std::vector<Line> lines;
     bool refused = false;
-    for (const std::string& word : all_fields(ctx.message.header.subject, ' ')) {
+    for (const std::string& word : all_fields(ctx.message.file.header().subject, ' ')) {
         if (has_control_byte(word)) {
             refuse(ctx, word);
             refused = true;

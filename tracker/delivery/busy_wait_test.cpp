@@ -37,6 +37,7 @@ private:
 class RacingFileSystem final : public platform::FileSystem {
 public:
     explicit RacingFileSystem(platform::FileSystem& base) : base_(base) {}
+    int last_error() const override { return base_.last_error(); }
     std::unique_ptr<platform::File> open(const std::string& path,
                                          platform::OpenMode mode) override {
         if (races_left > 0 && mode == platform::OpenMode::create_exclusive) {

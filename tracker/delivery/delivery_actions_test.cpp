@@ -22,10 +22,10 @@ protected:
         header.orig_node = 200;
         header.dest_net = 234;
         header.dest_node = 56;
-        message.origin_text = "2:5020/200";
-        message.destination_text = "1:234/56";
-        message.from_address = NetAddress{2, 5020, 200, 0};
-        message.to_address = NetAddress{1, 234, 56, 0};
+        message.analysis.origin_text = "2:5020/200";
+        message.analysis.destination_text = "1:234/56";
+        message.analysis.from_address = NetAddress{2, 5020, 200, 0};
+        message.analysis.to_address = NetAddress{1, 234, 56, 0};
     }
 
     // The packed copy of the fixture's message with `attributes` and `text`.
@@ -100,12 +100,12 @@ TEST_F(DeliveryTest, FlavourComesFromTheWordOrFromTheMessage) {
     for (const auto& c : cases) {
         std::filesystem::remove_all(node.path() / "outbound.001");
         header.attributes = c.attributes;
-        message.flags = c.flags;
+        message.analysis.flags = c.flags;
         open_message();
         run_command(Command::PACK, c.arguments);
         EXPECT_TRUE(node.exists(std::string("outbound.001/00ea0038.") + c.packet))
             << "'" << c.arguments << "' " << c.attributes << " " << c.flags;
-        message.file->close();
+        message.file.close();
     }
 }
 
@@ -169,7 +169,7 @@ TEST_F(DeliveryTest, ALineBreakComesBeforeTheViaLineWhenTheTextLacksOne) {
         EXPECT_EQ(node.read("outbound.001/00ea0038.out"),
                   packet_header() + packed(0, c.text + kVia) + kEnd)
             << c.text;
-        message.file->close();
+        message.file.close();
     }
 }
 
@@ -196,9 +196,9 @@ TEST_F(DeliveryTest, MasksClearBeforeAndSetAfterThePackedCopy) {
         run_command(Command::PACK, "");
         EXPECT_EQ(node.read("outbound.001/00ea0038.out"),
                   packet_header() + packed(c.in_packet, "Hi\r" + kVia) + kEnd);
-        EXPECT_EQ(message.header.attributes, c.after);
+        EXPECT_EQ(message.file.header().attributes, c.after);
         EXPECT_EQ(attributes_on_disk(), c.after);
-        message.file->close();
+        message.file.close();
     }
 }
 
@@ -211,8 +211,8 @@ TEST_F(DeliveryTest, AnIntlLineIsAddedOnlyWhenAskedAndMissing) {
               packet_header() + packed(0, intl + "Hi\r" + kVia) + kEnd);
 
     std::filesystem::remove_all(node.path() / "outbound.001");
-    message.intl_dest_text = "1:234/56";
-    message.intl_orig_text = "2:5020/200";
+    message.analysis.intl_dest_text = "1:234/56";
+    message.analysis.intl_orig_text = "2:5020/200";
     run_command(Command::PACK, "");
     EXPECT_EQ(node.read("outbound.001/00ea0038.out"),
               packet_header() + packed(0, "Hi\r" + kVia) + kEnd);
@@ -305,7 +305,7 @@ TEST_F(DeliveryTest, AttachListsTheSubjectsFiles) {
 
     tracker.config.record.attach_dir = "/srv/files/";
     header.subject = "one";
-    message.header = header;
+    message.file.header() = header;
     run_command(Command::ATTACH, "");
     EXPECT_EQ(node.read("outbound.001/00ea0038.flo").substr(49), "/srv/files/one\r\n");
 }
@@ -333,11 +333,11 @@ TEST_F(DeliveryTest, AttachFlavourAndPrefix) {
         std::filesystem::remove_all(node.path() / "outbound.001");
         std::filesystem::remove_all(node.path() / "outbound");
         header.attributes = c.attributes;
-        message.flags = c.flags;
+        message.analysis.flags = c.flags;
         open_message();
         run_command(Command::ATTACH, c.arguments);
         EXPECT_EQ(node.read(c.file), std::string(c.line) + "\r\n") << c.arguments;
-        message.file->close();
+        message.file.close();
     }
 }
 
@@ -369,7 +369,7 @@ TEST_F(DeliveryTest, FreqWritesOneLinePerWord) {
     EXPECT_EQ(log_lines()[3], logged('+', "Requested FILES From 2:5020/1@fidonet"));
 
     header.subject = "";
-    message.header = header;
+    message.file.header() = header;
     run_command(Command::FREQ, "1:1/1");
     EXPECT_EQ(node.read("outbound.001/00010001.req"), "") << "created, even with nothing in it";
 }

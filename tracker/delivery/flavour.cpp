@@ -20,13 +20,14 @@ Flavour flavour_from_word(const std::string& word) {
 
 Flavour flavour_of_message(const MessageState& m) {
     Flavour f = Flavour::normal;
-    if (m.flags & kFlagIMM)
+    const uint16_t attributes = m.file.header().attributes;
+    if (m.analysis.flags & kFlagIMM)
         f = Flavour::immediate;
-    if (m.flags & kFlagDIR)
+    if (m.analysis.flags & kFlagDIR)
         f = Flavour::direct;
-    if (m.header.attributes & stored_message::kCrash)
+    if (attributes & stored_message::kCrash)
         f = Flavour::crash;
-    if (m.header.attributes & stored_message::kHold)
+    if (attributes & stored_message::kHold)
         f = Flavour::hold;
     return f;
 }

@@ -75,8 +75,9 @@ PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::
     const std::string added = message + kTerminator;
     const bool written = file->seek(at) && file->write(added.data(), added.size());
     if (!written) {
-        // Put the terminator back where it was, so the packet reads as before.
-        if (file->seek(at))
+        // Cut off what part of the message got written and put the
+        // terminator back, so the packet reads as before.
+        if (file->truncate(at + kTerminator.size()) && file->seek(at))
             file->write(kTerminator.data(), kTerminator.size());
     }
     if (!file->close() || !written) {

@@ -85,14 +85,16 @@ TEST_F(PacketFileTest, AFailedAppendLosesNoMessage) {
     EXPECT_EQ(add("second"), PacketAdd::failed);
     EXPECT_EQ(node.read(path), before);
 
-    fs.set_space_left(10);  // the disk fills up in the middle of the message
+    // The disk fills up in the middle of the message: the part written is
+    // cut off, but the terminator finds no room to go back.
+    fs.set_space_left(10);
     EXPECT_EQ(add("second"), PacketAdd::failed);
     fs.set_space_left(1 << 20);
     EXPECT_EQ(add("third"), PacketAdd::appended);
     EXPECT_EQ(node.read(path), kHeader + message("first") + message("third") + kEnd);
     EXPECT_EQ(log(), (Lines{"!  Can't write out.pkt", "!  Can't write out.pkt",
                             "^  Packet out.pkt did not end with its terminator: cut back to its "
-                            "last complete message, 10 bytes dropped"}));
+                            "last complete message, 2 bytes dropped"}));
 }
 
 TEST_F(PacketFileTest, APacketThatCannotBeCreatedIsReported) {

@@ -24,7 +24,6 @@
 #include "tracker/delivery/packet_file.h"
 #include "tracker/delivery/packet_writer.h"
 #include "tracker/delivery/whole_file.h"
-#include "tracker/state/message_copy.h"
 
 namespace {
 
@@ -44,17 +43,17 @@ PackArguments take_pack_arguments(ScriptContext& ctx) {
     a.origin_text = ctx.next_word();
     a.password = ctx.next_word();
     if (a.destination_text.empty())
-        a.destination_text = ctx.message.destination_text;
+        a.destination_text = ctx.message.analysis.destination_text;
     if (a.origin_text.empty())
         a.origin_text = own_address_for(ctx.tracker.config, parse_address(a.destination_text));
     return a;
 }
 
-bool has_intl_line(const MessageState& m) {
+bool has_intl_line(const MessageAnalysis& m) {
     return !m.intl_dest_text.empty() || !m.intl_orig_text.empty();
 }
 
-std::string intl_line(const MessageState& m) {
+std::string intl_line(const MessageAnalysis& m) {
     char line[96];
     std::snprintf(line, sizeof line, "\x01INTL %u:%u/%u %u:%u/%u\r", m.to_address.zone,
                   m.to_address.net, m.to_address.node, m.from_address.zone, m.from_address.net,
@@ -67,15 +66,15 @@ std::string intl_line(const MessageState& m) {
 // cannot be read: no packet gets a cut text.
 std::optional<std::string> packed_copy(ScriptContext& ctx, uint16_t attributes,
                                        const std::string& origin_text) {
-    std::optional<std::string> text = read_bytes_after_header(ctx.message);
+    const std::optional<std::string_view> text = ctx.message.file.body();
     if (!text)
         return std::nullopt;
-    text->resize(std::min(text->size(), text->find('\0')));
-    StoredMessageHeader header = ctx.message.header;
+    StoredMessageHeader header = ctx.message.file.header();
     header.attributes = attributes;
     std::string out = write_packed_heading_from_stored(header);
-    if (ctx.tracker.config.record.add_intl_on_pack != 0 && !has_intl_line(ctx.message))
-        out += intl_line(ctx.message);
+    const MessageAnalysis& analysis = ctx.message.analysis;
+    if (ctx.tracker.config.record.add_intl_on_pack != 0 && !has_intl_line(analysis))
+        out += intl_line(analysis);
     out += *text;
     if (!text->empty() && text->back() != '\r' && text->back() != '\n')
         out += '\r';
@@ -117,10 +116,10 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
         listed ? *base + ".pkt" : *base + "." + flavour_letter(flavour, 'o') + "ut";
 
     const uint16_t cleared =
-        attributes_after_clear_mask(t.config.record, ctx.message.header.attributes);
+        attributes_after_clear_mask(t.config.record, ctx.message.file.header().attributes);
     const std::optional<std::string> packed = packed_copy(ctx, cleared, a.origin_text);
     if (!packed) {
-        ctx.log('!', "Can't read message file");
+        ctx.log('!', kUnreadableMessage);
         return Outcome::failed;
     }
     const std::string header = write_packet_header(t, origin, destination, a.password);
@@ -138,11 +137,11 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
     }
     hold.release();
 
-    ctx.message.header.attributes = attributes_after_set_mask(t.config.record, cleared);
-    if (!ctx.message.write_header_back())
+    ctx.message.file.header().attributes = attributes_after_set_mask(t.config.record, cleared);
+    if (!ctx.message.file.rewrite_header())
         ctx.log('!', "Can't write message header");
-    ctx.log('+', "Message From " + ctx.message.origin_text + " to " + ctx.message.destination_text +
-                     " Packed to " + a.destination_text);
+    ctx.log('+', "Message From " + ctx.message.analysis.origin_text + " to " +
+                     ctx.message.analysis.destination_text + " Packed to " + a.destination_text);
     return Outcome::done;
 }
 
@@ -189,7 +188,8 @@ Outcome make_packet(ScriptContext& ctx) {
         write_packet_header(t, parse_address(packet_from_text), packet_to, password);
     write_packed_heading(t, bytes, from_name, parse_address(from_text), to_name,
                          parse_address(to_text), subject, area);
-    if (!expand_template(t, ctx.message, template_path, TemplateTarget::message_text, bytes))
+    if (expand_template(t, ctx.message, template_path, TemplateTarget::message_text, bytes) !=
+        TemplateResult::expanded)
         return Outcome::failed;
     write_tear_line(bytes);
     write_origin_line(bytes, from_text);

@@ -1,5 +1,7 @@
 #include "tracker/delivery/whole_file.h"
 
+#include "platform/staged_file.h"
+
 namespace {
 
 // A name beside `path` that no mailer or tosser takes for one of its files.
@@ -7,44 +9,31 @@ std::string temporary_for(const std::string& path) {
     return path + ".vorelin-tmp";
 }
 
-// The temporary holding `bytes`, on the disk and closed.
-bool write_temporary(platform::FileSystem& fs, const std::string& temporary,
-                     const std::string& bytes) {
-    auto file = fs.open(temporary, platform::OpenMode::create_exclusive);
-    if (!file && fs.stat(temporary)) {
-        // Left by a run that was stopped half-way: it is nobody's.
+// One try, and a second when the temporary name was left behind by a run
+// that was stopped half-way: that file is nobody's.
+template <typename Stage>
+bool staged(platform::FileSystem& fs, const std::string& path, Stage stage) {
+    const std::string temporary = temporary_for(path);
+    platform::FileStatus status = stage(temporary);
+    if (status.name_taken() && status.operation == "create") {
         fs.remove(temporary);
-        file = fs.open(temporary, platform::OpenMode::create_exclusive);
+        status = stage(temporary);
     }
-    if (!file)
-        return false;
-    const bool written = file->write(bytes.data(), bytes.size()) && file->flush();
-    if (!file->close() || !written) {
-        fs.remove(temporary);
-        return false;
-    }
-    return true;
+    return status.ok();
 }
 
 }  // namespace
 
 bool publish_whole_file(platform::FileSystem& fs, const std::string& path,
                         const std::string& bytes) {
-    const std::string temporary = temporary_for(path);
-    if (!write_temporary(fs, temporary, bytes))
-        return false;
-    const bool linked = fs.link(temporary, path);
-    fs.remove(temporary);
-    return linked;
+    return staged(fs, path, [&](const std::string& temporary) {
+        return platform::publish_file(fs, temporary, path, bytes);
+    });
 }
 
 bool replace_whole_file(platform::FileSystem& fs, const std::string& path,
                         const std::string& bytes) {
-    const std::string temporary = temporary_for(path);
-    if (!write_temporary(fs, temporary, bytes))
-        return false;
-    if (fs.rename(temporary, path))
-        return true;
-    fs.remove(temporary);
-    return false;
+    return staged(fs, path, [&](const std::string& temporary) {
+        return platform::replace_file(fs, temporary, path, bytes);
+    });
 }
