@@ -38,7 +38,7 @@ TEST_F(RunScriptFixture, LogCommandsAndDecoration) {
     EXPECT_EQ(run("LOGSTART [\nLOGDROP\nOUTLOG plain\n"), Lines{"-  plain"});
     // A failed action says so, and the script goes on.
     EXPECT_EQ(run("pack crash 2:5020/1\nOUTLOG after\n"),
-              (Lines{"!  No default domain", "-  after"}));
+              (Lines{"!  Message file does not exist", "-  after"}));
 }
 
 TEST_F(RunScriptFixture, ADecorationEndsWithItsScriptRun) {
