@@ -55,17 +55,37 @@ std::vector<std::string> split_command_line(std::string_view line) {
     return args;
 }
 
+std::string quote_argument(std::string_view argument) {
+    if (!argument.empty() && argument.find_first_of(" \t\"") == std::string_view::npos)
+        return std::string(argument);
+    std::string quoted = "\"";
+    size_t slashes = 0;
+    for (const char c : argument) {
+        if (c == '\\') {
+            ++slashes;
+        } else {
+            // Backslashes before a quote are doubled, and the quote escaped.
+            if (c == '"')
+                quoted.append(slashes + 1, '\\');
+            slashes = 0;
+        }
+        quoted += c;
+    }
+    quoted.append(slashes, '\\');  // before the closing quote
+    quoted += '"';
+    return quoted;
+}
+
 namespace {
 
 class PosixProgramStarter final : public ProgramStarter {
 public:
-    ProgramRun run_and_wait(const std::string& program, const std::string& command_line) override {
+    ProgramRun run_and_wait(const std::string& program, std::vector<std::string> args) override {
         ProgramRun run;
         std::string path = program;
         if (path.find('/') == std::string::npos)
             path = "./" + path;  // never a PATH search
 
-        std::vector<std::string> args = split_command_line(command_line);
         if (args.empty())
             args.push_back(program);
         std::vector<char*> argv;

@@ -202,13 +202,14 @@ TEST_F(FileActionRun, SignalsFilesAndProgramsWithMessageDataInTheirArguments) {
                   "& netmail/1.msg Creating Semaphore mailer.now",
                   "% netmail/1.msg Writing template report.tpl to file report.txt",
                   "% netmail/1.msg Appending template report.tpl to file report.txt",
-                  "@ netmail/1.msg Executed 'tools/record.sh a; rm -rf * $(reboot)'",
+                  "@ netmail/1.msg Executed 'tools/record.sh \"a; rm -rf * $(reboot)\"'",
                   "! netmail/1.msg Error Executing 'tools/none.sh ' error 2",
               }));
     EXPECT_EQ(node.read("mailer.now"), "");
     const std::string line = "Eve \"quoted\" wrote \"a; rm -rf * $(reboot)\"\r\n";
     EXPECT_EQ(node.read("report.txt"), line + line);
-    EXPECT_EQ(node.read("args.txt"), "a;\nrm\n-rf\n*\n$(reboot)\n");
+    // The subject is the one argument its macro stands in.
+    EXPECT_EQ(node.read("args.txt"), "a; rm -rf * $(reboot)\n");
     EXPECT_TRUE(node.exists("netmail/1.msg"));
 }
 

@@ -28,14 +28,19 @@ struct JamPostingArguments {
     JamMessageFields fields;
 };
 
-JamPostingArguments take_arguments(ScriptContext& ctx) {
+// Nothing when the base or the template is a refused path.
+std::optional<JamPostingArguments> take_arguments(ScriptContext& ctx) {
     JamPostingArguments a;
-    a.base_path = ctx.next_word();
+    const std::optional<std::string> base_path = ctx.next_path_word();
     a.fields.from_name = ctx.next_quoted();
     a.fields.from_address = ctx.next_word();
     a.fields.to_name = ctx.next_quoted();
-    a.template_path = ctx.next_word();
+    const std::optional<std::string> template_path = ctx.next_path_word();
     a.fields.subject = ctx.next_quoted();
+    if (!base_path || !template_path)
+        return std::nullopt;
+    a.base_path = *base_path;
+    a.template_path = *template_path;
     return a;
 }
 
@@ -105,7 +110,10 @@ std::optional<std::string> text_through_temporary_file(ScriptContext& ctx,
 }
 
 Outcome write_to_jam_echo(ScriptContext& ctx) {
-    const JamPostingArguments a = take_arguments(ctx);
+    const std::optional<JamPostingArguments> taken = take_arguments(ctx);
+    if (!taken)
+        return Outcome::failed;
+    const JamPostingArguments& a = *taken;
     Tracker& t = ctx.tracker;
     if (!file_exists(t.env.fs, a.template_path)) {
         ctx.log('!', "File not exist " + a.template_path);

@@ -139,7 +139,7 @@ struct JamPostingTest : ::testing::Test {
     // Runs the command as the runner does and returns what it logged.
     Lines post(const std::string& arguments) {
         ScriptContext ctx{
-            tracker, message, run, arguments, "WRITETOJAMECHO", Command::WRITETOJAMECHO, 0};
+            tracker, message, run, arguments, "WRITETOJAMECHO", Command::WRITETOJAMECHO, 0, {}};
         execute_command(registered_command_handlers(), ctx);
         if (!node.exists("vorelin.log"))
             return {};

@@ -88,4 +88,45 @@ TEST_F(LineMacros, ExpansionIsCutAtTheLineLimit) {
     EXPECT_EQ(expand_line_macros(tracker.config.record, message, kDecember, fits).size(), 255u);
 }
 
+// Which fields a macro turned into a path that leaves where the script
+// meant it to stay.
+TEST_F(LineMacros, AFieldKnowsWhenAMacroPutADirectoryIntoIt) {
+    struct Case {
+        const char* subject;
+        const char* field;
+        const char* expected;
+        bool made_path;
+    } cases[] = {
+        {"report", "out/~HS.txt", "out/report.txt", false},
+        {"../../escaped/pwn", "flags/~HS", "flags/../../escaped/pwn", true},
+        {"a\\b", "out/~HS", "out/a\\b", true},
+        {"..", "out/~HS/x", "out/../x", true},
+        {".", "out/~HS.", "out/..", true},  // one dot from the macro, one written
+        {"...", "out/~HS", "out/...", false},
+        {"x..y", "~HS", "x..y", false},
+        {".", "out/~HS", "out/.", false},
+        {"", "../shared/~HS", "../shared/", false},  // the script's own ".." is its choice
+        {"Re: hi", "~HS", "Re: hi", false},
+    };
+    for (const auto& c : cases) {
+        message.file.header().subject = c.subject;
+        const ExpandedField field =
+            expand_field_macros(tracker.config.record, message, kDecember, c.field);
+        EXPECT_EQ(field.text, c.expected) << c.field;
+        EXPECT_EQ(field.macro_made_path, c.made_path) << c.subject << " in " << c.field;
+    }
+    // The address macros hold a '/': an address in a file name is refused.
+    EXPECT_TRUE(
+        expand_field_macros(tracker.config.record, message, kDecember, "~FA.flg").macro_made_path);
+}
+
+// A separator past the cut never reaches the file system.
+TEST_F(LineMacros, OnlyWhatIsLeftAfterTheCutCounts) {
+    message.file.header().subject = "abcdef/x";
+    const ExpandedField field = expand_field_macros(tracker.config.record, message, kDecember,
+                                                    std::string(250, 'a') + "~HS");
+    EXPECT_EQ(field.text, std::string(250, 'a') + "abcde");
+    EXPECT_FALSE(field.macro_made_path);
+}
+
 }  // namespace

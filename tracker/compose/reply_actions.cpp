@@ -53,9 +53,11 @@ Outcome make_message(ScriptContext& ctx) {
     const std::string to_name = ctx.next_quoted();
     const std::string destination_text = ctx.next_word();
     const std::string subject = ctx.next_quoted();
-    const std::string template_path = ctx.next_word();
-    if (!file_exists(ctx.tracker.env.fs, template_path)) {
-        ctx.log('!', "File not exist " + template_path);
+    const std::optional<std::string> template_path = ctx.next_path_word();
+    if (!template_path)
+        return Outcome::failed;
+    if (!file_exists(ctx.tracker.env.fs, *template_path)) {
+        ctx.log('!', "File not exist " + *template_path);
         return Outcome::failed;
     }
     NewMessage reply = open_reply(ctx);
@@ -65,7 +67,7 @@ Outcome make_message(ScriptContext& ctx) {
     }
     write_message_header(ctx.tracker, reply.content, from_name, parse_address(origin_text), to_name,
                          parse_address(destination_text), subject, address_domain(origin_text));
-    if (refuse_without_body(ctx, expand_template(ctx.tracker, ctx.message, template_path,
+    if (refuse_without_body(ctx, expand_template(ctx.tracker, ctx.message, *template_path,
                                                  TemplateTarget::message_text, reply.content)))
         return Outcome::failed;
     if (!publish_reply(ctx, reply))
@@ -79,7 +81,9 @@ Outcome forward(ScriptContext& ctx) {
     if (ctx.message_gone())
         return Outcome::done;
     const std::string destination_text = ctx.next_word();
-    const std::string template_path = ctx.next_word();
+    const std::optional<std::string> template_path = ctx.next_path_word();
+    if (!template_path)
+        return Outcome::failed;
     std::string to_name = ctx.rest();
     if (to_name.empty())
         to_name = kDefaultToName;
@@ -101,7 +105,7 @@ Outcome forward(ScriptContext& ctx) {
     const std::string& own = own_address_for(ctx.tracker.config, destination);
     write_message_header(ctx.tracker, reply.content, kSystemName, parse_address(own), to_name,
                          destination, ctx.message.file.header().subject, address_domain(own));
-    if (expand_template(ctx.tracker, ctx.message, template_path, TemplateTarget::message_text,
+    if (expand_template(ctx.tracker, ctx.message, *template_path, TemplateTarget::message_text,
                         reply.content) == TemplateResult::not_opened)
         expand_template(ctx.tracker, ctx.message, kForwardTemplate, TemplateTarget::message_text,
                         reply.content);
@@ -117,18 +121,20 @@ Outcome forward(ScriptContext& ctx) {
 // A bounce that was not written is the only word the sender would get of
 // the message: DELETE then keeps it.
 Outcome bounce(ScriptContext& ctx) {
+    const std::optional<std::string> template_path = ctx.next_path_word();
+    if (!template_path)
+        return Outcome::failed;
     NewMessage reply = open_reply(ctx);
     if (!reply.ok()) {
         ctx.log('!', kCreateFailure);
         return Outcome::failed;
     }
-    const std::string template_path = ctx.next_word();
     const MessageAnalysis& m = ctx.message.analysis;
     const std::string& own = own_address_for(ctx.tracker.config, m.from_address);
     write_message_header(ctx.tracker, reply.content, kSystemName, parse_address(own),
                          ctx.message.file.header().from_name, m.from_address, kBounceSubject,
                          address_domain(m.origin_text));
-    if (refuse_without_body(ctx, expand_template(ctx.tracker, ctx.message, template_path,
+    if (refuse_without_body(ctx, expand_template(ctx.tracker, ctx.message, *template_path,
                                                  TemplateTarget::message_text, reply.content)))
         return Outcome::failed;
     if (!publish_reply(ctx, reply))

@@ -1,17 +1,41 @@
 // Handing work to other programs. The program is started as the file it
-// names, never through a shell and never looked up along PATH, so nothing
-// that macros put into the line can run a command of its own.
+// names, never through a shell and never looked up along PATH. The script's
+// own argument text is split into arguments before the macros inside each
+// are expanded, so message text fills one argument and never adds another.
 #include "tracker/script/exec_action.h"
 
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/process.h"
 
 namespace {
 
+// The program as named, a blank, then each argument as it was handed over.
+std::string shown_command_line(const std::string& program,
+                               const std::vector<std::string>& arguments) {
+    std::string line = program + " ";
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        if (i > 1)
+            line += ' ';
+        line += platform::quote_argument(arguments[i]);
+    }
+    return line;
+}
+
 // The exit code is not looked at: only whether the program ran.
 Outcome exec(ScriptContext& ctx) {
-    const std::string program = ctx.next_word();
-    const std::string command_line = program + " " + ctx.rest();
-    const platform::ProgramRun run = ctx.tracker.env.starter.run_and_wait(program, command_line);
+    const std::string raw_program = ctx.next_raw_word();
+    const std::optional<std::string> program = ctx.checked_path(raw_program);
+    if (!program)
+        return Outcome::failed;
+    std::vector<std::string> arguments;
+    for (const std::string& raw : platform::split_command_line(raw_program + " " + ctx.raw_rest()))
+        arguments.push_back(ctx.expand_field(raw).text);
+    const std::string command_line = shown_command_line(*program, arguments);
+    const platform::ProgramRun run =
+        ctx.tracker.env.starter.run_and_wait(*program, std::move(arguments));
     if (!run.started) {
         ctx.log('!',
                 "Error Executing '" + command_line + "' error " + std::to_string(run.error_number));

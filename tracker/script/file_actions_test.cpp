@@ -130,7 +130,7 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
             t.message_path = tracker.message_path;
             message.hand_over_failed = false;
 
-            ScriptContext ctx{t, message, run, archive(), "", command, 0};
+            ScriptContext ctx{t, message, run, archive(), "", command, 0, {}};
             execute_command(registered_command_handlers(), ctx);
 
             SCOPED_TRACE(std::string(fault.name) + ", " + failure);

@@ -2,6 +2,9 @@
 // file name or pattern from the script.
 #include "tracker/script/file_conditions.h"
 
+#include <optional>
+#include <string>
+
 #include "common/file_exists.h"
 #include "platform/path.h"
 #include "tracker/script/script_words.h"
@@ -32,8 +35,14 @@ Outcome existattach(ScriptContext& ctx) {
 }
 
 Outcome existfile(ScriptContext& ctx) {
-    const std::string pattern = ctx.rest();
-    ctx.set_condition(!pattern.empty() && file_exists(ctx.tracker.env.fs, pattern));
+    // A refused name ends the script: a false result could still be
+    // negated into a true one by the next line's prefix.
+    const std::optional<std::string> pattern = ctx.path_rest();
+    if (!pattern) {
+        ctx.run.ended = true;
+        return Outcome::done;
+    }
+    ctx.set_condition(!pattern->empty() && file_exists(ctx.tracker.env.fs, *pattern));
     return Outcome::done;
 }
 

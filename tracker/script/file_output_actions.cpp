@@ -2,6 +2,7 @@
 // mailer or a batch file, and text files expanded from templates.
 #include "tracker/script/file_output_actions.h"
 
+#include <optional>
 #include <string>
 
 #include "common/file_exists.h"
@@ -10,7 +11,10 @@
 namespace {
 
 Outcome semaphore(ScriptContext& ctx) {
-    const std::string name = ctx.rest();
+    const std::optional<std::string> checked = ctx.path_rest();
+    if (!checked)
+        return Outcome::failed;
+    const std::string& name = *checked;
     auto file = ctx.tracker.env.fs.open(name, platform::OpenMode::create_truncate);
     if (!file) {
         ctx.log('!', "Can't Create " + name);
@@ -36,8 +40,12 @@ constexpr TemplateOutput kWrite{platform::OpenMode::create_truncate, "Writing",
 // A template that was to carry the body of an unreadable message writes
 // nothing, not even an emptied file, and counts as a failed hand-over.
 Outcome template_to_file(ScriptContext& ctx, const TemplateOutput& how) {
-    const std::string template_path = ctx.next_word();
-    const std::string output_path = ctx.next_word();
+    const std::optional<std::string> template_checked = ctx.next_path_word();
+    const std::optional<std::string> output_checked = ctx.next_path_word();
+    if (!template_checked || !output_checked)
+        return Outcome::failed;
+    const std::string& template_path = *template_checked;
+    const std::string& output_path = *output_checked;
     if (!file_exists(ctx.tracker.env.fs, template_path)) {
         ctx.log('!', "File not exist " + template_path);
         return Outcome::done;

@@ -1,6 +1,6 @@
 // A tracker, an open message file and a script run for calling command
 // handlers directly, the way the runner calls them: the argument text as
-// the line, the cursor at its start.
+// the line, the cursor at its start, macros expanded field by field.
 #ifndef VORELIN_TRACKER_SCRIPT_HANDLER_TEST_FIXTURE_H
 #define VORELIN_TRACKER_SCRIPT_HANDLER_TEST_FIXTURE_H
 
@@ -12,6 +12,7 @@
 #include "formats/stored_message.h"
 #include "platform/fault_file_system.h"
 #include "tests/support/node_dir.h"
+#include "tracker/compose/line_macros.h"
 #include "tracker/run/command_registry.h"
 #include "tracker/script/run_script.h"
 #include "tracker/state/command_handlers.h"
@@ -46,7 +47,14 @@ protected:
     std::string message_on_disk() const { return node.read(kMessageName); }
 
     void run_command(Command command, const std::string& arguments) {
-        ScriptContext ctx{tracker, message, run, arguments, keyword_of(command), command, 0};
+        ScriptContext ctx{tracker,
+                          message,
+                          run,
+                          arguments,
+                          keyword_of(command),
+                          command,
+                          0,
+                          line_field_expander(tracker.config.record, message, run.time)};
         execute_command(registered_command_handlers(), ctx);
     }
 

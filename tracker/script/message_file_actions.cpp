@@ -14,14 +14,17 @@ namespace {
 
 // Places a complete copy of the message as the next message of the
 // directory named by the argument text. On any failure, nothing is placed
-// and `failure` is logged.
+// and `failure` (or why the directory was refused) is logged.
 std::optional<std::string> place_copy(ScriptContext& ctx, const char* failure) {
+    const std::optional<std::string> directory = ctx.path_rest();
+    if (!directory)
+        return std::nullopt;
     std::optional<std::string> bytes = message_copy(ctx.message.file);
     if (!bytes)
         ctx.log('!', kUnreadableMessage);
     std::optional<std::string> path;
     if (bytes) {
-        NewMessage copy = open_new_message(ctx.tracker, ctx.rest());
+        NewMessage copy = open_new_message(ctx.tracker, *directory);
         if (copy.ok()) {
             copy.content = std::move(*bytes);
             path = copy.publish();

@@ -34,11 +34,13 @@ void take_prefixes(ScriptRun& run, std::string& line) {
 // Executes one command line; false when the script is to end.
 bool execute_line(Tracker& t, MessageState& message, ScriptRun& run,
                   const CommandHandlers& handlers, const std::string& raw) {
+    // The prefixes and the keyword come from the script's own text only;
+    // the cursor expands macros inside each argument field it takes.
     ScriptContext ctx{
-        t,  message,       run, expand_line_macros(t.config.record, message, run.time, raw),
-        {}, Command::none, 0};
+        t,  message,       run, raw,
+        {}, Command::none, 0,   line_field_expander(t.config.record, message, run.time)};
     take_prefixes(run, ctx.line);
-    ctx.keyword = ctx.next_word();
+    ctx.keyword = ctx.next_raw_word();
     t.log.write('~', "Parsing script command : '" + ctx.keyword + "'");
     ctx.command = lookup_command(ctx.keyword.c_str());
     if (ctx.command == Command::none) {

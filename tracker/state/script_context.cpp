@@ -13,16 +13,47 @@ std::string take_field(const std::string& line, uint32_t& position, int delimite
 
 }  // namespace
 
-std::string ScriptContext::next_word() {
+ExpandedField ScriptContext::expand_field(std::string_view raw) const {
+    if (!expand)
+        return ExpandedField{std::string(raw), false};
+    return expand(raw);
+}
+
+std::optional<std::string> ScriptContext::checked_path(std::string_view raw) {
+    ExpandedField field = expand_field(raw);
+    if (!field.macro_made_path)
+        return std::move(field.text);
+    log('!', "Refused path " + field.text + ": message text may not name a directory in " +
+                 std::string(raw));
+    return std::nullopt;
+}
+
+std::string ScriptContext::next_raw_word() {
     return take_field(line, position, ' ');
 }
 
-std::string ScriptContext::next_quoted() {
-    return take_field(line, position, '"');
+std::string ScriptContext::raw_rest() const {
+    return position < line.size() ? line.substr(position) : std::string();
 }
 
-std::string ScriptContext::rest() const {
-    return position < line.size() ? line.substr(position) : std::string();
+std::string ScriptContext::next_word() {
+    return expand_field(next_raw_word()).text;
+}
+
+std::string ScriptContext::next_quoted() {
+    return expand_field(take_field(line, position, '"')).text;
+}
+
+std::string ScriptContext::rest() {
+    return expand_field(raw_rest()).text;
+}
+
+std::optional<std::string> ScriptContext::next_path_word() {
+    return checked_path(next_raw_word());
+}
+
+std::optional<std::string> ScriptContext::path_rest() {
+    return checked_path(raw_rest());
 }
 
 void ScriptContext::set_condition(bool result) {

@@ -1,0 +1,150 @@
+// Whole scripts over messages whose names and subject were written by an
+// attacker: what a sender writes fills a field and never shapes a command.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tracker/run/command_registry.h"
+#include "tracker/script/handler_test_fixture.h"
+#include "tracker/script/run_script.h"
+
+namespace {
+
+class MessageTextTest : public HandlerTest {
+protected:
+    // The script runs two floors down in the node, so that a name that
+    // climbs out of its folder still lands inside the test's directory.
+    MessageTextTest() {
+        tracker.config.record.log_mask = 0xFFFF & ~0x0080;  // no debug lines
+        tracker.mask_directory = node.file("netmail") + "/";
+        message.analysis.from_address = NetAddress{2, 5020, 7, 0};
+        message.analysis.origin_text = "2:5020/7";
+        node.write("deep/site/templates/ack.tpl", "ACK ~HS\n");
+        node.write("deep/site/t.tpl", "seen ~FN\n");
+        node.write("deep/secret.txt", "password=SECRET\n");
+        std::filesystem::create_directories(node.path() / "deep/site/out");
+        std::filesystem::create_directories(node.path() / "deep/site/flags");
+        std::filesystem::create_directories(node.path() / "deep/site/archive");
+        std::filesystem::create_directories(node.path() / "deep/escaped");
+        here.emplace(node.path() / "deep/site");
+    }
+
+    void run(const std::string& script) {
+        node.write("deep/site/test.scr", script);
+        run_script(tracker, message, registered_command_handlers(), "test.scr");
+    }
+
+    bool escaped() const { return !std::filesystem::is_empty(node.path() / "deep/escaped"); }
+
+    std::optional<testsupport::ScopedChdir> here;
+};
+
+TEST_F(MessageTextTest, AQuoteInTheSubjectStaysInTheSubject) {
+    header.subject = "x\" ../secret.txt \"";
+    open_message();
+    run("MAKEMSG \"Robot\" 2:5020/100 \"~FN\" ~FA \"Re: ~HS\" templates/ack.tpl\n");
+    const std::string reply = node.read("netmail/2.msg");
+    EXPECT_NE(reply.find("Re: x\" ../secret.txt \""), std::string::npos);
+    EXPECT_NE(reply.find("ACK x\" ../secret.txt \""), std::string::npos);
+    EXPECT_EQ(reply.find("SECRET"), std::string::npos);
+}
+
+TEST_F(MessageTextTest, EachMacroIsOneProgramArgument) {
+    node.write("deep/site/tool.sh",
+               "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > " +
+                   node.file("args.txt") + "\n");
+    chmod(node.file("deep/site/tool.sh").c_str(), 0755);
+    header.subject = "hi\" --config=/x/evil.conf \"y";
+    header.from_name = "a --rm -rf";
+    open_message();
+    run("EXEC ./tool.sh \"~HS\" ~FN\n");
+    EXPECT_EQ(node.read("args.txt"), "[hi\" --config=/x/evil.conf \"y]\n[a --rm -rf]\n");
+    EXPECT_EQ(log_lines().back(), logged('@',
+                                         "Executed './tool.sh \"hi\\\" --config=/x/evil.conf "
+                                         "\\\"y\" \"a --rm -rf\"'"));
+}
+
+// A refused path does nothing, says why, and keeps the message through a
+// later DELETE, as any hand-over that was not written does.
+TEST_F(MessageTextTest, AMacroThatNamesADirectoryIsRefusedInAPath) {
+    struct Case {
+        const char* from_name;
+        const char* subject;
+        const char* script;
+        const char* refused;
+    } cases[] = {
+        {"../../escaped/pwn", "hi", "WRITETOFILE t.tpl out/~FN.txt\nDELETE\n",
+         "out/../../escaped/pwn.txt"},
+        {"Joe", "../../escaped/pwn", "SEMAPHORE flags/~HS\nDELETE\n", "flags/../../escaped/pwn"},
+        {"Joe", "..\\..\\escaped", "APPENDTOFILE t.tpl out/~HS\nDELETE\n", "out/..\\..\\escaped"},
+        {"..", "x", "MOVE archive/~FN/../escaped\nDELETE\n", "archive/../../escaped"},
+        {"Joe", "../../escaped", "COPY archive/~HS\nDELETE\n", "archive/../../escaped"},
+        {"Joe", "../escaped", "BOUNCE ~HS/ack.tpl\nDELETE\n", "../escaped/ack.tpl"},
+        {"Joe", "../x", "FORWARD 2:5020/1 templates/~HS\nDELETE\n", "templates/../x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        header.from_name = c.from_name;
+        header.subject = c.subject;
+        open_message();
+        message.hand_over_failed = false;
+        run(c.script);
+        EXPECT_FALSE(escaped());
+        EXPECT_TRUE(node.exists(kMessageName)) << "kept through DELETE";
+        EXPECT_TRUE(std::filesystem::is_empty(node.path() / "deep/site/archive"));
+        EXPECT_FALSE(node.exists("netmail/2.msg"));
+        const std::string script_text =
+            std::string(c.script).substr(0, std::string(c.script).find('\n'));
+        const std::string raw = script_text.substr(script_text.rfind(' ') + 1);
+        EXPECT_EQ(log_lines().front(),
+                  logged('!', std::string("Refused path ") + c.refused +
+                                  ": message text may not name a directory in " + raw));
+        std::filesystem::remove(node.file(node.config.log_file));
+    }
+}
+
+TEST_F(MessageTextTest, AnExistfileWithARefusedNameEndsTheScript) {
+    header.subject = "../secret.txt";
+    open_message();
+    run("NOBREAK\n-EXISTFILE ~HS\nOUTLOG went on\n");
+    const std::vector<std::string> lines = log_lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(0, 18), logged('!', "Refused").substr(0, 18));
+}
+
+TEST_F(MessageTextTest, AMacroNeverBecomesTheKeywordOrAPrefix) {
+    for (const char* subject : {"DELETE", "-DELETE", "OUTLOG x"}) {
+        header.subject = subject;
+        open_message();
+        run("~HS\nOUTLOG after\n");
+        EXPECT_TRUE(node.exists(kMessageName)) << subject;
+        EXPECT_EQ(log_lines(),
+                  std::vector<std::string>{logged('!', "Unknown command '~HS' in script test.scr")})
+            << subject;
+        std::filesystem::remove(node.file(node.config.log_file));
+    }
+}
+
+TEST_F(MessageTextTest, ALineBreakInTheSubjectForgesNoLogLine) {
+    header.subject = "hi\r\n! 05 Mar 09:07:03 VRLN forged";
+    open_message();
+    run("OUTLOG ~HS\n");
+    EXPECT_EQ(log_lines(),
+              std::vector<std::string>{logged('-', "hi\\r\\n! 05 Mar 09:07:03 VRLN forged")});
+}
+
+// Words, numbers and names keep working as they did.
+TEST_F(MessageTextTest, MacrosForWordsAndNamesStillWork) {
+    header.subject = "report";
+    header.from_name = "Joe";
+    open_message();
+    run("WRITETOFILE t.tpl out/~FN-~HS.txt\nSEMAPHORE flags/~HS.flg\nOUTLOG ~FN wrote ~HS\n");
+    EXPECT_EQ(node.read("deep/site/out/Joe-report.txt"), "seen Joe\n");
+    EXPECT_TRUE(node.exists("deep/site/flags/report.flg"));
+    EXPECT_EQ(log_lines().back(), logged('-', "Joe wrote report"));
+}
+
+}  // namespace
