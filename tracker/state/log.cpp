@@ -6,6 +6,36 @@
 #include "common/fatal_exit.h"
 #include "formats/log_levels.h"
 
+namespace {
+
+// Names and subjects come from other systems: a CR or LF of theirs must not
+// start a line of its own that reads as one of ours, nor a control
+// character steer the console.
+std::string shown_escaped(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown += c;
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0x0F];
+        }
+    }
+    return shown;
+}
+
+}  // namespace
+
 void Log::end_progress_line() {
     if (progress_line) {
         env_.console.write("\n");
@@ -60,9 +90,10 @@ void Log::write(char level, std::string_view text) {
     std::string decorated = pending_prefix;
     decorated += text;
     decorated += pending_suffix;
+    decorated = shown_escaped(decorated);
 
     std::string line = stamp;
-    line += message_path_;
+    line += shown_escaped(message_path_);
     line += ' ';
     line += decorated;
     line += "\r\n";

@@ -40,6 +40,16 @@ TEST_F(LogFixture, WritesTheLineFormatWithCrLfAndEchoes) {
     EXPECT_EQ(console.text(), "Error : Can't open this message\nNetmail : Erased\n");
 }
 
+TEST_F(LogFixture, ControlCharactersAreShownEscaped) {
+    path = "netmail/1\n.msg";
+    log.write('-', "hi\r\n! 05 Mar 09:07:03 VRLN forged\x01\x7f\ttab \xc0\xe4 C:\\OUT");
+    EXPECT_EQ(dir.read("vorelin.log"),
+              "- 05 Mar 09:07:03 VRLN netmail/1\\n.msg hi\\r\\n! 05 Mar 09:07:03 VRLN "
+              "forged\\x01\\x7f\\ttab \xc0\xe4 C:\\OUT\r\n");
+    EXPECT_EQ(console.text(),
+              "User : hi\\r\\n! 05 Mar 09:07:03 VRLN forged\\x01\\x7f\\ttab \xc0\xe4 C:\\OUT\n");
+}
+
 int exit_code_of(const std::function<void()>& f) {
     try {
         f();
