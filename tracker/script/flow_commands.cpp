@@ -2,39 +2,34 @@
 // logging, the modes, QUIT and the jumps.
 #include "tracker/script/flow_commands.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 
-#include "common/ascii.h"
-
 namespace {
 
-bool same_label(const std::string& a, const std::string& b, bool case_insensitive) {
-    if (!case_insensitive)
-        return a == b;
-    return equal_ignoring_case(a, b);
-}
+// Far more than any real script makes over one message, and still a
+// moment's work: past it the script is taken to loop for ever.
+constexpr uint32_t kJumpLimit = 100000;
 
 // Moves the reading position to the line after the first label of that
 // name; the script ends when there is none.
 Outcome jump(ScriptContext& ctx) {
     const std::string label = ctx.rest();
+    if (++ctx.message.jumps > kJumpLimit) {
+        ctx.log('!', "Too many jumps (" + std::to_string(kJumpLimit) +
+                         ") for this message; script " + ctx.run.script_file + " ends");
+        ctx.run.ended = true;
+        return Outcome::done;
+    }
     ScriptReader& reader = ctx.run.reader;
     // Read afresh, so that lines the script added to its own file earlier
     // in this run are found too.
     if (std::optional<std::string> text =
             platform::read_whole_file(ctx.tracker.env.fs, ctx.run.script_file))
-        reader = ScriptReader(std::move(*text));
-    reader.rewind();
-    std::string line;
-    while (reader.next_line(line)) {
-        if (line.empty() || line[0] != ':')
-            continue;
-        strip_line_end(line, 1);
-        if (same_label(line.substr(1), label, ctx.run.case_insensitive))
-            return Outcome::done;
-    }
+        reader.reload(std::move(*text));
+    if (reader.jump_to(label, ctx.run.case_insensitive))
+        return Outcome::done;
     ctx.log('!', "Label " + label + " no found");
     ctx.run.ended = true;
     return Outcome::done;

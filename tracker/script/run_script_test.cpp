@@ -57,7 +57,7 @@ TEST_F(RunScriptFixture, ScriptEndsOnUnknownCommandsMissingLabelsAndQuit) {
         {"OUTLOG a\nFROBNICATE x\nOUTLOG b\n",
          {"-  a", "!  Unknown command 'FROBNICATE' in script test.scr"}},
         {" ;not a comment\nOUTLOG b\n", {"!  Unknown command ';not' in script test.scr"}},
-        {"\t\nOUTLOG b\n", {"!  Unknown command '\t' in script test.scr"}},
+        {"\t\nOUTLOG b\n", {"!  Unknown command '\\t' in script test.scr"}},
         {"-&\nOUTLOG b\n", {"!  Unknown command '' in script test.scr"}},
         {"OUTLOG a\nQUIT\nOUTLOG b\n", {"-  a"}},
         {"GOTO nowhere\nOUTLOG b\n", {"!  Label nowhere no found"}},
@@ -77,6 +77,17 @@ TEST_F(RunScriptFixture, JumpsFindTheFirstLabelInEitherDirection) {
     EXPECT_EQ(run("NOCASE\nGOTO Label\n:label\nOUTLOG found\n"), Lines{"-  found"});
     EXPECT_EQ(run("NOCASE\nREALCASE\nGOTO Label\n:label  \nOUTLOG found\n"),
               Lines{"!  Label Label no found"});
+}
+
+TEST_F(RunScriptFixture, AScriptThatJumpsForEverEndsForThisMessage) {
+    const Lines stopped{"!  Too many jumps (100000) for this message; script test.scr ends"};
+    EXPECT_EQ(run(":a\nGOTO a\nOUTLOG never\n"), stopped);
+    message.jumps = 0;
+    EXPECT_EQ(run("NOBREAK\n:loop\nFROMNAME nobody\nJNE loop\nOUTLOG never\n"), stopped);
+    // The count is the message's: a later script over it ends at its first jump.
+    EXPECT_EQ(run("GOTO b\n:b\nOUTLOG not reached\n"), stopped);
+    message.jumps = 0;
+    EXPECT_EQ(run("GOTO b\n:b\nOUTLOG reached\n"), Lines{"-  reached"});
 }
 
 TEST_F(RunScriptFixture, NegatedActionsEndTheScriptInBreakModeAndSteerJumpsWithout) {

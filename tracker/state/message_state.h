@@ -3,6 +3,8 @@
 #ifndef VORELIN_TRACKER_STATE_MESSAGE_STATE_H
 #define VORELIN_TRACKER_STATE_MESSAGE_STATE_H
 
+#include <cstdint>
+
 #include "tracker/state/message_analysis.h"
 #include "tracker/state/open_message.h"
 
@@ -12,6 +14,9 @@ struct MessageState {
     // A hand-over of this message (COPY, FORWARD, PACK, ...) failed in this
     // run: DELETE must then keep the file. Set by the runner only.
     bool hand_over_failed = false;
+    // Jumps the scripts made over this message; a script that loops for
+    // ever must not hold the busy flag for ever.
+    uint32_t jumps = 0;
 };
 
 #endif

@@ -37,6 +37,50 @@ TEST(ScriptReader, RewindStartsOver) {
     EXPECT_EQ(line, "one\n");
 }
 
+// The line read after a jump, or "none" when the label is not there.
+std::string after_jump(const std::string& text, const std::string& label, bool nocase) {
+    ScriptReader reader(text);
+    std::string line;
+    reader.next_line(line);  // a jump from anywhere lands the same
+    if (!reader.jump_to(label, nocase))
+        return "none";
+    reader.next_line(line);
+    return line;
+}
+
+TEST(ScriptReader, JumpsToTheLineAfterTheFirstLabelOfItsName) {
+    const std::string script = "OUTLOG x\n:a\n1\n:A\n2\n:a\n3\n: b \r\n4\n:c";
+    struct Case {
+        const char* label;
+        bool nocase;
+        const char* line;
+    } cases[] =
+        {
+            {"a", false, "1\n"},  {"A", false, "2\n"},  {"A", true, "1\n"},
+            {" b", false, "4\n"}, {"b", false, "none"}, {"OUTLOG x", false, "none"},
+            {"c", false, ""},  // the last line: reading goes on at its end
+            {"", false, "none"},
+        };
+    for (const auto& c : cases)
+        EXPECT_EQ(after_jump(script, c.label, c.nocase), c.line) << c.label;
+    // A piece of a long line that begins with ':' is a label line, as the
+    // reader meets it.
+    EXPECT_EQ(after_jump(std::string(254, 'x') + ":far\nthere\n", "far", false), "there\n");
+}
+
+TEST(ScriptReader, ReloadKeepsThePlaceOfTheSameTextAndIndexesANewOne) {
+    ScriptReader reader("one\ntwo\n");
+    std::string line;
+    reader.next_line(line);
+    reader.reload("one\ntwo\n");
+    ASSERT_TRUE(reader.next_line(line));
+    EXPECT_EQ(line, "two\n");
+    reader.reload("one\ntwo\n:added\nthree\n");
+    ASSERT_TRUE(reader.jump_to("added", false));
+    ASSERT_TRUE(reader.next_line(line));
+    EXPECT_EQ(line, "three\n");
+}
+
 TEST(StripLineEnd, RemovesCrLfAndBlanksButNotTabs) {
     const std::pair<std::string, std::string> cases[] = {
         {"PACK \r\n", "PACK"}, {"a \r \n ", "a"}, {"\t", "\t"}, {"a\t \n", "a\t"}, {"   ", ""},
