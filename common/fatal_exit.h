@@ -4,7 +4,12 @@
 #ifndef VORELIN_COMMON_FATAL_EXIT_H
 #define VORELIN_COMMON_FATAL_EXIT_H
 
+#include <functional>
+
 #include "platform/file_system.h"
+
+// Exit code of a run that SIGINT, SIGTERM or SIGHUP asked to stop.
+inline constexpr int kStoppedBySignal = 10;
 
 struct ProgramExit {
     int code;
@@ -16,5 +21,9 @@ struct ProgramExit {
 
 // Removes vorelin.bsy (a missing file is no error), then ends with `code`.
 [[noreturn]] void fatal_exit(platform::FileSystem& fs, int code);
+
+// When a stop signal came: `say` what is left undone, remove vorelin.bsy
+// and end with kStoppedBySignal. Called where the run's work is whole.
+void stop_if_asked(platform::FileSystem& fs, const std::function<void(int signal)>& say);
 
 #endif

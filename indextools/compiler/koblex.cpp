@@ -70,7 +70,7 @@ int run_koblex(platform::Env env, const std::vector<std::string>& args) {
         print_banner(env.console);
         // Any failure to create the flag other than "it exists" goes
         // unreported and the run goes on.
-        if (take_busy_flag(env.fs) == BusyFlagResult::busy) {
+        if (take_busy_flag(env.fs, env.console) == BusyFlagResult::busy) {
             env.console.write("Vorelin is busy\n");
             return 0;
         }
@@ -80,6 +80,11 @@ int run_koblex(platform::Env env, const std::vector<std::string>& args) {
             fatal_exit(env.fs, 1);
         }
         compile_index(env, *control);
+        // The index is whole by now: a stop asked for meanwhile is only
+        // reported by the exit code.
+        stop_if_asked(env.fs, [&env](int signal) {
+            env.console.write("Stopped by signal " + std::to_string(signal) + "\n");
+        });
         release_busy_flag(env.fs);
         return 0;
     } catch (const ProgramExit& exit) {

@@ -12,7 +12,7 @@ namespace {
 // A flag that cannot be created (read-only directory, no space, no inodes)
 // ends the run: without it, a second run could work on the same mail.
 void end_when_busy(Tracker& t) {
-    switch (take_busy_flag(t.env.fs)) {
+    switch (take_busy_flag(t.env.fs, t.env.console)) {
         case BusyFlagResult::taken:
             return;
         case BusyFlagResult::busy:

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/fatal_exit.h"
 #include "platform/directory_search.h"
 #include "platform/path.h"
 #include "tracker/run/process_message.h"
@@ -20,6 +21,11 @@ void scan_messages(Tracker& t) {
         return;
     }
     for (const std::string& name : names) {
+        // Between messages, the only point where no message is half done.
+        stop_if_asked(t.env.fs, [&t](int signal) {
+            t.log.write('!', "Stopped by signal " + std::to_string(signal) +
+                                 "; the other messages wait for the next run");
+        });
         t.message_path = t.mask_drive + t.mask_directory + name;
         t.log.progress_line = true;
         if (!t.log.quiet) {
