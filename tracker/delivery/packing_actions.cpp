@@ -172,10 +172,13 @@ Outcome make_packet(ScriptContext& ctx) {
     const std::string to_text = ctx.next_word();
     const std::string subject = ctx.next_quoted();
     const std::string area = ctx.next_word();
-    const std::string template_path = ctx.next_word();
+    const std::optional<std::string> template_checked = ctx.next_path_word();
     const std::string packet_to_text = ctx.next_word();
     std::string packet_from_text = ctx.next_word();
     const std::string password = ctx.next_word();
+    if (!template_checked)
+        return Outcome::failed;
+    const std::string& template_path = *template_checked;
     if (!file_exists(t.env.fs, template_path)) {
         ctx.log('!', "File not exist " + template_path);
         return Outcome::failed;

@@ -74,16 +74,31 @@ TEST_F(MessageTextTest, AMacroThatNamesADirectoryIsRefusedInAPath) {
         const char* from_name;
         const char* subject;
         const char* script;
-        const char* refused;
+        const char* raw;      // the field as the script wrote it
+        const char* refused;  // and as its macros made it
     } cases[] = {
-        {"../../escaped/pwn", "hi", "WRITETOFILE t.tpl out/~FN.txt\nDELETE\n",
+        {"../../escaped/pwn", "hi", "WRITETOFILE t.tpl out/~FN.txt\nDELETE\n", "out/~FN.txt",
          "out/../../escaped/pwn.txt"},
-        {"Joe", "../../escaped/pwn", "SEMAPHORE flags/~HS\nDELETE\n", "flags/../../escaped/pwn"},
-        {"Joe", "..\\..\\escaped", "APPENDTOFILE t.tpl out/~HS\nDELETE\n", "out/..\\..\\escaped"},
-        {"..", "x", "MOVE archive/~FN/../escaped\nDELETE\n", "archive/../../escaped"},
-        {"Joe", "../../escaped", "COPY archive/~HS\nDELETE\n", "archive/../../escaped"},
-        {"Joe", "../escaped", "BOUNCE ~HS/ack.tpl\nDELETE\n", "../escaped/ack.tpl"},
-        {"Joe", "../x", "FORWARD 2:5020/1 templates/~HS\nDELETE\n", "templates/../x"},
+        {"Joe", "../../escaped/pwn", "SEMAPHORE flags/~HS\nDELETE\n", "flags/~HS",
+         "flags/../../escaped/pwn"},
+        {"Joe", "..\\..\\escaped", "APPENDTOFILE t.tpl out/~HS\nDELETE\n", "out/~HS",
+         "out/..\\..\\escaped"},
+        {"Joe", "../t.tpl", "WRITETOFILE out/~HS out/x\nDELETE\n", "out/~HS", "out/../t.tpl"},
+        {"..", "x", "MOVE archive/~FN/../escaped\nDELETE\n", "archive/~FN/../escaped",
+         "archive/../../escaped"},
+        {"Joe", "../../escaped", "COPY archive/~HS\nDELETE\n", "archive/~HS",
+         "archive/../../escaped"},
+        {"Joe", "../escaped", "BOUNCE ~HS/ack.tpl\nDELETE\n", "~HS/ack.tpl", "../escaped/ack.tpl"},
+        {"Joe", "../x", "FORWARD 2:5020/1 templates/~HS\nDELETE\n", "templates/~HS",
+         "templates/../x"},
+        {"Joe", "../secret.txt", "MAKEMSG \"a\" 2:5020/1 \"b\" 2:5020/2 \"s\" ~HS\nDELETE\n", "~HS",
+         "../secret.txt"},
+        {"Joe", "../x", "WRITETOJAMECHO jam/~HS \"a\" 2:5020/1 \"b\" t.tpl \"s\"\nDELETE\n",
+         "jam/~HS", "jam/../x"},
+        {"Joe", "../secret.txt",
+         "MAKEPKT \"a\" 2:5020/1 \"b\" 2:5020/2 \"s\" AREA ~HS 2:5020/3\nDELETE\n", "~HS",
+         "../secret.txt"},
+        {"Joe", "../../bin/sh", "EXEC ~HS -c x\nDELETE\n", "~HS", "../../bin/sh"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -96,12 +111,9 @@ TEST_F(MessageTextTest, AMacroThatNamesADirectoryIsRefusedInAPath) {
         EXPECT_TRUE(node.exists(kMessageName)) << "kept through DELETE";
         EXPECT_TRUE(std::filesystem::is_empty(node.path() / "deep/site/archive"));
         EXPECT_FALSE(node.exists("netmail/2.msg"));
-        const std::string script_text =
-            std::string(c.script).substr(0, std::string(c.script).find('\n'));
-        const std::string raw = script_text.substr(script_text.rfind(' ') + 1);
         EXPECT_EQ(log_lines().front(),
                   logged('!', std::string("Refused path ") + c.refused +
-                                  ": message text may not name a directory in " + raw));
+                                  ": message text may not name a directory in " + c.raw));
         std::filesystem::remove(node.file(node.config.log_file));
     }
 }
