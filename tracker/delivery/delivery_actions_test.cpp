@@ -350,7 +350,8 @@ TEST_F(DeliveryTest, AttachRefusesWordsThatWouldSteerTheMailer) {
     EXPECT_EQ(node.read("outbound.001/00ea0038.flo"), "ok.zip\r\n");
     EXPECT_EQ(log_lines(), (Lines{
                                logged('!', "Refused file name from the subject: ^/etc/passwd"),
-                               logged('!', "Refused file name from the subject: bad\rname"),
+                               // the log shows the CR escaped
+                               logged('!', "Refused file name from the subject: bad\\rname"),
                                logged('!', "Refused file name from the subject: ~skip"),
                                logged('+', "Attached ok.zip To 1:234/56"),
                            }));
