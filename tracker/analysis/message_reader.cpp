@@ -40,7 +40,7 @@ void scan_body(Tracker& t, MessageAnalysis& analysis, std::string_view body) {
 bool analyse_message(Tracker& t, MessageState& message) {
     message = MessageState{};
     if (const std::optional<std::string> why = why_not_a_stored_message(t.env.fs, t.message_path)) {
-        t.log.write('!', "Not a stored message, left alone: " + t.message_path + " is " + *why);
+        t.log.write('!', "Not a stored message (" + *why + "): left alone");
         return false;
     }
     if (!message.file.open(t.env.fs, t.message_path)) {

@@ -149,7 +149,7 @@ TEST_F(NewMessageFixture, FailuresPublishNothingAndAreLogged) {
     m.content = "lost?";
     EXPECT_EQ(m.publish(), std::nullopt);
 
-    faulty.fail_nth(platform::FsOp::flush, 1);
+    faulty.fail_nth(platform::FsOp::close, 1);
     m = open_new_message(t, "mail");
     m.content = "lost?";
     EXPECT_EQ(m.publish(), std::nullopt);

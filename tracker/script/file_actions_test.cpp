@@ -39,6 +39,9 @@ TEST_F(FileActionTest, MoveCopiesTheHeaderInMemoryAndEveryByteThenRemovesTheOrig
     open_message(kBody);
     message.file.header().subject = "Edited, not written back";
     run_command(Command::MOVE, archive());
+    EXPECT_TRUE(node.exists(kMessageName)) << "removed only with the batch";
+    EXPECT_TRUE(log_lines().empty());
+    end_batch();
 
     EXPECT_EQ(node.read("archive/1.msg"), encode_message_header(message.file.header()) + kBody);
     EXPECT_FALSE(node.exists(kMessageName));
@@ -108,7 +111,7 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
     const Fault faults[] = {
         {"write fails", "archive", [](auto& f) { f.fail_nth(FsOp::write, 1); }},
         {"disk full", "archive", [](auto& f) { f.set_space_left(100); }},
-        {"flush fails", "archive", [](auto& f) { f.fail_nth(FsOp::flush, 1); }},
+        {"close fails", "archive", [](auto& f) { f.fail_nth(FsOp::close, 1); }},
         {"message unreadable", kMessageName, [](auto& f) { f.fail_nth(FsOp::read, 1); }},
     };
     const std::pair<Command, const char*> actions[] = {
@@ -159,10 +162,10 @@ TEST_F(FileActionTest, MoveWhoseOriginalCannotBeRemovedTakesItsCopyBack) {
     fs.only_paths_containing("netmail/1.msg");
     fs.fail_nth(platform::FsOp::remove, 1);
     run_command(Command::MOVE, archive());
+    end_batch();
     EXPECT_TRUE(names_in("archive").empty());
     EXPECT_TRUE(node.exists(kMessageName));
     EXPECT_TRUE(message.file.closed());
-    EXPECT_TRUE(message.hand_over_failed);
     EXPECT_EQ(log_lines(), (std::vector<std::string>{
                                logged('!', "Permision denied to delete message file"),
                            }));
@@ -171,6 +174,7 @@ TEST_F(FileActionTest, MoveWhoseOriginalCannotBeRemovedTakesItsCopyBack) {
 TEST_F(FileActionTest, DeleteErasesOrReportsAndAlwaysClosesTheMessage) {
     open_message(kBody);
     run_command(Command::DELETE, "");
+    end_batch();
     EXPECT_FALSE(node.exists(kMessageName));
     EXPECT_TRUE(message.file.closed());
     EXPECT_TRUE(message.file.closed());
@@ -178,6 +182,7 @@ TEST_F(FileActionTest, DeleteErasesOrReportsAndAlwaysClosesTheMessage) {
     open_message(kBody);
     fs.fail_nth(platform::FsOp::remove, 1);
     run_command(Command::DELETE, "");
+    end_batch();
     EXPECT_TRUE(node.exists(kMessageName));
     EXPECT_TRUE(message.file.closed());
     EXPECT_TRUE(message.file.closed());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/stored_message.h"
+#include "tracker/state/durable_batch.h"
 #include "platform/fault_file_system.h"
 #include "tests/support/node_dir.h"
 #include "tracker/run/command_registry.h"
@@ -42,6 +43,10 @@ protected:
 
     // As the runner leaves things after MOVE or DELETE.
     void close_message() { message.file.close(); }
+
+    // As the scan loop does after a batch of messages: the originals that
+    // MOVE and DELETE are done with go now.
+    void end_batch() { flush_durable_batch(tracker); }
 
     std::string message_on_disk() const { return node.read(kMessageName); }
 
