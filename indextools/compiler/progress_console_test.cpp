@@ -34,8 +34,8 @@ const char kSampleText[] =
 TEST(ProgressConsole, EveryRecordIsShownWhateverTheOutput) {
     TerminalConsole terminal;
     platform::StringConsole file;
-    for (platform::Console* out : {static_cast<platform::Console*>(&terminal),
-                                   static_cast<platform::Console*>(&file)}) {
+    for (platform::Console* out :
+         {static_cast<platform::Console*>(&terminal), static_cast<platform::Console*>(&file)}) {
         ProgressConsole console(*out);
         show_sample(console);
     }

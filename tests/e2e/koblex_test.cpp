@@ -108,14 +108,13 @@ TEST_F(KoblexRun, MasksSegmentsAndAddresses) {
               "ADDRESS 2:5020/9999.1\r\n");
     const auto result = run();
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.console,
-              kBannerLine + "Compiling nodelist : nodelist/NODELIST.123\n" + progress(2, 0, 0) +
-                  progress(2, 450, 0) + progress(2, 450, 1) + "\n" +
-                  "Compiling nodelist : nodelist/NODELIST.130\n" + progress(2, 0, 0) +
-                  progress(2, 450, 0) + progress(2, 450, 2) + "\n" +
-                  "Compiling nodelist : segments/net5020.txt\n" + progress(2, 5020, 5) +
-                  progress(2, 5020, 100) + progress(2, 5020, 101) + "\n" +
-                  progress(2, 5020, 9999) + "\n");
+    EXPECT_EQ(result.console, kBannerLine + "Compiling nodelist : nodelist/NODELIST.123\n" +
+                                  progress(2, 0, 0) + progress(2, 450, 0) + progress(2, 450, 1) +
+                                  "\n" + "Compiling nodelist : nodelist/NODELIST.130\n" +
+                                  progress(2, 0, 0) + progress(2, 450, 0) + progress(2, 450, 2) +
+                                  "\n" + "Compiling nodelist : segments/net5020.txt\n" +
+                                  progress(2, 5020, 5) + progress(2, 5020, 100) +
+                                  progress(2, 5020, 101) + "\n" + progress(2, 5020, 9999) + "\n");
     const Records expected = {
         {2, 0, 0, 0},   {2, 450, 0, 0},  {2, 450, 1, 0},    {2, 0, 0, 0},      {2, 450, 0, 0},
         {2, 450, 2, 0}, {2, 5020, 5, 0}, {2, 5020, 100, 0}, {2, 5020, 101, 0}, {2, 5020, 9999, 0}};
@@ -182,7 +181,8 @@ TEST_F(KoblexRun, AMissingNodelistKeepsTheOldIndex) {
     dir.write("lists/NODELIST.ZIP", "PK");
     dir.write("segment.txt", dos_text({",7,Node"}));
     const std::pair<std::string, std::string> cases[] = {
-        {"NODELIST NODELIST.123\r\n", "Compiling nodelist : NODELIST.123\nCan't open NODELIST.123\n"},
+        {"NODELIST NODELIST.123\r\n",
+         "Compiling nodelist : NODELIST.123\nCan't open NODELIST.123\n"},
         {"NODELISTMASK pointlists/*.txt\r\n", "Nodelists pointlists/*.txt not found\n"},
         {"NODELISTMASKNUMERIC lists/NODELIST.*\r\n", "Nodelists lists/NODELIST.* not found\n"},
         {"NODELISTSEGMENT 2:5020/0 segment.txt\r\nNODELIST gone.txt\r\n",

@@ -65,10 +65,14 @@ TEST_F(ReaderRun, WarningsOfEachMessageInOrder) {
     const auto result = run();
     EXPECT_EQ(result.exit_code, 0);
     const std::vector<std::string> expected = {
-        "^ netmail/1.msg No MSGID Kludge",  "^ netmail/1.msg Unlisted From Address",
-        "^ netmail/1.msg No INTL Kludge",   "^ netmail/1.msg Unlisted To Address",
-        "^ netmail/2.msg No INTL Kludge",   "^ netmail/2.msg Unlisted To Address",
-        "^ netmail/3.msg Unknown flag dir", "^ netmail/3.msg No MSGID Kludge",
+        "^ netmail/1.msg No MSGID Kludge",
+        "^ netmail/1.msg Unlisted From Address",
+        "^ netmail/1.msg No INTL Kludge",
+        "^ netmail/1.msg Unlisted To Address",
+        "^ netmail/2.msg No INTL Kludge",
+        "^ netmail/2.msg Unlisted To Address",
+        "^ netmail/3.msg Unknown flag dir",
+        "^ netmail/3.msg No MSGID Kludge",
         "! netmail/5.msg Not a stored message (shorter than the 190-byte message header): left "
         "alone",
     };

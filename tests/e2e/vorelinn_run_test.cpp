@@ -97,8 +97,9 @@ TEST_F(VorelinnRun, QuietModeAndMaskOverride) {
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.console, kBannerLine + "\n");
     // The last /F wins; quiet mode logs no progress entries.
-    EXPECT_EQ(node.log_lines(), std::vector<std::string>{
-                                    "! other/a.msg Not a stored message (a directory): left alone"});
+    EXPECT_EQ(
+        node.log_lines(),
+        std::vector<std::string>{"! other/a.msg Not a stored message (a directory): left alone"});
 }
 
 TEST_F(VorelinnRun, MaskWithoutDirectoryAndSingleScriptOption) {

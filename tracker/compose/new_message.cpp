@@ -61,8 +61,8 @@ NewMessage open_new_message(Tracker& t, const std::string& directory) {
 
     auto known = t.highest_message_numbers.find(directory);
     if (known == t.highest_message_numbers.end())
-        known = t.highest_message_numbers.emplace(directory, highest_in_directory(fs, directory))
-                    .first;
+        known =
+            t.highest_message_numbers.emplace(directory, highest_in_directory(fs, directory)).first;
     m.highest_ = std::max(m.highest_, known->second);
     return m;
 }

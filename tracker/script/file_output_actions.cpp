@@ -65,7 +65,8 @@ bool append_whole(platform::File& file, const std::string& text) {
 Outcome append_to_file(ScriptContext& ctx) {
     const std::string template_path = ctx.next_word();
     const std::string output_path = ctx.next_word();
-    const std::optional<std::string> text = template_text(ctx, "Appending", template_path, output_path);
+    const std::optional<std::string> text =
+        template_text(ctx, "Appending", template_path, output_path);
     if (!text)
         return Outcome::failed;
     auto output = ctx.tracker.env.fs.open(output_path, platform::OpenMode::append);
@@ -86,7 +87,8 @@ Outcome append_to_file(ScriptContext& ctx) {
 Outcome write_to_file(ScriptContext& ctx) {
     const std::string template_path = ctx.next_word();
     const std::string output_path = ctx.next_word();
-    const std::optional<std::string> text = template_text(ctx, "Writing", template_path, output_path);
+    const std::optional<std::string> text =
+        template_text(ctx, "Writing", template_path, output_path);
     if (!text)
         return Outcome::failed;
     platform::FileSystem& fs = ctx.tracker.env.fs;
@@ -95,7 +97,7 @@ Outcome write_to_file(ScriptContext& ctx) {
     const platform::FileStatus status = platform::replace_file(fs, temporary, output_path, *text);
     if (!status.ok()) {
         ctx.log('!', status.operation == "create" ? "Can't create file"
-                                                   : "Can't write file " + output_path);
+                                                  : "Can't write file " + output_path);
         return Outcome::failed;
     }
     return Outcome::done;

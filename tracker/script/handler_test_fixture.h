@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "formats/stored_message.h"
-#include "tracker/state/durable_batch.h"
 #include "platform/fault_file_system.h"
 #include "tests/support/node_dir.h"
 #include "tracker/run/command_registry.h"
 #include "tracker/script/run_script.h"
 #include "tracker/state/command_handlers.h"
+#include "tracker/state/durable_batch.h"
 #include "tracker/state/tracker.h"
 
 class HandlerTest : public ::testing::Test {

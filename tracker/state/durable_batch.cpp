@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/file_status.h"
+#include "platform/path.h"
 #include "tracker/state/tracker.h"
 
 namespace {
@@ -65,6 +66,11 @@ void note_new_file(Tracker& t, const std::string& folder) {
     std::vector<std::string>& folders = t.durable_batch.folders;
     if (std::find(folders.begin(), folders.end(), folder) == folders.end())
         folders.push_back(folder);
+}
+
+void note_written_file(Tracker& t, const std::string& path) {
+    const platform::PathParts parts = platform::split_path(path);
+    note_new_file(t, parts.drive + parts.directory);
 }
 
 void remove_when_durable(Tracker& t, PendingRemoval removal) {

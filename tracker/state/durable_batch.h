@@ -36,6 +36,9 @@ struct DurableBatch {
 // A file just published in `folder` ("" is the current directory).
 void note_new_file(Tracker& tracker, const std::string& folder);
 
+// The same for a file known by its path (a packet, a flow file written to).
+void note_written_file(Tracker& tracker, const std::string& path);
+
 // `removal.path` goes at the next flush, after the new files.
 void remove_when_durable(Tracker& tracker, PendingRemoval removal);
 

@@ -19,8 +19,8 @@ struct DurableBatchTest : ::testing::Test {
     // As MOVE leaves it: the copy published, the original waiting.
     void move_pending(const std::string& original, const std::string& copy) {
         note_new_file(t, "out");
-        remove_when_durable(t, {original, copy, "Moved to " + copy,
-                                "Permision denied to delete message file"});
+        remove_when_durable(
+            t, {original, copy, "Moved to " + copy, "Permision denied to delete message file"});
     }
 
     testsupport::NodeDir node;
