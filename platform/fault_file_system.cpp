@@ -106,6 +106,11 @@ bool FaultFileSystem::from_base(bool ok) {
 std::unique_ptr<File> FaultFileSystem::open(const std::string& path, OpenMode mode) {
     if (should_fail(FsOp::open, path))
         return nullptr;
+    if (!read_only_.empty() && mode != OpenMode::read &&
+        path.find(read_only_) != std::string::npos) {
+        last_error_ = EACCES;
+        return nullptr;
+    }
     auto file = base_.open(path, mode);
     if (!from_base(file != nullptr))
         return nullptr;
@@ -134,6 +139,18 @@ std::optional<FileInfo> FaultFileSystem::stat(const std::string& path) {
     auto info = base_.stat(path);
     from_base(info.has_value());
     return info;
+}
+
+std::optional<FileInfo> FaultFileSystem::link_status(const std::string& path) {
+    if (should_fail(FsOp::stat, path))
+        return std::nullopt;
+    auto info = base_.link_status(path);
+    from_base(info.has_value());
+    return info;
+}
+
+bool FaultFileSystem::sync_file_system(const std::string& path) {
+    return !should_fail(FsOp::sync, path) && from_base(base_.sync_file_system(path));
 }
 
 std::optional<std::vector<std::string>> FaultFileSystem::list_directory(

@@ -29,6 +29,7 @@ enum class FsOp {
     make_directory,
     stat,
     list,
+    sync,
     count_
 };
 
@@ -43,6 +44,9 @@ public:
     void set_space_left(uint64_t bytes) { space_left_ = bytes; }
     // Only paths containing this text are subject to the faults above.
     void only_paths_containing(std::string text) { path_filter_ = std::move(text); }
+    // Paths containing this text open for reading only, as a file without
+    // write permission does (EACCES), whoever runs the test.
+    void deny_writing(std::string text) { read_only_ = std::move(text); }
     int calls(FsOp op) const { return calls_[static_cast<size_t>(op)]; }
 
     int last_error() const override { return last_error_; }
@@ -52,6 +56,8 @@ public:
     bool remove(const std::string& path) override;
     bool make_directory(const std::string& path) override;
     std::optional<FileInfo> stat(const std::string& path) override;
+    std::optional<FileInfo> link_status(const std::string& path) override;
+    bool sync_file_system(const std::string& path) override;
     std::optional<std::vector<std::string>> list_directory(const std::string& directory) override;
 
     // Counts the call of `op` on `path`; true (and the error noted) when it
@@ -72,6 +78,7 @@ private:
     int last_error_ = 0;
     std::optional<uint64_t> space_left_;
     std::string path_filter_;
+    std::string read_only_;
 };
 
 }  // namespace platform

@@ -20,6 +20,10 @@ enum class OpenMode {
     create_truncate,   // writing; created if missing, emptied if present
     append,            // writing at the end; created if missing
     create_exclusive,  // writing; fails when the name exists
+    // An existing regular file, reading and writing, not truncated. Never
+    // follows a symbolic link and never waits on a FIFO or a device:
+    // anything but a regular file fails (ELOOP, EINVAL).
+    read_write_regular,
 };
 
 // An open file. Reads and writes go straight to the system; callers that
@@ -41,7 +45,10 @@ public:
     virtual bool close() = 0;
 };
 
+enum class FileKind { regular, directory, symbolic_link, other };
+
 struct FileInfo {
+    FileKind kind = FileKind::regular;
     bool is_directory = false;
     uint64_t size = 0;
     std::time_t modified = 0;
@@ -61,7 +68,13 @@ public:
     virtual bool rename(const std::string& from, const std::string& to) = 0;
     virtual bool remove(const std::string& path) = 0;
     virtual bool make_directory(const std::string& path) = 0;
+    // Follows symbolic links.
     virtual std::optional<FileInfo> stat(const std::string& path) = 0;
+    // The entry itself: a symbolic link is reported as one.
+    virtual std::optional<FileInfo> link_status(const std::string& path) = 0;
+    // Puts everything written to the file system that holds `path` on
+    // stable storage: one call makes a whole batch of new files durable.
+    virtual bool sync_file_system(const std::string& path) = 0;
     // Names in a directory, "." and ".." left out, in no particular order.
     virtual std::optional<std::vector<std::string>> list_directory(
         const std::string& directory) = 0;

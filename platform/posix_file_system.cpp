@@ -105,6 +105,39 @@ private:
     int& error_;
 };
 
+FileKind kind_of(mode_t mode) {
+    if (S_ISREG(mode))
+        return FileKind::regular;
+    if (S_ISDIR(mode))
+        return FileKind::directory;
+    if (S_ISLNK(mode))
+        return FileKind::symbolic_link;
+    return FileKind::other;
+}
+
+FileInfo info_of(const struct stat& st) {
+    FileInfo info;
+    info.kind = kind_of(st.st_mode);
+    info.is_directory = S_ISDIR(st.st_mode);
+    info.size = static_cast<uint64_t>(st.st_size);
+    info.modified = st.st_mtime;
+    return info;
+}
+
+// A FIFO or device opened without waiting is refused; a regular file is
+// read and written as usual.
+bool regular_and_blocking(int fd) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return false;
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 int open_flags(OpenMode mode) {
     switch (mode) {
         case OpenMode::read:
@@ -117,6 +150,8 @@ int open_flags(OpenMode mode) {
             return O_WRONLY | O_CREAT | O_APPEND;
         case OpenMode::create_exclusive:
             return O_WRONLY | O_CREAT | O_EXCL;
+        case OpenMode::read_write_regular:
+            return O_RDWR | O_NOFOLLOW | O_NONBLOCK;
     }
     return O_RDONLY;
 }
@@ -133,6 +168,10 @@ public:
         const int fd = ::open(path.c_str(), open_flags(mode) | O_CLOEXEC, 0666);
         if (!noted(fd >= 0, error_))
             return nullptr;
+        if (mode == OpenMode::read_write_regular && !noted(regular_and_blocking(fd), error_)) {
+            ::close(fd);
+            return nullptr;
+        }
         return std::make_unique<PosixFile>(fd, error_);
     }
 
@@ -165,11 +204,27 @@ public:
         }
         if (!noted(::stat(path.c_str(), &st) == 0, error_))
             return std::nullopt;
-        FileInfo info;
-        info.is_directory = S_ISDIR(st.st_mode);
-        info.size = static_cast<uint64_t>(st.st_size);
-        info.modified = st.st_mtime;
-        return info;
+        return info_of(st);
+    }
+
+    std::optional<FileInfo> link_status(const std::string& path) override {
+        struct stat st;
+        if (path.empty()) {
+            error_ = ENOENT;
+            return std::nullopt;
+        }
+        if (!noted(::lstat(path.c_str(), &st) == 0, error_))
+            return std::nullopt;
+        return info_of(st);
+    }
+
+    bool sync_file_system(const std::string& path) override {
+        const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (!noted(fd >= 0, error_))
+            return false;
+        const bool synced = noted(::syncfs(fd) == 0, error_);
+        ::close(fd);
+        return synced;
     }
 
     std::optional<std::vector<std::string>> list_directory(const std::string& directory) override {

@@ -36,7 +36,7 @@ FileStatus StagedFile::seal() {
         return FileStatus{};
     if (!file_)
         return FileStatus{"flush", temporary_, "", EBADF};
-    const bool flushed = file_->flush();
+    const bool flushed = !flush_ || file_->flush();
     FileStatus status = flushed ? FileStatus{} : failure("flush");
     // Closed even after a failed flush: such a file is never used again.
     if (!file_->close() && status.ok())

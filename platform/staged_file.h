@@ -28,12 +28,16 @@ public:
 
     const std::string& temporary() const { return temporary_; }
 
+    // The caller makes the file durable later, together with others
+    // (FileSystem::sync_file_system), instead of a flush of its own.
+    void defer_flush() { flush_ = false; }
+
     // Creates the temporary. A file of that name is never touched: the
     // status is then name_taken(), and another StagedFile may try another
     // name.
     FileStatus create();
     FileStatus write(std::string_view bytes);
-    // Pushes the bytes to the disk and closes the temporary.
+    // Pushes the bytes to the disk (unless deferred) and closes the temporary.
     FileStatus seal();
 
     // Gives the sealed file the name `path` unless that name exists
@@ -54,6 +58,7 @@ private:
     std::unique_ptr<File> file_;
     bool exists_ = false;  // the temporary is ours and still there
     bool sealed_ = false;
+    bool flush_ = true;
 };
 
 // Writes `bytes` as the new file `path` by way of `temporary`. A status

@@ -21,6 +21,9 @@ struct Compilation {
     ProgressConsole& console;
     IndexWriter& index;
     CompileContext context;
+    // A nodelist the control file names could not be opened, or a mask found
+    // none to compile: the index would lack its nodes, so the old one stays.
+    bool nodelist_missing = false;
 };
 
 // Writes the record of the current context (point 0) and shows its progress

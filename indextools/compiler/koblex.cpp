@@ -55,6 +55,11 @@ void compile_index(platform::Env& env, platform::File& control) {
     Compilation c{env.fs, console, index, CompileContext{}};
     run_control_file(c, control);
     control.close();
+    if (c.nodelist_missing) {
+        index.abandon();
+        console.print("A nodelist is missing: vorelin.ndx left as it was\n");
+        fatal_exit(env.fs, 1);
+    }
     if (!index.finish())
         index_write_failed(c);
     console.print("\n");

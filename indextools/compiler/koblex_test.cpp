@@ -30,6 +30,10 @@ public:
     bool remove(const std::string& p) override { return base_.remove(p); }
     bool make_directory(const std::string& p) override { return base_.make_directory(p); }
     std::optional<platform::FileInfo> stat(const std::string& p) override { return base_.stat(p); }
+    std::optional<platform::FileInfo> link_status(const std::string& p) override {
+        return base_.link_status(p);
+    }
+    bool sync_file_system(const std::string& p) override { return base_.sync_file_system(p); }
     std::optional<std::vector<std::string>> list_directory(const std::string& d) override {
         return base_.list_directory(d);
     }

@@ -81,6 +81,7 @@ void compile_nodelist(Compilation& c, const std::string& path) {
     auto file = open_text_file(c.fs, path);
     if (!file) {
         c.console.print("Can't open " + path + "\n");
+        c.nodelist_missing = true;
         return;
     }
     TextLineReader reader(*file);

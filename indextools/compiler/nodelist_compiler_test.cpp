@@ -84,10 +84,14 @@ TEST_F(CompileFixture, CompilesAFileAndReportsOneThatCannotBeOpened) {
     testsupport::TempDir dir;
     dir.write("NODELIST.123", "Zone,2,Z\r\nHost,450,H\r\n,1,N\r\n\x1A");
     compile_nodelist(c, dir.file("NODELIST.123"));
+    EXPECT_FALSE(c.nodelist_missing);
     compile_nodelist(c, dir.file("missing"));
+    EXPECT_TRUE(c.nodelist_missing);
     EXPECT_EQ(written(), (Records{{2, 0, 0, 0}, {2, 450, 0, 0}, {2, 450, 1, 0}}));
     EXPECT_EQ(out.text(), "Compiling nodelist : " + dir.file("NODELIST.123") +
                               "\n"
+                              "\rAdding to Index : Zone:0002 Net:0000 Node:00000"
+                              "\rAdding to Index : Zone:0002 Net:0450 Node:00000"
                               "\rAdding to Index : Zone:0002 Net:0450 Node:00001\n"
                               "Compiling nodelist : " +
                               dir.file("missing") + "\nCan't open " + dir.file("missing") + "\n");

@@ -15,15 +15,16 @@ bool has_numeric_extension(std::string_view name) {
 }
 
 void compile_nodelist_mask(Compilation& c, const std::string& mask, MaskFilter filter) {
-    const auto found = platform::find_files(c.fs, mask);
-    if (found.empty()) {
-        c.console.print("Nodelists " + mask + " not found\n");
-        return;
-    }
     const platform::PathParts parts = platform::split_path(mask);
-    for (const auto& name : found) {
+    bool compiled = false;
+    for (const auto& name : platform::find_files(c.fs, mask)) {
         if (filter == MaskFilter::numeric_extension && !has_numeric_extension(name))
             continue;
         compile_nodelist(c, parts.drive + parts.directory + name);
+        compiled = true;
+    }
+    if (!compiled) {
+        c.console.print("Nodelists " + mask + " not found\n");
+        c.nodelist_missing = true;
     }
 }

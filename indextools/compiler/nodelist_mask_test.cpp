@@ -67,12 +67,17 @@ TEST_F(MaskFixture, PlainMaskTakesEveryMatch) {
     EXPECT_EQ(nodes_written(), (std::vector<uint16_t>{123, 130, 999}));
 }
 
-TEST_F(MaskFixture, AMaskThatFindsNothingIsReported) {
+// Either way the index would lack the nodes it was meant to hold.
+TEST_F(MaskFixture, AMaskThatFindsNothingToCompileIsReported) {
     const std::string mask = dir.str() + "/lists/NODELIST.9*";
     compile_nodelist_mask(c, mask, MaskFilter::any_file);
-    // A numeric mask that finds only non-numeric files is silent.
-    compile_nodelist_mask(c, dir.str() + "/lists/*.ZIP", MaskFilter::numeric_extension);
-    EXPECT_EQ(out.text(), "Nodelists " + mask + " not found\n");
+    EXPECT_TRUE(c.nodelist_missing);
+    c.nodelist_missing = false;
+    const std::string zip_only = dir.str() + "/lists/*.ZIP";
+    compile_nodelist_mask(c, zip_only, MaskFilter::numeric_extension);
+    EXPECT_TRUE(c.nodelist_missing);
+    EXPECT_EQ(out.text(),
+              "Nodelists " + mask + " not found\n" + "Nodelists " + zip_only + " not found\n");
     EXPECT_TRUE(nodes_written().empty());
 }
 

@@ -2,30 +2,32 @@
 
 #include <cstdio>
 
-ProgressConsole::ProgressConsole(platform::Console& console)
-    : console_(console), terminal_(console.is_terminal()) {}
+namespace {
+
+// About a hundred progress lines per write: a person at a terminal still
+// sees them go by.
+constexpr size_t kGatherLimit = 4096;
+
+}  // namespace
 
 void ProgressConsole::show_record(const IndexRecord& record) {
-    if (terminal_) {
-        write_progress(record);
-        return;
-    }
-    last_ = record;
-    held_back_ = true;
-}
-
-void ProgressConsole::print(std::string_view text) {
-    if (held_back_) {
-        held_back_ = false;
-        write_progress(last_);
-    }
-    console_.write(text);
-}
-
-void ProgressConsole::write_progress(const IndexRecord& record) {
     char line[80];
     const int n =
         std::snprintf(line, sizeof line, "\rAdding to Index : Zone:%-4.4d Net:%-4.4d Node:%-5.5d",
                       record.zone, record.net, record.node);
-    console_.write(std::string_view(line, static_cast<size_t>(n)));
+    gathered_.append(line, static_cast<size_t>(n));
+    if (gathered_.size() >= kGatherLimit)
+        flush();
+}
+
+void ProgressConsole::print(std::string_view text) {
+    flush();
+    console_.write(text);
+}
+
+void ProgressConsole::flush() {
+    if (gathered_.empty())
+        return;
+    console_.write(gathered_);
+    gathered_.clear();
 }

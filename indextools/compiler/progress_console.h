@@ -1,11 +1,11 @@
 // The compiler's console: its texts, and the progress line that each index
-// record overwrites. A person at a terminal sees every record go by; when the
-// output goes to a file or a pipe, only the progress line that would stay
-// visible is written (the one just before the next other text), so a large
-// nodelist does not spend its time printing lines nobody sees.
+// record overwrites. Every record's line is written, whatever the output is
+// (a terminal, a pipe, a file); the lines are gathered and handed on in
+// large pieces, so that a large nodelist spends little time printing them.
 #ifndef VORELIN_INDEXTOOLS_COMPILER_PROGRESS_CONSOLE_H
 #define VORELIN_INDEXTOOLS_COMPILER_PROGRESS_CONSOLE_H
 
+#include <string>
 #include <string_view>
 
 #include "formats/node_index_file.h"
@@ -13,21 +13,23 @@
 
 class ProgressConsole {
 public:
-    explicit ProgressConsole(platform::Console& console);
+    explicit ProgressConsole(platform::Console& console) : console_(console) {}
+    // Hands on what is still gathered, also when a fatal end unwinds.
+    ~ProgressConsole() { flush(); }
+    ProgressConsole(const ProgressConsole&) = delete;
+    ProgressConsole& operator=(const ProgressConsole&) = delete;
 
     // The progress line of one record written to the index.
     void show_record(const IndexRecord& record);
 
-    // Any other text; a progress line held back goes out first.
+    // Any other text, after the progress lines gathered before it.
     void print(std::string_view text);
 
 private:
-    void write_progress(const IndexRecord& record);
+    void flush();
 
     platform::Console& console_;
-    bool terminal_;
-    bool held_back_ = false;
-    IndexRecord last_;
+    std::string gathered_;
 };
 
 #endif

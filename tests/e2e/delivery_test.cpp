@@ -64,11 +64,12 @@ TEST_F(DeliveryRun, PackedMessagesGoIntoOnePacketAndTheStoredOnesAreErased) {
     node.write("netmail/1.msg", message("First").bytes());
     node.write("netmail/2.msg", message("Second").attributes(0x0008).bytes());
     node.config.pack_clear_attrs = 0x0008;  // SNT
+    // The originals go once the packet is on the disk, with the batch.
     EXPECT_EQ(run("TOADR 1:234/56\nPACK x 1:234/56 2:5020/100 SeCrEt\nDELETE\n"),
               (Lines{
                   "+ netmail/1.msg Message From 2:5020/200 to 1:234/56 Packed to 1:234/56",
-                  "# netmail/1.msg Erased",
                   "+ netmail/2.msg Message From 2:5020/200 to 1:234/56 Packed to 1:234/56",
+                  "# netmail/1.msg Erased",
                   "# netmail/2.msg Erased",
               }));
     const std::string bytes = node.read("outbound.001/00ea0038.out");

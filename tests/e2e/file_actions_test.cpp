@@ -55,11 +55,12 @@ TEST_F(FileActionRun, CopyThenDeleteFilesEveryMessageAway) {
     const std::string second = message("Second").raw("tail after the body").bytes();
     node.write("netmail/1.msg", first);
     node.write("netmail/2.msg", second);
+    // The originals go together once the batch of copies is on the disk.
     EXPECT_EQ(run("TOADR 2:5020/100\nCOPY archive\nDELETE\n"),
               (Lines{
                   "# netmail/1.msg Copied to archive/1.msg",
-                  "# netmail/1.msg Erased",
                   "# netmail/2.msg Copied to archive/2.msg",
+                  "# netmail/1.msg Erased",
                   "# netmail/2.msg Erased",
               }));
     EXPECT_TRUE(names_in("netmail").empty());
@@ -92,6 +93,35 @@ TEST_F(FileActionRun, AFailedCopyKeepsTheMessageForTheNextRun) {
 // Without a node index every address would count as unlisted: a listing
 // test ends the script for the message instead, whatever its prefixes, so
 // transit mail is neither bounced nor erased.
+// A 0-byte file, a stray text file, a directory and a FIFO matching the
+// mask were once bounced and erased, or hung the run with the busy flag
+// held. Now they are named in the log and left where they are.
+TEST_F(FileActionRun, JunkInTheMessageFolderIsLeftAlone) {
+    std::filesystem::create_directory(node.path() / "archive");
+    const std::string mail = message("Mail").bytes();
+    node.write("netmail/1.msg", "");
+    node.write("netmail/2.msg", "a line of text\n");
+    ASSERT_EQ(mkfifo(node.file("netmail/3.msg").c_str(), 0644), 0);
+    std::filesystem::create_directory(node.path() / "netmail/4.msg");
+    std::filesystem::create_symlink("../archive", node.path() / "netmail/5.msg");
+    node.write("netmail/6.msg", mail);
+    EXPECT_EQ(run("MOVE archive\n"),
+              (Lines{
+                  "! netmail/1.msg Not a stored message (shorter than the 190-byte message "
+                  "header): left alone",
+                  "! netmail/2.msg Not a stored message (shorter than the 190-byte message "
+                  "header): left alone",
+                  "! netmail/3.msg Not a stored message (not a regular file): left alone",
+                  "! netmail/4.msg Not a stored message (a directory): left alone",
+                  "! netmail/5.msg Not a stored message (a symbolic link): left alone",
+                  "# netmail/6.msg Moved to archive/1.msg",
+              }));
+    EXPECT_EQ(names_in("netmail"), (Lines{"1.msg", "2.msg", "3.msg", "4.msg", "5.msg"}));
+    EXPECT_EQ(node.read("netmail/2.msg"), "a line of text\n");
+    EXPECT_EQ(node.read("archive/1.msg"), mail);
+    EXPECT_FALSE(node.exists("vorelin.bsy"));
+}
+
 TEST_F(FileActionRun, AMissingNodeIndexDecidesNoListingTest) {
     const std::string first = message("Transit").bytes();
     const std::string second = message("Local").bytes();
@@ -143,12 +173,13 @@ TEST_F(FileActionRun, MoveCarriesTheHeaderEditsAndEndsTheScriptsByMode) {
     node.write("netmail/1.msg", m.bytes());
     const std::string script = "SETPVT\nMOVE archive\nCOPY archive\n";
 
+    // The move is logged once the original is gone, with the batch.
     node.config.removed_message_mode = 0;
     EXPECT_EQ(run(script), (Lines{
                                "# netmail/1.msg Seting PVT Flag",
-                               "# netmail/1.msg Moved to archive/1.msg",
                                "! netmail/1.msg Message file does not exist",
                                "- netmail/1.msg second script",
+                               "# netmail/1.msg Moved to archive/1.msg",
                            }));
     m.attributes(0x0001);
     EXPECT_EQ(node.read("archive/1.msg"), m.bytes());
@@ -176,9 +207,9 @@ TEST_F(FileActionRun, DeleteAttachAfterDeleteRemovesTheSentFiles) {
     MessageBuilder m = message("outfiles/a.zip outfiles/b.zip");
     node.write("netmail/1.msg", m.attributes(0x0010).bytes());
     EXPECT_EQ(run("ATT\nDELETE\nDELETEATTACH\n"), (Lines{
-                                                      "# netmail/1.msg Erased",
                                                       "! netmail/1.msg Can't erase outfiles/a.zip",
                                                       "# netmail/1.msg Erased outfiles/b.zip",
+                                                      "# netmail/1.msg Erased",
                                                   }));
     EXPECT_EQ(names_in("outfiles"), (Lines{"c.zip"}));
 }

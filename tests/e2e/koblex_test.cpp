@@ -47,8 +47,11 @@ TEST_F(KoblexRun, CompilesTheExampleNodelistAndAgainToTheSameBytes) {
                                   ",101,Node,Somewhere,Sysop,-Unpublished-,300,CM",
                               }));
     dir.write("koblex.ctl", "NODELIST NODELIST.123\r\n");
+    // Every record's line, also into the pipe the test reads.
     const std::string expected_console =
-        kBannerLine + "Compiling nodelist : NODELIST.123\n" + progress(2, 450, 101) + "\n" + "\n";
+        kBannerLine + "Compiling nodelist : NODELIST.123\n" + progress(2, 0, 0) +
+        progress(2, 24, 0) + progress(2, 24, 1) + progress(2, 450, 0) + progress(2, 450, 100) +
+        progress(2, 450, 101) + "\n" + "\n";
 
     const auto first = run();
     EXPECT_EQ(first.exit_code, 0);
@@ -102,15 +105,16 @@ TEST_F(KoblexRun, MasksSegmentsAndAddresses) {
               "; the weekly lists and our own segment\r\n"
               "NODELISTMASKNUMERIC nodelist/NODELIST.*\r\n"
               "NODELISTSEGMENT 2:5020/0 segments/net5020.txt\r\n"
-              "ADDRESS 2:5020/9999.1\r\n"
-              "NODELISTMASK pointlists/*.txt\r\n");
+              "ADDRESS 2:5020/9999.1\r\n");
     const auto result = run();
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.console,
-              kBannerLine + "Compiling nodelist : nodelist/NODELIST.123\n" + progress(2, 450, 1) +
-                  "\n" + "Compiling nodelist : nodelist/NODELIST.130\n" + progress(2, 450, 2) +
-                  "\n" + "Compiling nodelist : segments/net5020.txt\n" + progress(2, 5020, 101) +
-                  "\n" + progress(2, 5020, 9999) + "Nodelists pointlists/*.txt not found\n" + "\n");
+    EXPECT_EQ(result.console, kBannerLine + "Compiling nodelist : nodelist/NODELIST.123\n" +
+                                  progress(2, 0, 0) + progress(2, 450, 0) + progress(2, 450, 1) +
+                                  "\n" + "Compiling nodelist : nodelist/NODELIST.130\n" +
+                                  progress(2, 0, 0) + progress(2, 450, 0) + progress(2, 450, 2) +
+                                  "\n" + "Compiling nodelist : segments/net5020.txt\n" +
+                                  progress(2, 5020, 5) + progress(2, 5020, 100) +
+                                  progress(2, 5020, 101) + "\n" + progress(2, 5020, 9999) + "\n");
     const Records expected = {
         {2, 0, 0, 0},   {2, 450, 0, 0},  {2, 450, 1, 0},    {2, 0, 0, 0},      {2, 450, 0, 0},
         {2, 450, 2, 0}, {2, 5020, 5, 0}, {2, 5020, 100, 0}, {2, 5020, 101, 0}, {2, 5020, 9999, 0}};
@@ -166,6 +170,35 @@ TEST_F(KoblexRun, ABusyRunLeavesTheFlagAndTheIndexAlone) {
         EXPECT_EQ(result.console, kBannerLine + "Vorelin is busy\n");
         EXPECT_EQ(dir.read("vorelin.bsy"), "tracker running");
         EXPECT_EQ(dir.read("vorelin.ndx"), "old index");
+    }
+}
+
+// A nodelist that is gone once cut the index to nothing and ended with 0;
+// every tracker run after it ended with 4 and no word on screen. Now the
+// old index stays whole and the run ends with 1.
+TEST_F(KoblexRun, AMissingNodelistKeepsTheOldIndex) {
+    const std::string old_index = encode_index_record({2, 5020, 1, 0});
+    dir.write("lists/NODELIST.ZIP", "PK");
+    dir.write("segment.txt", dos_text({",7,Node"}));
+    const std::pair<std::string, std::string> cases[] = {
+        {"NODELIST NODELIST.123\r\n",
+         "Compiling nodelist : NODELIST.123\nCan't open NODELIST.123\n"},
+        {"NODELISTMASK pointlists/*.txt\r\n", "Nodelists pointlists/*.txt not found\n"},
+        {"NODELISTMASKNUMERIC lists/NODELIST.*\r\n", "Nodelists lists/NODELIST.* not found\n"},
+        {"NODELISTSEGMENT 2:5020/0 segment.txt\r\nNODELIST gone.txt\r\n",
+         "Compiling nodelist : segment.txt\n" + progress(2, 5020, 7) + "\n" +
+             "Compiling nodelist : gone.txt\nCan't open gone.txt\n"},
+    };
+    for (const auto& [control, console] : cases) {
+        dir.write("vorelin.ndx", old_index);
+        dir.write("koblex.ctl", control);
+        const auto result = run();
+        EXPECT_EQ(result.exit_code, 1) << control;
+        EXPECT_EQ(result.console,
+                  kBannerLine + console + "A nodelist is missing: vorelin.ndx left as it was\n");
+        EXPECT_EQ(dir.read("vorelin.ndx"), old_index) << control;
+        EXPECT_FALSE(dir.exists("vorelin.ndx~new")) << control;
+        EXPECT_FALSE(dir.exists("vorelin.bsy")) << control;
     }
 }
 

@@ -49,7 +49,7 @@ TEST_F(ReaderRun, WarningsOfEachMessageInOrder) {
                                          std::string(5000 - 4096 - 27, ' ') + "\r")
                                     .raw("\x01MSGID: 2:5020/100 2")
                                     .bytes());
-    // 5: shorter than a header.
+    // 5: shorter than a header: no stored message at all.
     node.write("netmail/5.msg", "Sysop");
     // 6: all there.
     node.write("netmail/6.msg", MessageBuilder()
@@ -65,12 +65,16 @@ TEST_F(ReaderRun, WarningsOfEachMessageInOrder) {
     const auto result = run();
     EXPECT_EQ(result.exit_code, 0);
     const std::vector<std::string> expected = {
-        "^ netmail/1.msg No MSGID Kludge",  "^ netmail/1.msg Unlisted From Address",
-        "^ netmail/1.msg No INTL Kludge",   "^ netmail/1.msg Unlisted To Address",
-        "^ netmail/2.msg No INTL Kludge",   "^ netmail/2.msg Unlisted To Address",
-        "^ netmail/3.msg Unknown flag dir", "^ netmail/3.msg No MSGID Kludge",
-        "^ netmail/5.msg No MSGID Kludge",  "^ netmail/5.msg Unlisted From Address",
-        "^ netmail/5.msg No INTL Kludge",   "^ netmail/5.msg Unlisted To Address",
+        "^ netmail/1.msg No MSGID Kludge",
+        "^ netmail/1.msg Unlisted From Address",
+        "^ netmail/1.msg No INTL Kludge",
+        "^ netmail/1.msg Unlisted To Address",
+        "^ netmail/2.msg No INTL Kludge",
+        "^ netmail/2.msg Unlisted To Address",
+        "^ netmail/3.msg Unknown flag dir",
+        "^ netmail/3.msg No MSGID Kludge",
+        "! netmail/5.msg Not a stored message (shorter than the 190-byte message header): left "
+        "alone",
     };
     EXPECT_EQ(node.log_lines(), expected);
     for (size_t i = 0; i < files.size(); ++i)

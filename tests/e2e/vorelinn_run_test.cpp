@@ -67,8 +67,8 @@ TEST_F(VorelinnRun, NothingToDoStillTakesAndDropsTheFlag) {
 TEST_F(VorelinnRun, ScansInSortedOrderAndLogsUnopenableMessages) {
     node.config.log_mask = 0x0001 | 0x0080;  // the empty messages' warnings are not the point
     node.write_config_files();
-    node.write("netmail/2.msg", "");
-    node.write("netmail/1.MSG", "");
+    node.write("netmail/2.msg", std::string(190, '\0'));
+    node.write("netmail/1.MSG", std::string(190, '\0'));
     std::filesystem::create_directory(node.path() / "netmail" / "3.msg");
     const auto result = run();
     EXPECT_EQ(result.exit_code, 0);
@@ -76,7 +76,7 @@ TEST_F(VorelinnRun, ScansInSortedOrderAndLogsUnopenableMessages) {
         "~ netmail/1.MSG Scaning : netmail/1.MSG",
         "~ netmail/2.msg Scaning : netmail/2.msg",
         "~ netmail/3.msg Scaning : netmail/3.msg",
-        "! netmail/3.msg Can't open this message",
+        "! netmail/3.msg Not a stored message (a directory): left alone",
     };
     EXPECT_EQ(node.log_lines(), expected);
     const std::string blank = "\r" + std::string(79, ' ') + "\r";
@@ -84,7 +84,7 @@ TEST_F(VorelinnRun, ScansInSortedOrderAndLogsUnopenableMessages) {
               kBannerLine + blank + "Scaning : netmail/1.MSG\nDebug : Scaning : netmail/1.MSG\n" +
                   blank + "Scaning : netmail/2.msg\nDebug : Scaning : netmail/2.msg\n" + blank +
                   "Scaning : netmail/3.msg\nDebug : Scaning : netmail/3.msg\n" +
-                  "Error : Can't open this message\n\n");
+                  "Error : Not a stored message (a directory): left alone\n\n");
     EXPECT_FALSE(node.exists("vorelin.bsy"));
 }
 
@@ -92,12 +92,14 @@ TEST_F(VorelinnRun, QuietModeAndMaskOverride) {
     node.config.log_mask = 0x0001 | 0x0080;  // errors and debug
     node.write_config_files();
     node.write("netmail/1.msg", "");
-    std::filesystem::create_directories(node.path() / "other" / "a.msg");  // cannot be opened
+    std::filesystem::create_directories(node.path() / "other" / "a.msg");  // no message
     const auto result = run({"/q", "/F", "netmail/*.none", "/f", "other/*.msg"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.console, kBannerLine + "\n");
     // The last /F wins; quiet mode logs no progress entries.
-    EXPECT_EQ(node.log_lines(), std::vector<std::string>{"! other/a.msg Can't open this message"});
+    EXPECT_EQ(
+        node.log_lines(),
+        std::vector<std::string>{"! other/a.msg Not a stored message (a directory): left alone"});
 }
 
 TEST_F(VorelinnRun, MaskWithoutDirectoryAndSingleScriptOption) {

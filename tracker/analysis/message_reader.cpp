@@ -6,6 +6,7 @@
 #include "tracker/analysis/address_derivation.h"
 #include "tracker/analysis/body_scanner.h"
 #include "tracker/analysis/control_lines.h"
+#include "tracker/analysis/message_file_kind.h"
 #include "tracker/analysis/uue_line.h"
 
 namespace {
@@ -38,6 +39,10 @@ void scan_body(Tracker& t, MessageAnalysis& analysis, std::string_view body) {
 
 bool analyse_message(Tracker& t, MessageState& message) {
     message = MessageState{};
+    if (const std::optional<std::string> why = why_not_a_stored_message(t.env.fs, t.message_path)) {
+        t.log.write('!', "Not a stored message (" + *why + "): left alone");
+        return false;
+    }
     if (!message.file.open(t.env.fs, t.message_path)) {
         t.log.write('!', "Can't open this message");
         return false;

@@ -9,7 +9,8 @@
 
 // Opens tracker.message_path into message.file and fills message.analysis,
 // both from a fresh start; the file stays open for the scripts. False, after
-// logging "Can't open this message", when the file cannot be opened. A file
+// logging why, when the entry is no stored message (message_file_kind.h)
+// or the file cannot be opened ("Can't open this message"). A file
 // that cannot be read to its end is analysed as far as it was read and
 // logged as unreadable.
 bool analyse_message(Tracker& tracker, MessageState& message);

@@ -1,7 +1,9 @@
 #include "tracker/analysis/message_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -274,24 +276,38 @@ TEST_F(ReaderFixture, LineOf5000IsCutAt4096) {
     EXPECT_EQ(tracker->seen_msgids.count(first), 1u);
 }
 
-TEST_F(ReaderFixture, ShortFilesReadAsFarAsTheyGo) {
-    const MessageState empty = analyse("1.msg", "");
-    EXPECT_EQ(empty.file.header().from_name, "");
-    EXPECT_EQ(empty.analysis.origin_text, "0:0/0");
-    EXPECT_TRUE(empty.analysis.no_text);
-
-    const MessageState part =
-        analyse("2.msg", MessageBuilder().from(5020, 100).bytes().substr(0, 174));
-    EXPECT_EQ(part.file.header().from_name, "Sender");
-    EXPECT_EQ(part.file.header().orig_net, 5020);  // offset 172 was there
-    EXPECT_EQ(part.file.header().dest_net, 0);     // offset 174 was not
-    const std::vector<std::string> expected = {
-        "^ netmail/1.msg No MSGID Kludge", "^ netmail/1.msg Unlisted From Address",
-        "^ netmail/1.msg No INTL Kludge",  "^ netmail/1.msg Unlisted To Address",
-        "^ netmail/2.msg No MSGID Kludge", "^ netmail/2.msg Unlisted From Address",
-        "^ netmail/2.msg No INTL Kludge",  "^ netmail/2.msg Unlisted To Address",
+// Junk that matches the scan mask was once bounced and erased, and a FIFO
+// hung the run: none of it is taken for mail, and all of it stays.
+TEST_F(ReaderFixture, EntriesThatAreNoStoredMessageAreLeftAlone) {
+    const std::string message = MessageBuilder().from(5020, 100).bytes();
+    node.write("netmail/real.msg", message);
+    node.write("netmail/empty.msg", "");
+    node.write("netmail/short.msg", message.substr(0, 189));
+    std::filesystem::create_directory(node.path() / "netmail/dir.msg");
+    std::filesystem::create_symlink("real.msg", node.path() / "netmail/link.msg");
+    ASSERT_EQ(mkfifo(node.file("netmail/fifo.msg").c_str(), 0644), 0);
+    const std::pair<const char*, const char*> cases[] = {
+        {"empty.msg", "shorter than the 190-byte message header"},
+        {"short.msg", "shorter than the 190-byte message header"},
+        {"dir.msg", "a directory"},
+        {"link.msg", "a symbolic link"},
+        {"fifo.msg", "not a regular file"},
     };
-    EXPECT_EQ(warnings(), expected);
+    for (const auto& [name, why] : cases) {
+        tracker->message_path = std::string("netmail/") + name;
+        MessageState state;
+        EXPECT_FALSE(analyse_message(*tracker, state)) << name;
+        EXPECT_TRUE(state.file.closed()) << name;
+        EXPECT_EQ(node.log_lines().back(), std::string("! netmail/") + name +
+                                               " Not a stored message (" + why + "): left alone");
+    }
+    EXPECT_EQ(node.read("netmail/short.msg"), message.substr(0, 189));
+    EXPECT_EQ(node.read("netmail/link.msg"), message);
+    EXPECT_EQ(node.read("netmail/real.msg"), message);
+
+    const MessageState header_only = analyse("header.msg", message.substr(0, 190));
+    EXPECT_EQ(header_only.file.header().from_name, "Sender");
+    EXPECT_TRUE(header_only.analysis.no_text);
 }
 
 TEST_F(ReaderFixture, FileStaysOpenForTheScripts) {

@@ -101,6 +101,10 @@ public:
     std::optional<platform::FileInfo> stat(const std::string& path) override {
         return base_.stat(path);
     }
+    std::optional<platform::FileInfo> link_status(const std::string& path) override {
+        return base_.link_status(path);
+    }
+    bool sync_file_system(const std::string& path) override { return base_.sync_file_system(path); }
     std::optional<std::vector<std::string>> list_directory(const std::string& dir) override {
         return base_.list_directory(dir);
     }

@@ -1,5 +1,6 @@
 #include "tracker/compose/new_message.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/address.h"
@@ -19,6 +20,20 @@ long number_of(const std::string& name) {
     return decimal_value(platform::split_path(name).name);
 }
 
+// The highest message number among the names in `directory`.
+uint16_t highest_in_directory(platform::FileSystem& fs, const std::string& directory) {
+    uint16_t highest = 0;
+    for (const std::string& name :
+         platform::find_files(fs, platform::join_path(directory, "*.msg"))) {
+        // Compared before it is cut to 16 bits: 70000 follows 5000 as 4464,
+        // and a negative number never counts.
+        const long n = number_of(name);
+        if (n > highest)
+            highest = static_cast<uint16_t>(n);
+    }
+    return highest;
+}
+
 }  // namespace
 
 NewMessage open_new_message(Tracker& t, const std::string& directory) {
@@ -27,7 +42,9 @@ NewMessage open_new_message(Tracker& t, const std::string& directory) {
     m.lastread_path_ = platform::join_path(directory, kLastreadFile);
     m.keep_lastread_ = t.config.record.use_lastread != 0;
 
-    auto lastread = fs.open(m.lastread_path_, platform::OpenMode::read);
+    // Opened for reading and writing: one that cannot be written is not
+    // honoured, and must be created anew when it is to be kept.
+    auto lastread = fs.open(m.lastread_path_, platform::OpenMode::read_write);
     if (lastread) {
         unsigned char bytes[2] = {0, 0};
         if (lastread->read(bytes, 2) == 2)
@@ -42,14 +59,11 @@ NewMessage open_new_message(Tracker& t, const std::string& directory) {
         }
     }
 
-    for (const std::string& name :
-         platform::find_files(fs, platform::join_path(directory, "*.msg"))) {
-        // Compared before it is cut to 16 bits: 70000 follows 5000 as 4464,
-        // and a negative number never counts.
-        const long n = number_of(name);
-        if (n > m.highest_)
-            m.highest_ = static_cast<uint16_t>(n);
-    }
+    auto known = t.highest_message_numbers.find(directory);
+    if (known == t.highest_message_numbers.end())
+        known =
+            t.highest_message_numbers.emplace(directory, highest_in_directory(fs, directory)).first;
+    m.highest_ = std::max(m.highest_, known->second);
     return m;
 }
 
@@ -63,6 +77,7 @@ std::optional<std::string> NewMessage::publish() {
     std::optional<platform::StagedFile> file;
     for (int attempt = 0; attempt < 100; ++attempt) {
         file.emplace(fs, temporary_name());
+        file->defer_flush();  // the run's durable batch syncs it
         const platform::FileStatus created = file->create();
         if (created.ok())
             break;
@@ -81,15 +96,26 @@ std::optional<std::string> NewMessage::publish() {
     }
 
     uint16_t number = static_cast<uint16_t>(highest_ + 1);
+    bool searched_again = false;
     for (int tries = 0; tries < 65536; ++tries, ++number) {
         const std::string path = platform::join_path(directory_, message_name(number));
         const platform::FileStatus published = file->publish_as(path);
         if (published.ok()) {
+            note_new_file(*tracker_, directory_);
+            tracker_->highest_message_numbers[directory_] = number;
             update_lastread(number);
             return path;
         }
         if (!published.name_taken())
             break;  // not taken by someone else: the link itself fails
+        if (!searched_again) {
+            // Another writer is at work in the folder: go on above its
+            // highest message rather than one number at a time.
+            searched_again = true;
+            const uint16_t highest = highest_in_directory(fs, directory_);
+            if (highest >= number)
+                number = highest;
+        }
     }
     file->discard();
     tracker_->log.write('!', "Can't create new message file in " + where);

@@ -1,10 +1,12 @@
 // A new stored message in a message directory. Its number is one above the
 // highest found there (and above the directory's lastread high-water mark);
-// its bytes are composed in memory and published only when complete: written
+// the folder is searched once per run, later messages count on from there.
+// Its bytes are composed in memory and published only when complete: written
 // under a temporary name, then linked under the number in one step that
 // fails if another process took that number meanwhile, in which case the
-// next number is tried. No reader ever sees half a message and no message is
-// ever overwritten.
+// folder is searched again and the number above its highest is tried. No
+// reader ever sees half a message and no message is ever overwritten. The
+// message reaches the disk with the run's durable batch (durable_batch.h).
 #ifndef VORELIN_TRACKER_COMPOSE_NEW_MESSAGE_H
 #define VORELIN_TRACKER_COMPOSE_NEW_MESSAGE_H
 

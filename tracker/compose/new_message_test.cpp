@@ -57,6 +57,7 @@ TEST_F(NewMessageFixture, NumbersFollowTheHighestMessageAndLastread) {
         {{"-5.msg", "3.msg"}, std::nullopt, 0, "mail/4.msg", std::nullopt},
     };
     for (const auto& c : cases) {
+        tracker.highest_message_numbers.clear();  // each case is a run of its own
         std::filesystem::remove_all(node.path() / "mail");
         std::filesystem::create_directory(node.path() / "mail");
         for (const auto& f : c.files)
@@ -95,6 +96,49 @@ TEST_F(NewMessageFixture, ANumberTakenMeanwhileIsNeverOverwritten) {
         << "no temporary left";
 }
 
+// A run searches a folder once; 50,000 messages moved there must not list
+// it 50,000 times.
+TEST_F(NewMessageFixture, AFolderIsSearchedOncePerRunThenCountedOn) {
+    platform::FaultFileSystem counting(platform::posix_file_system());
+    Tracker t{platform::Env{counting, clock, platform::posix_program_starter(), console}};
+    t.config.record = node.config;
+    node.write("mail/9.msg", "old");
+    for (const char* expected : {"mail/10.msg", "mail/11.msg", "mail/12.msg"}) {
+        NewMessage m = open_new_message(t, "mail");
+        m.content = "msg";
+        EXPECT_EQ(m.publish(), expected);
+    }
+    EXPECT_EQ(counting.calls(platform::FsOp::list), 1);
+
+    node.write("mail/40.msg", "theirs");  // another writer, unseen so far
+    node.write("mail/13.msg", "theirs");
+    NewMessage m = open_new_message(t, "mail");
+    m.content = "mine";
+    EXPECT_EQ(m.publish(), "mail/41.msg");
+    EXPECT_EQ(counting.calls(platform::FsOp::list), 2);
+    EXPECT_EQ(node.read("mail/13.msg"), "theirs");
+    EXPECT_EQ(node.read("mail/41.msg"), "mine");
+}
+
+// A lastread that cannot be opened for writing is not honoured, and one
+// that is to be kept must then be created.
+TEST_F(NewMessageFixture, ALastreadThatCannotBeWrittenIsNotUsed) {
+    platform::FaultFileSystem faulty(platform::posix_file_system());
+    Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
+    t.config.record = node.config;
+    node.write("mail/lastread", std::string("\x14\x00", 2));
+    faulty.deny_writing("lastread");
+    NewMessage m = open_new_message(t, "mail");
+    m.content = "msg";
+    EXPECT_EQ(m.publish(), "mail/1.msg");
+    EXPECT_EQ(node.read("mail/lastread"), std::string("\x14\x00", 2));
+
+    t.highest_message_numbers.clear();
+    t.config.record.use_lastread = 1;
+    EXPECT_FALSE(open_new_message(t, "mail").ok());
+    EXPECT_EQ(node.log_lines(), std::vector<std::string>{"!  Can't create mail/lastread."});
+}
+
 TEST_F(NewMessageFixture, FailuresPublishNothingAndAreLogged) {
     platform::FaultFileSystem faulty(platform::posix_file_system());
     Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
@@ -105,7 +149,7 @@ TEST_F(NewMessageFixture, FailuresPublishNothingAndAreLogged) {
     m.content = "lost?";
     EXPECT_EQ(m.publish(), std::nullopt);
 
-    faulty.fail_nth(platform::FsOp::flush, 1);
+    faulty.fail_nth(platform::FsOp::close, 1);
     m = open_new_message(t, "mail");
     m.content = "lost?";
     EXPECT_EQ(m.publish(), std::nullopt);

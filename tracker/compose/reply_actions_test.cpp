@@ -135,6 +135,7 @@ TEST_F(ReplyActionTest, ForwardTakesTheOwnAddressOfTheDestinationsNetAndTheNameW
 TEST_F(ReplyActionTest, ForwardAfterDeleteWritesNothing) {
     open_message(kBody);
     run_command(Command::DELETE, "");
+    end_batch();
     run_command(Command::FORWARD, "1:234/99");
     EXPECT_TRUE(names_in_netmail().empty());
     EXPECT_EQ(log_lines().back(), logged('!', "Message file does not exist"));

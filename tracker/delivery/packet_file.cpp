@@ -5,6 +5,7 @@
 
 #include "formats/packet.h"
 #include "tracker/delivery/whole_file.h"
+#include "tracker/state/durable_batch.h"
 
 namespace {
 
@@ -87,9 +88,7 @@ PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::
     return PacketAdd::appended;
 }
 
-}  // namespace
-
-PacketAdd add_to_packet(Tracker& t, const std::string& path, const std::string& header,
+PacketAdd add_or_create(Tracker& t, const std::string& path, const std::string& header,
                         const std::string& message) {
     platform::FileSystem& fs = t.env.fs;
     // Twice at most: a packet may appear between the two opens.
@@ -103,4 +102,16 @@ PacketAdd add_to_packet(Tracker& t, const std::string& path, const std::string& 
     }
     t.log.write('!', "Can't create " + path);
     return PacketAdd::failed;
+}
+
+}  // namespace
+
+PacketAdd add_to_packet(Tracker& t, const std::string& path, const std::string& header,
+                        const std::string& message) {
+    const PacketAdd added = add_or_create(t, path, header, message);
+    // A DELETE after the packing removes the original only once the packet
+    // is on the disk.
+    if (added != PacketAdd::failed)
+        note_written_file(t, path);
+    return added;
 }

@@ -24,6 +24,7 @@
 #include "tracker/delivery/packet_file.h"
 #include "tracker/delivery/packet_writer.h"
 #include "tracker/delivery/whole_file.h"
+#include "tracker/state/durable_batch.h"
 
 namespace {
 
@@ -92,7 +93,10 @@ bool list_in_flow_file(ScriptContext& ctx, const std::string& flow_path,
     if (!flow)
         return false;
     const bool written = flow->write(line.data(), line.size());
-    return flow->close() && written;
+    if (!flow->close() || !written)
+        return false;
+    note_written_file(ctx.tracker, flow_path);
+    return true;
 }
 
 Outcome pack_message(ScriptContext& ctx, PackInto into) {
@@ -203,6 +207,7 @@ Outcome make_packet(ScriptContext& ctx) {
         ctx.log('!', "Can't create " + path);
         return Outcome::failed;
     }
+    note_written_file(t, path);
     ctx.log('%', "Created PKT");
     return Outcome::done;
 }

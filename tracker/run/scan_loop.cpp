@@ -6,6 +6,7 @@
 #include "platform/directory_search.h"
 #include "platform/path.h"
 #include "tracker/run/process_message.h"
+#include "tracker/state/durable_batch.h"
 
 void split_scan_mask(Tracker& t) {
     const platform::PathParts parts = platform::split_path(t.config.record.scan_mask);
@@ -20,18 +21,28 @@ void scan_messages(Tracker& t) {
         t.log.write('^', "Nothing to do");
         return;
     }
-    for (const std::string& name : names) {
-        // Between messages, the only point where no message is half done.
-        stop_if_asked(t.env.fs, [&t](int signal) {
-            t.log.write('!', "Stopped by signal " + std::to_string(signal) +
-                                 "; the other messages wait for the next run");
-        });
-        t.message_path = t.mask_drive + t.mask_directory + name;
-        t.log.progress_line = true;
-        if (!t.log.quiet) {
-            t.env.console.write("\r" + std::string(79, ' ') + "\rScaning : " + t.message_path);
-            t.log.write('~', "Scaning : " + t.message_path);
+    try {
+        for (const std::string& name : names) {
+            // Between messages, the only point where no message is half done.
+            stop_if_asked(t.env.fs, [&t](int signal) {
+                flush_durable_batch(t);  // before the busy flag goes
+                t.log.write('!', "Stopped by signal " + std::to_string(signal) +
+                                     "; the other messages wait for the next run");
+            });
+            t.message_path = t.mask_drive + t.mask_directory + name;
+            t.log.progress_line = true;
+            if (!t.log.quiet) {
+                t.env.console.write("\r" + std::string(79, ' ') + "\rScaning : " + t.message_path);
+                t.log.write('~', "Scaning : " + t.message_path);
+            }
+            process_message(t);
+            flush_full_durable_batch(t);
         }
-        process_message(t);
+    } catch (...) {
+        // Whatever ends the run, the mail already handed on and on the disk
+        // leaves its old place; the rest stays where it was.
+        flush_durable_batch(t);
+        throw;
     }
+    flush_durable_batch(t);
 }

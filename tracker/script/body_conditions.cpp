@@ -2,13 +2,11 @@
 // analysis: a text in the body, and the file's size.
 #include "tracker/script/body_conditions.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/ascii.h"
-#include "tracker/script/body_pieces.h"
 #include "tracker/script/script_number.h"
 #include "tracker/script/text_match.h"
 
@@ -20,24 +18,15 @@ void report_unreadable(ScriptContext& ctx) {
     ctx.log('!', kUnreadableMessage);
 }
 
-// A piece is searched as text, so it ends at its first zero byte.
-std::string up_to_zero_byte(std::string_view piece) {
-    return std::string(piece.substr(0, std::min(piece.find('\0'), piece.size())));
-}
-
-// Every byte after the header is searched, past the body's NUL too.
+// Every byte after the header is searched as one text, past the body's NUL
+// too, so a text is found wherever it stands, also across any line length.
+// The empty text needs one byte after the header.
 bool body_contains(std::string_view bytes, const std::string& text, bool case_insensitive) {
-    const std::string wanted = case_insensitive ? ascii_upper(text) : text;
-    BodyPieces pieces(bytes);
-    std::string_view piece;
-    while (pieces.next(piece)) {
-        std::string searched = up_to_zero_byte(piece);
-        if (case_insensitive)
-            searched = ascii_upper(searched);
-        if (searched.find(wanted) != std::string::npos)
-            return true;
-    }
-    return false;
+    if (bytes.empty())
+        return false;
+    if (!case_insensitive)
+        return bytes.find(text) != std::string_view::npos;
+    return ascii_upper(bytes).find(ascii_upper(text)) != std::string::npos;
 }
 
 Outcome inbody(ScriptContext& ctx) {

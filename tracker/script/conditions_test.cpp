@@ -204,28 +204,32 @@ TEST_F(ConditionTest, EachFlagsWordTestsItsOwnFlag) {
 
 class InbodyTest : public ConditionTest {};
 
-TEST_F(InbodyTest, SearchesPiecesOfTheBody) {
-    // 250 bytes of text, then a word that runs across the 254-byte piece
-    // boundary, then a line feed that ends the second piece early.
+TEST_F(InbodyTest, SearchesTheWholeBody) {
+    // 250 bytes of text, then a word across byte 254, where a reader with a
+    // line buffer of 255 bytes would cut it; a line feed and a zero byte
+    // end nothing either.
     const std::string body = "\x01MSGID: 1:234/56 1\r" + std::string(231, 'a') + "SPLITWORD" +
                              "zzz\nnext piece\r" + std::string("\0after zero\n", 12) + "tail";
     ASSERT_EQ(body.find("SPLITWORD"), 250u);
     open_message(body);
     expect_cases({
         {Command::INBODY, "MSGID: 1:234", true},
-        {Command::INBODY, "SPLITWORD", false},
+        {Command::INBODY, "SPLITWORD", true},
         {Command::INBODY, "SPLI", true},
         {Command::INBODY, "TWORD", true},
-        {Command::INBODY, "zzz\nnext", false},
+        {Command::INBODY, "zzz\nnext", true},
         {Command::INBODY, "next piece", true},
         {Command::INBODY, "NEXT PIECE", false},
-        {Command::INBODY, "after zero", false},
+        {Command::INBODY, "after zero", true},
         {Command::INBODY, "tail", true},
         {Command::INBODY, "", true},
+        {Command::INBODY, "tailx", false},
         {Command::INBODY, "Sysop", false},  // the header is not searched
     });
     run.case_insensitive = true;
-    expect_cases({{Command::INBODY, "NEXT piece", true}, {Command::INBODY, "msgid:", true}});
+    expect_cases({{Command::INBODY, "NEXT piece", true},
+                  {Command::INBODY, "msgid:", true},
+                  {Command::INBODY, "splitWORD", true}});
 }
 
 TEST_F(InbodyTest, EmptyTextNeedsOneByteOfBody) {

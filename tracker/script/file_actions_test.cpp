@@ -39,6 +39,9 @@ TEST_F(FileActionTest, MoveCopiesTheHeaderInMemoryAndEveryByteThenRemovesTheOrig
     open_message(kBody);
     message.file.header().subject = "Edited, not written back";
     run_command(Command::MOVE, archive());
+    EXPECT_TRUE(node.exists(kMessageName)) << "removed only with the batch";
+    EXPECT_TRUE(log_lines().empty());
+    end_batch();
 
     EXPECT_EQ(node.read("archive/1.msg"), encode_message_header(message.file.header()) + kBody);
     EXPECT_FALSE(node.exists(kMessageName));
@@ -108,7 +111,7 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
     const Fault faults[] = {
         {"write fails", "archive", [](auto& f) { f.fail_nth(FsOp::write, 1); }},
         {"disk full", "archive", [](auto& f) { f.set_space_left(100); }},
-        {"flush fails", "archive", [](auto& f) { f.fail_nth(FsOp::flush, 1); }},
+        {"close fails", "archive", [](auto& f) { f.fail_nth(FsOp::close, 1); }},
         {"message unreadable", kMessageName, [](auto& f) { f.fail_nth(FsOp::read, 1); }},
     };
     const std::pair<Command, const char*> actions[] = {
@@ -153,17 +156,17 @@ TEST_F(FileActionTest, MoveIntoAMissingDirectoryLeavesTheMessageInPlace) {
     EXPECT_EQ(log_lines().back(), logged('!', "Can't move message"));
 }
 
-TEST_F(FileActionTest, MoveWhoseOriginalCannotBeRemovedStillClosesTheMessage) {
+// Otherwise the next run would move it a second time.
+TEST_F(FileActionTest, MoveWhoseOriginalCannotBeRemovedTakesItsCopyBack) {
     open_message(kBody);
     fs.only_paths_containing("netmail/1.msg");
     fs.fail_nth(platform::FsOp::remove, 1);
     run_command(Command::MOVE, archive());
-    EXPECT_TRUE(node.exists("archive/1.msg"));
+    end_batch();
+    EXPECT_TRUE(names_in("archive").empty());
     EXPECT_TRUE(node.exists(kMessageName));
     EXPECT_TRUE(message.file.closed());
-    EXPECT_TRUE(message.file.closed());
     EXPECT_EQ(log_lines(), (std::vector<std::string>{
-                               logged('#', "Moved to " + archive() + "/1.msg"),
                                logged('!', "Permision denied to delete message file"),
                            }));
 }
@@ -171,6 +174,7 @@ TEST_F(FileActionTest, MoveWhoseOriginalCannotBeRemovedStillClosesTheMessage) {
 TEST_F(FileActionTest, DeleteErasesOrReportsAndAlwaysClosesTheMessage) {
     open_message(kBody);
     run_command(Command::DELETE, "");
+    end_batch();
     EXPECT_FALSE(node.exists(kMessageName));
     EXPECT_TRUE(message.file.closed());
     EXPECT_TRUE(message.file.closed());
@@ -178,6 +182,7 @@ TEST_F(FileActionTest, DeleteErasesOrReportsAndAlwaysClosesTheMessage) {
     open_message(kBody);
     fs.fail_nth(platform::FsOp::remove, 1);
     run_command(Command::DELETE, "");
+    end_batch();
     EXPECT_TRUE(node.exists(kMessageName));
     EXPECT_TRUE(message.file.closed());
     EXPECT_TRUE(message.file.closed());
@@ -229,7 +234,9 @@ TEST_F(FileActionTest, SemaphoreLeavesAnEmptyFile) {
     node.write("flags/out.now", "old content");
     run_command(Command::SEMAPHORE, node.file("flags/out.now"));
     run_command(Command::SEMAPHORE, node.file("flags/new one.flg"));
+    EXPECT_FALSE(message.hand_over_failed);
     run_command(Command::SEMAPHORE, node.file("nowhere/x.flg"));
+    EXPECT_TRUE(message.hand_over_failed);
     EXPECT_EQ(node.read("flags/out.now"), "");
     EXPECT_TRUE(node.exists("flags/new one.flg"));
     EXPECT_EQ(log_lines(), (std::vector<std::string>{
@@ -260,17 +267,22 @@ TEST_F(FileActionTest, WriteToFileReplacesAndAppendToFileAddsTheExpandedTemplate
     EXPECT_EQ(lines[1], logged('%', "Appending template " + tpl + " to file " + appended));
 }
 
+// Each failure marks the message, so that a DELETE after it keeps the mail.
 TEST_F(FileActionTest, TemplateFileFailures) {
     node.write("note.tpl", "~FN\r\n");
     open_message(kBody);
     const std::string tpl = node.file("note.tpl");
     const std::string missing_dir_output = node.file("nowhere/out.txt");
-    run_command(Command::WRITETOFILE, node.file("none.tpl") + " " + node.file("out.txt"));
-    run_command(Command::APPENDTOFILE, tpl + " " + missing_dir_output);
-    run_command(Command::WRITETOFILE, tpl + " " + missing_dir_output);
-    fs.only_paths_containing("full.txt");
-    fs.set_space_left(3);
-    run_command(Command::WRITETOFILE, tpl + " " + node.file("full.txt"));
+    const std::pair<Command, std::string> failing[] = {
+        {Command::WRITETOFILE, node.file("none.tpl") + " " + node.file("out.txt")},
+        {Command::APPENDTOFILE, tpl + " " + missing_dir_output},
+        {Command::WRITETOFILE, tpl + " " + missing_dir_output},
+    };
+    for (const auto& [command, arguments] : failing) {
+        message.hand_over_failed = false;
+        run_command(command, arguments);
+        EXPECT_TRUE(message.hand_over_failed) << arguments;
+    }
 
     EXPECT_FALSE(node.exists("out.txt"));
     EXPECT_EQ(log_lines(),
@@ -280,9 +292,32 @@ TEST_F(FileActionTest, TemplateFileFailures) {
                   logged('!', "Can't open/create file"),
                   logged('%', "Writing template " + tpl + " to file " + missing_dir_output),
                   logged('!', "Can't create file"),
-                  logged('%', "Writing template " + tpl + " to file " + node.file("full.txt")),
-                  logged('!', "Can't write file " + node.file("full.txt")),
               }));
+}
+
+// On a full disk the file keeps its old text whole: WRITETOFILE never
+// empties it first, APPENDTOFILE cuts a part-written text off again.
+TEST_F(FileActionTest, TemplateFileOnAFullDiskKeepsTheOldText) {
+    node.write("note.tpl", "From ~FN: ~HS\r\n");
+    open_message(kBody);
+    const std::string tpl = node.file("note.tpl");
+    const std::pair<Command, const char*> actions[] = {
+        {Command::WRITETOFILE, "written.txt"},
+        {Command::APPENDTOFILE, "appended.txt"},
+    };
+    for (const auto& [command, name] : actions) {
+        SCOPED_TRACE(name);
+        node.write(name, "old text\r\n");
+        fs.only_paths_containing(name);
+        fs.set_space_left(5);
+        message.hand_over_failed = false;
+        run_command(command, tpl + " " + node.file(name));
+        EXPECT_EQ(node.read(name), "old text\r\n");
+        EXPECT_FALSE(node.exists(std::string(name) + "~new"));
+        EXPECT_TRUE(message.hand_over_failed);
+        EXPECT_EQ(log_lines().back(), logged('!', "Can't write file " + node.file(name)));
+        fs.set_space_left(UINT64_MAX);
+    }
 }
 
 // The template actions still expand after DELETE; only body macros miss

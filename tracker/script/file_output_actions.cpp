@@ -6,9 +6,13 @@
 #include <string>
 
 #include "common/file_exists.h"
+#include "platform/staged_file.h"
 #include "tracker/compose/template_expander.h"
 
 namespace {
+
+// The name beside the output file that its new text is written under.
+constexpr char kReplacementSuffix[] = "~new";
 
 Outcome semaphore(ScriptContext& ctx) {
     const std::optional<std::string> checked = ctx.path_rest();
@@ -18,64 +22,96 @@ Outcome semaphore(ScriptContext& ctx) {
     auto file = ctx.tracker.env.fs.open(name, platform::OpenMode::create_truncate);
     if (!file) {
         ctx.log('!', "Can't Create " + name);
-        return Outcome::done;
+        return Outcome::failed;
     }
-    file->close();
+    if (!file->close()) {
+        ctx.log('!', "Can't Create " + name);
+        return Outcome::failed;
+    }
     ctx.log('&', "Creating Semaphore " + name);
     return Outcome::done;
 }
 
-// How APPENDTOFILE and WRITETOFILE differ: where the text goes and what
-// they say.
-struct TemplateOutput {
-    platform::OpenMode mode;
-    const char* verb;
-    const char* open_failure;
-};
+// The template's text for the current message, or nothing after logging
+// why. A template that was to carry the body of an unreadable message
+// writes nothing, not even an emptied file.
+std::optional<std::string> template_text(ScriptContext& ctx, const char* verb,
+                                         const std::string& template_path,
+                                         const std::string& output_path) {
+    if (!file_exists(ctx.tracker.env.fs, template_path)) {
+        ctx.log('!', "File not exist " + template_path);
+        return std::nullopt;
+    }
+    ctx.log('%', std::string(verb) + " template " + template_path + " to file " + output_path);
+    std::string text;
+    if (expand_template(ctx.tracker, ctx.message, template_path, TemplateTarget::file, text) ==
+        TemplateResult::body_unreadable) {
+        ctx.log('!', "Can't write file " + output_path);
+        return std::nullopt;
+    }
+    return text;
+}
 
-constexpr TemplateOutput kAppend{platform::OpenMode::append, "Appending", "Can't open/create file"};
-constexpr TemplateOutput kWrite{platform::OpenMode::create_truncate, "Writing",
-                                "Can't create file"};
+// The whole text goes on the end, or nothing does: a write that stops short
+// (a full disk) is cut off again, so whoever reads the file never takes half
+// a text for the whole.
+bool append_whole(platform::File& file, const std::string& text) {
+    const std::optional<uint64_t> old_size = file.size();
+    if (!old_size)
+        return false;
+    if (file.write(text.data(), text.size()))
+        return true;
+    file.truncate(*old_size);
+    return false;
+}
 
-// A template that was to carry the body of an unreadable message writes
-// nothing, not even an emptied file, and counts as a failed hand-over.
-Outcome template_to_file(ScriptContext& ctx, const TemplateOutput& how) {
+Outcome append_to_file(ScriptContext& ctx) {
     const std::optional<std::string> template_checked = ctx.next_path_word();
     const std::optional<std::string> output_checked = ctx.next_path_word();
     if (!template_checked || !output_checked)
         return Outcome::failed;
     const std::string& template_path = *template_checked;
     const std::string& output_path = *output_checked;
-    if (!file_exists(ctx.tracker.env.fs, template_path)) {
-        ctx.log('!', "File not exist " + template_path);
-        return Outcome::done;
+    const std::optional<std::string> text =
+        template_text(ctx, "Appending", template_path, output_path);
+    if (!text)
+        return Outcome::failed;
+    auto output = ctx.tracker.env.fs.open(output_path, platform::OpenMode::append);
+    if (!output) {
+        ctx.log('!', "Can't open/create file");
+        return Outcome::failed;
     }
-    ctx.log('%', std::string(how.verb) + " template " + template_path + " to file " + output_path);
-    std::string text;
-    if (expand_template(ctx.tracker, ctx.message, template_path, TemplateTarget::file, text) ==
-        TemplateResult::body_unreadable) {
+    const bool appended = append_whole(*output, *text);
+    if (!output->close() || !appended) {
         ctx.log('!', "Can't write file " + output_path);
         return Outcome::failed;
     }
-    auto output = ctx.tracker.env.fs.open(output_path, how.mode);
-    if (!output) {
-        ctx.log('!', how.open_failure);
-        return Outcome::done;
-    }
-    // A full disk must not pass unnoticed: whoever reads the file would
-    // take half a text for the whole.
-    const bool written = output->write(text.data(), text.size());
-    if (!output->close() || !written)
-        ctx.log('!', "Can't write file " + output_path);
     return Outcome::done;
 }
 
-Outcome append_to_file(ScriptContext& ctx) {
-    return template_to_file(ctx, kAppend);
-}
-
+// The new text is written beside the old file and renamed over it, so the
+// file holds either its old text or the whole new one, never a cut one.
 Outcome write_to_file(ScriptContext& ctx) {
-    return template_to_file(ctx, kWrite);
+    const std::optional<std::string> template_checked = ctx.next_path_word();
+    const std::optional<std::string> output_checked = ctx.next_path_word();
+    if (!template_checked || !output_checked)
+        return Outcome::failed;
+    const std::string& template_path = *template_checked;
+    const std::string& output_path = *output_checked;
+    const std::optional<std::string> text =
+        template_text(ctx, "Writing", template_path, output_path);
+    if (!text)
+        return Outcome::failed;
+    platform::FileSystem& fs = ctx.tracker.env.fs;
+    const std::string temporary = output_path + kReplacementSuffix;
+    fs.remove(temporary);  // left behind by a run that died while writing
+    const platform::FileStatus status = platform::replace_file(fs, temporary, output_path, *text);
+    if (!status.ok()) {
+        ctx.log('!', status.operation == "create" ? "Can't create file"
+                                                  : "Can't write file " + output_path);
+        return Outcome::failed;
+    }
+    return Outcome::done;
 }
 
 }  // namespace

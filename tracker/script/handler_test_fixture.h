@@ -16,6 +16,7 @@
 #include "tracker/run/command_registry.h"
 #include "tracker/script/run_script.h"
 #include "tracker/state/command_handlers.h"
+#include "tracker/state/durable_batch.h"
 #include "tracker/state/tracker.h"
 
 class HandlerTest : public ::testing::Test {
@@ -43,6 +44,10 @@ protected:
 
     // As the runner leaves things after MOVE or DELETE.
     void close_message() { message.file.close(); }
+
+    // As the scan loop does after a batch of messages: the originals that
+    // MOVE and DELETE are done with go now.
+    void end_batch() { flush_durable_batch(tracker); }
 
     std::string message_on_disk() const { return node.read(kMessageName); }
 

@@ -7,6 +7,7 @@
 
 #include "tracker/compose/new_message.h"
 #include "tracker/script/script_words.h"
+#include "tracker/state/durable_batch.h"
 #include "tracker/state/hand_over.h"
 #include "tracker/state/message_copy.h"
 
@@ -35,17 +36,18 @@ std::optional<std::string> place_copy(ScriptContext& ctx, const char* failure) {
     return path;
 }
 
-// The original goes only once its copy is complete on disk; a failed copy
-// leaves it open and in place.
+// The original goes only once its copy is complete on stable storage: it
+// waits for the run's durable batch, which logs the move then. A failed copy
+// leaves the message open and in place.
 Outcome move(ScriptContext& ctx) {
     if (ctx.message_gone())
         return Outcome::done;
     const std::optional<std::string> path = place_copy(ctx, "Can't move message");
     if (!path)
         return Outcome::failed;
-    ctx.log('#', "Moved to " + *path);
-    if (!ctx.message.file.close_and_remove())
-        ctx.log('!', "Permision denied to delete message file");
+    ctx.message.file.close();
+    remove_when_durable(ctx.tracker, {ctx.tracker.message_path, *path, "Moved to " + *path,
+                                      "Permision denied to delete message file"});
     return Outcome::done;
 }
 
@@ -59,16 +61,15 @@ Outcome copy(ScriptContext& ctx) {
     return Outcome::done;
 }
 
+// Erased with the durable batch, after whatever the scripts handed the
+// message to has reached the disk.
 Outcome delete_message(ScriptContext& ctx) {
     if (ctx.message_gone())
         return Outcome::done;
-    if (keep_on_delete(ctx.tracker.log, ctx.message)) {
-        ctx.message.file.close();
-    } else if (ctx.message.file.close_and_remove()) {
-        ctx.log('#', "Erased");
-    } else {
-        ctx.log('!', "Can't erase message file");
-    }
+    ctx.message.file.close();
+    if (!keep_on_delete(ctx.tracker.log, ctx.message))
+        remove_when_durable(ctx.tracker,
+                            {ctx.tracker.message_path, "", "Erased", "Can't erase message file"});
     return Outcome::done;
 }
 

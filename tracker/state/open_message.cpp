@@ -24,7 +24,7 @@ bool read_to_end(platform::File& file, std::string& bytes) {
 }  // namespace
 
 bool OpenMessage::open(platform::FileSystem& fs, const std::string& path) {
-    std::unique_ptr<platform::File> file = fs.open(path, platform::OpenMode::read_write);
+    std::unique_ptr<platform::File> file = fs.open(path, platform::OpenMode::read_write_regular);
     if (!file)
         return false;
     std::string bytes;
@@ -38,8 +38,6 @@ bool OpenMessage::open(platform::FileSystem& fs, const std::string& path) {
     bytes.erase(0, header_size);
     after_header_ = std::move(bytes);
     body_size_ = std::min(after_header_.find('\0'), after_header_.size());
-    fs_ = &fs;
-    path_ = path;
     file_ = std::move(file);
     return true;
 }
@@ -81,9 +79,4 @@ void OpenMessage::close() {
     // Only the header is needed once the file is gone.
     std::string().swap(after_header_);
     body_size_ = 0;
-}
-
-bool OpenMessage::close_and_remove() {
-    close();
-    return fs_ != nullptr && fs_->remove(path_);
 }

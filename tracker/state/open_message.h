@@ -37,7 +37,9 @@ public:
     // No message: closed, with an empty header.
     OpenMessage() = default;
 
-    // Opens `path` for reading and writing and reads it whole. A file shorter
+    // Opens `path` for reading and writing and reads it whole. Only a regular
+    // file opens: a symbolic link, a FIFO or a device is refused at once,
+    // never waited on. A file shorter
     // than the header reads as far as it goes, the rest of the header zero.
     // False, leaving this object as it was, when the file cannot be opened.
     bool open(platform::FileSystem& fs, const std::string& path);
@@ -79,13 +81,7 @@ public:
     // Closes the file; further calls do nothing.
     void close();
 
-    // Closes the file, then removes it. False when the removal failed; the
-    // message counts as closed in either case.
-    bool close_and_remove();
-
 private:
-    platform::FileSystem* fs_ = nullptr;
-    std::string path_;
     std::unique_ptr<platform::File> file_;
     StoredMessageHeader header_;
     std::string after_header_;  // as read, up to a read error

@@ -1,7 +1,9 @@
 #include "tracker/state/open_message.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -146,17 +148,18 @@ TEST_F(OpenMessageTest, ClosingKeepsTheHeaderButNotTheFile) {
     EXPECT_EQ(fs.calls(platform::FsOp::close), 1);
 }
 
-TEST_F(OpenMessageTest, CloseAndRemove) {
-    open(sample_header());
-    EXPECT_TRUE(message.close_and_remove());
-    EXPECT_TRUE(message.closed());
-    EXPECT_FALSE(dir.exists("1.msg"));
-
-    open(sample_header());
-    fs.fail_nth(platform::FsOp::remove, 1);
-    EXPECT_FALSE(message.close_and_remove());
-    EXPECT_TRUE(message.closed());
-    EXPECT_TRUE(dir.exists("1.msg"));
+// A FIFO would hang the run with the busy flag held; none of these is a
+// stored message, and none is waited on.
+TEST_F(OpenMessageTest, OnlyARegularFileOpens) {
+    dir.write("real.msg", sample_header());
+    ASSERT_EQ(mkfifo(dir.file("fifo.msg").c_str(), 0644), 0);
+    std::filesystem::create_symlink(dir.file("real.msg"), dir.file("link.msg"));
+    std::filesystem::create_directory(dir.path() / "dir.msg");
+    for (const char* name : {"fifo.msg", "link.msg", "dir.msg"}) {
+        EXPECT_FALSE(message.open(fs, dir.file(name))) << name;
+        EXPECT_TRUE(message.closed()) << name;
+    }
+    EXPECT_TRUE(message.open(fs, dir.file("real.msg")));
 }
 
 TEST_F(OpenMessageTest, AFileThatCannotBeOpenedLeavesTheObjectClosed) {

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/env.h"
 #include "tracker/state/config.h"
+#include "tracker/state/durable_batch.h"
 #include "tracker/state/log.h"
 #include "tracker/state/serial_counter.h"
 
@@ -42,6 +44,12 @@ struct Tracker {
     // in this run: later actions for them give up at once, so that a stale
     // flag costs one wait per run, not one per message.
     std::unordered_set<std::string> stale_busy_systems;
+    // The highest message number known in each directory a new message went
+    // to, by the directory text as given: the folder is searched once per
+    // run, and again only when another writer took a number meanwhile.
+    std::unordered_map<std::string, uint16_t> highest_message_numbers;
+    // New files and the originals waiting for them to reach the disk.
+    DurableBatch durable_batch;
 };
 
 #endif

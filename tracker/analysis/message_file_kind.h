@@ -1,0 +1,19 @@
+// What the scan mask found may be no stored message at all: an empty or
+// stray text file, a directory, a FIFO, a device, a symbolic link. Such an
+// entry is left alone, never taken for mail, bounced or erased, and never
+// opened in a way that could wait forever.
+#ifndef VORELIN_TRACKER_ANALYSIS_MESSAGE_FILE_KIND_H
+#define VORELIN_TRACKER_ANALYSIS_MESSAGE_FILE_KIND_H
+
+#include <optional>
+#include <string>
+
+#include "platform/file_system.h"
+
+// Why the entry at `path` is not a stored message ("a directory", ...);
+// nothing when it may be one, or when it cannot be looked at (opening it
+// then says so).
+std::optional<std::string> why_not_a_stored_message(platform::FileSystem& fs,
+                                                    const std::string& path);
+
+#endif

@@ -1,0 +1,98 @@
+#include "tracker/state/durable_batch.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fault_file_system.h"
+#include "tests/support/tracker_in_node.h"
+
+namespace {
+
+struct DurableBatchTest : ::testing::Test {
+    DurableBatchTest() {
+        node.write("in/1.msg", "original one");
+        node.write("in/2.msg", "original two");
+        node.write("out/7.msg", "copy of one");
+        node.write("out/8.msg", "copy of two");
+        t.config.record = node.config;
+    }
+
+    // As MOVE leaves it: the copy published, the original waiting.
+    void move_pending(const std::string& original, const std::string& copy) {
+        note_new_file(t, "out");
+        remove_when_durable(
+            t, {original, copy, "Moved to " + copy, "Permision denied to delete message file"});
+    }
+
+    testsupport::NodeDir node;
+    testsupport::ScopedChdir here{node.path()};
+    platform::FixedClock clock{testsupport::kFifthOfMarch};
+    platform::StringConsole console;
+    platform::FaultFileSystem fs{platform::posix_file_system()};
+    Tracker t{platform::Env{fs, clock, platform::posix_program_starter(), console}};
+};
+
+TEST_F(DurableBatchTest, OriginalsGoOnlyAfterOneSyncPerFolder) {
+    move_pending("in/1.msg", "out/7.msg");
+    move_pending("in/2.msg", "out/8.msg");
+    remove_when_durable(t, {"in/3.msg", "", "Erased", "Can't erase message file"});
+    EXPECT_TRUE(node.exists("in/1.msg")) << "nothing goes before the flush";
+
+    flush_durable_batch(t);
+    EXPECT_EQ(fs.calls(platform::FsOp::sync), 1);
+    EXPECT_FALSE(node.exists("in/1.msg"));
+    EXPECT_FALSE(node.exists("in/2.msg"));
+    EXPECT_EQ(node.read("out/7.msg"), "copy of one");
+    EXPECT_EQ(node.log_lines(), (std::vector<std::string>{
+                                    "# in/1.msg Moved to out/7.msg",
+                                    "# in/2.msg Moved to out/8.msg",
+                                    "! in/3.msg Can't erase message file",
+                                }));
+
+    flush_durable_batch(t);  // an empty batch syncs nothing
+    EXPECT_EQ(fs.calls(platform::FsOp::sync), 1);
+}
+
+// Both places or the old one, never neither, and never twice filed.
+TEST_F(DurableBatchTest, AFailedSyncKeepsEveryOriginalAndTakesTheCopiesBack) {
+    move_pending("in/1.msg", "out/7.msg");
+    remove_when_durable(t, {"in/2.msg", "", "Erased", "Can't erase message file"});
+    fs.fail_nth(platform::FsOp::sync, 1);
+    flush_durable_batch(t);
+    EXPECT_EQ(node.read("in/1.msg"), "original one");
+    EXPECT_EQ(node.read("in/2.msg"), "original two");
+    EXPECT_FALSE(node.exists("out/7.msg"));
+    const std::vector<std::string> lines = node.log_lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("!  Can't flush new files to the disk: cannot sync out: ", 0), 0u)
+        << lines[0];
+    EXPECT_EQ(lines[1], "! in/1.msg Can't move message");
+    EXPECT_EQ(lines[2], "! in/2.msg Message kept: the files carrying it could not be flushed");
+}
+
+TEST_F(DurableBatchTest, AnOriginalThatCannotBeRemovedTakesItsCopyBack) {
+    move_pending("in/1.msg", "out/7.msg");
+    move_pending("in/2.msg", "out/8.msg");
+    fs.only_paths_containing("in/1.msg");
+    fs.fail_nth(platform::FsOp::remove, 1);
+    flush_durable_batch(t);
+    EXPECT_TRUE(node.exists("in/1.msg"));
+    EXPECT_FALSE(node.exists("out/7.msg"));
+    EXPECT_FALSE(node.exists("in/2.msg"));
+    EXPECT_TRUE(node.exists("out/8.msg"));
+    EXPECT_EQ(node.log_lines(), (std::vector<std::string>{
+                                    "! in/1.msg Permision denied to delete message file",
+                                    "# in/2.msg Moved to out/8.msg",
+                                }));
+}
+
+TEST_F(DurableBatchTest, AFullBatchFlushesItself) {
+    for (size_t i = 1; i < kDurableBatchSize; ++i)
+        remove_when_durable(t, {"in/none.msg", "", "Erased", "Can't erase message file"});
+    flush_full_durable_batch(t);
+    EXPECT_TRUE(node.exists("in/1.msg"));
+    remove_when_durable(t, {"in/1.msg", "", "Erased", "Can't erase message file"});
+    flush_full_durable_batch(t);
+    EXPECT_FALSE(node.exists("in/1.msg"));
+}
+
+}  // namespace
