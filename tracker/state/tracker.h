@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/env.h"
@@ -42,6 +43,11 @@ struct Tracker {
     // in this run: later actions for them give up at once, so that a stale
     // flag costs one wait per run, not one per message.
     std::unordered_set<std::string> stale_busy_systems;
+    // Packets this run wrote, by path, with the size it left each at. One
+    // found at that size and ending in the terminator is taken as whole
+    // without reading it through: a packet of a busy destination grows by
+    // hundreds of messages in one run.
+    std::unordered_map<std::string, uint64_t> packet_ends;
 };
 
 #endif
