@@ -286,7 +286,13 @@ TEST_F(MailerInterop, CrashmailTossesWhatPackPackpktAndMakepktWrote) {
         if (m.header.from_name == "Vorelin Robot") {
             EXPECT_EQ(m.header.orig_net, 5020) << key;
             EXPECT_EQ(m.header.orig_node, 100) << key;
-            EXPECT_EQ(text_lines(m.text), (Lines{"Your mail arrived.", "Thank you."})) << key;
+            EXPECT_EQ(text_lines(m.text),
+                      (Lines{"Your mail arrived.", "Thank you.",
+                             "--- Vorelin 3.10.Beta1/Win32 netmail tracker for FidoNet-technology "
+                             "networks",
+                             " * Origin: Vorelin 3.10.Beta1/Win32 netmail tracker for "
+                             "FidoNet-technology networks (2:5020/100)"}))
+                << key;
             continue;
         }
         EXPECT_EQ(m.header.orig_net, 5020) << key;
