@@ -15,7 +15,7 @@ mkdir -p "$work"
 cp -R "$here/node/." "$work/"
 cd "$work"
 # Folders that hold nothing until the tracker writes into them.
-mkdir -p netmail/out netmail/bad flags jam outbound
+mkdir -p netmail/out netmail/bad flags jam outbound inbound
 
 section() { printf '\n==== %s\n' "$1"; }
 
@@ -41,8 +41,16 @@ section "KOBLEX: koblex.ctl -> vorelin.ndx"
 "$bin/KOBLEX" | tail -n 2
 printf '%s records in vorelin.ndx\n' "$(( $(wc -c < vorelin.ndx) / 8 ))"
 
-section "vorelinn /Q"
-"$bin/vorelinn" /Q
+section "The mailer's inbound: packets just received"
+"$bin/make_incoming" inbound
+for p in inbound/*.pkt; do
+    "$bin/show_packet" "$p"
+done
+
+# The inbound by its full name: the unpacked file attach names its file
+# there, and the mailer reads the flow file from a directory of its own.
+section "vorelinn /Q /U <node>/inbound netmail"
+"$bin/vorelinn" /Q /U "$(pwd -P)/inbound" netmail
 printf 'exit code 0, busy flag %s\n' "$(test -e vorelin.bsy && echo left behind || echo removed)"
 
 section "The log (vorelin.log)"
@@ -58,3 +66,12 @@ done
 
 section "The JAM area jam/local"
 ls -l jam
+
+section "The outbound"
+find outbound -type f | sort
+for f in $(find outbound -type f | sort); do
+    case "$f" in
+    *.out | *.?ut | *.pkt) "$bin/show_packet" "$f" ;;
+    *.flo | *.?lo) printf '=== %s\n' "$f"; tr -d '\r' < "$f" ;;
+    esac
+done

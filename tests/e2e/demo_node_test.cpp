@@ -2,6 +2,8 @@
 // the log holds no error, and the mail lands where the scripts send it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,15 +27,26 @@ TEST(DemoNode, RunsWithoutErrorsAndDoesItsWork) {
 
     for (const char* file :
          {"node/netmail/out/1.msg", "node/netmail/out/2.msg", "node/netmail/bad/1.msg",
-          "node/netmail/7.msg", "node/netmail/8.msg", "node/flags/netmail.flg",
-          "node/jam/local.jhr", "node/jam/local.jlr"}) {
+          "node/netmail/11.msg", "node/netmail/12.msg", "node/flags/netmail.flg",
+          "node/jam/local.jhr", "node/jam/local.jlr",
+          // the unpacked mail, packed for the mailer: normal, crash, a point, an attach
+          "node/outbound/13a60001.out", "node/outbound/139c0001.cut", "node/outbound/139c0001.out",
+          "node/outbound/139c00c8.pnt/00000005.out", "node/outbound/139c0001.flo"}) {
         EXPECT_TRUE(dir.exists(file)) << file;
     }
     for (const char* gone :
-         {"node/netmail/1.msg", "node/netmail/2.msg", "node/netmail/4.msg", "node/vorelin.bsy"}) {
+         {"node/netmail/1.msg", "node/netmail/2.msg", "node/netmail/4.msg", "node/vorelin.bsy",
+          "node/inbound/6a1f0a01.pkt", "node/inbound/6a1f0a02.pkt", "node/netmail/7.msg",
+          "node/netmail/10.msg"}) {
         EXPECT_FALSE(dir.exists(gone)) << gone;
     }
     EXPECT_NE(result.console.find("Subject : Bounced message"), std::string::npos);
+    EXPECT_EQ(
+        dir.read("node/outbound/139c0001.flo"),
+        "^" + std::filesystem::canonical(dir.path() / "node/inbound").string() + "/tver.a48\r\n");
+    // Every packet the demo shows ends whole.
+    EXPECT_EQ(result.console.find("!!!"), std::string::npos) << result.console;
+    EXPECT_NE(result.console.find("Subject : Welcome, point"), std::string::npos);
 }
 
 }  // namespace

@@ -56,23 +56,43 @@ PacketAdd repair_and_add(Tracker& t, const std::string& path, const std::string&
     return PacketAdd::appended;
 }
 
+// True when this run left the packet at exactly `size` bytes and it still
+// ends in the terminator.
+bool left_whole_by_this_run(Tracker& t, const std::string& path, platform::File& file,
+                            uint64_t size) {
+    const auto known = t.packet_ends.find(path);
+    if (known == t.packet_ends.end() || known->second != size ||
+        size < packet::kHeaderSize + packet::kTerminatorSize)
+        return false;
+    char tail[packet::kTerminatorSize];
+    return file.seek(size - packet::kTerminatorSize) &&
+           file.read(tail, sizeof tail) == static_cast<long>(sizeof tail) &&
+           std::string(tail, sizeof tail) == kTerminator;
+}
+
 PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::File> file,
                  const std::string& header, const std::string& message) {
     const std::optional<uint64_t> size = file->size();
-    const std::optional<std::string> bytes = size ? read_all(*file, *size) : std::nullopt;
-    if (!bytes) {
-        file->close();
-        t.log.write('!', "Can't read " + path);
-        return PacketAdd::failed;
-    }
-    bool sound = false;
-    const size_t keep = end_of_complete_messages(*bytes, sound);
-    if (!sound) {
-        file->close();
-        return repair_and_add(t, path, *bytes, keep, header, message);
+    uint64_t at = 0;
+    if (size && left_whole_by_this_run(t, path, *file, *size)) {
+        at = *size - packet::kTerminatorSize;
+    } else {
+        const std::optional<std::string> bytes = size ? read_all(*file, *size) : std::nullopt;
+        if (!bytes) {
+            file->close();
+            t.log.write('!', "Can't read " + path);
+            return PacketAdd::failed;
+        }
+        bool sound = false;
+        const size_t keep = end_of_complete_messages(*bytes, sound);
+        if (!sound) {
+            file->close();
+            t.packet_ends.erase(path);
+            return repair_and_add(t, path, *bytes, keep, header, message);
+        }
+        at = keep;
     }
     // The new message overwrites the terminator and brings its own.
-    const uint64_t at = keep;
     const std::string added = message + kTerminator;
     const bool written = file->seek(at) && file->write(added.data(), added.size());
     if (!written) {
@@ -82,9 +102,11 @@ PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::
             file->write(kTerminator.data(), kTerminator.size());
     }
     if (!file->close() || !written) {
+        t.packet_ends.erase(path);
         t.log.write('!', "Can't write " + path);
         return PacketAdd::failed;
     }
+    t.packet_ends[path] = at + added.size();
     return PacketAdd::appended;
 }
 
@@ -95,8 +117,11 @@ PacketAdd add_or_create(Tracker& t, const std::string& path, const std::string& 
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (auto existing = fs.open(path, platform::OpenMode::read_write))
             return append(t, path, std::move(existing), header, message);
-        if (publish_whole_file(fs, path, header + message + kTerminator))
+        const std::string whole = header + message + kTerminator;
+        if (publish_whole_file(fs, path, whole)) {
+            t.packet_ends[path] = whole.size();
             return PacketAdd::created;
+        }
         if (!fs.stat(path))
             break;
     }

@@ -74,6 +74,33 @@ TEST_F(PacketFileTest, ADamagedPacketIsCutBackToItsLastCompleteMessage) {
     }
 }
 
+// A packet is taken as whole unread only at the size this run left it and
+// with its terminator; one that changed since (the mailer sent it and
+// something else wrote one, or a program cut it short) is read through.
+TEST_F(PacketFileTest, APacketChangedSinceThisRunWroteItIsReadThrough) {
+    const std::string first = kHeader + message("first");
+    const std::string other = kHeader + message("other");
+    const struct {
+        std::string on_disk;
+        std::string kept;
+        const char* logged;
+    } cases[] = {
+        {first + "xx", first, "2 bytes dropped"},  // the same size, no terminator
+        {first + message("more").substr(0, 9), first, "9 bytes dropped"},  // longer, cut off
+        {other, other, "0 bytes dropped"},                                 // shorter, no terminator
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(node.path() / path);
+        std::filesystem::remove(node.path() / "vorelin.log");
+        ASSERT_EQ(add("first"), PacketAdd::created) << c.logged;
+        node.write(path, c.on_disk);
+        EXPECT_EQ(add("new"), PacketAdd::appended) << c.logged;
+        EXPECT_EQ(node.read(path), c.kept + message("new") + kEnd) << c.logged;
+        EXPECT_EQ(log(), Lines{std::string("^  Packet out.pkt did not end with its terminator: ") +
+                               "cut back to its last complete message, " + c.logged});
+    }
+}
+
 // A failed write leaves the packet as it was, or at worst without its
 // terminator, which the next message mends: the messages already in it stay.
 TEST_F(PacketFileTest, AFailedAppendLosesNoMessage) {

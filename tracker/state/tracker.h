@@ -50,6 +50,11 @@ struct Tracker {
     std::unordered_map<std::string, uint16_t> highest_message_numbers;
     // New files and the originals waiting for them to reach the disk.
     DurableBatch durable_batch;
+    // Packets this run wrote, by path, with the size it left each at. One
+    // found at that size and ending in the terminator is taken as whole
+    // without reading it through: a packet of a busy destination grows by
+    // hundreds of messages in one run.
+    std::unordered_map<std::string, uint64_t> packet_ends;
 };
 
 #endif
