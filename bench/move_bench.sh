@@ -66,6 +66,7 @@ LogFile    vorelin.log
 MainAddress 2:5020/100
 LogLevels  !
 Script     move.scr
+Domain     fidonet  outbound  2  1,2,3,4,5,6  Default OwnZonePlain
 CONF
     echo "MOVE out" > "$node/move.scr"
     (cd "$node" && "$bin/vorelincfg" > /dev/null)
