@@ -81,26 +81,32 @@ FileStatus StagedFile::discard() {
     return FileStatus{};
 }
 
-FileStatus publish_file(FileSystem& fs, const std::string& temporary, const std::string& path,
-                        std::string_view bytes) {
+namespace {
+
+// Writes `bytes` as a staged file, then hands it to `finish` (publish or
+// replace); the temporary goes whatever happens.
+template <typename Finish>
+FileStatus stage_whole(FileSystem& fs, const std::string& temporary, std::string_view bytes,
+                       Finish finish) {
     StagedFile file(fs, temporary);
     FileStatus status = file.create();
     if (status.ok())
         status = file.write(bytes);
     if (status.ok())
-        status = file.publish_as(path);
+        status = finish(file);
     return status;
+}
+
+}  // namespace
+
+FileStatus publish_file(FileSystem& fs, const std::string& temporary, const std::string& path,
+                        std::string_view bytes) {
+    return stage_whole(fs, temporary, bytes, [&](StagedFile& f) { return f.publish_as(path); });
 }
 
 FileStatus replace_file(FileSystem& fs, const std::string& temporary, const std::string& path,
                         std::string_view bytes) {
-    StagedFile file(fs, temporary);
-    FileStatus status = file.create();
-    if (status.ok())
-        status = file.write(bytes);
-    if (status.ok())
-        status = file.replace(path);
-    return status;
+    return stage_whole(fs, temporary, bytes, [&](StagedFile& f) { return f.replace(path); });
 }
 
 }  // namespace platform

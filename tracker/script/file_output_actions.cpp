@@ -52,6 +52,24 @@ std::optional<std::string> template_text(ScriptContext& ctx, const char* verb,
     return text;
 }
 
+// The checked template and output paths of APPENDTOFILE and WRITETOFILE
+// and the template's text; nothing after logging why.
+struct TemplateOutput {
+    std::string path;
+    std::string text;
+};
+
+std::optional<TemplateOutput> template_output(ScriptContext& ctx, const char* verb) {
+    const std::optional<std::string> template_path = ctx.next_path_word();
+    const std::optional<std::string> output_path = ctx.next_path_word();
+    if (!template_path || !output_path)
+        return std::nullopt;
+    std::optional<std::string> text = template_text(ctx, verb, *template_path, *output_path);
+    if (!text)
+        return std::nullopt;
+    return TemplateOutput{*output_path, std::move(*text)};
+}
+
 // The whole text goes on the end, or nothing does: a write that stops short
 // (a full disk) is cut off again, so whoever reads the file never takes half
 // a text for the whole.
@@ -66,22 +84,17 @@ bool append_whole(platform::File& file, const std::string& text) {
 }
 
 Outcome append_to_file(ScriptContext& ctx) {
-    const std::optional<std::string> template_checked = ctx.next_path_word();
-    const std::optional<std::string> output_checked = ctx.next_path_word();
-    if (!template_checked || !output_checked)
+    const std::optional<TemplateOutput> out = template_output(ctx, "Appending");
+    if (!out)
         return Outcome::failed;
-    const std::string& template_path = *template_checked;
-    const std::string& output_path = *output_checked;
-    const std::optional<std::string> text =
-        template_text(ctx, "Appending", template_path, output_path);
-    if (!text)
-        return Outcome::failed;
+    const std::string& output_path = out->path;
+    const std::string& text = out->text;
     auto output = ctx.tracker.env.fs.open(output_path, platform::OpenMode::append);
     if (!output) {
         ctx.log('!', "Can't open/create file");
         return Outcome::failed;
     }
-    const bool appended = append_whole(*output, *text);
+    const bool appended = append_whole(*output, text);
     if (!output->close() || !appended) {
         ctx.log('!', "Can't write file " + output_path);
         return Outcome::failed;
@@ -92,20 +105,15 @@ Outcome append_to_file(ScriptContext& ctx) {
 // The new text is written beside the old file and renamed over it, so the
 // file holds either its old text or the whole new one, never a cut one.
 Outcome write_to_file(ScriptContext& ctx) {
-    const std::optional<std::string> template_checked = ctx.next_path_word();
-    const std::optional<std::string> output_checked = ctx.next_path_word();
-    if (!template_checked || !output_checked)
+    const std::optional<TemplateOutput> out = template_output(ctx, "Writing");
+    if (!out)
         return Outcome::failed;
-    const std::string& template_path = *template_checked;
-    const std::string& output_path = *output_checked;
-    const std::optional<std::string> text =
-        template_text(ctx, "Writing", template_path, output_path);
-    if (!text)
-        return Outcome::failed;
+    const std::string& output_path = out->path;
+    const std::string& text = out->text;
     platform::FileSystem& fs = ctx.tracker.env.fs;
     const std::string temporary = output_path + kReplacementSuffix;
     fs.remove(temporary);  // left behind by a run that died while writing
-    const platform::FileStatus status = platform::replace_file(fs, temporary, output_path, *text);
+    const platform::FileStatus status = platform::replace_file(fs, temporary, output_path, text);
     if (!status.ok()) {
         ctx.log('!', status.operation == "create" ? "Can't create file"
                                                   : "Can't write file " + output_path);
