@@ -52,6 +52,11 @@ struct FileInfo {
     bool is_directory = false;
     uint64_t size = 0;
     std::time_t modified = 0;
+    long modified_nanoseconds = 0;  // within the second of `modified`
+    // Which file it is: a name that now stands for another file (a log
+    // rotated, a script replaced) shows another pair.
+    uint64_t device = 0;
+    uint64_t inode = 0;
 };
 
 // A failed call answers false, null or nothing; last_error() then says why.

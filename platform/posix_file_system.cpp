@@ -120,7 +120,10 @@ FileInfo info_of(const struct stat& st) {
     info.kind = kind_of(st.st_mode);
     info.is_directory = S_ISDIR(st.st_mode);
     info.size = static_cast<uint64_t>(st.st_size);
-    info.modified = st.st_mtime;
+    info.modified = st.st_mtim.tv_sec;
+    info.modified_nanoseconds = st.st_mtim.tv_nsec;
+    info.device = static_cast<uint64_t>(st.st_dev);
+    info.inode = static_cast<uint64_t>(st.st_ino);
     return info;
 }
 

@@ -111,12 +111,14 @@ PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::
 }
 
 PacketAdd add_or_create(Tracker& t, const std::string& path, const std::string& header,
-                        const std::string& message) {
+                        const std::string& message, const std::function<void()>& make_folders) {
     platform::FileSystem& fs = t.env.fs;
     // Twice at most: a packet may appear between the two opens.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (auto existing = fs.open(path, platform::OpenMode::read_write))
             return append(t, path, std::move(existing), header, message);
+        if (attempt == 0)
+            make_folders();
         const std::string whole = header + message + kTerminator;
         if (publish_whole_file(fs, path, whole)) {
             t.packet_ends[path] = whole.size();
@@ -132,8 +134,8 @@ PacketAdd add_or_create(Tracker& t, const std::string& path, const std::string& 
 }  // namespace
 
 PacketAdd add_to_packet(Tracker& t, const std::string& path, const std::string& header,
-                        const std::string& message) {
-    const PacketAdd added = add_or_create(t, path, header, message);
+                        const std::string& message, const std::function<void()>& make_folders) {
+    const PacketAdd added = add_or_create(t, path, header, message, make_folders);
     // A DELETE after the packing removes the original only once the packet
     // is on the disk.
     if (added != PacketAdd::failed)

@@ -27,7 +27,8 @@ bool staged(platform::FileSystem& fs, const std::string& path, Stage stage) {
 bool publish_whole_file(platform::FileSystem& fs, const std::string& path,
                         const std::string& bytes) {
     return staged(fs, path, [&](const std::string& temporary) {
-        return platform::publish_file(fs, temporary, path, bytes);
+        return platform::publish_file(fs, temporary, path, bytes,
+                                      platform::Durability::synced_later);
     });
 }
 

@@ -9,7 +9,8 @@
 #include "platform/file_system.h"
 
 // Writes `bytes` as the new file `path`; false, leaving no file behind,
-// when that name exists or any step fails.
+// when that name exists or any step fails. The file reaches stable storage
+// with the run's durable batch: the caller notes it there.
 bool publish_whole_file(platform::FileSystem& fs, const std::string& path,
                         const std::string& bytes);
 

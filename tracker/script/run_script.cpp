@@ -1,5 +1,7 @@
 #include "tracker/script/run_script.h"
 
+#include <memory>
+
 #include "common/fatal_exit.h"
 #include "stringlib/quarvel.h"
 #include "tracker/compose/line_macros.h"
@@ -67,12 +69,12 @@ void run_script(Tracker& t, MessageState& message, const CommandHandlers& handle
     ScriptRun run;
     run.time = t.env.clock.local_now();
     run.script_file = script_file;
-    auto text = platform::read_whole_file(t.env.fs, script_file);
+    std::shared_ptr<const ScriptText> text = t.scripts.text_of(t.env.fs, script_file);
     if (!text) {
         t.log.write('!', "Can't open script " + script_file);
         fatal_exit(t.env.fs, 5);
     }
-    run.reader = ScriptReader(std::move(*text));
+    run.reader = ScriptReader(std::move(text));
 
     // A LOGSTART or LOGEND decoration belongs to this script run only.
     struct DropDecoration {

@@ -9,15 +9,14 @@ constexpr size_t kReadChunk = 64 * 1024;
 // Appends the file from where it stands to its end. False on a read error;
 // what came before it stays in `bytes`.
 bool read_to_end(platform::File& file, std::string& bytes) {
+    char chunk[kReadChunk];
     for (;;) {
-        const size_t used = bytes.size();
-        bytes.resize(used + kReadChunk);
-        const long got = file.read(bytes.data() + used, kReadChunk);
-        bytes.resize(used + static_cast<size_t>(std::max(got, 0L)));
+        const long got = file.read(chunk, sizeof chunk);
         if (got < 0)
             return false;
         if (got == 0)
             return true;
+        bytes.append(chunk, static_cast<size_t>(got));
     }
 }
 
@@ -34,7 +33,8 @@ bool OpenMessage::open(platform::FileSystem& fs, const std::string& path) {
     header_known_ = readable_ || bytes.size() >= stored_message::kHeaderSize;
 
     const size_t header_size = std::min(bytes.size(), stored_message::kHeaderSize);
-    header_ = decode_message_header(std::string_view(bytes).substr(0, header_size));
+    header_on_disk_ = bytes.substr(0, header_size);
+    header_ = decode_message_header(header_on_disk_);
     bytes.erase(0, header_size);
     after_header_ = std::move(bytes);
     body_size_ = std::min(after_header_.find('\0'), after_header_.size());
@@ -45,8 +45,15 @@ bool OpenMessage::open(platform::FileSystem& fs, const std::string& path) {
 bool OpenMessage::rewrite_header() {
     if (closed() || !header_known_)
         return false;
-    const std::string bytes = encode_message_header(header_);
-    return file_->seek(0) && file_->write(bytes.data(), bytes.size());
+    std::string bytes = encode_message_header(header_);
+    // Edits that change nothing, such as attribute masks that leave the
+    // attributes as they were, cost no write.
+    if (bytes == header_on_disk_)
+        return true;
+    if (!file_->seek(0) || !file_->write(bytes.data(), bytes.size()))
+        return false;
+    header_on_disk_ = std::move(bytes);
+    return true;
 }
 
 std::optional<std::string_view> OpenMessage::body() const {

@@ -56,8 +56,9 @@ public:
     const StoredMessageHeader& header() const { return header_; }
 
     // Writes the header in memory over the first 190 bytes of the file; the
-    // rest of the file is left alone. False when closed, when a read error
-    // cut the header short, or when not fully written.
+    // rest of the file is left alone, and a header equal to the file's is
+    // not written again. False when closed, when a read error cut the header
+    // short, or when not fully written.
     bool rewrite_header();
 
     // The bytes after the header up to the first NUL or the end of the file.
@@ -84,8 +85,9 @@ public:
 private:
     std::unique_ptr<platform::File> file_;
     StoredMessageHeader header_;
-    std::string after_header_;  // as read, up to a read error
-    size_t body_size_ = 0;      // of after_header_, up to its first NUL
+    std::string header_on_disk_;  // the file's first bytes as last read or written
+    std::string after_header_;    // as read, up to a read error
+    size_t body_size_ = 0;        // of after_header_, up to its first NUL
     bool readable_ = true;
     bool header_known_ = true;  // read whole, or the file ended within it
 };

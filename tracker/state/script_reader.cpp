@@ -1,42 +1,80 @@
 #include "tracker/state/script_reader.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/ascii.h"
 
-ScriptReader::ScriptReader(std::string text) : source_(std::move(text)) {
-    text_.reserve(source_.size());
-    for (size_t i = 0; i < source_.size(); ++i) {
-        if (source_[i] == '\r' && i + 1 < source_.size() && source_[i + 1] == '\n')
-            continue;
-        text_ += source_[i];
-    }
-    index_labels();
+namespace {
+
+// The line that begins at `position` in `text`, as the language reads it;
+// `position` moves to the next one. False at the end of the text.
+bool read_line_at(const std::string& text, size_t& position, std::string& line) {
+    line.clear();
+    if (position >= text.size())
+        return false;
+    const size_t feed = text.find('\n', position);
+    const size_t through = feed == std::string::npos ? text.size() : feed + 1;
+    const size_t length = std::min(through - position, kScriptReadLimit);
+    line.assign(text, position, length);
+    position += length;
+    // Lines are texts: a NUL byte ends one early.
+    const size_t nul = line.find('\0');
+    if (nul != std::string::npos)
+        line.resize(nul);
+    return true;
 }
 
-void ScriptReader::reload(std::string text) {
-    if (text != source_)
-        *this = ScriptReader(std::move(text));
+std::string without_cr_before_lf(const std::string& source) {
+    std::string text;
+    text.reserve(source.size());
+    for (size_t i = 0; i < source.size(); ++i) {
+        if (source[i] == '\r' && i + 1 < source.size() && source[i + 1] == '\n')
+            continue;
+        text += source[i];
+    }
+    return text;
 }
+
+}  // namespace
 
 // The lines are read as the main loop reads them, so that a label is
 // exactly what a search from the top would have met.
-void ScriptReader::index_labels() {
+ScriptText::ScriptText(std::string from_file)
+    : source(std::move(from_file)), text(without_cr_before_lf(source)) {
     std::string line;
-    position_ = 0;
-    while (next_line(line)) {
+    size_t position = 0;
+    while (read_line_at(text, position, line)) {
         if (line.empty() || line[0] != ':')
             continue;
         strip_line_end(line, 1);
         std::string name = line.substr(1);
-        folded_labels_.try_emplace(ascii_upper(name), position_);
-        labels_.try_emplace(std::move(name), position_);
+        folded_labels.try_emplace(ascii_upper(name), position);
+        labels.try_emplace(std::move(name), position);
     }
+}
+
+ScriptReader::ScriptReader() : ScriptReader(std::string()) {}
+
+ScriptReader::ScriptReader(std::string text)
+    : ScriptReader(std::make_shared<const ScriptText>(std::move(text))) {}
+
+ScriptReader::ScriptReader(std::shared_ptr<const ScriptText> text) : script_(std::move(text)) {}
+
+void ScriptReader::reload(std::shared_ptr<const ScriptText> text) {
+    if (text == script_ || text->source == script_->source)
+        return;
+    script_ = std::move(text);
     position_ = 0;
 }
 
+void ScriptReader::reload(std::string text) {
+    if (text != script_->source)
+        reload(std::make_shared<const ScriptText>(std::move(text)));
+}
+
 bool ScriptReader::jump_to(const std::string& label, bool case_insensitive) {
-    const auto& index = case_insensitive ? folded_labels_ : labels_;
+    const auto& index = case_insensitive ? script_->folded_labels : script_->labels;
     const auto found = index.find(case_insensitive ? ascii_upper(label) : label);
     if (found == index.end())
         return false;
@@ -45,20 +83,7 @@ bool ScriptReader::jump_to(const std::string& label, bool case_insensitive) {
 }
 
 bool ScriptReader::next_line(std::string& line) {
-    line.clear();
-    if (position_ >= text_.size())
-        return false;
-    while (position_ < text_.size() && line.size() < kScriptReadLimit) {
-        const char c = text_[position_++];
-        line += c;
-        if (c == '\n')
-            break;
-    }
-    // Lines are texts: a NUL byte ends one early.
-    const size_t nul = line.find('\0');
-    if (nul != std::string::npos)
-        line.resize(nul);
-    return true;
+    return read_line_at(script_->text, position_, line);
 }
 
 void strip_line_end(std::string& line, size_t keep) {

@@ -13,6 +13,7 @@
 #include "tracker/state/config.h"
 #include "tracker/state/durable_batch.h"
 #include "tracker/state/log.h"
+#include "tracker/state/script_cache.h"
 #include "tracker/state/serial_counter.h"
 
 struct Tracker {
@@ -48,6 +49,8 @@ struct Tracker {
     // to, by the directory text as given: the folder is searched once per
     // run, and again only when another writer took a number meanwhile.
     std::unordered_map<std::string, uint16_t> highest_message_numbers;
+    // The scripts as last read, looked at again before each use.
+    ScriptCache scripts;
     // New files and the originals waiting for them to reach the disk.
     DurableBatch durable_batch;
     // Packets this run wrote, by path, with the size it left each at. One
