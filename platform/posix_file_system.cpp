@@ -186,12 +186,8 @@ public:
         return noted(::rename(from.c_str(), to.c_str()) == 0, error_);
     }
 
+    // Linux refuses to unlink a directory with EISDIR by itself.
     bool remove(const std::string& path) override {
-        struct stat st;
-        if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            error_ = EISDIR;
-            return false;
-        }
         return noted(::unlink(path.c_str()) == 0, error_);
     }
 

@@ -27,8 +27,6 @@ bool OpenMessage::open(platform::FileSystem& fs, const std::string& path) {
     if (!file)
         return false;
     std::string bytes;
-    if (const std::optional<uint64_t> size = file->size())
-        bytes.reserve(static_cast<size_t>(*size));
     readable_ = read_to_end(*file, bytes);
     header_known_ = readable_ || bytes.size() >= stored_message::kHeaderSize;
 
