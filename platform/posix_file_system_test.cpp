@@ -27,8 +27,9 @@ TEST(PosixFileSystem, RemoveTakesFilesAndLinksButNeverADirectory) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(fs.remove(dir.file(c.name)), c.removed) << c.name;
-        if (!c.removed)
+        if (!c.removed) {
             EXPECT_EQ(fs.last_error(), c.error) << c.name;
+        }
         EXPECT_FALSE(c.removed && std::filesystem::exists(dir.path() / c.name)) << c.name;
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "folder.msg"));
