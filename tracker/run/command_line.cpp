@@ -13,13 +13,15 @@ const char kUsageText[] =
     " /Q - Quiet mode.\n"
     " /F <mask> - Scan files using <mask> instead of configuration file mask.\n"
     " /S <script> - Execute only one script <script>.\n"
-    " /U <fromdir> <todir> - Unpack PKT from directory <fromdir> to directory <todir>.\n";
+    " /U <fromdir> <todir> - Unpack PKT from directory <fromdir> to directory <todir>.\n"
+    " /N - Dry run: show every change the run would make, and make none.\n"
+    " /T - Trace the scripts: each line, its expansion, prefixes, result and jumps.\n";
 
 namespace {
 
 const TokenEntry kOptions[] = {
-    {"/H", kOptionHelp},   {"/Q", kOptionQuiet},  {"/F", kOptionMask},
-    {"/S", kOptionScript}, {"/U", kOptionUnpack}, {nullptr, 0},
+    {"/H", kOptionHelp},   {"/Q", kOptionQuiet},  {"/F", kOptionMask},  {"/S", kOptionScript},
+    {"/U", kOptionUnpack}, {"/N", kOptionDryRun}, {"/T", kOptionTrace}, {nullptr, 0},
 };
 
 int option_of(const std::string& word) {
@@ -44,6 +46,19 @@ size_t values_of(int option) {
 }
 
 }  // namespace
+
+RunModes run_modes(const std::vector<std::string>& args) {
+    RunModes modes;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const int option = option_of(args[i]);
+        if (option == kOptionDryRun)
+            modes.dry_run = true;
+        if (option == kOptionTrace)
+            modes.trace = true;
+        i += values_of(option);
+    }
+    return modes;
+}
 
 void check_command_line(Tracker& t, const std::vector<std::string>& args) {
     constexpr size_t kLongest = config_format::kText - 1;

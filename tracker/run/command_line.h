@@ -1,6 +1,8 @@
-// The tracker's command line: /H, /Q, /F mask, /S script, /U from to. The
-// first pass checks it and sets quiet mode before anything is loaded; the
-// second applies the options once the configuration is in.
+// The tracker's command line: /H, /Q, /F mask, /S script, /U from to, /N
+// (dry run) and /T (trace). The first pass checks it and sets quiet mode
+// before anything is loaded; the second applies the options once the
+// configuration is in. /N and /T choose how the run is set up, before
+// either pass.
 #ifndef VORELIN_TRACKER_RUN_COMMAND_LINE_H
 #define VORELIN_TRACKER_RUN_COMMAND_LINE_H
 
@@ -14,8 +16,19 @@ enum CommandLineOption {
     kOptionQuiet = 2,
     kOptionMask = 3,
     kOptionScript = 4,
-    kOptionUnpack = 5
+    kOptionUnpack = 5,
+    kOptionDryRun = 6,
+    kOptionTrace = 7
 };
+
+struct RunModes {
+    bool dry_run = false;  // /N: show every change instead of making it
+    bool trace = false;    // /T: show every script line as it runs
+};
+
+// The modes the line asks for; the values of /F, /S and /U are never taken
+// for options. Checking the line is the first pass's work.
+RunModes run_modes(const std::vector<std::string>& args);
 
 extern const char kUsageText[];
 

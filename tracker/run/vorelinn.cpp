@@ -2,13 +2,16 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
 
 #include "common/busy_flag.h"
 #include "common/fatal_exit.h"
 #include "common/version.h"
 #include "tracker/run/command_line.h"
+#include "tracker/run/dry_run.h"
 #include "tracker/run/load_configuration.h"
 #include "tracker/run/scan_loop.h"
+#include "tracker/script/script_trace.h"
 #include "tracker/state/tracker.h"
 
 const char kBanner[] = "Vorelin %s - netmail tracker for FidoNet-technology networks\n";
@@ -21,13 +24,13 @@ void print_banner(Tracker& t) {
     t.log.print(line);
 }
 
-}  // namespace
-
-int run_vorelinn(platform::Env env, const std::vector<std::string>& args) {
-    Tracker t(env);
+int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_run) {
+    platform::Env env = t.env;
     try {
         print_banner(t);
         check_command_line(t, args);
+        if (dry_run)
+            dry_run->announce();
         load_configuration(t);
         t.log.open_before_work();
         try {
@@ -44,4 +47,25 @@ int run_vorelinn(platform::Env env, const std::vector<std::string>& args) {
     } catch (const ProgramExit& exit) {
         return exit.code;
     }
+}
+
+}  // namespace
+
+int run_vorelinn(platform::Env env, const std::vector<std::string>& args) {
+    const RunModes modes = run_modes(args);
+    // The only places a dry run or a trace differ: which seams the run
+    // works through, and who watches its scripts.
+    std::optional<DryRun> dry_run;
+    if (modes.dry_run)
+        dry_run.emplace(env);
+    Tracker t(dry_run ? dry_run->env() : env);
+    ScriptTrace trace(t.log);
+    if (modes.trace)
+        t.script_observer = &trace;
+    if (dry_run)
+        dry_run->show_through(t);
+    const int code = run_tracker(t, args, dry_run ? &*dry_run : nullptr);
+    if (dry_run)
+        dry_run->finish();
+    return code;
 }

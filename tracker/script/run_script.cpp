@@ -33,6 +33,16 @@ void take_prefixes(ScriptRun& run, std::string& line) {
     line.erase(0, n);
 }
 
+// The keyword and the argument text with its macros expanded, as one text:
+// what a trace shows of the line that runs.
+std::string expanded_line(const ScriptContext& ctx) {
+    std::string text = ctx.keyword;
+    const std::string rest = ctx.raw_rest();
+    if (!rest.empty())
+        text += " " + ctx.expand_field(rest).text;
+    return text;
+}
+
 // Executes one command line; false when the script is to end.
 bool execute_line(Tracker& t, MessageState& message, ScriptRun& run,
                   const CommandHandlers& handlers, const std::string& raw) {
@@ -47,10 +57,46 @@ bool execute_line(Tracker& t, MessageState& message, ScriptRun& run,
     ctx.command = lookup_command(ctx.keyword.c_str());
     if (ctx.command == Command::none) {
         t.log.write('!', "Unknown command '" + ctx.keyword + "' in script " + run.script_file);
+        if (t.script_observer)
+            t.script_observer->script_ended(run.script_file, "unknown command " + ctx.keyword);
         return false;
     }
+    ScriptObserver* const observer = t.script_observer;
+    const std::string expanded = observer ? expanded_line(ctx) : std::string();
+    const size_t next_line = run.reader.position();
+    const bool failed_before = message.hand_over_failed;
     execute_command(handlers, ctx);
+    if (observer) {
+        ScriptCommandSeen seen;
+        seen.expanded = expanded;
+        const std::string prefixes = raw.substr(0, raw.size() - ctx.line.size());
+        seen.prefixes = prefixes;
+        seen.result = run.current_result;
+        seen.saved_result = run.saved_result;
+        seen.failed = message.hand_over_failed && !failed_before;
+        if (!run.ended && run.reader.position() != next_line)
+            seen.jumped_to_line = run.reader.line_number_at(run.reader.position());
+        observer->command_ran(seen);
+        if (run.ended)
+            observer->script_ended(run.script_file, ctx.command == Command::QUIT
+                                                        ? std::string("QUIT")
+                                                        : ctx.keyword + " (see the log)");
+    }
     return !run.ended;
+}
+
+// The prefixes that are about to be applied, in the order they apply.
+std::string pending_prefixes(const ScriptRun& run) {
+    std::string prefixes;
+    if (run.pending_negation)
+        prefixes += '-';
+    if (run.pending_and)
+        prefixes += '&';
+    if (run.pending_or)
+        prefixes += '|';
+    if (run.pending_xor)
+        prefixes += '^';
+    return prefixes;
 }
 
 bool message_removed(const Tracker& t, const MessageState& message) {
@@ -85,19 +131,38 @@ void run_script(Tracker& t, MessageState& message, const CommandHandlers& handle
         }
     } drop_decoration{t.log};
 
+    ScriptObserver* const observer = t.script_observer;
+    if (observer)
+        observer->script_started(script_file, t.message_path);
+    const auto ended = [&](std::string_view why) {
+        if (observer)
+            observer->script_ended(script_file, why);
+    };
+
     std::string line;
+    size_t line_start = run.reader.position();
     while (run.reader.next_line(line)) {
         if (message_removed(t, message))
-            return;
+            return ended("the message was moved or deleted");
+        const std::string applied = observer ? pending_prefixes(run) : std::string();
         run.apply_pending_modifiers();
+        if (observer) {
+            std::string shown = line;
+            strip_line_end(shown);
+            observer->line_read({script_file, run.reader.line_number_at(line_start), shown, applied,
+                                 run.current_result});
+        }
+        line_start = run.reader.position();
         if (!run.current_result && run.break_mode)
-            return;
+            return ended("a false result in break mode");
         strip_line_end(line);
         if (is_skipped_line(line))
             continue;
         if (!execute_line(t, message, run, handlers, line))
             return;
+        line_start = run.reader.position();
     }
+    ended("the end of the file");
 }
 
 void run_scripts(Tracker& t, MessageState& message, const CommandHandlers& handlers) {

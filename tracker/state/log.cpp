@@ -4,37 +4,8 @@
 
 #include "common/date_text.h"
 #include "common/fatal_exit.h"
+#include "common/shown_text.h"
 #include "formats/log_levels.h"
-
-namespace {
-
-// Names and subjects come from other systems: a CR or LF of theirs must not
-// start a line of its own that reads as one of ours, nor a control
-// character steer the console.
-std::string shown_escaped(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string shown;
-    shown.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F) {
-            shown += c;
-        } else if (c == '\r') {
-            shown += "\\r";
-        } else if (c == '\n') {
-            shown += "\\n";
-        } else if (c == '\t') {
-            shown += "\\t";
-        } else {
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 0x0F];
-        }
-    }
-    return shown;
-}
-
-}  // namespace
 
 void Log::end_progress_line() {
     if (progress_line) {
@@ -129,11 +100,13 @@ void Log::write(char level, std::string_view text) {
     line += shown_escaped(message_path_);
     line += ' ';
     line += decorated;
-    line += "\r\n";
-    append_line(line);
-
-    if (!quiet)
-        print(std::string(log_levels::level_word(level)) + " : " + decorated + "\n");
+    if (line_sink) {
+        line_sink(line);
+    } else {
+        append_line(line + "\r\n");
+        if (!quiet)
+            print(std::string(log_levels::level_word(level)) + " : " + decorated + "\n");
+    }
     pending_prefix.clear();
     pending_suffix.clear();
 }

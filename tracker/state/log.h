@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,9 @@ public:
     bool quiet = false;
     // The console cursor stands at the end of a "Scaning" line.
     bool progress_line = false;
+    // Takes each line, without its line end, in place of the log file and
+    // the echo: a dry run shows on the console what it would log.
+    std::function<void(const std::string& line)> line_sink;
     // Put around the text of the next line actually written, then emptied.
     std::string pending_prefix;
     std::string pending_suffix;

@@ -82,6 +82,11 @@ bool ScriptReader::jump_to(const std::string& label, bool case_insensitive) {
     return true;
 }
 
+size_t ScriptReader::line_number_at(size_t position) const {
+    const size_t end = std::min(position, text_.size());
+    return 1 + static_cast<size_t>(std::count(text_.begin(), text_.begin() + end, '\n'));
+}
+
 bool ScriptReader::next_line(std::string& line) {
     return read_line_at(script_->text, position_, line);
 }

@@ -43,6 +43,11 @@ public:
     bool next_line(std::string& line);
     void rewind() { position_ = 0; }
 
+    // Where the next line begins, and the line of the file (from 1) that a
+    // position lies on: a trace shows them.
+    size_t position() const { return position_; }
+    size_t line_number_at(size_t position) const;
+
     // Moves to the line after the first label of that name; false, moving
     // nothing, when there is none.
     bool jump_to(const std::string& label, bool case_insensitive);

@@ -14,6 +14,7 @@
 #include "tracker/state/durable_batch.h"
 #include "tracker/state/log.h"
 #include "tracker/state/script_cache.h"
+#include "tracker/state/script_observer.h"
 #include "tracker/state/serial_counter.h"
 
 struct Tracker {
@@ -58,6 +59,8 @@ struct Tracker {
     // without reading it through: a packet of a busy destination grows by
     // hundreds of messages in one run.
     std::unordered_map<std::string, uint64_t> packet_ends;
+    // Watches every script line when the run is traced; none otherwise.
+    ScriptObserver* script_observer = nullptr;
 };
 
 #endif

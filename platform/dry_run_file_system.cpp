@@ -1,0 +1,536 @@
+#include "platform/dry_run_file_system.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <set>
+
+#include "platform/current_directory.h"
+
+namespace platform {
+namespace {
+
+using Content = DryRunFileSystem::Content;
+using Node = DryRunFileSystem::Node;
+using Writes = DryRunFileSystem::Writes;
+
+std::string bytes_text(uint64_t n) {
+    return std::to_string(n) + (n == 1 ? " byte" : " bytes");
+}
+
+// An open file of the overlay. It follows its bytes, not its name: a
+// rename while it is open changes nothing for it, as on the disk.
+class OverlayFile final : public File {
+public:
+    OverlayFile(DryRunFileSystem& fs, std::string key, std::shared_ptr<Content> content,
+                bool readable, bool writable, bool append, Writes writes)
+        : fs_(fs),
+          key_(std::move(key)),
+          content_(std::move(content)),
+          readable_(readable),
+          writable_(writable),
+          append_(append),
+          writes_(writes) {}
+    ~OverlayFile() override { close(); }
+
+    long read(void* buffer, size_t size) override {
+        if (closed_ || !readable_)
+            return bad_handle(-1L);
+        if (!fs_.load(*content_))
+            return -1;
+        const std::string& bytes = content_->bytes;
+        if (position_ >= bytes.size())
+            return 0;
+        const size_t n = std::min<uint64_t>(size, bytes.size() - position_);
+        std::memcpy(buffer, bytes.data() + position_, n);
+        position_ += n;
+        return static_cast<long>(n);
+    }
+
+    bool write(const void* data, size_t size) override {
+        if (closed_ || !writable_)
+            return bad_handle(false);
+        const char* from = static_cast<const char*>(data);
+        if (append_) {
+            // Appending needs none of the bytes that are already there.
+            writes_.lowest_offset = std::min(writes_.lowest_offset, content_->size());
+            content_->bytes.append(from, size);
+            position_ = content_->size();
+        } else {
+            if (!fs_.load(*content_))
+                return false;
+            std::string& bytes = content_->bytes;
+            if (position_ + size > bytes.size())
+                bytes.resize(position_ + size, '\0');
+            std::memcpy(bytes.data() + position_, from, size);
+            writes_.lowest_offset = std::min(writes_.lowest_offset, position_);
+            position_ += size;
+        }
+        writes_.bytes += size;
+        content_->modified = std::time(nullptr);
+        ++content_->writes;
+        return true;
+    }
+
+    bool seek(uint64_t offset) override {
+        if (closed_)
+            return bad_handle(false);
+        position_ = offset;
+        return true;
+    }
+
+    std::optional<uint64_t> size() override {
+        if (closed_) {
+            bad_handle(false);
+            return std::nullopt;
+        }
+        return content_->size();
+    }
+
+    bool truncate(uint64_t size) override {
+        if (closed_ || !writable_)
+            return bad_handle(false);
+        if (!fs_.load(*content_))
+            return false;
+        content_->bytes.resize(size, '\0');
+        content_->modified = std::time(nullptr);
+        ++content_->writes;
+        writes_.truncated = true;
+        writes_.lowest_offset = std::min(writes_.lowest_offset, size);
+        return true;
+    }
+
+    bool flush() override { return closed_ ? bad_handle(false) : true; }
+
+    bool close() override {
+        if (closed_)
+            return true;
+        closed_ = true;
+        fs_.closed_file(key_, *content_, writes_);
+        return true;
+    }
+
+private:
+    template <typename T>
+    T bad_handle(T result) {
+        fs_.note_error(EBADF);
+        return result;
+    }
+
+    DryRunFileSystem& fs_;
+    std::string key_;
+    std::shared_ptr<Content> content_;
+    bool readable_;
+    bool writable_;
+    bool append_;
+    Writes writes_;
+    uint64_t position_ = 0;
+    bool closed_ = false;
+};
+
+// A file underneath opened for reading: its failures are this file
+// system's last error too.
+class BaseFile final : public File {
+public:
+    BaseFile(DryRunFileSystem& fs, FileSystem& base, std::unique_ptr<File> file)
+        : fs_(fs), base_(base), file_(std::move(file)) {}
+
+    long read(void* buffer, size_t size) override { return noted(file_->read(buffer, size)); }
+    bool write(const void* data, size_t size) override { return noted(file_->write(data, size)); }
+    bool seek(uint64_t offset) override { return noted(file_->seek(offset)); }
+    std::optional<uint64_t> size() override {
+        auto size = file_->size();
+        if (!size)
+            fs_.note_error(base_.last_error());
+        return size;
+    }
+    bool truncate(uint64_t size) override { return noted(file_->truncate(size)); }
+    bool flush() override { return noted(file_->flush()); }
+    bool close() override { return noted(file_->close()); }
+
+private:
+    bool noted(bool ok) {
+        if (!ok)
+            fs_.note_error(base_.last_error());
+        return ok;
+    }
+    long noted(long n) {
+        if (n < 0)
+            fs_.note_error(base_.last_error());
+        return n;
+    }
+
+    DryRunFileSystem& fs_;
+    FileSystem& base_;
+    std::unique_ptr<File> file_;
+};
+
+std::string parent_key(const std::string& key) {
+    const size_t slash = key.rfind('/');
+    return slash == 0 || slash == std::string::npos ? "/" : key.substr(0, slash);
+}
+
+}  // namespace
+
+DryRunFileSystem::DryRunFileSystem(FileSystem& base, Report report)
+    : base_(base), report_(std::move(report)) {}
+
+DryRunFileSystem::~DryRunFileSystem() = default;
+
+int DryRunFileSystem::last_error() const {
+    return error_;
+}
+
+bool DryRunFileSystem::fail(int error) {
+    error_ = error;
+    return false;
+}
+
+void DryRunFileSystem::tell(const std::string& change) {
+    ++changes_;
+    if (report_)
+        report_(change);
+}
+
+// Absolute and without "." or ".." parts, so that "netmail/1.msg" and
+// "./netmail//1.msg" are one file.
+std::string DryRunFileSystem::key_of(const std::string& path) const {
+    if (path.empty())
+        return "";
+    const std::string whole = absolute_path(path);
+    std::vector<std::string> parts;
+    size_t at = 0;
+    while (at <= whole.size()) {
+        size_t end = whole.find('/', at);
+        if (end == std::string::npos)
+            end = whole.size();
+        const std::string part = whole.substr(at, end - at);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        at = end + 1;
+    }
+    std::string key;
+    for (const std::string& part : parts)
+        key += "/" + part;
+    return key.empty() ? "/" : key;
+}
+
+Node* DryRunFileSystem::node_of(const std::string& key) {
+    const auto found = overlay_.find(key);
+    return found == overlay_.end() ? nullptr : &found->second;
+}
+
+std::optional<FileInfo> DryRunFileSystem::info_of(const std::string& key, const std::string& path,
+                                                  bool follow) {
+    if (key.empty()) {
+        fail(ENOENT);
+        return std::nullopt;
+    }
+    if (const Node* node = node_of(key)) {
+        FileInfo info;
+        switch (node->kind) {
+            case Node::removed:
+                fail(ENOENT);
+                return std::nullopt;
+            case Node::directory:
+                info.kind = FileKind::directory;
+                info.is_directory = true;
+                return info;
+            case Node::file:
+                info.size = node->content->size();
+                info.modified = node->content->modified;
+                // One identity per file of the overlay, and a new time for
+                // each write, so that a changed file never looks the same.
+                info.modified_nanoseconds = node->content->writes % 1000000000;
+                info.device = UINT64_MAX;
+                info.inode = reinterpret_cast<uintptr_t>(node->content.get());
+                return info;
+        }
+    }
+    auto info = follow ? base_.stat(path) : base_.link_status(path);
+    if (!info)
+        error_ = base_.last_error();
+    return info;
+}
+
+bool DryRunFileSystem::parent_exists(const std::string& key) {
+    const std::string parent = parent_key(key);
+    if (parent == key)
+        return true;
+    const auto info = info_of(parent, parent, true);
+    if (!info)
+        return false;
+    return info->is_directory || fail(ENOTDIR);
+}
+
+Node& DryRunFileSystem::adopt(const std::string& key, const std::string& path) {
+    Node& node = overlay_[key];
+    if (node.kind == Node::file && node.content)
+        return node;
+    const auto info = base_.stat(path);
+    auto content = std::make_shared<Content>();
+    content->unread_source = key;
+    content->unread_size = info ? info->size : 0;
+    content->modified = info ? info->modified : 0;
+    node = Node{Node::file, std::move(content), path, false, true};
+    return node;
+}
+
+bool DryRunFileSystem::load(Content& content) {
+    if (!content.unread_source)
+        return true;
+    auto bytes = read_whole_file(base_, *content.unread_source);
+    if (!bytes)
+        return fail(base_.last_error() != 0 ? base_.last_error() : EIO);
+    content.bytes = *bytes + content.bytes;
+    content.unread_source.reset();
+    content.unread_size = 0;
+    return true;
+}
+
+void DryRunFileSystem::settle(const std::string& except_key) {
+    for (auto& [key, node] : overlay_) {
+        if (node.untold_new && key != except_key) {
+            node.untold_new = false;
+            tell("would create " + node.shown + " (" + bytes_text(node.content->size()) + ")");
+        }
+    }
+}
+
+void DryRunFileSystem::finish() {
+    settle();
+}
+
+DryRunFileSystem::Node* DryRunFileSystem::node_holding(const std::string& key,
+                                                       const Content& content) {
+    Node* node = node_of(key);
+    if (node != nullptr && node->content.get() == &content)
+        return node;
+    for (auto& [other_key, other] : overlay_) {
+        if (other.content.get() == &content)
+            return &other;
+    }
+    return nullptr;
+}
+
+void DryRunFileSystem::closed_file(const std::string& key, const Content& content,
+                                   const Writes& writes) {
+    Node* node = node_holding(key, content);
+    if (node == nullptr)
+        return;  // removed while open: what it wrote is gone with it
+    const uint64_t size_now = content.size();
+    if (!writes.any()) {
+        // The handle and the overlay are the only holders of the bytes.
+        if (node->unchanged && node->content.use_count() <= 2 && node == node_of(key))
+            overlay_.erase(key);
+        return;
+    }
+    node->unchanged = false;
+    if (node->untold_new)
+        return;
+    const std::string& shown = node->shown;
+    if (writes.created || writes.replaced) {
+        tell("would write " + shown + " (" + bytes_text(size_now) + ")");
+    } else if (!writes.truncated && writes.lowest_offset >= writes.size_at_open) {
+        tell("would append " + bytes_text(size_now - writes.size_at_open) + " to " + shown);
+    } else {
+        std::string change = "would write " + bytes_text(writes.bytes) + " into " + shown +
+                             " at offset " + std::to_string(writes.lowest_offset);
+        if (size_now != writes.size_at_open)
+            change +=
+                " (" + std::to_string(writes.size_at_open) + " -> " + bytes_text(size_now) + ")";
+        tell(change);
+    }
+}
+
+std::unique_ptr<File> DryRunFileSystem::open(const std::string& path, OpenMode mode) {
+    const std::string key = key_of(path);
+    Node* node = node_of(key);
+    if (mode == OpenMode::read) {
+        if (node == nullptr) {
+            auto file = base_.open(path, mode);
+            if (!file) {
+                error_ = base_.last_error();
+                return nullptr;
+            }
+            return std::make_unique<BaseFile>(*this, base_, std::move(file));
+        }
+        if (node->kind != Node::file) {
+            fail(node->kind == Node::directory ? EISDIR : ENOENT);
+            return nullptr;
+        }
+        return std::make_unique<OverlayFile>(*this, key, node->content, true, false, false,
+                                             Writes{});
+    }
+
+    const bool exclusive = mode == OpenMode::create_exclusive;
+    const bool regular_only = mode == OpenMode::read_write_regular;
+    const auto info = info_of(key, path, !(exclusive || regular_only));
+    if (info) {
+        if (exclusive) {
+            fail(EEXIST);
+            return nullptr;
+        }
+        if (info->kind != FileKind::regular) {
+            fail(info->is_directory && !regular_only                     ? EISDIR
+                 : info->kind == FileKind::symbolic_link && regular_only ? ELOOP
+                                                                         : EINVAL);
+            return nullptr;
+        }
+    } else {
+        const bool must_exist = mode == OpenMode::read_write || regular_only;
+        if (must_exist || !parent_exists(key))
+            return nullptr;
+    }
+
+    settle(key);
+    Writes writes;
+    if (!info) {
+        auto content = std::make_shared<Content>();
+        content->modified = std::time(nullptr);
+        overlay_[key] = Node{Node::file, std::move(content), path, true, false};
+        writes.created = true;
+    }
+    Node& file = adopt(key, path);
+    writes.size_at_open = file.content->size();
+    if (info && mode == OpenMode::create_truncate) {
+        file.content->bytes.clear();
+        file.content->unread_source.reset();
+        file.content->unread_size = 0;
+        file.content->modified = std::time(nullptr);
+        writes.replaced = true;
+    }
+    const bool append = mode == OpenMode::append;
+    const bool readable = mode == OpenMode::read_write || regular_only;
+    return std::make_unique<OverlayFile>(*this, key, file.content, readable, true, append, writes);
+}
+
+bool DryRunFileSystem::link(const std::string& from, const std::string& to) {
+    const std::string from_key = key_of(from);
+    const std::string to_key = key_of(to);
+    const auto from_info = info_of(from_key, from, false);
+    if (!from_info)
+        return false;
+    if (from_info->kind != FileKind::regular)
+        return fail(EPERM);
+    if (info_of(to_key, to, false))
+        return fail(EEXIST);
+    if (!parent_exists(to_key))
+        return false;
+    settle(from_key);
+    Node& source = adopt(from_key, from);
+    source.unchanged = false;
+    if (source.untold_new)
+        tell("would create " + to + " (" + bytes_text(source.content->size()) + ")");
+    else
+        tell("would link " + to + " to " + from);
+    overlay_[to_key] = Node{Node::file, source.content, to, false, false};
+    return true;
+}
+
+bool DryRunFileSystem::rename(const std::string& from, const std::string& to) {
+    const std::string from_key = key_of(from);
+    const std::string to_key = key_of(to);
+    const auto from_info = info_of(from_key, from, false);
+    if (!from_info)
+        return false;
+    // Only files are ever renamed; a folder would need its whole tree.
+    if (from_info->is_directory)
+        return fail(EXDEV);
+    if (from_key == to_key)
+        return true;
+    const auto to_info = info_of(to_key, to, false);
+    if (to_info && to_info->is_directory)
+        return fail(EISDIR);
+    if (!parent_exists(to_key))
+        return false;
+    settle(from_key);
+    Node& source = adopt(from_key, from);
+    const std::shared_ptr<Content> content = source.content;
+    if (source.untold_new)
+        tell("would " + std::string(to_info ? "replace " : "create ") + to + " (" +
+             bytes_text(content->size()) + ")");
+    else
+        tell("would rename " + from + " to " + to);
+    overlay_[to_key] = Node{Node::file, content, to, false, false};
+    if (base_.link_status(from_key))
+        overlay_[from_key] = Node{Node::removed, nullptr, from, false, false};
+    else
+        overlay_.erase(from_key);
+    return true;
+}
+
+bool DryRunFileSystem::remove(const std::string& path) {
+    const std::string key = key_of(path);
+    const auto info = info_of(key, path, false);
+    if (!info)
+        return false;
+    if (info->is_directory)
+        return fail(EISDIR);
+    settle(key);
+    const Node* node = node_of(key);
+    if (node == nullptr || !node->untold_new)
+        tell("would remove " + path);
+    if (base_.link_status(key))
+        overlay_[key] = Node{Node::removed, nullptr, path, false, false};
+    else
+        overlay_.erase(key);
+    return true;
+}
+
+bool DryRunFileSystem::make_directory(const std::string& path) {
+    const std::string key = key_of(path);
+    if (info_of(key, path, false))
+        return fail(EEXIST);
+    if (!parent_exists(key))
+        return false;
+    settle();
+    overlay_[key] = Node{Node::directory, nullptr, path, false, false};
+    tell("would make directory " + path);
+    return true;
+}
+
+std::optional<FileInfo> DryRunFileSystem::stat(const std::string& path) {
+    return info_of(key_of(path), path, true);
+}
+
+std::optional<FileInfo> DryRunFileSystem::link_status(const std::string& path) {
+    return info_of(key_of(path), path, false);
+}
+
+bool DryRunFileSystem::sync_file_system(const std::string&) {
+    return true;
+}
+
+std::optional<std::vector<std::string>> DryRunFileSystem::list_directory(
+    const std::string& directory) {
+    const std::string key = key_of(directory);
+    const auto info = info_of(key, directory, true);
+    if (!info)
+        return std::nullopt;
+    if (!info->is_directory) {
+        fail(ENOTDIR);
+        return std::nullopt;
+    }
+    std::set<std::string> names;
+    if (auto listed = base_.list_directory(directory))
+        names.insert(listed->begin(), listed->end());
+    const std::string prefix = key == "/" ? "/" : key + "/";
+    for (auto it = overlay_.lower_bound(prefix);
+         it != overlay_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+        const std::string name = it->first.substr(prefix.size());
+        if (name.find('/') != std::string::npos)
+            continue;
+        if (it->second.kind == Node::removed)
+            names.erase(name);
+        else
+            names.insert(name);
+    }
+    return std::vector<std::string>(names.begin(), names.end());
+}
+
+}  // namespace platform

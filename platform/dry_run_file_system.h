@@ -1,0 +1,124 @@
+// A file system for a run that only shows what it would do. Reads go to the
+// file system underneath; every change (a file created, written, appended
+// to, renamed, linked or removed, a directory made) is kept in memory
+// instead, so that later reads of the same run see it, and is told once as
+// a line such as "would create netmail/5.msg (1234 bytes)". Nothing
+// underneath is ever changed.
+//
+// A file that the run creates and removes again before anything else is
+// changed (a temporary that a new file is composed in) is not told; the
+// name it is published under is. Syncing is a no-op.
+#ifndef VORELIN_PLATFORM_DRY_RUN_FILE_SYSTEM_H
+#define VORELIN_PLATFORM_DRY_RUN_FILE_SYSTEM_H
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace platform {
+
+class DryRunFileSystem final : public FileSystem {
+public:
+    // Each change is handed to `report` as one line without a line end.
+    using Report = std::function<void(const std::string& change)>;
+
+    DryRunFileSystem(FileSystem& base, Report report);
+    ~DryRunFileSystem() override;
+
+    void set_report(Report report) { report_ = std::move(report); }
+
+    // Tells the new files that are still waiting to be told (at the end of
+    // the run).
+    void finish();
+
+    // How many changes were told.
+    size_t changes() const { return changes_; }
+
+    int last_error() const override;
+    std::unique_ptr<File> open(const std::string& path, OpenMode mode) override;
+    bool link(const std::string& from, const std::string& to) override;
+    bool rename(const std::string& from, const std::string& to) override;
+    bool remove(const std::string& path) override;
+    bool make_directory(const std::string& path) override;
+    std::optional<FileInfo> stat(const std::string& path) override;
+    std::optional<FileInfo> link_status(const std::string& path) override;
+    bool sync_file_system(const std::string& path) override;
+    std::optional<std::vector<std::string>> list_directory(const std::string& directory) override;
+
+    // The bytes of a file as the run sees them; shared by every name the
+    // file has (a link) and by its open handles.
+    struct Content {
+        std::string bytes;
+        // The file underneath whose bytes come before `bytes`, until they
+        // are needed: appending to a large file reads none of it.
+        std::optional<std::string> unread_source;
+        uint64_t unread_size = 0;
+        std::time_t modified = 0;
+
+        uint64_t size() const { return unread_size + bytes.size(); }
+    };
+
+    // What a path is in the overlay; a path not in it is as underneath.
+    struct Node {
+        enum Kind { file, directory, removed } kind = file;
+        std::shared_ptr<Content> content;  // for a file
+        std::string shown;                 // the path as the run first named it
+        // Created by this run and not told yet: told when anything else
+        // changes, or never when it goes again first.
+        bool untold_new = false;
+        // Only opened so far: dropped again when its last handle closes
+        // without a change, so that reading a folder of messages keeps no
+        // copy of them.
+        bool unchanged = false;
+    };
+
+    // What an open file of the overlay wrote, told when it closes.
+    struct Writes {
+        bool created = false;   // the handle made the file
+        bool replaced = false;  // opened emptied
+        uint64_t size_at_open = 0;
+        uint64_t lowest_offset = UINT64_MAX;
+        uint64_t bytes = 0;
+        bool truncated = false;
+        bool any() const { return bytes > 0 || truncated || replaced; }
+    };
+    void closed_file(const std::string& key, const Content& content, const Writes& writes);
+    // Reads the bytes of `content` that are still underneath.
+    bool load(Content& content);
+    void note_error(int error) { error_ = error; }
+
+private:
+    std::string key_of(const std::string& path) const;
+    Node* node_of(const std::string& key);
+    // The name the bytes have now: the one they were opened by, or the one
+    // a rename gave them meanwhile.
+    Node* node_holding(const std::string& key, const Content& content);
+    // The file as the run sees it: in the overlay, or underneath (kind
+    // file, directory or nothing).
+    std::optional<FileInfo> info_of(const std::string& key, const std::string& path, bool follow);
+    bool parent_exists(const std::string& key);
+    // Puts a file that is only underneath into the overlay, its bytes
+    // unread.
+    Node& adopt(const std::string& key, const std::string& path);
+    // Tells every untold new file but the one named.
+    void settle(const std::string& except_key = "");
+    void tell(const std::string& change);
+    bool fail(int error);
+
+    FileSystem& base_;
+    Report report_;
+    std::map<std::string, Node> overlay_;
+    int error_ = 0;
+    size_t changes_ = 0;
+};
+
+}  // namespace platform
+
+#endif
