@@ -30,7 +30,10 @@ public:
           readable_(readable),
           writable_(writable),
           append_(append),
-          writes_(writes) {}
+          writes_(writes) {
+        if (writable_)
+            ++content_->open_writers;
+    }
     ~OverlayFile() override { close(); }
 
     long read(void* buffer, size_t size) override {
@@ -106,6 +109,8 @@ public:
         if (closed_)
             return true;
         closed_ = true;
+        if (writable_)
+            --content_->open_writers;
         fs_.closed_file(key_, *content_, writes_);
         return true;
     }
@@ -294,14 +299,14 @@ bool DryRunFileSystem::load(Content& content) {
 
 void DryRunFileSystem::settle(const std::string& except_key) {
     for (auto& [key, node] : overlay_) {
-        if (node.untold_new && key != except_key) {
+        if (node.untold_new && key != except_key && node.content->open_writers == 0) {
             node.untold_new = false;
             tell("would create " + node.shown + " (" + bytes_text(node.content->size()) + ")");
         }
     }
 }
 
-void DryRunFileSystem::finish() {
+void DryRunFileSystem::tell_waiting_files() {
     settle();
 }
 

@@ -5,9 +5,12 @@
 // a line such as "would create netmail/5.msg (1234 bytes)". Nothing
 // underneath is ever changed.
 //
-// A file that the run creates and removes again before anything else is
-// changed (a temporary that a new file is composed in) is not told; the
-// name it is published under is. Syncing is a no-op.
+// A new file is told once it is closed and something else changes, or when
+// the caller asks (before it shows a line of its own, so that the changes
+// stand in the order they were made). So a file that the run creates and
+// removes again before anything else is changed (a temporary that a new
+// file is composed in) is not told; the name it is published under is.
+// Syncing is a no-op.
 #ifndef VORELIN_PLATFORM_DRY_RUN_FILE_SYSTEM_H
 #define VORELIN_PLATFORM_DRY_RUN_FILE_SYSTEM_H
 
@@ -34,9 +37,8 @@ public:
 
     void set_report(Report report) { report_ = std::move(report); }
 
-    // Tells the new files that are still waiting to be told (at the end of
-    // the run).
-    void finish();
+    // Tells the new files that are closed and still waiting to be told.
+    void tell_waiting_files();
 
     // How many changes were told.
     size_t changes() const { return changes_; }
@@ -61,6 +63,7 @@ public:
         std::optional<std::string> unread_source;
         uint64_t unread_size = 0;
         std::time_t modified = 0;
+        int open_writers = 0;  // a new file is told once they are done
 
         uint64_t size() const { return unread_size + bytes.size(); }
     };

@@ -76,7 +76,7 @@ const Case kCases[] = {
          ASSERT_TRUE(write_file(fs, "mail/x.tmp", OpenMode::create_exclusive, "four"));
          ASSERT_TRUE(fs.link("mail/x.tmp", "mail/4.msg"));
          ASSERT_TRUE(fs.remove("mail/x.tmp"));
-         fs.finish();
+         fs.tell_waiting_files();
      },
      {"would create mail/4.msg (4 bytes)"},
      {{"mail/4.msg", "four"}, {"mail/x.tmp", std::nullopt}},
@@ -122,7 +122,7 @@ const Case kCases[] = {
      [](DryRunFileSystem& fs) {
          ASSERT_TRUE(fs.open("mail/1.msg", OpenMode::read_write));
          ASSERT_TRUE(write_file(fs, "out/a.pkt", OpenMode::append, ""));
-         fs.finish();
+         fs.tell_waiting_files();
      },
      {},
      {{"mail/1.msg", "one"}, {"out/a.pkt", "HEAD"}},
@@ -159,7 +159,7 @@ const Case kCases[] = {
          ASSERT_TRUE(fs.remove("mail/1.msg"));
          EXPECT_FALSE(fs.open("mail/1.msg", OpenMode::read));
          ASSERT_TRUE(write_file(fs, "mail/1.msg", OpenMode::create_exclusive, "new"));
-         fs.finish();
+         fs.tell_waiting_files();
      },
      {"would remove mail/1.msg", "would create mail/1.msg (3 bytes)"},
      {{"mail/1.msg", "new"}},
@@ -169,7 +169,7 @@ const Case kCases[] = {
          ASSERT_TRUE(write_file(fs, "vorelin.tmp", OpenMode::create_truncate, "scratch"));
          EXPECT_EQ(read_whole_file(fs, "vorelin.tmp"), "scratch");
          ASSERT_TRUE(fs.remove("vorelin.tmp"));
-         fs.finish();
+         fs.tell_waiting_files();
      },
      {},
      {{"vorelin.tmp", std::nullopt}},
@@ -236,7 +236,7 @@ TEST_F(DryRun, ANewFileInAFolderTheRunMadeIsListedAndStated) {
     EXPECT_EQ(packet->size, 6u);
     EXPECT_EQ(sorted_listing(fs, "out/1.pnt"), std::vector<std::string>{"5.out"});
     EXPECT_EQ(sorted_listing(fs, "out"), (std::vector<std::string>{"1.pnt", "a.pkt"}));
-    fs.finish();
+    fs.tell_waiting_files();
     EXPECT_EQ(told, (std::vector<std::string>{"would make directory out/1.pnt",
                                               "would create out/1.pnt/5.out (6 bytes)"}));
 }

@@ -140,8 +140,10 @@ std::vector<std::string> shown_log_lines(const std::vector<std::string>& shown,
 
 TEST(DryRun, OverTheExampleNodeChangesNothingAndShowsWhatTheRealRunDoes) {
     testsupport::TempDir dir;
-    const fs::path dry = lay_out_example_node(dir.path() / "dry");
-    const fs::path real = dir.path() / "real";
+    // Names of one length: the flow file and the attach's subject hold the
+    // inbound's full path.
+    const fs::path dry = lay_out_example_node(dir.path() / "node1");
+    const fs::path real = dir.path() / "node2";
     fs::copy(dry, real, fs::copy_options::recursive);
 
     const testsupport::TreeSnapshot untouched = testsupport::snapshot_tree(dry);
@@ -171,13 +173,14 @@ TEST(DryRun, OverTheExampleNodeChangesNothingAndShowsWhatTheRealRunDoes) {
     EXPECT_EQ(sizes_after_shown_changes(sizes_before, shown, dry), file_sizes(real))
         << dry_run.console;
     // And it would have logged what the real run logged.
-    EXPECT_EQ(shown_log_lines(shown, dry), log_lines(dir.read("real/vorelin.log"), real));
+    EXPECT_EQ(shown_log_lines(shown, dry), log_lines(dir.read("node2/vorelin.log"), real));
 
     // A few of the changes by name, as a sysop reads them.
     for (const std::string& change :
-         {"would create vorelin.bsy", "would remove netmail/1.msg",
-          "would create netmail/out/1.msg", "would create outbound/13a60001.out",
-          "would remove vorelin.bsy", "would remove " + (dry / "inbound/6a1f0a01.pkt").string()}) {
+         std::vector<std::string>{"would create vorelin.bsy", "would remove netmail/1.msg",
+                                  "would create netmail/out/1.msg",
+                                  "would create outbound/13a60001.out", "would remove vorelin.bsy",
+                                  "would remove " + (dry / "inbound/6a1f0a01.pkt").string()}) {
         EXPECT_NE(dry_run.console.find("Dry run : " + change), std::string::npos) << change;
     }
 }

@@ -20,8 +20,10 @@ void DryRun::show_through(Tracker& t) {
     };
     fs_.set_report(tell);
     starter_.set_report(tell);
-    // The line is escaped by the log already.
-    t.log.line_sink = [&t](const std::string& line) {
+    // The line is escaped by the log already. The new files made before
+    // it are told before it.
+    t.log.line_sink = [this, &t](const std::string& line) {
+        fs_.tell_waiting_files();
         t.log.print(std::string(kShown) + "would log " + line + "\n");
     };
 }
@@ -34,7 +36,7 @@ void DryRun::announce() {
 }
 
 void DryRun::finish() {
-    fs_.finish();
+    fs_.tell_waiting_files();
     if (!announced_)
         return;
     const size_t changes = fs_.changes();

@@ -62,13 +62,13 @@ bool execute_line(Tracker& t, MessageState& message, ScriptRun& run,
         return false;
     }
     ScriptObserver* const observer = t.script_observer;
-    const std::string expanded = observer ? expanded_line(ctx) : std::string();
+    if (observer)
+        observer->command_expanded(expanded_line(ctx));
     const size_t next_line = run.reader.position();
     const bool failed_before = message.hand_over_failed;
     execute_command(handlers, ctx);
     if (observer) {
         ScriptCommandSeen seen;
-        seen.expanded = expanded;
         const std::string prefixes = raw.substr(0, raw.size() - ctx.line.size());
         seen.prefixes = prefixes;
         seen.result = run.current_result;

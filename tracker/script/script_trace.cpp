@@ -39,8 +39,11 @@ void ScriptTrace::line_read(const ScriptLineSeen& line) {
     say(text);
 }
 
+void ScriptTrace::command_expanded(std::string_view expanded) {
+    say("  expanded: " + std::string(expanded));
+}
+
 void ScriptTrace::command_ran(const ScriptCommandSeen& command) {
-    say("  expanded: " + std::string(command.expanded));
     std::string text =
         "  result " + std::string(truth(command.result)) + ", saved " + truth(command.saved_result);
     if (!command.prefixes.empty())

@@ -19,6 +19,7 @@ public:
 
     void script_started(const std::string& script_file, const std::string& message_path) override;
     void line_read(const ScriptLineSeen& line) override;
+    void command_expanded(std::string_view expanded) override;
     void command_ran(const ScriptCommandSeen& command) override;
     void script_ended(const std::string& script_file, std::string_view why) override;
 

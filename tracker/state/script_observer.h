@@ -22,7 +22,6 @@ struct ScriptLineSeen {
 
 // A command line after its command ran.
 struct ScriptCommandSeen {
-    std::string_view expanded;  // keyword and argument text, macros expanded
     std::string_view prefixes;  // as written before the keyword
     bool result = true;
     bool saved_result = true;
@@ -36,6 +35,9 @@ public:
     virtual void script_started(const std::string& script_file,
                                 const std::string& message_path) = 0;
     virtual void line_read(const ScriptLineSeen& line) = 0;
+    // The keyword and the argument text with the macros expanded, just
+    // before the command runs.
+    virtual void command_expanded(std::string_view expanded) = 0;
     virtual void command_ran(const ScriptCommandSeen& command) = 0;
     virtual void script_ended(const std::string& script_file, std::string_view why) = 0;
 };
