@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/message_builder.h"
+#include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tree_snapshot.h"
@@ -182,6 +184,47 @@ TEST(DryRun, OverTheExampleNodeChangesNothingAndShowsWhatTheRealRunDoes) {
                                   "would create outbound/13a60001.out", "would remove vorelin.bsy",
                                   "would remove " + (dry / "inbound/6a1f0a01.pkt").string()}) {
         EXPECT_NE(dry_run.console.find("Dry run : " + change), std::string::npos) << change;
+    }
+}
+
+// Runs end in many ways; none of them changes the disk in a dry run, and
+// a program EXEC would start is shown, not started.
+TEST(DryRun, ProgramsAndFatalEndsChangeNothingEither) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> scripts;
+        int code;
+        std::vector<std::string> shown;  // each of these among the lines shown
+    } cases[] = {
+        {"EXEC",
+         {"test.scr"},
+         0,
+         {"would run /bin/touch made-by-exec", "would create vorelin.bsy", "would log @",
+          "Executed '/bin/touch made-by-exec'", "would remove vorelin.bsy"}},
+        {"a script that is missing",
+         {"test.scr", "missing.scr"},
+         5,
+         {"would log ! ", "Can't open script missing.scr", "would remove vorelin.bsy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::NodeDir node;
+        for (const std::string& script : c.scripts)
+            node.scripts.push_back({script});
+        node.write_config_files();
+        node.write("test.scr", "EXEC /bin/touch made-by-exec\nOUTLOG ran ~HS\n");
+        testsupport::MessageBuilder message;
+        message.from(5020, 1).to(5020, 100).line("Hello");
+        node.write("netmail/1.msg", message.bytes());
+        const testsupport::TreeSnapshot before = testsupport::snapshot_tree(node.path());
+
+        const auto result = run_program(built_program("vorelinn"), {"/N"}, node.path());
+        EXPECT_EQ(result.exit_code, c.code) << result.console;
+        for (const std::string& text : c.shown)
+            EXPECT_NE(result.console.find(text), std::string::npos) << text << "\n"
+                                                                    << result.console;
+        EXPECT_EQ(testsupport::snapshot_difference(before, testsupport::snapshot_tree(node.path())),
+                  "");
     }
 }
 

@@ -27,6 +27,8 @@ TEST_F(VorelinnRun, UsageAndBadArgumentsLeaveTheFlagAlone) {
     } cases[] = {
         {{"/h", "/bogus"}, 0, kUsageText},
         {{"/Q", "/H"}, 0, kUsageText},
+        {{"/N", "/T", "/H"}, 0, kUsageText},
+        {{"/n", "/bogus"}, 3, "Unknown command line argument : /bogus\nTry VORELIN /H.\n"},
         {{"/bogus", "/H"}, 3, "Unknown command line argument : /bogus\nTry VORELIN /H.\n"},
         {{"/F"}, 3, "Command line argument /F needs a value\nTry VORELIN /H.\n"},
         {{"/u", "in"}, 3, "Command line argument /u needs two values\nTry VORELIN /H.\n"},
