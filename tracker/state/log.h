@@ -8,9 +8,9 @@
 #define VORELIN_TRACKER_STATE_LOG_H
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
-#include <functional>
 #include <string>
 #include <string_view>
 
