@@ -83,8 +83,9 @@ bool ScriptReader::jump_to(const std::string& label, bool case_insensitive) {
 }
 
 size_t ScriptReader::line_number_at(size_t position) const {
-    const size_t end = std::min(position, text_.size());
-    return 1 + static_cast<size_t>(std::count(text_.begin(), text_.begin() + end, '\n'));
+    const std::string& text = script_->text;
+    const size_t end = std::min(position, text.size());
+    return 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + end, '\n'));
 }
 
 bool ScriptReader::next_line(std::string& line) {
