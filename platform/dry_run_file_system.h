@@ -63,6 +63,7 @@ public:
         std::optional<std::string> unread_source;
         uint64_t unread_size = 0;
         std::time_t modified = 0;
+        long writes = 0;       // how often it was written to
         int open_writers = 0;  // a new file is told once they are done
 
         uint64_t size() const { return unread_size + bytes.size(); }
