@@ -162,4 +162,12 @@ std::optional<std::vector<std::string>> FaultFileSystem::list_directory(
     return names;
 }
 
+bool FaultFileSystem::writable(const std::string& path) {
+    if (!read_only_.empty() && path.find(read_only_) != std::string::npos) {
+        last_error_ = EACCES;
+        return false;
+    }
+    return from_base(base_.writable(path));
+}
+
 }  // namespace platform

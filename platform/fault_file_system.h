@@ -59,6 +59,7 @@ public:
     std::optional<FileInfo> link_status(const std::string& path) override;
     bool sync_file_system(const std::string& path) override;
     std::optional<std::vector<std::string>> list_directory(const std::string& directory) override;
+    bool writable(const std::string& path) override;
 
     // Counts the call of `op` on `path`; true (and the error noted) when it
     // is to fail.

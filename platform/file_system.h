@@ -78,6 +78,10 @@ public:
     // Names in a directory, "." and ".." left out, in no particular order.
     virtual std::optional<std::vector<std::string>> list_directory(
         const std::string& directory) = 0;
+    // True when this process may write `path`: change the file, or make and
+    // remove names in the folder. Only asks, changes nothing. A file system
+    // that cannot tell says whether the path exists.
+    virtual bool writable(const std::string& path) { return stat(path).has_value(); }
 };
 
 // The file system of the running process.

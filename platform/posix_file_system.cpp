@@ -241,6 +241,15 @@ public:
         return names;
     }
 
+    bool writable(const std::string& path) override {
+        if (path.empty()) {
+            error_ = ENOENT;
+            return false;
+        }
+        // The effective ids decide, as they do for the writes themselves.
+        return noted(::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0, error_);
+    }
+
 private:
     int error_ = 0;
 };

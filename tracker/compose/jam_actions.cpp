@@ -56,6 +56,8 @@ std::optional<std::string> compose_text(ScriptContext& ctx, const JamPostingArgu
     return text;
 }
 
+constexpr char kNoMemoryForPosting[] = "Not enough memory for the text of a JAM posting";
+
 // The whole temporary file. A text too large to hold ends the program with
 // code 2, as every memory exhaustion of the tracker does.
 std::optional<std::string> read_back(platform::FileSystem& fs, platform::File& file) {
@@ -67,10 +69,10 @@ std::optional<std::string> read_back(platform::FileSystem& fs, platform::File& f
         text.resize(*size);
     } catch (const std::bad_alloc&) {
         fs.remove(kTemporaryFile);
-        fatal_exit(fs, 2);
+        fatal_exit(fs, 2, {kNoMemoryForPosting});
     } catch (const std::length_error&) {
         fs.remove(kTemporaryFile);
-        fatal_exit(fs, 2);
+        fatal_exit(fs, 2, {kNoMemoryForPosting});
     }
     if (file.read(text.data(), text.size()) != static_cast<long>(text.size()))
         return std::nullopt;

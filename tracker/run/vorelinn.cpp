@@ -9,6 +9,7 @@
 #include "tracker/run/command_line.h"
 #include "tracker/run/load_configuration.h"
 #include "tracker/run/scan_loop.h"
+#include "tracker/state/logged_exit.h"
 #include "tracker/state/tracker.h"
 
 const char kBanner[] = "Vorelin %s - netmail tracker for FidoNet-technology networks\n";
@@ -35,13 +36,13 @@ int run_vorelinn(platform::Env env, const std::vector<std::string>& args) {
             split_scan_mask(t);
             scan_messages(t);
         } catch (const std::bad_alloc&) {
-            t.log.write('!', "Not Enough memmory.");
-            fatal_exit(env.fs, 2);
+            logged_fatal_exit(t, 2, "Not Enough memmory.");
         }
         env.console.write("\n");
         release_busy_flag(env.fs);
         return 0;
     } catch (const ProgramExit& exit) {
+        report_exit(env.console, "vorelinn", exit);
         return exit.code;
     }
 }

@@ -4,13 +4,8 @@
 
 #include "common/ascii.h"
 
-ScriptReader::ScriptReader(std::string text) : source_(std::move(text)) {
-    text_.reserve(source_.size());
-    for (size_t i = 0; i < source_.size(); ++i) {
-        if (source_[i] == '\r' && i + 1 < source_.size() && source_[i + 1] == '\n')
-            continue;
-        text_ += source_[i];
-    }
+ScriptReader::ScriptReader(std::string text)
+    : source_(std::move(text)), text_(fold_line_ends(source_)) {
     index_labels();
 }
 
@@ -45,27 +40,5 @@ bool ScriptReader::jump_to(const std::string& label, bool case_insensitive) {
 }
 
 bool ScriptReader::next_line(std::string& line) {
-    line.clear();
-    if (position_ >= text_.size())
-        return false;
-    while (position_ < text_.size() && line.size() < kScriptReadLimit) {
-        const char c = text_[position_++];
-        line += c;
-        if (c == '\n')
-            break;
-    }
-    // Lines are texts: a NUL byte ends one early.
-    const size_t nul = line.find('\0');
-    if (nul != std::string::npos)
-        line.resize(nul);
-    return true;
-}
-
-void strip_line_end(std::string& line, size_t keep) {
-    while (line.size() > keep) {
-        const char c = line.back();
-        if (c != '\r' && c != '\n' && c != ' ')
-            break;
-        line.pop_back();
-    }
+    return next_script_line(text_, position_, line);
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <unordered_map>
 
-inline constexpr size_t kScriptReadLimit = 254;
+#include "common/script_line.h"
 
 class ScriptReader {
 public:
@@ -41,9 +41,5 @@ private:
     std::unordered_map<std::string, size_t> labels_;
     std::unordered_map<std::string, size_t> folded_labels_;
 };
-
-// Removes trailing carriage returns, line feeds and blanks (not tabs);
-// `keep` leading characters are never removed.
-void strip_line_end(std::string& line, size_t keep = 0);
 
 #endif
