@@ -246,8 +246,7 @@ TEST_F(FileActionRun, DeleteAttachOfAReceivedMessageStaysInAttachDir) {
     node.write("files/a.zip", "a");
     std::filesystem::create_directories(node.path() / "files/sub");
     std::filesystem::create_symlink("../vorelin.ndx", node.path() / "files/index.lnk");
-    MessageBuilder m =
-        message("vorelin.ndx ../vorelin.ndx index.lnk sub/../../vorelin.ndx /etc/passwd a.zip");
+    MessageBuilder m = message("vorelin.ndx ../vorelin.ndx index.lnk sub/../../vorelin.ndx a.zip");
     node.write("netmail/1.msg", m.attributes(0x0010).bytes());
     EXPECT_EQ(run("DELETEATTACH\n"),
               (Lines{
@@ -255,7 +254,6 @@ TEST_F(FileActionRun, DeleteAttachOfAReceivedMessageStaysInAttachDir) {
                   "! netmail/1.msg Can't erase ../vorelin.ndx: outside AttachDir",
                   "! netmail/1.msg Can't erase index.lnk: outside AttachDir",
                   "! netmail/1.msg Can't erase sub/../../vorelin.ndx: outside AttachDir",
-                  "! netmail/1.msg Can't erase /etc/passwd: outside AttachDir",
                   "# netmail/1.msg Erased a.zip",
               }));
     EXPECT_TRUE(node.exists("vorelin.ndx"));

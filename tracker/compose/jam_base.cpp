@@ -71,8 +71,13 @@ std::unique_ptr<platform::File> open_jam_base(Tracker& t, const std::string& bas
     const std::string header_path = base_path + jam::kHeaderFile;
     std::unique_ptr<platform::File> file = t.env.fs.open(header_path, OpenMode::read_write_regular);
     if (!file) {
-        if (const std::optional<std::string> why =
-                platform::why_not_regular(t.env.fs, header_path)) {
+        // A directory is left to the creation to fail on, as ever.
+        const std::optional<platform::FileInfo> entry = t.env.fs.link_status(header_path);
+        const std::optional<std::string> why =
+            entry && entry->kind != platform::FileKind::directory
+                ? platform::why_not_regular(t.env.fs, header_path)
+                : std::nullopt;
+        if (why) {
             t.log.write('!', "Can't Open JAM Base " + header_path + ": " + *why);
             return nullptr;
         }

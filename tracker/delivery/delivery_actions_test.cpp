@@ -368,14 +368,15 @@ TEST_F(DeliveryTest, AttachOfAReceivedMessageTakesFilesFromAttachDirOnly) {
     const std::string files = node.file("files");
     tracker.config.record.attach_dir = files;
     node.write("files/report.zip", "r");
-    std::filesystem::create_symlink("../vorelin.cfg", node.path() / "files/cfg.lnk");
-    header.subject = "report.zip ../vorelin.cfg cfg.lnk /etc/passwd C:\\OUT\\B.ZIP none.zip";
+    node.write("secret.txt", "s");
+    std::filesystem::create_symlink("../secret.txt", node.path() / "files/cfg.lnk");
+    header.subject = "report.zip ../secret.txt cfg.lnk /etc/passwd C:\\OUT\\B.ZIP none.zip";
     open_message();
     EXPECT_EQ(outcome_of(Command::ATTACH, ""), Outcome::failed);
     EXPECT_EQ(node.read("outbound.001/00ea0038.flo"), files + "/report.zip\r\n");
     const std::string refused = "Refused file name from the subject: ";
     EXPECT_EQ(log_lines(), (Lines{
-                               logged('!', refused + "../vorelin.cfg (outside AttachDir)"),
+                               logged('!', refused + "../secret.txt (outside AttachDir)"),
                                logged('!', refused + "cfg.lnk (outside AttachDir)"),
                                logged('!', refused + "/etc/passwd (outside AttachDir)"),
                                logged('!', refused + "C:\\OUT\\B.ZIP (outside AttachDir)"),

@@ -13,14 +13,15 @@ std::optional<std::string> confined_attach_path(platform::FileSystem& fs,
         refusal = "no AttachDir to look in";
         return std::nullopt;
     }
-    // A drive or a leading separator names a place of its own, not a file
-    // of AttachDir.
+    // A drive or a DOS root names no place of this system. A full path (as
+    // tossers write the received file's place into the subject) counts
+    // when it leads into AttachDir.
     const platform::PathParts parts = platform::split_path(word);
-    if (word.empty() || !parts.drive.empty() || word.front() == '/' || word.front() == '\\') {
+    if (word.empty() || !parts.drive.empty() || word.front() == '\\') {
         refusal = "outside AttachDir";
         return std::nullopt;
     }
-    const std::string path = platform::join_path(attach_dir, word);
+    const std::string path = word.front() == '/' ? word : platform::join_path(attach_dir, word);
     const std::optional<std::string> folder = fs.real_path(attach_dir);
     const std::optional<std::string> file = fs.real_path(path);
     if (!folder || !file) {

@@ -14,9 +14,9 @@
 
 bool is_local_message(const StoredMessageHeader& header);
 
-// AttachDir joined with `word`, when that entry exists and, with every
-// ".", ".." and symbolic link resolved, lies within AttachDir. Otherwise
-// nothing, and `refusal` says why.
+// AttachDir joined with `word` (a full path as it stands), when that entry
+// exists and, with every ".", ".." and symbolic link resolved, lies within
+// AttachDir. Otherwise nothing, and `refusal` says why.
 std::optional<std::string> confined_attach_path(platform::FileSystem& fs,
                                                 const std::string& attach_dir,
                                                 const std::string& word, std::string& refusal);

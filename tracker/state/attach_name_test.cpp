@@ -49,6 +49,8 @@ TEST(ConfinedAttachPath, TakesOnlyWhatLiesWithinAttachDir) {
         EXPECT_EQ(refusal, c.refusal);
     }
     std::string refusal;
+    const std::string full = dir.file("files/sub/b.zip");
+    EXPECT_EQ(confined_attach_path(fs, "files", full, refusal), full) << "a full path inside";
     EXPECT_EQ(confined_attach_path(fs, "", "a.zip", refusal), std::nullopt);
     EXPECT_EQ(refusal, "no AttachDir to look in");
 }

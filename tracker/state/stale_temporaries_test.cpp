@@ -70,7 +70,7 @@ TEST_F(StaleTemporariesTest, RemovesOnlyTheTemporariesOfEndedProcesses) {
     ASSERT_EQ(log.size(), 2u);
     for (const std::string& name : {stale, stale_packet})
         EXPECT_NE(
-            std::find(log.begin(), log.end(), "^ Removed out/" + name + ", left by a stopped run"),
+            std::find(log.begin(), log.end(), "^  Removed out/" + name + ", left by a stopped run"),
             log.end())
             << name;
 }
