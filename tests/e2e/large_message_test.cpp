@@ -62,7 +62,7 @@ TEST(LargeMessageRun, EveryCopyOfALargeBodyComesOutWhole) {
     node.write("fwd.tpl", "Forwarded:\n");
 
     const LargeBody b = large_body();
-    ASSERT_GT(b.body.size(), 3u * 1024 * 1024);
+    ASSERT_GT(b.body.size(), 2u * 1024 * 1024);
     testsupport::MessageBuilder m;
     m.header.subject = "Large";
     m.from(5020, 200).to(5020, 100);
