@@ -99,7 +99,7 @@ TEST_F(DeliveryTest, FlavourComesFromTheWordOrFromTheMessage) {
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(node.path() / "outbound.001");
-        header.attributes = c.attributes | kLocal;
+        header.attributes = c.attributes;
         message.analysis.flags = c.flags;
         open_message();
         run_command(Command::PACK, c.arguments);
@@ -334,7 +334,7 @@ TEST_F(DeliveryTest, AttachFlavourAndPrefix) {
     for (const auto& c : cases) {
         std::filesystem::remove_all(node.path() / "outbound.001");
         std::filesystem::remove_all(node.path() / "outbound");
-        header.attributes = c.attributes;
+        header.attributes = c.attributes | kLocal;  // the sysop's own
         message.analysis.flags = c.flags;
         open_message();
         run_command(Command::ATTACH, c.arguments);
