@@ -67,7 +67,7 @@ std::string intl_line(const MessageAnalysis& m) {
 // cannot be read: no packet gets a cut text.
 std::optional<std::string> packed_copy(ScriptContext& ctx, uint16_t attributes,
                                        const std::string& origin_text) {
-    const std::optional<std::string_view> text = ctx.message.file.body();
+    const std::optional<std::string> text = ctx.message.file.body();
     if (!text)
         return std::nullopt;
     StoredMessageHeader header = ctx.message.file.header();
@@ -207,7 +207,7 @@ Outcome make_packet(ScriptContext& ctx) {
     bytes += '\r';
     bytes += '\0';
     bytes.append(packet::kTerminator, packet::kTerminatorSize);
-    if (!publish_whole_file(t.env.fs, path, bytes)) {
+    if (!publish_whole_file(t, path, bytes)) {
         ctx.log('!', "Can't create " + path);
         return Outcome::failed;
     }
