@@ -3,9 +3,12 @@
 # of one line, MOVE out), side by side with `cp -r` of the same folder in
 # the same run, for 1,000, 10,000 and 50,000 messages. The tracker makes
 # every moved message durable before it removes the original; `cp -r`
-# makes nothing durable, so it is the floor, not a fair rival. Each figure
-# is the wall time of one run, in milliseconds, after a sync so that
-# neither pays for the other's writes.
+# makes nothing durable, so it is the floor, not a fair rival. The tracker
+# also removes every original: `rm -r` of the copied folder, once it is on
+# the disk, shows what that many removals cost on this disk (on a file
+# system that discards freed blocks at once, more than the copying). Each
+# figure is the wall time of one run, in milliseconds, after a sync so that
+# none pays for another's writes.
 #
 #   bench/move_bench.sh [directory of the built programs] [counts...]
 #
@@ -56,7 +59,7 @@ for n in range(1, count + 1):
 PY
 }
 
-printf '%8s %10s %10s %8s\n' messages "cp -r ms" "MOVE ms" ratio
+printf '%8s %10s %10s %10s %8s\n' messages "cp -r ms" "rm -r ms" "MOVE ms" ratio
 for n in "${counts[@]}"; do
     node="$work/$n"
     mkdir -p "$node/netmail" "$node/out"
@@ -78,6 +81,11 @@ CONF
     end=$(now_ns)
     copy_ms=$(ms "$start" "$end")
     sync
+    start=$(now_ns)
+    rm -r "$node/copied"
+    end=$(now_ns)
+    remove_ms=$(ms "$start" "$end")
+    sync
 
     start=$(now_ns)
     (cd "$node" && "$bin/vorelinn" /Q > "$node/console.txt" 2>&1)
@@ -92,6 +100,6 @@ CONF
         exit 1
     fi
     ratio=$(awk -v m="$move_ms" -v c="$copy_ms" 'BEGIN { printf "%.1f", m / (c > 0 ? c : 1) }')
-    printf '%8d %10d %10d %8s\n' "$n" "$copy_ms" "$move_ms" "$ratio"
+    printf '%8d %10d %10d %10d %8s\n' "$n" "$copy_ms" "$remove_ms" "$move_ms" "$ratio"
     rm -rf "$node"
 done

@@ -4,7 +4,10 @@
 # 50,000 records, and prints, for each size, the wall time, the messages per
 # second and the peak memory of vorelinn, side by side with crashmail SCAN
 # exporting an identical copy of the messages to a BinkleyStyle outbound and
-# with `cp -r` of the folder (the floor set by the disk).
+# with `cp -r` of the folder (the floor set by the disk). DELETE removes every
+# message: `rm -r` of the copied folder, once it is on the disk, shows what
+# removing that many files costs on this disk (on a file system that discards
+# freed blocks at once, far more than copying them).
 #
 #   bench/route_bench.sh [directory of the built programs] [sizes...]
 #
@@ -99,6 +102,8 @@ for n in "${sizes[@]}"; do
             "$(rate "$n" "$seconds")" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')"
     }
     row cp-r "$(measure "$work" cp -r "$node/netmail" "$work/copy")"
+    sync
+    row rm-r "$(measure "$work" rm -r "$work/copy")"
     row vorelinn "$(measure "$node" "$bin/vorelinn" /Q)"
     if command -v crashmail > /dev/null; then
         row crashmail "$(measure "$work/crashmail" crashmail SETTINGS \

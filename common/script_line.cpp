@@ -1,5 +1,6 @@
 #include "common/script_line.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/field_cursor.h"
@@ -19,12 +20,11 @@ bool next_script_line(std::string_view text, size_t& position, std::string& line
     line.clear();
     if (position >= text.size())
         return false;
-    while (position < text.size() && line.size() < kScriptReadLimit) {
-        const char c = text[position++];
-        line += c;
-        if (c == '\n')
-            break;
-    }
+    const size_t feed = text.find('\n', position);
+    const size_t through = feed == std::string_view::npos ? text.size() : feed + 1;
+    const size_t length = std::min(through - position, kScriptReadLimit);
+    line.assign(text.substr(position, length));
+    position += length;
     // Lines are texts: a NUL byte ends one early.
     const size_t nul = line.find('\0');
     if (nul != std::string::npos)

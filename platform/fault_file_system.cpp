@@ -106,8 +106,7 @@ bool FaultFileSystem::from_base(bool ok) {
 std::unique_ptr<File> FaultFileSystem::open(const std::string& path, OpenMode mode) {
     if (should_fail(FsOp::open, path))
         return nullptr;
-    if (!read_only_.empty() && mode != OpenMode::read &&
-        path.find(read_only_) != std::string::npos) {
+    if (!read_only_.empty() && writes(mode) && path.find(read_only_) != std::string::npos) {
         last_error_ = EACCES;
         return nullptr;
     }

@@ -57,6 +57,9 @@ public:
     bool make_directory(const std::string& path) override;
     std::optional<FileInfo> stat(const std::string& path) override;
     std::optional<FileInfo> link_status(const std::string& path) override;
+    std::optional<std::string> real_path(const std::string& path) override {
+        return base_.real_path(path);
+    }
     bool sync_file_system(const std::string& path) override;
     std::optional<std::vector<std::string>> list_directory(const std::string& directory) override;
     bool writable(const std::string& path) override;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/file_system.h"
 
@@ -120,7 +121,10 @@ FileInfo info_of(const struct stat& st) {
     info.kind = kind_of(st.st_mode);
     info.is_directory = S_ISDIR(st.st_mode);
     info.size = static_cast<uint64_t>(st.st_size);
-    info.modified = st.st_mtime;
+    info.modified = st.st_mtim.tv_sec;
+    info.modified_nanoseconds = st.st_mtim.tv_nsec;
+    info.device = static_cast<uint64_t>(st.st_dev);
+    info.inode = static_cast<uint64_t>(st.st_ino);
     return info;
 }
 
@@ -152,6 +156,10 @@ int open_flags(OpenMode mode) {
             return O_WRONLY | O_CREAT | O_EXCL;
         case OpenMode::read_write_regular:
             return O_RDWR | O_NOFOLLOW | O_NONBLOCK;
+        case OpenMode::read_regular:
+            return O_RDONLY | O_NOFOLLOW | O_NONBLOCK;
+        case OpenMode::append_regular:
+            return O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK;
     }
     return O_RDONLY;
 }
@@ -168,7 +176,7 @@ public:
         const int fd = ::open(path.c_str(), open_flags(mode) | O_CLOEXEC, 0666);
         if (!noted(fd >= 0, error_))
             return nullptr;
-        if (mode == OpenMode::read_write_regular && !noted(regular_and_blocking(fd), error_)) {
+        if (regular_only(mode) && !noted(regular_and_blocking(fd), error_)) {
             ::close(fd);
             return nullptr;
         }
@@ -183,12 +191,8 @@ public:
         return noted(::rename(from.c_str(), to.c_str()) == 0, error_);
     }
 
+    // Linux refuses to unlink a directory with EISDIR by itself.
     bool remove(const std::string& path) override {
-        struct stat st;
-        if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            error_ = EISDIR;
-            return false;
-        }
         return noted(::unlink(path.c_str()) == 0, error_);
     }
 
@@ -255,6 +259,17 @@ private:
 };
 
 }  // namespace
+
+std::optional<std::string> FileSystem::real_path(const std::string& path) {
+    if (path.empty())
+        return std::nullopt;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr)
+        return std::nullopt;
+    std::string result = resolved;
+    std::free(resolved);
+    return result;
+}
 
 FileSystem& posix_file_system() {
     static PosixFileSystem fs;

@@ -87,8 +87,10 @@ namespace {
 // replace); the temporary goes whatever happens.
 template <typename Finish>
 FileStatus stage_whole(FileSystem& fs, const std::string& temporary, std::string_view bytes,
-                       Finish finish) {
+                       Finish finish, Durability durability = Durability::flushed) {
     StagedFile file(fs, temporary);
+    if (durability == Durability::synced_later)
+        file.defer_flush();
     FileStatus status = file.create();
     if (status.ok())
         status = file.write(bytes);
@@ -100,8 +102,9 @@ FileStatus stage_whole(FileSystem& fs, const std::string& temporary, std::string
 }  // namespace
 
 FileStatus publish_file(FileSystem& fs, const std::string& temporary, const std::string& path,
-                        std::string_view bytes) {
-    return stage_whole(fs, temporary, bytes, [&](StagedFile& f) { return f.publish_as(path); });
+                        std::string_view bytes, Durability durability) {
+    return stage_whole(
+        fs, temporary, bytes, [&](StagedFile& f) { return f.publish_as(path); }, durability);
 }
 
 FileStatus replace_file(FileSystem& fs, const std::string& temporary, const std::string& path,

@@ -61,12 +61,18 @@ private:
     bool flush_ = true;
 };
 
+// When a published file reaches stable storage.
+enum class Durability {
+    flushed,       // pushed to the disk before it takes its name
+    synced_later,  // by the caller, together with others (sync_file_system)
+};
+
 // Writes `bytes` as the new file `path` by way of `temporary`. A status
 // name_taken() names the name that was taken: the temporary (operation
 // "create") or `path` ("link"); either way nothing was written under any
 // name, and the caller can try another.
 FileStatus publish_file(FileSystem& fs, const std::string& temporary, const std::string& path,
-                        std::string_view bytes);
+                        std::string_view bytes, Durability durability = Durability::flushed);
 
 // Writes `bytes` over `path` (or as `path` when it is missing) by way of
 // `temporary`. On failure the old file stands as it was.

@@ -45,10 +45,20 @@ void inject(FaultFileSystem& fs, const Fault& fault) {
 }
 
 TEST_F(StagedFileTest, PublishesANewFileWhole) {
-    EXPECT_TRUE(publish_file(fs, temporary, final_path, "message").ok());
-    EXPECT_EQ(dir.read("1.msg"), "message");
-    EXPECT_EQ(listing(), std::vector<std::string>{"1.msg"});
-    EXPECT_EQ(fs.calls(FsOp::flush), 1) << "on the disk before it has its name";
+    // Flushed on its own before it has its name, or left to the caller's
+    // sync of a whole batch.
+    const std::pair<Durability, int> cases[] = {
+        {Durability::flushed, 1},
+        {Durability::synced_later, 0},
+    };
+    for (const auto& [durability, flushes] : cases) {
+        std::filesystem::remove(final_path);
+        FaultFileSystem counting(posix_file_system());
+        EXPECT_TRUE(publish_file(counting, temporary, final_path, "message", durability).ok());
+        EXPECT_EQ(dir.read("1.msg"), "message");
+        EXPECT_EQ(listing(), std::vector<std::string>{"1.msg"});
+        EXPECT_EQ(counting.calls(FsOp::flush), flushes);
+    }
 }
 
 TEST_F(StagedFileTest, AFailedPublishLeavesNoFileUnderEitherName) {

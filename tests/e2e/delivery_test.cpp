@@ -152,6 +152,7 @@ TEST_F(DeliveryRun, AttachAndFreqWriteTheMailersLists) {
     node.config.attach_dir = "/srv/fido/files";
     MessageBuilder m = message("Files");
     m.header.subject = "nodelist.zip /tmp/diff.arj";
+    m.attributes(0x0100);  // Local: the sysop's own
     m.kludge("FLAGS KFS");
     node.write("netmail/1.msg", m.bytes());
     EXPECT_EQ(run("ATTACH\nFREQ 2:5020/1\n"),

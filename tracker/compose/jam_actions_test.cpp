@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "common/fatal_exit.h"
 #include "formats/jam_format.h"
 #include "platform/byte_fields.h"
 #include "platform/fault_file_system.h"
@@ -313,20 +312,23 @@ TEST_F(JamPostingTest, IndexOrTextFileThatCannotBeOpenedStoresNothing) {
     }
 }
 
-TEST_F(JamPostingTest, TextTooLargeForMemoryEndsTheRunWithCode2) {
+// The text's offset and length are 32-bit fields of the JAM message
+// header: a text that would not fit is not posted, nothing is cut, and the
+// base is left as it was.
+TEST_F(JamPostingTest, TextTooLargeForTheBaseIsNotPosted) {
     post(kFirst);
     const Snapshot before = snapshot();
     node.write("vorelin.bsy", "");
     sized.enabled = true;
-    try {
-        post(kSecond);
-        ADD_FAILURE() << "the run went on";
-    } catch (const ProgramExit& exit) {
-        EXPECT_EQ(exit.code, 2);
-    }
-    EXPECT_FALSE(node.exists("vorelin.bsy"));
+    EXPECT_EQ(post(kSecond),
+              Lines{"! netmail/1.msg Can't write JAM Base: the text does not fit into "
+                    "echo/test.jdt"});
+    EXPECT_TRUE(node.exists("vorelin.bsy")) << "the run goes on";
     EXPECT_FALSE(node.exists("vorelin.tmp"));
-    EXPECT_EQ(snapshot(), before);
+    // Only the base header changed: one more modification, no more messages.
+    EXPECT_EQ(jhr(), base_header(kNow, 1, 1) + before.jhr.substr(1024));
+    EXPECT_EQ(jdx(), before.jdx);
+    EXPECT_EQ(jdt(), before.jdt);
 }
 
 // What a failed posting must never leave behind: an index record that

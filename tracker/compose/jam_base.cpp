@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "formats/jam_format.h"
+#include "platform/regular_file.h"
 #include "tracker/compose/jam_time.h"
 
 namespace {
@@ -67,10 +68,21 @@ std::unique_ptr<platform::File> create_base(Tracker& t, const std::string& base_
 
 std::unique_ptr<platform::File> open_jam_base(Tracker& t, const std::string& base_path,
                                               JamBaseHeader& header) {
-    std::unique_ptr<platform::File> file =
-        t.env.fs.open(base_path + jam::kHeaderFile, OpenMode::read_write);
-    if (!file)
+    const std::string header_path = base_path + jam::kHeaderFile;
+    std::unique_ptr<platform::File> file = t.env.fs.open(header_path, OpenMode::read_write_regular);
+    if (!file) {
+        // A directory is left to the creation to fail on, as ever.
+        const std::optional<platform::FileInfo> entry = t.env.fs.link_status(header_path);
+        const std::optional<std::string> why =
+            entry && entry->kind != platform::FileKind::directory
+                ? platform::why_not_regular(t.env.fs, header_path)
+                : std::nullopt;
+        if (why) {
+            t.log.write('!', "Can't Open JAM Base " + header_path + ": " + *why);
+            return nullptr;
+        }
         return create_base(t, base_path, header);
+    }
     switch (read_base_header(*file, header)) {
         case BaseHeaderRead::sound:
             return file;

@@ -292,8 +292,10 @@ TEST_F(DeliveryTest, MakePktNamesAndFailures) {
                      logged('!', "File not exist none.tpl")}));
 }
 
+// The sysop's own message names its files where it likes.
 TEST_F(DeliveryTest, AttachListsTheSubjectsFiles) {
     tracker.config.record.attach_dir = "/srv/files";
+    header.attributes = stored_message::kLocal;
     header.subject = "report.zip  /tmp/a.txt C:\\OUT\\B.ZIP";
     open_message();
     run_command(Command::ATTACH, "");
@@ -332,7 +334,7 @@ TEST_F(DeliveryTest, AttachFlavourAndPrefix) {
     for (const auto& c : cases) {
         std::filesystem::remove_all(node.path() / "outbound.001");
         std::filesystem::remove_all(node.path() / "outbound");
-        header.attributes = c.attributes;
+        header.attributes = c.attributes | kLocal;  // the sysop's own
         message.analysis.flags = c.flags;
         open_message();
         run_command(Command::ATTACH, c.arguments);
@@ -344,6 +346,7 @@ TEST_F(DeliveryTest, AttachFlavourAndPrefix) {
 // The subject comes from outside: a word that would make the mailer do
 // something else than send the named file is not written.
 TEST_F(DeliveryTest, AttachRefusesWordsThatWouldSteerTheMailer) {
+    header.attributes = stored_message::kLocal;
     header.subject = "ok.zip ^/etc/passwd bad\rname ~skip";
     open_message();
     EXPECT_EQ(outcome_of(Command::ATTACH, ""), Outcome::failed);
@@ -358,6 +361,35 @@ TEST_F(DeliveryTest, AttachRefusesWordsThatWouldSteerTheMailer) {
     std::filesystem::remove_all(node.path() / "outbound.001");
     run_command(Command::ATTACH, "f 1:234/56 k");
     EXPECT_EQ(node.read("outbound.001/00ea0038.flo"), "^ok.zip\r\n^^/etc/passwd\r\n^~skip\r\n");
+}
+
+// A received file-attach can hand the mailer files of AttachDir only.
+TEST_F(DeliveryTest, AttachOfAReceivedMessageTakesFilesFromAttachDirOnly) {
+    const std::string files = node.file("files");
+    tracker.config.record.attach_dir = files;
+    node.write("files/report.zip", "r");
+    node.write("secret.txt", "s");
+    std::filesystem::create_symlink("../secret.txt", node.path() / "files/cfg.lnk");
+    header.subject = "report.zip ../secret.txt cfg.lnk /etc/passwd C:\\OUT\\B.ZIP none.zip";
+    open_message();
+    EXPECT_EQ(outcome_of(Command::ATTACH, ""), Outcome::failed);
+    EXPECT_EQ(node.read("outbound.001/00ea0038.flo"), files + "/report.zip\r\n");
+    const std::string refused = "Refused file name from the subject: ";
+    EXPECT_EQ(log_lines(), (Lines{
+                               logged('!', refused + "../secret.txt (outside AttachDir)"),
+                               logged('!', refused + "cfg.lnk (outside AttachDir)"),
+                               logged('!', refused + "/etc/passwd (outside AttachDir)"),
+                               logged('!', refused + "C:\\OUT\\B.ZIP (outside AttachDir)"),
+                               logged('!', refused + "none.zip (not found in AttachDir)"),
+                               logged('+', "Attached report.zip To 1:234/56"),
+                           }));
+
+    // Without AttachDir there is nowhere to take them from.
+    tracker.config.record.attach_dir = "";
+    header.subject = "report.zip";
+    message.file.header() = header;
+    EXPECT_EQ(outcome_of(Command::ATTACH, ""), Outcome::failed);
+    EXPECT_EQ(log_lines().back(), logged('!', refused + "report.zip (no AttachDir to look in)"));
 }
 
 TEST_F(DeliveryTest, FreqWritesOneLinePerWord) {
@@ -378,6 +410,7 @@ TEST_F(DeliveryTest, FreqWritesOneLinePerWord) {
 TEST_F(DeliveryTest, ListFilesThatCannotBeOpenedFail) {
     std::filesystem::create_directories(node.path() / "outbound.001/00ea0038.req");
     std::filesystem::create_directories(node.path() / "outbound.001/00ea0038.flo");
+    header.attributes = stored_message::kLocal;
     header.subject = "a";
     open_message();
     run.busy_flag_mode = true;
@@ -389,6 +422,7 @@ TEST_F(DeliveryTest, ListFilesThatCannotBeOpenedFail) {
 }
 
 TEST_F(DeliveryTest, BusyFlagModeHoldsTheFlagOnlyWhileWriting) {
+    header.attributes = stored_message::kLocal;
     header.subject = "a";
     open_message("Hi\r");
     run.busy_flag_mode = true;

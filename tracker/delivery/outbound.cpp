@@ -66,17 +66,32 @@ std::optional<std::string> zone_outbound_dir(Tracker& t, const NetAddress& addre
     return dir + "." + hex(address.zone, 3);
 }
 
-std::optional<std::string> outbound_base(Tracker& t, const NetAddress& address,
-                                         const std::string& domain_text) {
+std::optional<OutboundPlace> outbound_place(Tracker& t, const NetAddress& address,
+                                            const std::string& domain_text) {
     std::optional<std::string> zone_dir = zone_outbound_dir(t, address, domain_text);
     if (!zone_dir)
         return std::nullopt;
-    t.env.fs.make_directory(*zone_dir);  // an existing one is what we want
-    std::string base = platform::join_path(*zone_dir, hex(address.net, 4) + hex(address.node, 4));
+    OutboundPlace place;
+    place.zone_dir = std::move(*zone_dir);
+    place.base = platform::join_path(place.zone_dir, hex(address.net, 4) + hex(address.node, 4));
     if (address.point != 0) {
-        const std::string point_dir = base + ".pnt";
-        t.env.fs.make_directory(point_dir);
-        base = platform::join_path(point_dir, hex(address.point, 8));
+        place.point_dir = place.base + ".pnt";
+        place.base = platform::join_path(place.point_dir, hex(address.point, 8));
     }
-    return base;
+    return place;
+}
+
+void make_outbound_directories(Tracker& t, const OutboundPlace& place) {
+    t.env.fs.make_directory(place.zone_dir);
+    if (!place.point_dir.empty())
+        t.env.fs.make_directory(place.point_dir);
+}
+
+std::optional<std::string> outbound_base(Tracker& t, const NetAddress& address,
+                                         const std::string& domain_text) {
+    std::optional<OutboundPlace> place = outbound_place(t, address, domain_text);
+    if (!place)
+        return std::nullopt;
+    make_outbound_directories(t, *place);
+    return std::move(place->base);
 }

@@ -17,9 +17,24 @@
 std::optional<std::string> zone_outbound_dir(Tracker& tracker, const NetAddress& address,
                                              const std::string& domain_text);
 
-// The base name of the address's files, without extension: zone directory
-// and "nnnnnnnn", and for a point ".pnt/pppppppp" after it. Creates the
-// zone directory and the point directory on the way.
+// Where the files of an address go: the base name of its files, without
+// extension (zone directory and "nnnnnnnn", and for a point ".pnt/pppppppp"
+// after it), and the directories it lies in.
+struct OutboundPlace {
+    std::string zone_dir;
+    std::string point_dir;  // empty unless the address is a point's
+    std::string base;
+};
+
+// The place of the address's files; no directory is made.
+std::optional<OutboundPlace> outbound_place(Tracker& tracker, const NetAddress& address,
+                                            const std::string& domain_text);
+
+// Makes the zone directory and the point directory of `place`; existing
+// ones are what we want.
+void make_outbound_directories(Tracker& tracker, const OutboundPlace& place);
+
+// The base name of the address's files, its directories made on the way.
 std::optional<std::string> outbound_base(Tracker& tracker, const NetAddress& address,
                                          const std::string& domain_text);
 

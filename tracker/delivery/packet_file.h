@@ -7,6 +7,7 @@
 #ifndef VORELIN_TRACKER_DELIVERY_PACKET_FILE_H
 #define VORELIN_TRACKER_DELIVERY_PACKET_FILE_H
 
+#include <functional>
 #include <string>
 
 #include "tracker/state/tracker.h"
@@ -18,7 +19,10 @@ enum class PacketAdd {
 };
 
 // `message` is the packed message with the NUL that ends its text.
-PacketAdd add_to_packet(Tracker& tracker, const std::string& path, const std::string& header,
-                        const std::string& message);
+// `make_folders` makes the folders of a new packet; it is called only when
+// the packet has to be created, and created where it is missing.
+PacketAdd add_to_packet(
+    Tracker& tracker, const std::string& path, const std::string& header,
+    const std::string& message, const std::function<void()>& make_folders = [] {});
 
 #endif

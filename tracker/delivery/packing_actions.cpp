@@ -67,7 +67,7 @@ std::string intl_line(const MessageAnalysis& m) {
 // cannot be read: no packet gets a cut text.
 std::optional<std::string> packed_copy(ScriptContext& ctx, uint16_t attributes,
                                        const std::string& origin_text) {
-    const std::optional<std::string_view> text = ctx.message.file.body();
+    const std::optional<std::string> text = ctx.message.file.body();
     if (!text)
         return std::nullopt;
     StoredMessageHeader header = ctx.message.file.header();
@@ -112,12 +112,15 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
     BusySystemHold hold;
     if (ctx.run.busy_flag_mode && !wait_and_hold_busy_system(t, destination, domain, hold))
         return Outcome::failed;
-    const std::optional<std::string> base = outbound_base(t, destination, domain);
-    if (!base)
+    // The folders are made only for a new packet: a packet that is there
+    // has them.
+    const std::optional<OutboundPlace> place = outbound_place(t, destination, domain);
+    if (!place)
         return Outcome::failed;
+    const std::string& base = place->base;
     const bool listed = into == PackInto::listed_packet;
     const std::string packet_path =
-        listed ? *base + ".pkt" : *base + "." + flavour_letter(flavour, 'o') + "ut";
+        listed ? base + ".pkt" : base + "." + flavour_letter(flavour, 'o') + "ut";
 
     const uint16_t cleared =
         attributes_after_clear_mask(t.config.record, ctx.message.file.header().attributes);
@@ -127,11 +130,12 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
         return Outcome::failed;
     }
     const std::string header = write_packet_header(t, origin, destination, a.password);
-    const PacketAdd added = add_to_packet(t, packet_path, header, *packed);
+    const PacketAdd added = add_to_packet(t, packet_path, header, *packed,
+                                          [&] { make_outbound_directories(t, *place); });
     if (added == PacketAdd::failed)
         return Outcome::failed;
     if (listed && added == PacketAdd::created) {
-        const std::string flow_path = *base + "." + flavour_letter(flavour, 'f') + "lo";
+        const std::string flow_path = base + "." + flavour_letter(flavour, 'f') + "lo";
         if (!list_in_flow_file(ctx, flow_path, packet_path)) {
             // Nobody else knows the new packet: it goes, with our message.
             t.env.fs.remove(packet_path);
@@ -203,7 +207,7 @@ Outcome make_packet(ScriptContext& ctx) {
     bytes += '\r';
     bytes += '\0';
     bytes.append(packet::kTerminator, packet::kTerminatorSize);
-    if (!publish_whole_file(t.env.fs, path, bytes)) {
+    if (!publish_whole_file(t, path, bytes)) {
         ctx.log('!', "Can't create " + path);
         return Outcome::failed;
     }

@@ -10,6 +10,7 @@
 #include "platform/byte_fields.h"
 #include "platform/directory_search.h"
 #include "platform/path.h"
+#include "platform/regular_file.h"
 #include "tracker/compose/new_message.h"
 
 namespace {
@@ -97,9 +98,11 @@ bool store_message(Tracker& t, const PackedMessage& m, const std::string& source
 void unpack_packet(Tracker& t, const std::string& path, const std::string& source,
                    const std::string& target) {
     t.log.write('#', "Unpacking " + path);
-    const std::optional<std::string> bytes = platform::read_whole_file(t.env.fs, path);
+    const std::optional<std::string> bytes =
+        platform::read_whole_file(t.env.fs, path, platform::OpenMode::read_regular);
     if (!bytes) {
-        t.log.write('!', "Can't open " + path);
+        const std::optional<std::string> why = platform::why_not_regular(t.env.fs, path);
+        t.log.write('!', "Can't open " + path + (why ? ": " + *why + ", left alone" : ""));
         return;
     }
     if (bytes->size() < packet::kHeaderSize ||

@@ -3,6 +3,7 @@
 #include "tracker/script/flow_commands.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,9 +26,9 @@ Outcome jump(ScriptContext& ctx) {
     ScriptReader& reader = ctx.run.reader;
     // Read afresh, so that lines the script added to its own file earlier
     // in this run are found too.
-    if (std::optional<std::string> text =
-            platform::read_whole_file(ctx.tracker.env.fs, ctx.run.script_file))
-        reader.reload(std::move(*text));
+    if (std::shared_ptr<const ScriptText> text =
+            ctx.tracker.scripts.text_of(ctx.tracker.env.fs, ctx.run.script_file))
+        reader.reload(std::move(text));
     if (reader.jump_to(label, ctx.run.case_insensitive))
         return Outcome::done;
     ctx.log('!', "Label " + label + " no found");

@@ -1,5 +1,7 @@
 #include "tracker/script/run_script.h"
 
+#include <memory>
+
 #include "common/fatal_exit.h"
 #include "common/script_line.h"
 #include "stringlib/quarvel.h"
@@ -56,11 +58,11 @@ void run_script(Tracker& t, MessageState& message, const CommandHandlers& handle
     ScriptRun run;
     run.time = t.env.clock.local_now();
     run.script_file = script_file;
-    auto text = platform::read_whole_file(t.env.fs, script_file);
+    std::shared_ptr<const ScriptText> text = t.scripts.text_of(t.env.fs, script_file);
     if (!text) {
         logged_fatal_exit(t, 5, "Can't open script " + script_file);
     }
-    run.reader = ScriptReader(std::move(*text));
+    run.reader = ScriptReader(std::move(text));
 
     // A LOGSTART or LOGEND decoration belongs to this script run only.
     struct DropDecoration {

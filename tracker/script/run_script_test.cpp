@@ -18,9 +18,12 @@ struct RunScriptFixture : ::testing::Test, testsupport::TrackerInNode {
         tracker.config.record = node.config;
     }
 
-    // Runs `script` and returns the log lines it wrote.
+    // Runs `script` and returns the log lines it wrote. Each script is a
+    // run of its own: one written within the same clock tick as the one
+    // before, at the same size, is not taken for it.
     std::vector<std::string> run(const std::string& script) {
         node.write("test.scr", script);
+        tracker.scripts = ScriptCache();
         run_script(tracker, message, registered_command_handlers(), "test.scr");
         auto lines = node.log_lines();
         std::filesystem::remove(node.path() / "vorelin.log");

@@ -79,14 +79,47 @@ void Log::open_before_work() {
     opened_once_ = true;
 }
 
+// A log that was rotated or removed since the last line is not written to
+// any more: the line goes to the file that now has the configured name.
+bool Log::open_file_is_current() {
+    if (!file_)
+        return false;
+    if (file_identity_ && file_path_ == config_.log_file) {
+        const std::optional<platform::FileInfo> now = env_.fs.stat(file_path_);
+        if (now && now->device == file_identity_->device && now->inode == file_identity_->inode)
+            return true;
+    }
+    close_file();
+    return false;
+}
+
+void Log::close_file() {
+    if (file_)
+        file_->close();
+    file_.reset();
+}
+
+void Log::append_line(const std::string& line) {
+    if (!open_file_is_current()) {
+        file_ = env_.fs.open(config_.log_file, platform::OpenMode::append);
+        if (!file_ && !opened_once_)
+            unusable_log();
+        file_path_ = config_.log_file;
+        // Unknown when this fails: the file is then opened anew next time.
+        file_identity_ = file_ ? env_.fs.stat(file_path_) : std::nullopt;
+    }
+    opened_once_ = true;
+    if (!file_ || !file_->write(line.data(), line.size())) {
+        // Tried afresh next time: the disk may have room again, the folder
+        // may be back.
+        close_file();
+        report_lost_line();
+    }
+}
+
 void Log::write(char level, std::string_view text) {
     if ((config_.log_mask & log_levels::level_bit(level)) == 0)
         return;
-
-    auto file = env_.fs.open(config_.log_file, platform::OpenMode::append);
-    if (!file && !opened_once_)
-        unusable_log();
-    opened_once_ = true;
 
     const platform::LocalTime t = env_.clock.local_now();
     char stamp[64];
@@ -102,9 +135,7 @@ void Log::write(char level, std::string_view text) {
     line += ' ';
     line += decorated;
     line += "\r\n";
-    const bool written = file && file->write(line.data(), line.size());
-    if (!(file && file->close() && written))
-        report_lost_line();
+    append_line(line);
 
     if (!quiet)
         print(std::string(log_levels::level_word(level)) + " : " + decorated + "\n");

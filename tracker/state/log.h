@@ -1,11 +1,15 @@
-// The tracker's log: one line per event appended to the configured file
-// (opened and closed for each line), filtered by the level mask, decorated
-// by the pending prefix and suffix of the scripts, and echoed on the console
-// unless the run is quiet.
+// The tracker's log: one line per event appended to the configured file,
+// filtered by the level mask, decorated by the pending prefix and suffix of
+// the scripts, and echoed on the console unless the run is quiet. The file
+// stays open between lines; each line goes to the end of the file in one
+// write, and a log that was rotated or removed meanwhile is opened anew, so
+// other programs may read or rotate it between any two lines.
 #ifndef VORELIN_TRACKER_STATE_LOG_H
 #define VORELIN_TRACKER_STATE_LOG_H
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,12 +51,20 @@ private:
     void end_progress_line();
     [[noreturn]] void unusable_log();
     void report_lost_line();
+    void append_line(const std::string& line);
+    bool open_file_is_current();
+    void close_file();
 
     platform::Env env_;
     const ConfigRecord& config_;
     const std::string& message_path_;
     bool opened_once_ = false;
     bool loss_reported_ = false;
+    // The log file as opened for the lines so far: its name then, and which
+    // file that name stood for.
+    std::unique_ptr<platform::File> file_;
+    std::string file_path_;
+    std::optional<platform::FileInfo> file_identity_;
 };
 
 #endif

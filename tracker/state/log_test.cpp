@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "common/fatal_exit.h"
@@ -28,7 +30,23 @@ struct LogFixture : ::testing::Test {
         config.log_file = dir.file("vorelin.log");
         config.log_mask = 0xFFFF;
     }
+
+    void append(const std::string& bytes) {
+        std::ofstream(config.log_file, std::ios::binary | std::ios::app) << bytes;
+    }
 };
+
+// The texts of a log's lines, their stamps left out, one per line feed:
+// "! 05 Mar 09:07:03 VRLN  1\r\n" is "1\n"; a line not of ours stays whole.
+std::string texts(const std::string& log) {
+    std::string out;
+    size_t start = 0;
+    for (size_t end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        const std::string line = log.substr(start, end - start);
+        out += (line.size() > 24 ? line.substr(24) : line) + "\n";
+    }
+    return out;
+}
 
 TEST_F(LogFixture, WritesTheLineFormatWithCrLfAndEchoes) {
     log.write('!', "Can't open this message");
@@ -80,6 +98,39 @@ TEST_F(LogFixture, ALaterFailureIsReportedOnceAndTheRunGoesOn) {
     EXPECT_EQ(console.error_text(),
               "Can't write log file " + config.log_file + "; the run goes on without its log\n");
     EXPECT_EQ(dir.read("vorelin.log"), "# 05 Mar 09:07:03 VRLN  Copied to out/3.msg\r\n");
+}
+
+TEST_F(LogFixture, OtherProgramsMayReadRotateOrRemoveTheLogBetweenLines) {
+    namespace fsys = std::filesystem;
+    struct Case {
+        const char* between;
+        std::function<void()> act;
+        const char* log;  // the file of the configured name afterwards
+        const char* old;  // vorelin.log.1, where a rotation put the old lines
+    } cases[] = {
+        {"nothing", [] {}, "1\n2\n", ""},
+        {"another program appended", [&] { append("x\r\n"); }, "1\nx\n2\n", ""},
+        {"rotated", [&] { fsys::rename(config.log_file, dir.file("vorelin.log.1")); }, "2\n",
+         "1\n"},
+        {"removed", [&] { fsys::remove(config.log_file); }, "2\n", ""},
+        {"rotated, a new one made",
+         [&] {
+             fsys::rename(config.log_file, dir.file("vorelin.log.1"));
+             dir.write("vorelin.log", "");
+         },
+         "2\n", "1\n"},
+    };
+    log.quiet = true;
+    for (const Case& c : cases) {
+        fsys::remove(config.log_file);
+        fsys::remove(dir.file("vorelin.log.1"));
+        log.write('!', "1");
+        c.act();
+        log.write('!', "2");
+        EXPECT_EQ(texts(dir.read("vorelin.log")), c.log) << c.between;
+        EXPECT_EQ(texts(dir.read("vorelin.log.1")), c.old) << c.between;
+    }
+    EXPECT_EQ(console.error_text(), "");
 }
 
 TEST_F(LogFixture, MaskFiltersAndKeepsDecorationPending) {

@@ -129,8 +129,27 @@ TEST_F(OpenMessageTest, HeaderRewriteOfAShortFileWritesTheWholeHeader) {
 
 TEST_F(OpenMessageTest, AFailedHeaderWriteIsReported) {
     open(sample_header());
+    message.header().attributes |= stored_message::kPrivate;
     fs.fail_nth(platform::FsOp::write, 1);
     EXPECT_FALSE(message.rewrite_header());
+    // Still to be written: the file has the old header.
+    EXPECT_TRUE(message.rewrite_header());
+    EXPECT_EQ(dir.read("1.msg")[stored_message::kAttributes], 0x01);
+}
+
+TEST_F(OpenMessageTest, AHeaderEqualToTheFilesIsNotWrittenAgain) {
+    const std::string original = sample_header() + "Hi\r";
+    open(original);
+    const int writes = fs.calls(platform::FsOp::write);
+    message.header().attributes |= stored_message::kPrivate;
+    message.header().attributes &= static_cast<uint16_t>(~stored_message::kPrivate);
+    ASSERT_TRUE(message.rewrite_header());
+    EXPECT_EQ(fs.calls(platform::FsOp::write), writes) << "edited back to what the file holds";
+    message.header().subject = "Changed";
+    ASSERT_TRUE(message.rewrite_header());
+    ASSERT_TRUE(message.rewrite_header());
+    EXPECT_EQ(fs.calls(platform::FsOp::write), writes + 1) << "written once";
+    EXPECT_EQ(dir.read("1.msg").substr(stored_message::kSubject, 8), "Changed"s + '\0');
 }
 
 TEST_F(OpenMessageTest, ClosingKeepsTheHeaderButNotTheFile) {

@@ -1,37 +1,47 @@
 #include "tracker/state/script_reader.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/ascii.h"
 
-ScriptReader::ScriptReader(std::string text)
-    : source_(std::move(text)), text_(fold_line_ends(source_)) {
-    index_labels();
-}
-
-void ScriptReader::reload(std::string text) {
-    if (text != source_)
-        *this = ScriptReader(std::move(text));
-}
-
 // The lines are read as the main loop reads them, so that a label is
 // exactly what a search from the top would have met.
-void ScriptReader::index_labels() {
+ScriptText::ScriptText(std::string from_file)
+    : source(std::move(from_file)), text(fold_line_ends(source)) {
     std::string line;
-    position_ = 0;
-    while (next_line(line)) {
+    size_t position = 0;
+    while (next_script_line(text, position, line)) {
         if (line.empty() || line[0] != ':')
             continue;
         strip_line_end(line, 1);
         std::string name = line.substr(1);
-        folded_labels_.try_emplace(ascii_upper(name), position_);
-        labels_.try_emplace(std::move(name), position_);
+        folded_labels.try_emplace(ascii_upper(name), position);
+        labels.try_emplace(std::move(name), position);
     }
+}
+
+ScriptReader::ScriptReader() : ScriptReader(std::string()) {}
+
+ScriptReader::ScriptReader(std::string text)
+    : ScriptReader(std::make_shared<const ScriptText>(std::move(text))) {}
+
+ScriptReader::ScriptReader(std::shared_ptr<const ScriptText> text) : script_(std::move(text)) {}
+
+void ScriptReader::reload(std::shared_ptr<const ScriptText> text) {
+    if (text == script_ || text->source == script_->source)
+        return;
+    script_ = std::move(text);
     position_ = 0;
 }
 
+void ScriptReader::reload(std::string text) {
+    if (text != script_->source)
+        reload(std::make_shared<const ScriptText>(std::move(text)));
+}
+
 bool ScriptReader::jump_to(const std::string& label, bool case_insensitive) {
-    const auto& index = case_insensitive ? folded_labels_ : labels_;
+    const auto& index = case_insensitive ? script_->folded_labels : script_->labels;
     const auto found = index.find(case_insensitive ? ascii_upper(label) : label);
     if (found == index.end())
         return false;
@@ -40,5 +50,5 @@ bool ScriptReader::jump_to(const std::string& label, bool case_insensitive) {
 }
 
 bool ScriptReader::next_line(std::string& line) {
-    return next_script_line(text_, position_, line);
+    return next_script_line(script_->text, position_, line);
 }

@@ -1,25 +1,42 @@
 // A script file read the way the language defines its lines: each line up to
 // 254 characters or its line feed (a longer line goes on as the next line),
 // a CR LF pair reading as a line end, and rewound from the start by jumps.
-// The file is read when its script run begins and again by every jump, so
-// lines added to it meanwhile are found by a jump. The labels are indexed
-// when the text is taken, so a jump finds its label at once.
+// The text is taken when its script run begins and again by every jump, so
+// lines added to the file meanwhile are found by a jump. The labels are
+// indexed once per text, so a jump finds its label at once; readers of the
+// same text share it.
 #ifndef VORELIN_TRACKER_STATE_SCRIPT_READER_H
 #define VORELIN_TRACKER_STATE_SCRIPT_READER_H
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "common/script_line.h"
 
+// A script's text as read from its file, ready for reading: CR LF pairs
+// turned into line feeds, and where reading goes on after each label, by
+// its name as written and by its name in capitals (the first label of a
+// name wins).
+struct ScriptText {
+    explicit ScriptText(std::string source);
+
+    std::string source;  // as read from the file
+    std::string text;
+    std::unordered_map<std::string, size_t> labels;
+    std::unordered_map<std::string, size_t> folded_labels;
+};
+
 class ScriptReader {
 public:
-    ScriptReader() = default;
+    ScriptReader();
     explicit ScriptReader(std::string text);
+    explicit ScriptReader(std::shared_ptr<const ScriptText> text);
 
     // Takes the file's text as read again; the same text keeps the reading
-    // position and the index.
+    // position.
+    void reload(std::shared_ptr<const ScriptText> text);
     void reload(std::string text);
 
     // The next raw line (its line feed kept, if it had one); false at the end.
@@ -31,15 +48,8 @@ public:
     bool jump_to(const std::string& label, bool case_insensitive);
 
 private:
-    void index_labels();
-
-    std::string source_;  // as read from the file
-    std::string text_;    // CR LF pairs already turned into line feeds
+    std::shared_ptr<const ScriptText> script_;
     size_t position_ = 0;
-    // Where reading goes on after each label: by its name as written, and
-    // by its name in capitals; the first label of a name wins.
-    std::unordered_map<std::string, size_t> labels_;
-    std::unordered_map<std::string, size_t> folded_labels_;
 };
 
 #endif

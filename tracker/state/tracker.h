@@ -13,6 +13,7 @@
 #include "tracker/state/config.h"
 #include "tracker/state/durable_batch.h"
 #include "tracker/state/log.h"
+#include "tracker/state/script_cache.h"
 #include "tracker/state/serial_counter.h"
 
 struct Tracker {
@@ -40,6 +41,8 @@ struct Tracker {
     std::string index_missing_reported_for;
     // Numbers the temporary files that new messages are composed in.
     unsigned temporary_names = 0;
+    // Folders already swept of temporaries that stopped runs left there.
+    std::unordered_set<std::string> swept_folders;
     // Outbound base names of systems whose busy flag outlasted a whole wait
     // in this run: later actions for them give up at once, so that a stale
     // flag costs one wait per run, not one per message.
@@ -48,6 +51,8 @@ struct Tracker {
     // to, by the directory text as given: the folder is searched once per
     // run, and again only when another writer took a number meanwhile.
     std::unordered_map<std::string, uint16_t> highest_message_numbers;
+    // The scripts as last read, looked at again before each use.
+    ScriptCache scripts;
     // New files and the originals waiting for them to reach the disk.
     DurableBatch durable_batch;
     // Packets this run wrote, by path, with the size it left each at. One

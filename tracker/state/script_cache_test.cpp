@@ -1,0 +1,80 @@
+#include "tracker/state/script_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+#include "platform/fault_file_system.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct ScriptCacheFixture : ::testing::Test {
+    testsupport::TempDir dir;
+    platform::FaultFileSystem fs{platform::posix_file_system()};
+    ScriptCache cache;
+    std::string path = dir.file("route.scr");
+
+    // The text the cache gives now, or "(none)".
+    std::string text_now() {
+        const auto text = cache.text_of(fs, path);
+        return text ? text->source : "(none)";
+    }
+};
+
+TEST_F(ScriptCacheFixture, AnUnchangedScriptIsReadOnceAndSharedByItsReaders) {
+    dir.write("route.scr", "PACK\n:end\n");
+    const auto first = cache.text_of(fs, path);
+    const int opens = fs.calls(platform::FsOp::open);
+    for (int message = 0; message < 3; ++message)
+        EXPECT_EQ(cache.text_of(fs, path), first);
+    EXPECT_EQ(fs.calls(platform::FsOp::open), opens);
+    EXPECT_EQ(first->labels.at("end"), first->text.size());
+}
+
+TEST_F(ScriptCacheFixture, EveryKindOfChangeIsReadAgain) {
+    namespace fsys = std::filesystem;
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        const char* text;
+    } cases[] = {
+        {"lines appended", [&] { dir.write("route.scr", "PACK\nQUIT\n"); }, "PACK\nQUIT\n"},
+        {"rewritten to the same size, only its time tells",
+         [&] {
+             const auto when = fsys::last_write_time(path);
+             dir.write("route.scr", "MOVE\nQUIT\n");
+             fsys::last_write_time(path, when + std::chrono::seconds(5));
+         },
+         "MOVE\nQUIT\n"},
+        {"replaced by another file of the same size and time",
+         [&] {
+             const auto when = fsys::last_write_time(path);
+             dir.write("new.scr", "COPY\nQUIT\n");
+             fsys::last_write_time(dir.file("new.scr"), when);
+             fsys::rename(dir.file("new.scr"), path);
+         },
+         "COPY\nQUIT\n"},
+        {"removed", [&] { fsys::remove(path); }, "(none)"},
+        {"there again", [&] { dir.write("route.scr", "DELETE\n"); }, "DELETE\n"},
+    };
+    dir.write("route.scr", "PACK\n");
+    ASSERT_EQ(text_now(), "PACK\n");
+    for (const Case& c : cases) {
+        c.make();
+        EXPECT_EQ(text_now(), c.text) << c.change;
+    }
+}
+
+TEST_F(ScriptCacheFixture, AFileThatCannotBeReadGivesNothingAndIsNotKept) {
+    dir.write("route.scr", "PACK\n");
+    ASSERT_EQ(text_now(), "PACK\n");
+    dir.write("route.scr", "PACK\nQUIT\n");
+    fs.fail_nth(platform::FsOp::open, 1);
+    EXPECT_EQ(text_now(), "(none)");
+    EXPECT_EQ(text_now(), "PACK\nQUIT\n");
+}
+
+}  // namespace
