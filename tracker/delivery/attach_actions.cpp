@@ -15,6 +15,7 @@
 #include "tracker/delivery/busy_wait.h"
 #include "tracker/delivery/flavour.h"
 #include "tracker/delivery/outbound.h"
+#include "tracker/state/durable_batch.h"
 
 namespace {
 
@@ -75,6 +76,9 @@ bool append_lines(ScriptContext& ctx, const std::string& path, const std::string
         ctx.log('!', "Can't write " + path);
         return false;
     }
+    // A DELETE after it removes the original only once the line is on the
+    // disk.
+    note_written_file(ctx.tracker, path);
     return true;
 }
 
