@@ -8,10 +8,14 @@
 // opens a gate, and the test opens it only once one of the two has ended:
 // so the two overlap whatever the scheduler does, and the one that ends
 // first can only be the one that found the flag taken.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -71,13 +75,15 @@ struct TogetherTest : ::testing::Test {
     }
 
     // Opens the gate once either has ended, then waits for both.
-    void finish_both(Started& a, Started& b) {
+    void finish_both(Started& a, Started& b, const std::function<void()>& open_more = {}) {
         const auto give_up =
             std::chrono::steady_clock::now() + std::chrono::seconds(kGiveUpSeconds);
         while (!(a.code = a.process->poll()) && !(b.code = b.process->poll()) &&
                std::chrono::steady_clock::now() < give_up)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         node.write("gate", "");
+        if (open_more)
+            open_more();
         a.code = a.process->wait();
         b.code = b.process->wait();
         fs::remove(node.path() / "gate");
@@ -140,8 +146,33 @@ std::string dos_text(const std::vector<std::string>& lines) {
     return text + "\x1A";
 }
 
+// Hands `text` to a KOBLEX that holds the flag and waits at the nodelist, a
+// FIFO; nothing once that KOBLEX has ended (it found the flag taken).
+void feed_nodelist(const std::string& fifo, const std::string& text, Started& koblex) {
+    while (!koblex.process->poll()) {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0) {  // not opened by KOBLEX yet
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        ::fcntl(fd, F_SETFL, 0);
+        size_t written = 0;
+        while (written < text.size()) {
+            const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+            if (n <= 0)
+                break;
+            written += static_cast<size_t>(n);
+        }
+        ::close(fd);
+        return;
+    }
+}
+
+// KOBLEX is held at its nodelist, a FIFO, as the tracker is held at its
+// script: whichever takes the flag waits until the other has ended.
 TEST_F(TogetherTest, TheTrackerAndKoblexNeverWorkAtTheSameTime) {
-    node.write("NODELIST.123", dos_text({"Zone,2,Z", "Host,5020,H", ",100,N", ",200,N"}));
+    const std::string nodelist = dos_text({"Zone,2,Z", "Host,5020,H", ",100,N", ",200,N"});
+    ASSERT_EQ(::mkfifo(node.file("NODELIST.123").c_str(), 0600), 0);
     node.write("koblex.ctl", "NODELIST NODELIST.123\r\n");
     const std::string old_index = node.read("vorelin.ndx");
     const std::vector<IndexRecord> compiled = {
@@ -156,7 +187,8 @@ TEST_F(TogetherTest, TheTrackerAndKoblexNeverWorkAtTheSameTime) {
         sent[mark] = 1;
         Started tracker = start("vorelinn", "tracker");
         Started koblex = start("KOBLEX", "koblex");
-        finish_both(tracker, koblex);
+        finish_both(tracker, koblex,
+                    [&] { feed_nodelist(node.file("NODELIST.123"), nodelist, koblex); });
 
         EXPECT_EQ(tracker.code, 0) << tracker.console();
         EXPECT_EQ(koblex.code, 0) << koblex.console();
@@ -173,13 +205,15 @@ TEST_F(TogetherTest, TheTrackerAndKoblexNeverWorkAtTheSameTime) {
         for (const auto& [subject, count] : subjects_in("netmail"))
             seen[subject] += count;
         EXPECT_EQ(seen, sent) << "round " << round;
-        if (!tracker_busy)
+        if (!tracker_busy) {
             EXPECT_TRUE(subjects_in("netmail").empty()) << "round " << round;
+        }
         const std::string index = node.read("vorelin.ndx");
-        if (!koblex_busy)
+        if (!koblex_busy) {
             EXPECT_EQ(decode_index_records(index), compiled) << "round " << round;
-        else
+        } else {
             EXPECT_TRUE(index == old_index || decode_index_records(index) == compiled);
+        }
         EXPECT_FALSE(node.exists("vorelin.bsy")) << "round " << round;
         if (HasFailure())
             break;

@@ -14,6 +14,7 @@
 #include "platform/fault_file_system.h"
 #include "platform/process_identity.h"
 #include "tests/faults/routing_scenario.h"
+#include "tests/support/message_builder.h"
 #include "tests/support/scoped_chdir.h"
 #include "tests/support/tracker_in_node.h"
 #include "tracker/run/vorelinn.h"
@@ -55,11 +56,11 @@ private:
     platform::FileSystem& base_ = platform::posix_file_system();
 };
 
-int run_tracker(platform::FileSystem& fs) {
+int run_tracker(platform::FileSystem& fs,
+                const std::vector<std::string>& args = {"/Q", "/U", "inbound", "netmail"}) {
     platform::FixedClock clock{testsupport::kFifthOfMarch};
     platform::StringConsole console;
-    return run_vorelinn(platform::Env{fs, clock, platform::posix_program_starter(), console},
-                        {"/Q", "/U", "inbound", "netmail"});
+    return run_vorelinn(platform::Env{fs, clock, platform::posix_program_starter(), console}, args);
 }
 
 // The busy flag as a killed run leaves it: the id of a process that no
@@ -149,5 +150,50 @@ INSTANTIATE_TEST_SUITE_P(Stops, CrashTest, ::testing::Values(Stop::kill, Stop::p
                          [](const ::testing::TestParamInfo<Stop>& info) {
                              return info.param == Stop::kill ? "Killed" : "PowerLost";
                          });
+
+// What carries a message that DELETE then removes must reach the disk
+// first: when the sync fails, the message stays, whatever carried it.
+TEST(HandOverToDisk, AMessageStaysWhenWhatCarriesItCannotBeFlushed) {
+    const struct {
+        const char* script;
+        const char* done;  // the hand-over's own line
+    } cases[] = {
+        {"WRITETOJAMECHO jam/local \"Robot\" 2:5020/100 \"All\" notice.tpl \"~HS\"\nDELETE\n",
+         "% netmail/1.msg Posted message to JAM"},
+        {"ATTACH n 1:234/56\nDELETE\n", "+ netmail/1.msg Attached m7.txt To 1:234/56"},
+        {"FREQ 1:234/56\nDELETE\n", "+ netmail/1.msg Requested m7.txt From 1:234/56"},
+    };
+    for (const auto& c : cases) {
+        NodeDir node;
+        node.config.log_mask = 0xFFFF & ~0x0080 & ~0x0002;  // no debug, no warnings
+        node.config.attach_dir = "files";
+        node.scripts.push_back({"test.scr"});
+        node.write_config_files();
+        node.write("test.scr", c.script);
+        node.write("notice.tpl", "A posting.\n");
+        node.write("files/m7.txt", "the attached file\n");
+        std::filesystem::create_directories(node.path() / "jam");
+        testsupport::MessageBuilder m;
+        m.header.subject = "m7.txt";
+        m.from(5020, 200).to(234, 56).attributes(stored_message::kFileAttached);
+        m.line("Text");
+        const std::string bytes = m.bytes();
+        node.write("netmail/1.msg", bytes);
+        testsupport::ScopedChdir here(node.path());
+        UnsyncedFileSystem disk;
+        platform::FaultFileSystem fs(disk);
+        fs.fail_nth(platform::FsOp::sync, 1);
+        EXPECT_EQ(run_tracker(fs, {"/Q"}), 0);
+        EXPECT_EQ(node.log_lines(),
+                  (std::vector<std::string>{
+                      c.done,
+                      "! netmail/1.msg Can't flush new files to the disk: cannot sync " +
+                          std::string(c.done[0] == '%' ? "jam/" : "outbound.001/") +
+                          ": Input/output error",
+                      "! netmail/1.msg Message kept: the files carrying it could not be flushed"}))
+            << c.script;
+        EXPECT_EQ(node.read("netmail/1.msg"), bytes) << c.script;
+    }
+}
 
 }  // namespace

@@ -128,9 +128,14 @@ std::vector<LogLine> parsed(const std::vector<std::string>& lines) {
     return out;
 }
 
-// Faults of one run with `pages` left, in words.
-std::vector<std::string> faults_with_pages_left(const SmallTmpfs& disk, uint64_t pages) {
-    std::vector<std::string> faults;
+struct FullDiskRun {
+    std::vector<std::string> faults;  // in words
+    int failures_logged = 0;          // '!' lines
+};
+
+FullDiskRun run_with_pages_left(const SmallTmpfs& disk, uint64_t pages) {
+    FullDiskRun run;
+    std::vector<std::string>& faults = run.faults;
     testsupport::TempDir log_dir;  // on another disk
     NodeIn in(disk.path());
     testsupport::NodeDir& node = *in.node;
@@ -148,6 +153,8 @@ std::vector<std::string> faults_with_pages_left(const SmallTmpfs& disk, uint64_t
         faults.push_back(f);
 
     const std::vector<LogLine> log = parsed(node.log_lines());
+    for (const LogLine& l : log)
+        run.failures_logged += l.level == '!';
     const auto by_path = inputs_by_path();
     for (const LogLine& l : log) {
         const auto input = by_path.find(l.path);
@@ -185,7 +192,7 @@ std::vector<std::string> faults_with_pages_left(const SmallTmpfs& disk, uint64_t
         faults.push_back("the rerun ended with " + std::to_string(rerun));
     for (const std::string& f : testsupport::routing_faults(node, true))
         faults.push_back("after the rerun: " + f);
-    return faults;
+    return run;
 }
 
 TEST(DiskFull, NoMailIsLostAndEveryFailureIsLoggedWhateverSpaceIsLeft) {
@@ -199,14 +206,18 @@ TEST(DiskFull, NoMailIsLostAndEveryFailureIsLoggedWhateverSpaceIsLeft) {
 
     // From no page left to enough for the whole run.
     int failed = 0;
-    for (uint64_t pages = 0; pages <= 40; ++pages) {
-        const std::vector<std::string> faults = faults_with_pages_left(disk, pages);
+    std::vector<int> failures_logged;
+    for (uint64_t pages = 0; pages <= 24; ++pages) {
+        const FullDiskRun run = run_with_pages_left(disk, pages);
+        failures_logged.push_back(run.failures_logged);
         std::string all;
-        for (const std::string& f : faults)
+        for (const std::string& f : run.faults)
             all += "\n  " + f;
-        if (!faults.empty() && ++failed <= 5)
+        if (!run.faults.empty() && ++failed <= 5)
             ADD_FAILURE() << pages << " pages left:" << all;
     }
+    EXPECT_GT(failures_logged.front(), 0) << "a full disk fails the run";
+    EXPECT_EQ(failures_logged.back(), 0) << "the last amount is enough for the whole run";
     EXPECT_EQ(failed, 0);
 }
 
