@@ -15,6 +15,7 @@
 #include "tracker/delivery/busy_wait.h"
 #include "tracker/delivery/flavour.h"
 #include "tracker/delivery/outbound.h"
+#include "tracker/delivery/whole_file.h"
 #include "tracker/state/durable_batch.h"
 
 namespace {
@@ -71,7 +72,7 @@ bool append_lines(ScriptContext& ctx, const std::string& path, const std::string
         ctx.log('!', "Can't create " + path);
         return false;
     }
-    const bool written = file->write(text.data(), text.size());
+    const bool written = append_whole(*file, text);
     if (!file->close() || !written) {
         ctx.log('!', "Can't write " + path);
         return false;

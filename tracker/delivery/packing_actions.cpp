@@ -92,13 +92,19 @@ std::string flow_line(const std::string& packet_path) {
 
 // A run stopped between making a packet and listing it leaves the packet
 // unlisted: whoever adds to it next lists it, or the mailer never sends it.
-bool listed_in_flow_file(platform::FileSystem& fs, const std::string& flow_path,
-                         const std::string& packet_path) {
-    const std::optional<std::string> flow = platform::read_whole_file(fs, flow_path);
-    if (!flow)
-        return false;
+// The packet is one for every flavour, so any flow file may list it.
+bool listed_in_a_flow_file(platform::FileSystem& fs, const std::string& base,
+                           const std::string& packet_path) {
     const std::string line = flow_line(packet_path);
-    return flow->compare(0, line.size(), line) == 0 || flow->find("\n" + line) != std::string::npos;
+    for (const Flavour flavour :
+         {Flavour::normal, Flavour::immediate, Flavour::direct, Flavour::crash, Flavour::hold}) {
+        const std::optional<std::string> flow =
+            platform::read_whole_file(fs, base + "." + flavour_letter(flavour, 'f') + "lo");
+        if (flow && (flow->compare(0, line.size(), line) == 0 ||
+                     flow->find("\n" + line) != std::string::npos))
+            return true;
+    }
+    return false;
 }
 
 bool list_in_flow_file(ScriptContext& ctx, const std::string& flow_path,
@@ -107,7 +113,7 @@ bool list_in_flow_file(ScriptContext& ctx, const std::string& flow_path,
     auto flow = ctx.tracker.env.fs.open(flow_path, platform::OpenMode::append);
     if (!flow)
         return false;
-    const bool written = flow->write(line.data(), line.size());
+    const bool written = append_whole(*flow, line);
     if (!flow->close() || !written)
         return false;
     note_written_file(ctx.tracker, flow_path);
@@ -147,7 +153,7 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
         return Outcome::failed;
     const std::string flow_path = *base + "." + flavour_letter(flavour, 'f') + "lo";
     if (listed &&
-        (added == PacketAdd::created || !listed_in_flow_file(t.env.fs, flow_path, packet_path))) {
+        (added == PacketAdd::created || !listed_in_a_flow_file(t.env.fs, *base, packet_path))) {
         if (!list_in_flow_file(ctx, flow_path, packet_path)) {
             // Nobody else knows a new packet: it goes, with our message.
             if (added == PacketAdd::created)

@@ -1,5 +1,7 @@
 #include "tracker/delivery/whole_file.h"
 
+#include <optional>
+
 #include "platform/staged_file.h"
 
 namespace {
@@ -36,4 +38,14 @@ bool replace_whole_file(platform::FileSystem& fs, const std::string& path,
     return staged(fs, path, [&](const std::string& temporary) {
         return platform::replace_file(fs, temporary, path, bytes);
     });
+}
+
+bool append_whole(platform::File& file, const std::string& text) {
+    const std::optional<uint64_t> size = file.size();
+    if (!size)
+        return false;
+    if (file.write(text.data(), text.size()))
+        return true;
+    file.truncate(*size);
+    return false;
 }
