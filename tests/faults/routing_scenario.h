@@ -8,6 +8,7 @@
 #define VORELIN_TESTS_FAULTS_ROUTING_SCENARIO_H
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
