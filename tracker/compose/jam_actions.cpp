@@ -7,10 +7,12 @@
 #include <string>
 
 #include "common/file_exists.h"
+#include "formats/jam_format.h"
 #include "tracker/compose/jam_base.h"
 #include "tracker/compose/jam_posting.h"
 #include "tracker/compose/message_writer.h"
 #include "tracker/compose/template_expander.h"
+#include "tracker/state/durable_batch.h"
 
 namespace {
 
@@ -127,6 +129,9 @@ Outcome write_to_jam_echo(ScriptContext& ctx) {
     const bool closed = close_jam_base(t.log, *base, header);
     if (!stored || !closed)
         return Outcome::failed;
+    // A DELETE after the posting removes the original only once the base
+    // is on the disk.
+    note_written_file(t, a.base_path + jam::kHeaderFile);
     ctx.log('%', "Posted message to JAM");
     return Outcome::done;
 }

@@ -433,4 +433,44 @@ TEST_F(JamPostingTest, FailedWritesAreReportedAndNeverIndexedAsMessages) {
     }
 }
 
+// A run stopped anywhere in the posting that creates a base leaves no base
+// that refuses the next posting: the header file appears whole or not at
+// all.
+TEST(JamBaseCreation, AStopAnywhereLeavesABaseTheNextPostingUses) {
+    for (int n = 1;; ++n) {
+        testsupport::NodeDir node;
+        testsupport::ScopedChdir here(node.path());
+        std::filesystem::create_directories(node.path() / "echo");
+        node.write("post.tpl", "Hello\r");
+        platform::FixedClock clock{kNow};
+        platform::StringConsole console;
+        const auto post = [&](platform::FileSystem& fs, bool logged) {
+            Tracker t(platform::Env{fs, clock, platform::posix_program_starter(), console});
+            t.config.record = node.config;
+            if (!logged)
+                t.config.record.log_mask = 0;  // the stopped run writes no log either
+            t.log.quiet = true;
+            t.message_path = "netmail/1.msg";
+            MessageState message;
+            ScriptRun run;
+            ScriptContext ctx{
+                t, message, run, JamPostingTest::kFirst, "WRITETOJAMECHO", Command::WRITETOJAMECHO,
+                0, {}};
+            execute_command(registered_command_handlers(), ctx);
+        };
+        platform::FaultFileSystem stopped(platform::posix_file_system());
+        stopped.stop_at_change(n);
+        post(stopped, false);
+        if (!stopped.stopped())
+            break;
+        std::filesystem::remove(node.path() / "vorelin.log");
+        post(platform::posix_file_system(), true);
+        EXPECT_EQ(node.log_lines(), Lines{"% netmail/1.msg Posted message to JAM"})
+            << "stopped at change " << n;
+        const std::string jhr = node.read("echo/test.jhr");
+        EXPECT_EQ(jhr.substr(0, 4), kJam) << "stopped at change " << n;
+        EXPECT_EQ(node.read("echo/test.jdx").size() % 8, 0u) << "stopped at change " << n;
+    }
+}
+
 }  // namespace

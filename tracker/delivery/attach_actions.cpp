@@ -15,7 +15,9 @@
 #include "tracker/delivery/busy_wait.h"
 #include "tracker/delivery/flavour.h"
 #include "tracker/delivery/outbound.h"
+#include "tracker/delivery/whole_file.h"
 #include "tracker/state/attach_name.h"
+#include "tracker/state/durable_batch.h"
 
 namespace {
 
@@ -71,11 +73,14 @@ bool append_lines(ScriptContext& ctx, const std::string& path, const std::string
         ctx.log('!', "Can't create " + path);
         return false;
     }
-    const bool written = file->write(text.data(), text.size());
+    const bool written = append_whole(*file, text);
     if (!file->close() || !written) {
         ctx.log('!', "Can't write " + path);
         return false;
     }
+    // A DELETE after it removes the original only once the line is on the
+    // disk.
+    note_written_file(ctx.tracker, path);
     return true;
 }
 

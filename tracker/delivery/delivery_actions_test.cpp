@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "formats/packet.h"
 #include "platform/current_directory.h"
@@ -419,6 +420,41 @@ TEST_F(DeliveryTest, ListFilesThatCannotBeOpenedFail) {
     EXPECT_FALSE(node.exists("outbound.001/00ea0038.bsy")) << "the flag taken is given back";
     EXPECT_EQ(log_lines(), (Lines{logged('!', "Can't create outbound.001/00ea0038.req"),
                                   logged('!', "Can't create outbound.001/00ea0038.flo")}));
+}
+
+// A full disk part way into a line of a list file cuts the line back off:
+// the next line would otherwise join what was left of it.
+TEST_F(DeliveryTest, ALineThatDoesNotFitLeavesTheListFileAsItWas) {
+    tracker.config.record.attach_dir = "/srv/files";
+    header.subject = "report.zip";
+    open_message();
+    const struct {
+        Command command;
+        const char* file;
+        const char* line;
+    } cases[] = {
+        {Command::ATTACH, "outbound.001/00ea0038.flo", "/srv/files/report.zip\r\n"},
+        {Command::FREQ, "outbound.001/00ea0038.req", "report.zip\r\n"},
+    };
+    for (const auto& c : cases) {
+        fs.only_paths_containing(c.file);
+        EXPECT_EQ(outcome_of(c.command, ""), Outcome::done);
+        for (const uint64_t space : {0, 1, 10}) {
+            fs.set_space_left(space);
+            EXPECT_EQ(outcome_of(c.command, ""), Outcome::failed) << c.file << " " << space;
+            EXPECT_EQ(node.read(c.file), c.line) << space;
+        }
+        fs.set_space_left(std::numeric_limits<uint64_t>::max());
+        EXPECT_EQ(outcome_of(c.command, ""), Outcome::done);
+        EXPECT_EQ(node.read(c.file), std::string(c.line) + c.line);
+    }
+    // PACKPKT's new packet goes with the line that could not list it.
+    fs.only_paths_containing(".flo");
+    fs.set_space_left(0);
+    std::filesystem::remove(node.path() / "outbound.001/00ea0038.flo");
+    EXPECT_EQ(outcome_of(Command::PACKPKT, ""), Outcome::failed);
+    EXPECT_EQ(node.read("outbound.001/00ea0038.flo"), "");
+    EXPECT_FALSE(node.exists("outbound.001/00ea0038.pkt"));
 }
 
 TEST_F(DeliveryTest, BusyFlagModeHoldsTheFlagOnlyWhileWriting) {

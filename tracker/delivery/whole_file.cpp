@@ -1,5 +1,7 @@
 #include "tracker/delivery/whole_file.h"
 
+#include <optional>
+
 #include "platform/staged_file.h"
 #include "platform/staging_name.h"
 #include "tracker/state/stale_temporaries.h"
@@ -34,4 +36,14 @@ bool replace_whole_file(Tracker& t, const std::string& path, const std::string& 
     return staged(t, path, [&](const std::string& temporary) {
         return platform::replace_file(t.env.fs, temporary, path, bytes);
     });
+}
+
+bool append_whole(platform::File& file, const std::string& text) {
+    const std::optional<uint64_t> size = file.size();
+    if (!size)
+        return false;
+    if (file.write(text.data(), text.size()))
+        return true;
+    file.truncate(*size);
+    return false;
 }

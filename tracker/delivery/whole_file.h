@@ -17,4 +17,9 @@ bool publish_whole_file(Tracker& t, const std::string& path, const std::string& 
 // was.
 bool replace_whole_file(Tracker& t, const std::string& path, const std::string& bytes);
 
+// Appends `text` to `file`, opened for appending. When not all of it could
+// be written (a full disk), the file is cut back to its old size, so that no
+// half line is left for the next one to join; false then.
+bool append_whole(platform::File& file, const std::string& text);
+
 #endif
