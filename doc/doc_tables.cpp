@@ -5,7 +5,7 @@
 #include "common/version.h"
 #include "platform/file_system.h"
 #include "setup/conf_keywords.h"
-#include "tracker/state/command_table.h"
+#include "common/command_table.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tracker/state/command_table.h"
+#include "common/command_table.h"
 
 namespace {
 

@@ -15,7 +15,7 @@ mkdir -p "$work"
 cp -R "$here/node/." "$work/"
 cd "$work"
 # Folders that hold nothing until the tracker writes into them.
-mkdir -p netmail/out netmail/bad flags jam outbound inbound
+mkdir -p netmail/out netmail/bad flags jam outbound/pkt inbound
 
 section() { printf '\n==== %s\n' "$1"; }
 
@@ -40,6 +40,9 @@ section "vorelincfg: vorelin.conf -> vorelin.cfg, .aka, .msk, .dmn"
 section "KOBLEX: koblex.ctl -> vorelin.ndx"
 "$bin/KOBLEX" | tail -n 2
 printf '%s records in vorelin.ndx\n' "$(( $(wc -c < vorelin.ndx) / 8 ))"
+
+section "vorelincfg --check: the scripts, the files they name, the node index"
+"$bin/vorelincfg" --check
 
 section "The mailer's inbound: packets just received"
 "$bin/make_incoming" inbound

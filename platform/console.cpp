@@ -1,5 +1,6 @@
 #include "platform/console.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,9 +8,18 @@
 namespace platform {
 namespace {
 
+bool same_file(int a, int b) {
+    struct stat sa;
+    struct stat sb;
+    return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 class StandardOutput final : public Console {
 public:
-    StandardOutput() : terminal_(isatty(STDOUT_FILENO) == 1) {}
+    StandardOutput()
+        : terminal_(isatty(STDOUT_FILENO) == 1),
+          one_stream_(same_file(STDOUT_FILENO, STDERR_FILENO)) {}
     void write(std::string_view text) override {
         std::fwrite(text.data(), 1, text.size(), stdout);
         // A person at a terminal sees each progress step; a pipe gets it whole.
@@ -21,9 +31,11 @@ public:
         std::fwrite(text.data(), 1, text.size(), stderr);
     }
     bool is_terminal() const override { return terminal_; }
+    bool errors_reach_console() const override { return one_stream_; }
 
 private:
     bool terminal_;
+    bool one_stream_;
 };
 
 class StandardError final : public Console {
@@ -32,6 +44,7 @@ public:
         std::fflush(stdout);  // keep the order the two streams were written in
         std::fwrite(text.data(), 1, text.size(), stderr);
     }
+    bool errors_reach_console() const override { return true; }
 };
 
 }  // namespace

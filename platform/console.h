@@ -16,6 +16,9 @@ public:
     virtual void write_error(std::string_view text) { write(text); }
     // True when a person watches: progress lines are worth their cost.
     virtual bool is_terminal() const { return false; }
+    // True when standard error ends where `write` writes (one terminal, or
+    // one file or pipe for both): what the console showed is seen there.
+    virtual bool errors_reach_console() const { return false; }
 };
 
 Console& standard_output();
@@ -24,6 +27,9 @@ Console& standard_error();
 
 class StringConsole final : public Console {
 public:
+    // Tests set it to stand for a console whose errors go the same way.
+    bool one_stream = false;
+    bool errors_reach_console() const override { return one_stream; }
     void write(std::string_view text) override { text_ += text; }
     void write_error(std::string_view text) override { error_text_ += text; }
     const std::string& text() const { return text_; }

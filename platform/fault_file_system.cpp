@@ -11,7 +11,7 @@ public:
         : fs_(fs), path_(std::move(path)), base_(std::move(base)) {}
 
     long read(void* buffer, size_t size) override {
-        if (fs_.should_fail(FsOp::read, path_))
+        if (fs_.refused() || fs_.should_fail(FsOp::read, path_))
             return -1;
         const long n = base_->read(buffer, size);
         fs_.from_base(n >= 0);
@@ -19,7 +19,7 @@ public:
     }
 
     bool write(const void* data, size_t size) override {
-        if (fs_.should_fail(FsOp::write, path_))
+        if (fs_.change_refused() || fs_.should_fail(FsOp::write, path_))
             return false;
         const uint64_t fits = fs_.take_space(path_, size);
         if (fits < size) {
@@ -30,24 +30,31 @@ public:
         return fs_.from_base(base_->write(data, size));
     }
 
-    bool seek(uint64_t offset) override { return fs_.from_base(base_->seek(offset)); }
+    bool seek(uint64_t offset) override {
+        return !fs_.refused() && fs_.from_base(base_->seek(offset));
+    }
 
     std::optional<uint64_t> size() override {
+        if (fs_.refused())
+            return std::nullopt;
         auto size = base_->size();
         fs_.from_base(size.has_value());
         return size;
     }
 
     bool truncate(uint64_t size) override {
-        if (fs_.should_fail(FsOp::truncate, path_))
+        if (fs_.change_refused() || fs_.should_fail(FsOp::truncate, path_))
             return false;
         return fs_.from_base(base_->truncate(size));
     }
 
     bool flush() override {
-        if (fs_.should_fail(FsOp::flush, path_))
+        if (fs_.change_refused() || fs_.should_fail(FsOp::flush, path_))
             return false;
-        return fs_.from_base(base_->flush());
+        if (!fs_.from_base(base_->flush()))
+            return false;
+        fs_.note_flushed(path_);
+        return true;
     }
 
     // The file is closed underneath even when the close is to fail, as a
@@ -56,7 +63,8 @@ public:
         if (closed_)
             return true;
         closed_ = true;
-        const bool ok = fs_.from_base(base_->close());
+        const bool stopped = fs_.refused();
+        const bool ok = fs_.from_base(base_->close()) && !stopped;
         return !fs_.should_fail(FsOp::close, path_) && ok;
     }
 
@@ -103,11 +111,36 @@ bool FaultFileSystem::from_base(bool ok) {
     return ok;
 }
 
+bool FaultFileSystem::change_refused() {
+    if (!stopped())
+        ++changes_;
+    return refused();
+}
+
+bool FaultFileSystem::refused() {
+    if (!stopped())
+        return false;
+    last_error_ = EIO;
+    return true;
+}
+
+namespace {
+
+// Opening may create or empty a file; opening one that exists for reading
+// and writing changes nothing yet.
+bool changes_the_disk(OpenMode mode) {
+    return mode == OpenMode::create_truncate || mode == OpenMode::append ||
+           mode == OpenMode::create_exclusive || mode == OpenMode::append_regular;
+}
+
+}  // namespace
+
 std::unique_ptr<File> FaultFileSystem::open(const std::string& path, OpenMode mode) {
+    if (changes_the_disk(mode) ? change_refused() : refused())
+        return nullptr;
     if (should_fail(FsOp::open, path))
         return nullptr;
-    if (!read_only_.empty() && mode != OpenMode::read &&
-        path.find(read_only_) != std::string::npos) {
+    if (!read_only_.empty() && writes(mode) && path.find(read_only_) != std::string::npos) {
         last_error_ = EACCES;
         return nullptr;
     }
@@ -118,23 +151,24 @@ std::unique_ptr<File> FaultFileSystem::open(const std::string& path, OpenMode mo
 }
 
 bool FaultFileSystem::link(const std::string& from, const std::string& to) {
-    return !should_fail(FsOp::link, to) && from_base(base_.link(from, to));
+    return !change_refused() && !should_fail(FsOp::link, to) && from_base(base_.link(from, to));
 }
 
 bool FaultFileSystem::rename(const std::string& from, const std::string& to) {
-    return !should_fail(FsOp::rename, to) && from_base(base_.rename(from, to));
+    return !change_refused() && !should_fail(FsOp::rename, to) && from_base(base_.rename(from, to));
 }
 
 bool FaultFileSystem::remove(const std::string& path) {
-    return !should_fail(FsOp::remove, path) && from_base(base_.remove(path));
+    return !change_refused() && !should_fail(FsOp::remove, path) && from_base(base_.remove(path));
 }
 
 bool FaultFileSystem::make_directory(const std::string& path) {
-    return !should_fail(FsOp::make_directory, path) && from_base(base_.make_directory(path));
+    return !change_refused() && !should_fail(FsOp::make_directory, path) &&
+           from_base(base_.make_directory(path));
 }
 
 std::optional<FileInfo> FaultFileSystem::stat(const std::string& path) {
-    if (should_fail(FsOp::stat, path))
+    if (refused() || should_fail(FsOp::stat, path))
         return std::nullopt;
     auto info = base_.stat(path);
     from_base(info.has_value());
@@ -142,7 +176,7 @@ std::optional<FileInfo> FaultFileSystem::stat(const std::string& path) {
 }
 
 std::optional<FileInfo> FaultFileSystem::link_status(const std::string& path) {
-    if (should_fail(FsOp::stat, path))
+    if (refused() || should_fail(FsOp::stat, path))
         return std::nullopt;
     auto info = base_.link_status(path);
     from_base(info.has_value());
@@ -150,16 +184,95 @@ std::optional<FileInfo> FaultFileSystem::link_status(const std::string& path) {
 }
 
 bool FaultFileSystem::sync_file_system(const std::string& path) {
-    return !should_fail(FsOp::sync, path) && from_base(base_.sync_file_system(path));
+    if (change_refused() || should_fail(FsOp::sync, path) ||
+        !from_base(base_.sync_file_system(path)))
+        return false;
+    // One sync puts the whole file system on stable storage.
+    if (durable_root_)
+        durable_ = files_below_root();
+    return true;
 }
 
 std::optional<std::vector<std::string>> FaultFileSystem::list_directory(
     const std::string& directory) {
-    if (should_fail(FsOp::list, directory))
+    if (refused() || should_fail(FsOp::list, directory))
         return std::nullopt;
     auto names = base_.list_directory(directory);
     from_base(names.has_value());
     return names;
+}
+
+bool FaultFileSystem::writable(const std::string& path) {
+    if (!read_only_.empty() && path.find(read_only_) != std::string::npos) {
+        last_error_ = EACCES;
+        return false;
+    }
+    return from_base(base_.writable(path));
+}
+
+namespace {
+
+std::string joined(const std::string& folder, const std::string& name) {
+    return folder.empty() ? name : folder + "/" + name;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> FaultFileSystem::files_below_root() {
+    std::map<std::string, std::string> files;
+    std::vector<std::string> folders = {""};
+    while (!folders.empty()) {
+        const std::string folder = folders.back();
+        folders.pop_back();
+        const std::string where = joined(*durable_root_, folder);
+        const auto names = base_.list_directory(where.empty() ? "." : where);
+        if (!names)
+            continue;
+        for (const std::string& name : *names) {
+            const std::string relative = joined(folder, name);
+            const auto info = base_.link_status(joined(*durable_root_, relative));
+            if (!info)
+                continue;
+            if (info->kind == FileKind::directory)
+                folders.push_back(relative);
+            else if (info->kind == FileKind::regular)
+                if (auto bytes = read_whole_file(base_, joined(*durable_root_, relative)))
+                    files[relative] = std::move(*bytes);
+        }
+    }
+    return files;
+}
+
+void FaultFileSystem::track_durability(std::string root) {
+    durable_root_ = std::move(root);
+    durable_ = files_below_root();
+}
+
+void FaultFileSystem::note_flushed(const std::string& path) {
+    if (!durable_root_)
+        return;
+    std::string relative = path;
+    const std::string prefix = durable_root_->empty() ? "" : *durable_root_ + "/";
+    if (relative.compare(0, prefix.size(), prefix) != 0)
+        return;
+    relative.erase(0, prefix.size());
+    while (relative.compare(0, 2, "./") == 0)
+        relative.erase(0, 2);
+    if (auto bytes = read_whole_file(base_, path))
+        durable_[relative] = std::move(*bytes);
+}
+
+void FaultFileSystem::lose_what_is_not_durable() {
+    if (!durable_root_)
+        return;
+    for (const auto& [relative, bytes] : files_below_root()) {
+        const std::string path = joined(*durable_root_, relative);
+        const auto durable = durable_.find(relative);
+        if (durable == durable_.end())
+            base_.remove(path);
+        else if (durable->second != bytes)
+            write_whole_file(base_, path, durable->second);
+    }
 }
 
 }  // namespace platform

@@ -1,14 +1,16 @@
 // A file system for tests that fails on demand: the Nth call of an operation,
-// or every write once a byte budget ("the disk") is used up. Everything else
-// is passed to the file system underneath. A failure it makes up carries an
-// error number as the system's would: EIO unless the test names another,
-// ENOSPC for the full disk.
+// or every write once a byte budget ("the disk") is used up, or everything
+// from the Nth change to the disk on, as when the process is killed there.
+// Everything else is passed to the file system underneath. A failure it
+// makes up carries an error number as the system's would: EIO unless the
+// test names another, ENOSPC for the full disk.
 #ifndef VORELIN_PLATFORM_FAULT_FILE_SYSTEM_H
 #define VORELIN_PLATFORM_FAULT_FILE_SYSTEM_H
 
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -49,6 +51,25 @@ public:
     void deny_writing(std::string text) { read_only_ = std::move(text); }
     int calls(FsOp op) const { return calls_[static_cast<size_t>(op)]; }
 
+    // From the `nth` change to the disk on (counted from 1, from now on),
+    // nothing reaches the disk and every call fails: what is there is what
+    // a process killed at that point leaves. Changes are the opens that
+    // create or empty a file, writes, truncations, flushes, links, renames,
+    // removals, new directories and syncs.
+    void stop_at_change(int nth) { stop_at_ = changes_ + nth; }
+    bool stopped() const { return stop_at_ != 0 && changes_ >= stop_at_; }
+    // Changes to the disk counted so far (the stopping one included).
+    int changes() const { return changes_; }
+
+    // Keeps what the files below `root` hold once they are durable: now, at
+    // every sync and, for a file, at its flush. `root` is joined with
+    // relative names as the programs write them ("" is the current folder).
+    void track_durability(std::string root);
+    // The power fails: every file below the root goes back to what it held
+    // when last durable, and one never durable goes. A removal stays done,
+    // as a system may write a directory before the data of a new file.
+    void lose_what_is_not_durable();
+
     int last_error() const override { return last_error_; }
     std::unique_ptr<File> open(const std::string& path, OpenMode mode) override;
     bool link(const std::string& from, const std::string& to) override;
@@ -57,8 +78,12 @@ public:
     bool make_directory(const std::string& path) override;
     std::optional<FileInfo> stat(const std::string& path) override;
     std::optional<FileInfo> link_status(const std::string& path) override;
+    std::optional<std::string> real_path(const std::string& path) override {
+        return base_.real_path(path);
+    }
     bool sync_file_system(const std::string& path) override;
     std::optional<std::vector<std::string>> list_directory(const std::string& directory) override;
+    bool writable(const std::string& path) override;
 
     // Counts the call of `op` on `path`; true (and the error noted) when it
     // is to fail.
@@ -68,6 +93,13 @@ public:
     uint64_t take_space(const std::string& path, uint64_t size);
     // Passes on the outcome of a call underneath, noting its error.
     bool from_base(bool ok);
+    // Counts a change to the disk; true (EIO noted) once the process is
+    // stopped, so that the change is not made.
+    bool change_refused();
+    // True (EIO noted) once the process is stopped.
+    bool refused();
+    // A flushed file is durable whatever follows.
+    void note_flushed(const std::string& path);
 
 private:
     static constexpr size_t kOps = static_cast<size_t>(FsOp::count_);
@@ -79,6 +111,12 @@ private:
     std::optional<uint64_t> space_left_;
     std::string path_filter_;
     std::string read_only_;
+    int changes_ = 0;
+    int stop_at_ = 0;
+    std::optional<std::string> durable_root_;
+    std::map<std::string, std::string> durable_;  // path below the root -> bytes
+
+    std::map<std::string, std::string> files_below_root();
 };
 
 }  // namespace platform

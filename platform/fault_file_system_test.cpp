@@ -100,5 +100,65 @@ TEST(FaultFileSystem, TruncatesAndCanFailToTruncate) {
     EXPECT_EQ(posix_file_system().last_error(), EINVAL) << "not open for writing";
 }
 
+// Changes: open to create (1), write (2), flush (3), close (none), rename
+// (4), rename (5).
+TEST(FaultFileSystem, AStoppedProcessChangesNothingFromItsStopOn) {
+    struct Case {
+        int stop_at;
+        std::string a, b, c;  // "-" for a missing file
+    };
+    const Case cases[] = {
+        {1, "old", "-", "-"},   {2, "old", "", "-"},    {3, "old", "new", "-"},
+        {4, "old", "new", "-"}, {5, "old", "-", "new"}, {6, "new", "-", "-"},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir dir;
+        dir.write("a", "old");
+        FaultFileSystem fs(posix_file_system());
+        fs.stop_at_change(c.stop_at);
+        auto file = fs.open(dir.file("b"), OpenMode::create_truncate);
+        bool all_done = file && file->write("new", 3) && file->flush() && file->close();
+        all_done = fs.rename(dir.file("b"), dir.file("c")) && all_done;
+        all_done = fs.rename(dir.file("c"), dir.file("a")) && all_done;
+        EXPECT_EQ(all_done, c.stop_at == 6) << c.stop_at;
+        EXPECT_EQ(fs.stopped(), c.stop_at <= 5) << c.stop_at;
+        EXPECT_EQ(dir.exists("a") ? dir.read("a") : "-", c.a) << c.stop_at;
+        EXPECT_EQ(dir.exists("b") ? dir.read("b") : "-", c.b) << c.stop_at;
+        EXPECT_EQ(dir.exists("c") ? dir.read("c") : "-", c.c) << c.stop_at;
+        if (fs.stopped()) {
+            EXPECT_FALSE(fs.stat(dir.file("a"))) << "nothing works once stopped";
+            EXPECT_FALSE(fs.open(dir.file("a"), OpenMode::read));
+            EXPECT_EQ(fs.last_error(), EIO);
+        }
+    }
+}
+
+TEST(FaultFileSystem, APowerLossKeepsOnlyWhatWasDurable) {
+    testsupport::TempDir dir;
+    dir.write("kept", "before");
+    dir.write("grown", "before");
+    dir.write("removed", "before");
+    FaultFileSystem fs(posix_file_system());
+    fs.track_durability(dir.str());
+    EXPECT_TRUE(write_whole_file(fs, dir.file("synced"), "synced"));
+    EXPECT_TRUE(fs.sync_file_system(dir.str()));
+
+    EXPECT_TRUE(write_whole_file(fs, dir.file("grown"), "after"));
+    EXPECT_TRUE(write_whole_file(fs, dir.file("synced"), "after"));
+    EXPECT_TRUE(write_whole_file(fs, dir.file("new"), "never synced"));
+    EXPECT_TRUE(fs.remove(dir.file("removed")));
+    auto flushed = fs.open(dir.file("flushed"), OpenMode::create_truncate);
+    ASSERT_TRUE(flushed);
+    EXPECT_TRUE(flushed->write("flushed", 7) && flushed->flush() && flushed->close());
+    fs.lose_what_is_not_durable();
+
+    EXPECT_EQ(dir.read("kept"), "before");
+    EXPECT_EQ(dir.read("grown"), "before");
+    EXPECT_EQ(dir.read("synced"), "synced");
+    EXPECT_FALSE(dir.exists("new"));
+    EXPECT_FALSE(dir.exists("removed")) << "a removal may reach the disk before new data";
+    EXPECT_EQ(dir.read("flushed"), "flushed");
+}
+
 }  // namespace
 }  // namespace platform

@@ -2,8 +2,17 @@
 
 namespace platform {
 
-std::optional<std::string> read_whole_file(FileSystem& fs, const std::string& path) {
-    auto file = fs.open(path, OpenMode::read);
+bool regular_only(OpenMode mode) {
+    return mode == OpenMode::read_write_regular || mode == OpenMode::read_regular ||
+           mode == OpenMode::append_regular;
+}
+
+bool writes(OpenMode mode) {
+    return mode != OpenMode::read && mode != OpenMode::read_regular;
+}
+
+std::optional<std::string> read_whole_file(FileSystem& fs, const std::string& path, OpenMode mode) {
+    auto file = fs.open(path, mode);
     if (!file)
         return std::nullopt;
     std::string data;

@@ -20,11 +20,20 @@ enum class OpenMode {
     create_truncate,   // writing; created if missing, emptied if present
     append,            // writing at the end; created if missing
     create_exclusive,  // writing; fails when the name exists
-    // An existing regular file, reading and writing, not truncated. Never
-    // follows a symbolic link and never waits on a FIFO or a device:
-    // anything but a regular file fails (ELOOP, EINVAL).
-    read_write_regular,
+    // The modes below open only a regular file: they never follow a final
+    // symbolic link and never wait on a FIFO or a device; anything but a
+    // regular file fails (ELOOP, EINVAL). For files whose name a remote
+    // sender or another local user may have planted: messages, packets,
+    // JAM bases, lastread.
+    read_write_regular,  // as read_write
+    read_regular,        // as read
+    append_regular,      // as append
 };
+
+// True for the modes that never follow a final symbolic link.
+bool regular_only(OpenMode mode);
+// True for the modes that can change or create a file.
+bool writes(OpenMode mode);
 
 // An open file. Reads and writes go straight to the system; callers that
 // want speed hand over whole buffers.
@@ -77,19 +86,28 @@ public:
     virtual std::optional<FileInfo> stat(const std::string& path) = 0;
     // The entry itself: a symbolic link is reported as one.
     virtual std::optional<FileInfo> link_status(const std::string& path) = 0;
+    // The absolute path of an existing entry with every symbolic link and
+    // every "." and ".." resolved; nothing when some part of it is missing.
+    // The base answers for the file system of the running process.
+    virtual std::optional<std::string> real_path(const std::string& path);
     // Puts everything written to the file system that holds `path` on
     // stable storage: one call makes a whole batch of new files durable.
     virtual bool sync_file_system(const std::string& path) = 0;
     // Names in a directory, "." and ".." left out, in no particular order.
     virtual std::optional<std::vector<std::string>> list_directory(
         const std::string& directory) = 0;
+    // True when this process may write `path`: change the file, or make and
+    // remove names in the folder. Only asks, changes nothing. A file system
+    // that cannot tell says whether the path exists.
+    virtual bool writable(const std::string& path) { return stat(path).has_value(); }
 };
 
 // The file system of the running process.
 FileSystem& posix_file_system();
 
 // Reads a whole file; nothing when it cannot be opened or read.
-std::optional<std::string> read_whole_file(FileSystem& fs, const std::string& path);
+std::optional<std::string> read_whole_file(FileSystem& fs, const std::string& path,
+                                           OpenMode mode = OpenMode::read);
 
 // Creates or empties `path` and writes `data`; true only when all of it
 // reached the file and the file closed cleanly.

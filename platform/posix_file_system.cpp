@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/file_system.h"
 
@@ -155,6 +156,10 @@ int open_flags(OpenMode mode) {
             return O_WRONLY | O_CREAT | O_EXCL;
         case OpenMode::read_write_regular:
             return O_RDWR | O_NOFOLLOW | O_NONBLOCK;
+        case OpenMode::read_regular:
+            return O_RDONLY | O_NOFOLLOW | O_NONBLOCK;
+        case OpenMode::append_regular:
+            return O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK;
     }
     return O_RDONLY;
 }
@@ -171,7 +176,7 @@ public:
         const int fd = ::open(path.c_str(), open_flags(mode) | O_CLOEXEC, 0666);
         if (!noted(fd >= 0, error_))
             return nullptr;
-        if (mode == OpenMode::read_write_regular && !noted(regular_and_blocking(fd), error_)) {
+        if (regular_only(mode) && !noted(regular_and_blocking(fd), error_)) {
             ::close(fd);
             return nullptr;
         }
@@ -240,11 +245,31 @@ public:
         return names;
     }
 
+    bool writable(const std::string& path) override {
+        if (path.empty()) {
+            error_ = ENOENT;
+            return false;
+        }
+        // The effective ids decide, as they do for the writes themselves.
+        return noted(::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0, error_);
+    }
+
 private:
     int error_ = 0;
 };
 
 }  // namespace
+
+std::optional<std::string> FileSystem::real_path(const std::string& path) {
+    if (path.empty())
+        return std::nullopt;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr)
+        return std::nullopt;
+    std::string result = resolved;
+    std::free(resolved);
+    return result;
+}
 
 FileSystem& posix_file_system() {
     static PosixFileSystem fs;

@@ -5,18 +5,23 @@
 const char kToolUsage[] =
     "Usage: vorelincfg [--check] [CONFFILE]\n"
     "       vorelincfg --dump\n"
-    "       vorelincfg --help\n"
+    "       vorelincfg -h | --help\n"
     "\n"
     "Reads the text configuration CONFFILE (default vorelin.conf) and writes\n"
     "vorelin.cfg, vorelin.aka, vorelin.msk and vorelin.dmn in the current\n"
     "directory: all four, or none of them when anything is wrong.\n"
     "\n"
-    "  --check   check CONFFILE and write nothing\n"
-    "  --dump    print the text form of the four files in the current directory\n"
-    "  --help    print this text\n"
+    "  --check     check CONFFILE and what it names, and write nothing: the\n"
+    "              folders and files of the configuration, every script line\n"
+    "              by line (commands, arguments, labels, macros, the files and\n"
+    "              folders they name) and the node index; each finding as\n"
+    "              file:line: error: ... or file:line: warning: ...\n"
+    "  --dump      print the text form of the four files in the current directory\n"
+    "  -h, --help  print this text\n"
     "\n"
-    "Exit codes: 0 done, 1 the configuration is wrong, 2 a wrong command line,\n"
-    "3 the files could not be written (the old ones are kept).\n";
+    "Exit codes: 0 done (with --check: nothing found), 1 the configuration is\n"
+    "wrong (with --check: errors found), 2 a wrong command line, 3 the files\n"
+    "could not be written (the old ones are kept), 4 --check found warnings only.\n";
 
 namespace {
 

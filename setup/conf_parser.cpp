@@ -89,6 +89,7 @@ void ConfParser::error(int line, const std::string& text) {
     if (line > 0)
         where += std::to_string(line) + ":";
     result_.errors.push_back(where + " " + text);
+    result_.faults.push_back({line, text});
 }
 
 bool ConfParser::fits(int line, const std::string& what, const std::string& text) {
@@ -101,6 +102,8 @@ bool ConfParser::fits(int line, const std::string& what, const std::string& text
 
 bool ConfParser::first_time(int line, const ConfKeyword& keyword) {
     const auto [at, inserted] = first_line_.emplace(keyword.token, line);
+    if (inserted)
+        result_.keyword_lines[keyword.name] = line;
     if (!inserted) {
         error(line, std::string(keyword.name) + " is given twice (first on line " +
                         std::to_string(at->second) + ")");
@@ -259,8 +262,10 @@ void ConfParser::script_line(int line, LineFields& fields) {
         error(line, "Script needs a file name");
         return;
     }
-    if (fits(line, "Script", path))
+    if (fits(line, "Script", path)) {
         result_.set.scripts.push_back(MaskEntry{path});
+        result_.script_lines.push_back(line);
+    }
 }
 
 // Domain <name> <outbound dir> <own zone> <zone list> [Default] [OwnZonePlain]
@@ -295,8 +300,10 @@ void ConfParser::domain_line(int line, LineFields& fields) {
     domain.own_zone = zone.value;
     domain.zone_list = list.value;
     domain_options(line, fields, domain);
-    if (result_.errors.size() == errors_before)
+    if (result_.errors.size() == errors_before) {
         result_.set.domains.push_back(domain);
+        result_.domain_lines.push_back(line);
+    }
 }
 
 void ConfParser::domain_options(int line, LineFields& fields, DomainEntry& domain) {

@@ -7,6 +7,7 @@ enum ToolExit : int {
     kExitBadConfiguration = 1,  // the text or the binary files are wrong or unreadable
     kExitBadCommandLine = 2,
     kExitNotWritten = 3,  // writing failed; the old files are kept
+    kExitWarnings = 4,    // --check found warnings and no error
 };
 
 #endif

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <regex>
 
+#include "platform/fault_file_system.h"
 #include "setup/command_line.h"
 #include "setup/conf_parser.h"
 #include "tests/support/node_dir.h"
+#include "tests/support/scoped_chdir.h"
 
 namespace {
 
@@ -41,8 +45,9 @@ struct VorelincfgTest : ::testing::Test {
     std::vector<std::string> listing() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-            names.push_back(entry.path().filename().string() + "=" +
-                            dir.read(entry.path().filename()));
+            names.push_back(
+                entry.path().filename().string() + "=" +
+                (entry.is_directory() ? "(folder)" : dir.read(entry.path().filename())));
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -84,28 +89,178 @@ TEST_F(VorelincfgTest, WritesTheFourFilesAndDumpsThemBack) {
 TEST_F(VorelincfgTest, CheckWritesNothing) {
     dir.write("node.conf", kConf);
     dir.write("vorelin.cfg", "old");
+    dir.write("route.scr", "TOADR 2:5020/1\nPACK\n");
+    dir.write("netmail/1.msg", "");
+    dir.write("vorelin.ndx", std::string(8, '\0'));
     const auto before = listing();
     const Output checked = run({"--check", "node.conf"});
     EXPECT_EQ(checked.code, 0);
+    EXPECT_EQ(checked.errors, "");
     EXPECT_EQ(checked.console, "node.conf is sound (1 AKA, 1 script, 1 domain); nothing written\n");
     EXPECT_EQ(listing(), before);
+}
+
+// Stands for a disk that takes no change at all: a check that tried to
+// write anything (the busy flag included) would be caught.
+class NoWritesFileSystem final : public platform::FileSystem {
+public:
+    std::vector<std::string> attempts;
+
+    int last_error() const override { return base_.last_error(); }
+    std::unique_ptr<platform::File> open(const std::string& path,
+                                         platform::OpenMode mode) override {
+        if (mode != platform::OpenMode::read) {
+            attempts.push_back("open " + path);
+            return nullptr;
+        }
+        return base_.open(path, mode);
+    }
+    bool link(const std::string& from, const std::string&) override { return refuse("link", from); }
+    bool rename(const std::string& from, const std::string&) override {
+        return refuse("rename", from);
+    }
+    bool remove(const std::string& path) override { return refuse("remove", path); }
+    bool make_directory(const std::string& path) override { return refuse("mkdir", path); }
+    std::optional<platform::FileInfo> stat(const std::string& path) override {
+        return base_.stat(path);
+    }
+    std::optional<platform::FileInfo> link_status(const std::string& path) override {
+        return base_.link_status(path);
+    }
+    bool sync_file_system(const std::string& path) override { return refuse("sync", path); }
+    std::optional<std::vector<std::string>> list_directory(const std::string& d) override {
+        return base_.list_directory(d);
+    }
+    bool writable(const std::string& path) override { return base_.writable(path); }
+
+private:
+    bool refuse(const char* what, const std::string& path) {
+        attempts.push_back(std::string(what) + " " + path);
+        return false;
+    }
+    platform::FileSystem& base_ = platform::posix_file_system();
+};
+
+// A table of broken nodes: each finding at its place, errors and warnings
+// told apart, and the exit code saying which there were.
+TEST_F(VorelincfgTest, CheckFindsWhatARunWouldTripOver) {
+    const std::string sound_script = "TOADR 2:5020/1\nPACK\n";
+    const std::string one_record(8, '\0');
+    struct Case {
+        const char* name;
+        std::string conf;
+        std::map<std::string, std::string> files;
+        int code;
+        std::string errors;
+    } cases[] = {
+        {"sound", kConf, {{"route.scr", sound_script}, {"vorelin.ndx", one_record}}, 0, ""},
+        {"scan folder misspelt",
+         std::regex_replace(std::string(kConf), std::regex("netmail/"), "netmial/"),
+         {{"route.scr", sound_script}, {"vorelin.ndx", one_record}},
+         1,
+         "vorelin.conf:1: error: ScanMask: folder 'netmial/' does not exist\n"
+         "vorelincfg: vorelin.conf: 1 error, 0 warnings; nothing written\n"},
+        {"script and log folder missing",
+         std::regex_replace(std::string(kConf), std::regex("vorelin.log"), "logs/vorelin.log"),
+         {{"vorelin.ndx", one_record}},
+         1,
+         "vorelin.conf:2: error: LogFile: folder 'logs/' does not exist\n"
+         "vorelin.conf:6: error: Script: file 'route.scr' does not exist\n"
+         "vorelincfg: vorelin.conf: 2 errors, 0 warnings; nothing written\n"},
+        {"log file read-only",
+         kConf,
+         {{"route.scr", sound_script}, {"vorelin.ndx", one_record}, {"vorelin.log", "old\r\n"}},
+         1,
+         "vorelin.conf:2: error: LogFile: file 'vorelin.log' is not writable\n"
+         "vorelincfg: vorelin.conf: 1 error, 0 warnings; nothing written\n"},
+        {"no log levels: the log is never opened",
+         std::string(kConf) + "LogLevels 0\n",
+         {{"route.scr", sound_script}, {"vorelin.ndx", one_record}, {"vorelin.log", "old\r\n"}},
+         0,
+         ""},
+        {"faults of the text, and the rest is checked too",
+         std::string(kConf) + "UueThreshold lots\nAttachDir files\n",
+         {{"route.scr", "OUTLG x\n"}},
+         1,
+         "vorelin.conf:8: error: UueThreshold: 'lots' is not a number\n"
+         "vorelin.conf:9: error: AttachDir: folder 'files' does not exist\n"
+         "route.scr:1: error: unknown command 'OUTLG' ends the script here\n"
+         "vorelin.ndx: warning: there is no node index: every address counts as unlisted (run "
+         "KOBLEX)\n"
+         "vorelincfg: vorelin.conf: 3 errors, 1 warning; nothing written\n"},
+        {"empty index",
+         kConf,
+         {{"route.scr", sound_script}, {"vorelin.ndx", ""}},
+         1,
+         "vorelin.ndx: error: the node index is empty or corrupt: every run would end with exit "
+         "4 (run KOBLEX)\n"
+         "vorelincfg: vorelin.conf: 1 error, 0 warnings; nothing written\n"},
+        {"index with a cut record, nodelists missing",
+         kConf,
+         {{"route.scr", sound_script},
+          {"vorelin.ndx", std::string(12, '\0')},
+          {"koblex.ctl", "; lists\nNODELIST lists/none.txt\nNODELISTMASKNUMERIC lists/N.*\n"}},
+         4,
+         "koblex.ctl:2: warning: nodelist 'lists/none.txt' does not exist: KOBLEX would keep "
+         "the old index and end with 1\n"
+         "koblex.ctl:3: warning: no nodelist matches 'lists/N.*': KOBLEX would keep the old "
+         "index and end with 1\n"
+         "vorelin.ndx: warning: the node index ends in a cut record (12 bytes); run KOBLEX\n"
+         "vorelincfg: vorelin.conf: 0 errors, 3 warnings; nothing written\n"},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir node;
+        testsupport::ScopedChdir in_node{node.path()};
+        node.write("vorelin.conf", c.conf);
+        node.write("netmail/1.msg", "");
+        for (const auto& [name, bytes] : c.files)
+            node.write(name, bytes);
+        platform::FaultFileSystem fs(platform::posix_file_system());
+        fs.deny_writing("vorelin.log");
+        platform::StringConsole console;
+        platform::StringConsole errors;
+        const platform::Env env{fs, platform::system_clock(), platform::posix_program_starter(),
+                                console};
+        EXPECT_EQ(run_vorelincfg(env, errors, {"--check"}), c.code) << c.name;
+        EXPECT_EQ(errors.text(), c.errors) << c.name;
+    }
+}
+
+TEST_F(VorelincfgTest, CheckNeedsNoWriteAtAll) {
+    dir.write("vorelin.conf", kConf);
+    dir.write("route.scr", "TOADR 2:5020/1\nPACK\nCOPY netmail\n");
+    dir.write("netmail/1.msg", "");
+    dir.write("vorelin.ndx", std::string(8, '\0'));
+    NoWritesFileSystem fs;
+    platform::StringConsole console;
+    platform::StringConsole errors;
+    const platform::Env env{fs, platform::system_clock(), platform::posix_program_starter(),
+                            console};
+    EXPECT_EQ(run_vorelincfg(env, errors, {"--check"}), 0) << errors.text();
+    EXPECT_EQ(fs.attempts, std::vector<std::string>{});
 }
 
 TEST_F(VorelincfgTest, AFaultyConfigurationWritesNothingAndSaysWhy) {
     dir.write("vorelin.conf", std::string(kConf) + "UueThreshold lots\nFoo\n");
     dir.write("vorelin.cfg", "old");
     const auto before = listing();
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, std::vector<std::string>{"--check"}}) {
-        const Output result = run(args);
-        EXPECT_EQ(result.code, 1);
-        EXPECT_EQ(result.console, "");
-        EXPECT_EQ(result.errors,
-                  "vorelin.conf:8: UueThreshold: 'lots' is not a number\n"
-                  "vorelin.conf:9: unknown keyword 'Foo'\n"
-                  "vorelincfg: vorelin.conf has 2 errors; nothing written\n");
-        EXPECT_EQ(listing(), before);
-    }
+    const Output result = run({});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.console, "");
+    EXPECT_EQ(result.errors,
+              "vorelin.conf:8: UueThreshold: 'lots' is not a number\n"
+              "vorelin.conf:9: unknown keyword 'Foo'\n"
+              "vorelincfg: vorelin.conf has 2 errors; nothing written\n");
+    EXPECT_EQ(listing(), before);
+
+    const Output checked = run({"--check"});
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_EQ(checked.console, "");
+    EXPECT_EQ(checked.errors.substr(0, checked.errors.find("Foo") + 5),
+              "vorelin.conf:8: error: UueThreshold: 'lots' is not a number\n"
+              "vorelin.conf:9: error: unknown keyword 'Foo'\n");
+    EXPECT_EQ(listing(), before);
+
     const Output missing = run({"absent.conf"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.errors, "vorelincfg: cannot read absent.conf\n");

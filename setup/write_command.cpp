@@ -3,6 +3,8 @@
 #include "setup/conf_parser.h"
 #include "setup/exit_codes.h"
 #include "setup/file_set_replacement.h"
+#include "setup/finding.h"
+#include "setup/node_check.h"
 
 namespace {
 
@@ -23,6 +25,25 @@ std::string file_names(const std::vector<FileImage>& images) {
     return names;
 }
 
+// The check's findings on standard error, one a line; its verdict in the
+// exit code: errors, warnings only, or nothing at all.
+int report_check(platform::Env env, platform::Console& errors, const std::string& conf_file,
+                 const ConfParse& parse) {
+    Findings findings;
+    check_node(env.fs, conf_file, parse, findings);
+    for (const Finding& finding : findings.all())
+        errors.write(format_finding(finding) + "\n");
+    const size_t error_count = findings.count(Severity::error);
+    const size_t warning_count = findings.count(Severity::warning);
+    if (error_count == 0 && warning_count == 0) {
+        env.console.write(conf_file + " is sound (" + summary(parse.set) + "); nothing written\n");
+        return kExitDone;
+    }
+    errors.write("vorelincfg: " + conf_file + ": " + counted(error_count, "error", "errors") +
+                 ", " + counted(warning_count, "warning", "warnings") + "; nothing written\n");
+    return error_count > 0 ? kExitBadConfiguration : kExitWarnings;
+}
+
 }  // namespace
 
 int write_configuration(platform::Env env, platform::Console& errors, const std::string& conf_file,
@@ -33,16 +54,14 @@ int write_configuration(platform::Env env, platform::Console& errors, const std:
         return kExitBadConfiguration;
     }
     const ConfParse parse = parse_conf(conf_file, *text);
+    if (check_only)
+        return report_check(env, errors, conf_file, parse);
     if (!parse.errors.empty()) {
         for (const std::string& error : parse.errors)
             errors.write(error + "\n");
         errors.write("vorelincfg: " + conf_file + " has " +
                      counted(parse.errors.size(), "error", "errors") + "; nothing written\n");
         return kExitBadConfiguration;
-    }
-    if (check_only) {
-        env.console.write(conf_file + " is sound (" + summary(parse.set) + "); nothing written\n");
-        return kExitDone;
     }
     const std::vector<FileImage> images = encode_config_set(parse.set);
     const Replacement replacement = replace_files(env.fs, images);

@@ -3,14 +3,48 @@
 #include <cstdio>
 
 #include "common/address.h"
+#include "common/fatal_exit.h"
 #include "common/version.h"
 #include "formats/node_index_file.h"
+#include "stringlib/quarvel.h"
 
 const char kZembralBanner[] = "Vorelin %s Node Add Tool (c) The Vorelin developers\n";
+
+const char kZembralUsage[] = "Usage: ZEMBRAL <address> [<address> ...]\n";
+
+const char kZembralHelp[] =
+    "\n"
+    "Appends one record per address (zone:net/node[.point][@domain]) to the\n"
+    "node index vorelin.ndx in the current folder, creating it if need be, so\n"
+    "that points and unlisted links count as listed until KOBLEX runs again.\n"
+    "Every argument is checked before any is added.\n"
+    "\n"
+    "  -h, --help   print this text\n"
+    "\n"
+    "Exit codes: 0 added, or the usage or this text shown; 1 vorelin.ndx could\n"
+    "not be opened or written; 3 an argument is not an address.\n";
 
 namespace {
 
 constexpr int kNotAnAddress = 3;
+constexpr int kHelp = 1;
+const TokenEntry kHelpOptions[] = {{"-h", kHelp}, {"--help", kHelp}, {"", 0}};
+
+bool asks_for_help(const std::vector<std::string>& args) {
+    for (const auto& arg : args) {
+        if (GetToken(kHelpOptions, arg.c_str(), 0, 1) == kHelp)
+            return true;
+    }
+    return false;
+}
+
+// The console shows why the run ended; standard error too, unless the
+// console is where standard error goes.
+int ended(platform::Console& console, int code, const std::string& text) {
+    console.write(text + "\n");
+    report_exit(console, "ZEMBRAL", ProgramExit{code, {text, true}});
+    return code;
+}
 
 void print_banner(platform::Console& console) {
     char line[120];
@@ -29,7 +63,7 @@ void print_added(platform::Console& console, const NetAddress& address) {
 bool all_addresses(platform::Console& console, const std::vector<std::string>& args) {
     for (const auto& arg : args) {
         if (!has_address_number(arg)) {
-            console.write("Not an address: " + arg + "\n");
+            ended(console, kNotAnAddress, "Not an address: " + arg);
             return false;
         }
     }
@@ -38,8 +72,7 @@ bool all_addresses(platform::Console& console, const std::vector<std::string>& a
 
 // A record that did not reach the disk must not be reported as added.
 int write_failed(platform::Console& console) {
-    console.write("Can't write vorelin.ndx\n");
-    return 1;
+    return ended(console, 1, "Can't write vorelin.ndx");
 }
 
 }  // namespace
@@ -47,16 +80,18 @@ int write_failed(platform::Console& console) {
 int run_zembral(platform::Env env, const std::vector<std::string>& args) {
     print_banner(env.console);
     if (args.empty()) {
-        env.console.write("Usage: ZEMBRAL <address> [<address> ...]\n");
+        env.console.write(kZembralUsage);
+        return 0;
+    }
+    if (asks_for_help(args)) {
+        env.console.write(std::string(kZembralUsage) + kZembralHelp);
         return 0;
     }
     if (!all_addresses(env.console, args))
         return kNotAnAddress;
     auto index = env.fs.open(kNodeIndexFile, platform::OpenMode::append);
-    if (!index) {
-        env.console.write("Can't open vorelin.ndx\n");
-        return 1;
-    }
+    if (!index)
+        return ended(env.console, 1, "Can't open vorelin.ndx");
     for (const auto& arg : args) {
         const NetAddress address = parse_address(arg);
         const std::string record = encode_index_record(address);

@@ -11,6 +11,8 @@
 #include "platform/env.h"
 
 extern const char kZembralBanner[];
+extern const char kZembralUsage[];
+extern const char kZembralHelp[];
 
 // `args` leaves out the program name. Returns the exit code.
 int run_zembral(platform::Env env, const std::vector<std::string>& args);

@@ -48,10 +48,11 @@ TEST_F(ZembralInProcess, AddressesAsTheParserReadsThem) {
 
 TEST_F(ZembralInProcess, TextWithoutANumberIsRefusedBeforeAnythingIsAdded) {
     dir.write("vorelin.ndx", encode_index_record({2, 5020, 1, 0}));
-    for (const std::string bad : {"Sysop", "--help", "@fidonet"}) {
+    for (const std::string bad : {"Sysop", "--all", "@fidonet"}) {
         console = platform::StringConsole();
         EXPECT_EQ(run(platform::posix_file_system(), {"2:5020/2", bad}), 3) << bad;
         EXPECT_EQ(console.text(), kBannerLine + "Not an address: " + bad + "\n");
+        EXPECT_EQ(console.error_text(), "ZEMBRAL: Not an address: " + bad + " (exit code 3)\n");
     }
     EXPECT_EQ(decode_index_records(dir.read("vorelin.ndx")),
               (std::vector<IndexRecord>{{2, 5020, 1, 0}}));
@@ -63,8 +64,28 @@ TEST_F(ZembralInProcess, AFailedWriteIsNotReportedAsAdded) {
     fs.fail_nth(platform::FsOp::write, 2);
     EXPECT_EQ(run(fs, {"2:5020/2", "2:5020/3", "2:5020/4"}), 1);
     EXPECT_EQ(console.text(), kBannerLine + "Adding 2:5020/2\nCan't write vorelin.ndx\n");
+    EXPECT_EQ(console.error_text(), "ZEMBRAL: Can't write vorelin.ndx (exit code 1)\n");
     EXPECT_EQ(decode_index_records(dir.read("vorelin.ndx")),
               (std::vector<IndexRecord>{{2, 5020, 1, 0}, {2, 5020, 2, 0}}));
+}
+
+TEST_F(ZembralInProcess, HelpAddsNothing) {
+    dir.write("vorelin.ndx", encode_index_record({2, 5020, 1, 0}));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-h"}, std::vector<std::string>{"2:5020/2", "--help"}}) {
+        console = platform::StringConsole();
+        EXPECT_EQ(run(platform::posix_file_system(), args), 0);
+        EXPECT_EQ(console.text(), kBannerLine + kZembralUsage + kZembralHelp);
+    }
+    EXPECT_EQ(dir.read("vorelin.ndx"), encode_index_record({2, 5020, 1, 0}));
+}
+
+// A console whose errors go the same way shows the reason once.
+TEST_F(ZembralInProcess, OneStreamShowsTheReasonOnce) {
+    console.one_stream = true;
+    EXPECT_EQ(run(platform::posix_file_system(), {"Sysop"}), 3);
+    EXPECT_EQ(console.text(), kBannerLine + "Not an address: Sysop\n");
+    EXPECT_EQ(console.error_text(), "");
 }
 
 }  // namespace

@@ -14,5 +14,5 @@ void index_write_failed(Compilation& c) {
     // the old index stays.
     c.index.abandon();
     c.console.print("Can't write vorelin.ndx\n");
-    fatal_exit(c.fs, 1);
+    fatal_exit(c.fs, 1, {"Can't write vorelin.ndx", true});
 }

@@ -1,40 +1,14 @@
 #include "indextools/compiler/control_file.h"
 
-#include <cstring>
-#include <vector>
+#include <utility>
 
 #include "common/address.h"
-#include "common/field_cursor.h"
+#include "common/nodelist_control.h"
+#include "common/text_line_reader.h"
 #include "indextools/compiler/nodelist_compiler.h"
 #include "indextools/compiler/nodelist_mask.h"
-#include "indextools/compiler/text_line_reader.h"
-#include "stringlib/quarvel.h"
 
 namespace {
-
-enum ControlKeyword : int32_t {
-    kNodelist = 1,
-    kNodelistMask = 2,
-    kNodelistMaskNumeric = 3,
-    kNodelistSegment = 4,
-    kAddress = 5,
-};
-
-const TokenEntry kControlKeywords[] = {
-    {"NODELIST", kNodelist},
-    {"NODELISTMASK", kNodelistMask},
-    {"NODELISTMASKNUMERIC", kNodelistMaskNumeric},
-    {"NODELISTSEGMENT", kNodelistSegment},
-    {"ADDRESS", kAddress},
-    {"", 0},
-};
-
-// Line ends and trailing blanks are no part of a command.
-void strip_line_end(std::string& line) {
-    line.resize(std::strlen(line.c_str()));
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
-        line.pop_back();
-}
 
 void set_context(Compilation& c, const NetAddress& address) {
     c.context = CompileContext{address.zone, address.net, address.node};
@@ -43,31 +17,29 @@ void set_context(Compilation& c, const NetAddress& address) {
 }  // namespace
 
 void run_control_line(Compilation& c, std::string line) {
-    strip_line_end(line);
-    if (line.empty() || line[0] == ';')
-        return;
-    FieldCursor fields(line);  // only the blank separates
-    const std::string keyword = fields.next_word();
-    switch (GetToken(kControlKeywords, keyword.c_str(), 0, 0)) {
-        case kNodelist:
-            compile_nodelist(c, fields.rest());
+    const ControlLine control = read_control_line(std::move(line));
+    switch (control.command) {
+        case ControlCommand::none:
             break;
-        case kNodelistMask:
-            compile_nodelist_mask(c, fields.rest(), MaskFilter::any_file);
+        case ControlCommand::nodelist:
+            compile_nodelist(c, control.path);
             break;
-        case kNodelistMaskNumeric:
-            compile_nodelist_mask(c, fields.rest(), MaskFilter::numeric_extension);
+        case ControlCommand::nodelist_mask:
+            compile_nodelist_mask(c, control.path, MaskFilter::any_file);
             break;
-        case kNodelistSegment:
-            set_context(c, parse_address(fields.next_word()));
-            compile_nodelist(c, fields.rest());
+        case ControlCommand::nodelist_mask_numeric:
+            compile_nodelist_mask(c, control.path, MaskFilter::numeric_extension);
             break;
-        case kAddress:
-            set_context(c, parse_address(fields.next_word()));
+        case ControlCommand::nodelist_segment:
+            set_context(c, parse_address(control.address));
+            compile_nodelist(c, control.path);
+            break;
+        case ControlCommand::address:
+            set_context(c, parse_address(control.address));
             write_record(c);
             break;
-        default:
-            c.console.print("Error : Unknown Nodelist Command : " + keyword + "\n");
+        case ControlCommand::unknown:
+            c.console.print("Error : Unknown Nodelist Command : " + control.keyword + "\n");
             break;
     }
 }

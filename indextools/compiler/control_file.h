@@ -6,10 +6,9 @@
 
 #include <string>
 
+#include "common/nodelist_control.h"
 #include "indextools/compiler/compilation.h"
 #include "platform/file_system.h"
-
-inline constexpr char kControlFile[] = "koblex.ctl";
 
 // Carries out every command of the open control file, in order.
 void run_control_file(Compilation& c, platform::File& control);

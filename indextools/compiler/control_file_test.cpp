@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "indextools/compiler/string_file_for_test.h"
+#include "common/string_file_for_test.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include "common/busy_flag.h"
 #include "common/fatal_exit.h"
 #include "common/file_exists.h"
+#include "common/text_line_reader.h"
 #include "common/version.h"
 #include "indextools/compiler/compilation.h"
 #include "indextools/compiler/control_file.h"
 #include "indextools/compiler/index_writer.h"
 #include "indextools/compiler/progress_console.h"
-#include "indextools/compiler/text_line_reader.h"
 #include "stringlib/quarvel.h"
 
 const char kKoblexBanner[] = "Vorelin %s Nodelist Compiler (c) The Vorelin developers\n";
@@ -18,7 +18,7 @@ const char kKoblexBanner[] = "Vorelin %s Nodelist Compiler (c) The Vorelin devel
 namespace {
 
 constexpr int32_t kHelp = 1;
-const TokenEntry kArguments[] = {{"/H", kHelp}, {"", 0}};
+const TokenEntry kArguments[] = {{"/H", kHelp}, {"-h", kHelp}, {"--help", kHelp}, {"", 0}};
 
 void print_banner(platform::Console& console) {
     char line[120];
@@ -34,7 +34,7 @@ void check_arguments(platform::Env& env, const std::vector<std::string>& args) {
     const std::string& arg = args.front();
     if (GetToken(kArguments, arg.c_str(), 0, 0) != kHelp) {
         env.console.write("Unknown command line argument : " + arg + "\nTry KOBLEX /H.\n");
-        fatal_exit(env.fs, 3);
+        fatal_exit(env.fs, 3, {"Unknown command line argument : " + arg, true});
     }
     env.console.write("Command line arguments:\n");
     env.console.write(" /H - Display this help message\n");
@@ -44,7 +44,7 @@ void check_arguments(platform::Env& env, const std::vector<std::string>& args) {
 void create_index(platform::Env& env, IndexWriter& index) {
     if (!index.create().ok()) {
         env.console.write("Can't create vorelin.ndx\n");
-        fatal_exit(env.fs, 1);
+        fatal_exit(env.fs, 1, {"Can't create vorelin.ndx", true});
     }
 }
 
@@ -58,7 +58,7 @@ void compile_index(platform::Env& env, platform::File& control) {
     if (c.nodelist_missing) {
         index.abandon();
         console.print("A nodelist is missing: vorelin.ndx left as it was\n");
-        fatal_exit(env.fs, 1);
+        fatal_exit(env.fs, 1, {"A nodelist is missing: vorelin.ndx left as it was", true});
     }
     if (!index.finish())
         index_write_failed(c);
@@ -82,17 +82,19 @@ int run_koblex(platform::Env env, const std::vector<std::string>& args) {
         check_arguments(env, args);
         if (!control) {
             env.console.write("Can't open koblex.ctl\n");
-            fatal_exit(env.fs, 1);
+            fatal_exit(env.fs, 1, {"Can't open koblex.ctl", true});
         }
         compile_index(env, *control);
         // The index is whole by now: a stop asked for meanwhile is only
         // reported by the exit code.
         stop_if_asked(env.fs, [&env](int signal) {
             env.console.write("Stopped by signal " + std::to_string(signal) + "\n");
+            return true;
         });
         release_busy_flag(env.fs);
         return 0;
     } catch (const ProgramExit& exit) {
+        report_exit(env.console, "KOBLEX", exit);
         return exit.code;
     }
 }

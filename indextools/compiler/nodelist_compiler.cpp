@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "common/address.h"
-#include "indextools/compiler/text_line_reader.h"
+#include "common/text_line_reader.h"
 #include "stringlib/quarvel.h"
 
 namespace {

@@ -5,15 +5,6 @@
 #include "platform/directory_search.h"
 #include "platform/path.h"
 
-bool has_numeric_extension(std::string_view name) {
-    const std::string extension = platform::split_path(name).extension;
-    if (extension.empty())
-        return false;
-    if (extension == ".0" || extension == ".00" || extension == ".000")
-        return true;
-    return decimal_value(std::string_view(extension).substr(1)) != 0;
-}
-
 void compile_nodelist_mask(Compilation& c, const std::string& mask, MaskFilter filter) {
     const platform::PathParts parts = platform::split_path(mask);
     bool compiled = false;

@@ -8,13 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/nodelist_control.h"
 #include "indextools/compiler/compilation.h"
 
 enum class MaskFilter { any_file, numeric_extension };
-
-// True when the extension of `name` (after its last dot) reads as a number
-// other than 0, or is exactly ".0", ".00" or ".000".
-bool has_numeric_extension(std::string_view name);
 
 // Compiles every file that `mask` matches and `filter` lets through, or
 // reports that the mask found nothing.

@@ -111,6 +111,22 @@ TEST_F(DeliveryRun, PackPktListsThePacketByItsAbsolutePath) {
     EXPECT_EQ(messages_of(node.read("outbound.001/00ea0038.pkt")).size(), 2u);
 }
 
+// A run stopped between making a packet and listing it left the packet
+// unlisted: the next PACKPKT to it lists it, and only once.
+TEST_F(DeliveryRun, PackPktListsAPacketThatNoFlowFileNamesYet) {
+    node.write("netmail/1.msg", message("First").bytes());
+    run("PACKPKT\nDELETE\n");
+    std::filesystem::remove(node.path() / "outbound.001/00ea0038.flo");
+    for (const char* text : {"Second", "Third"}) {
+        node.write("netmail/1.msg", message(text).bytes());
+        run("PACKPKT\nDELETE\n");
+    }
+    const std::string pkt =
+        (std::filesystem::canonical(node.path()) / "outbound.001/00ea0038.pkt").string();
+    EXPECT_EQ(node.read("outbound.001/00ea0038.flo"), "^" + pkt + "\r\n");
+    EXPECT_EQ(messages_of(node.read("outbound.001/00ea0038.pkt")).size(), 3u);
+}
+
 // Nothing was written, so the message stays for the next run.
 TEST_F(DeliveryRun, AFailedPackKeepsTheMessage) {
     node.domains[0].outbound_dir = "missing/outbound";
@@ -152,6 +168,7 @@ TEST_F(DeliveryRun, AttachAndFreqWriteTheMailersLists) {
     node.config.attach_dir = "/srv/fido/files";
     MessageBuilder m = message("Files");
     m.header.subject = "nodelist.zip /tmp/diff.arj";
+    m.attributes(0x0100);  // Local: the sysop's own
     m.kludge("FLAGS KFS");
     node.write("netmail/1.msg", m.bytes());
     EXPECT_EQ(run("ATTACH\nFREQ 2:5020/1\n"),

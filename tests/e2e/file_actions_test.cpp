@@ -3,6 +3,8 @@
 // message files in a node directory.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -205,13 +207,58 @@ TEST_F(FileActionRun, DeleteAttachAfterDeleteRemovesTheSentFiles) {
     node.write("outfiles/b.zip", "b");
     node.write("outfiles/c.zip", "c");
     MessageBuilder m = message("outfiles/a.zip outfiles/b.zip");
-    node.write("netmail/1.msg", m.attributes(0x0010).bytes());
+    node.write("netmail/1.msg", m.attributes(0x0010 | 0x0100).bytes());  // Local
     EXPECT_EQ(run("ATT\nDELETE\nDELETEATTACH\n"), (Lines{
                                                       "! netmail/1.msg Can't erase outfiles/a.zip",
                                                       "# netmail/1.msg Erased outfiles/b.zip",
                                                       "# netmail/1.msg Erased",
                                                   }));
     EXPECT_EQ(names_in("outfiles"), (Lines{"c.zip"}));
+}
+
+// A run killed between writing a temporary and naming it leaves the
+// temporary behind; the next run that writes into that folder removes it,
+// and leaves a running process's temporary and every other name alone.
+TEST_F(FileActionRun, TemporariesOfAStoppedRunGoWhenTheFolderIsWrittenTo) {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string stale = "vorelin-" + std::to_string(child) + "-3.tmp";
+    const std::string running = "vorelin-" + std::to_string(getppid()) + "-0.tmp";
+    for (const std::string& name : {stale, running, std::string("vorelin.tmp")})
+        node.write("archive/" + name, "left");
+    node.config.log_mask = 0xFFFF & ~0x0080;  // warnings too
+    node.index.push_back(IndexRecord{2, 5020, 200, 0});
+    node.write("netmail/1.msg", message("Mail").bytes());
+    EXPECT_EQ(run("MOVE archive\n"),
+              (Lines{
+                  "^ netmail/1.msg Removed archive/" + stale + ", left by a stopped run",
+                  "# netmail/1.msg Moved to archive/1.msg",
+              }));
+    EXPECT_EQ(names_in("archive"), (Lines{"1.msg", running, "vorelin.tmp"}));
+}
+
+// A received file-attach names files of AttachDir only: whatever its
+// subject says, the node index and every other file outside stay.
+TEST_F(FileActionRun, DeleteAttachOfAReceivedMessageStaysInAttachDir) {
+    node.config.attach_dir = "files";
+    node.write("files/a.zip", "a");
+    std::filesystem::create_directories(node.path() / "files/sub");
+    std::filesystem::create_symlink("../vorelin.ndx", node.path() / "files/index.lnk");
+    MessageBuilder m = message("vorelin.ndx ../vorelin.ndx index.lnk sub/../../vorelin.ndx a.zip");
+    node.write("netmail/1.msg", m.attributes(0x0010).bytes());
+    EXPECT_EQ(run("DELETEATTACH\n"),
+              (Lines{
+                  "! netmail/1.msg Can't erase vorelin.ndx: not found in AttachDir",
+                  "! netmail/1.msg Can't erase ../vorelin.ndx: outside AttachDir",
+                  "! netmail/1.msg Can't erase index.lnk: outside AttachDir",
+                  "! netmail/1.msg Can't erase sub/../../vorelin.ndx: outside AttachDir",
+                  "# netmail/1.msg Erased a.zip",
+              }));
+    EXPECT_TRUE(node.exists("vorelin.ndx"));
+    EXPECT_EQ(names_in("files"), (Lines{"index.lnk", "sub"}));
+    EXPECT_TRUE(node.exists("netmail/1.msg"));
 }
 
 TEST_F(FileActionRun, SignalsFilesAndProgramsWithMessageDataInTheirArguments) {

@@ -133,6 +133,8 @@ TEST_F(KoblexRun, ExitCodesAndTheBusyFlag) {
          {"/h", "/bogus"},
          0,
          "Command line arguments:\n /H - Display this help message\n"},
+        {kControlFile, {"-h"}, 0, "Command line arguments:\n /H - Display this help message\n"},
+        {kControlFile, {"--help"}, 0, "Command line arguments:\n /H - Display this help message\n"},
         {kControlFile,
          {"/bogus", "/H"},
          3,

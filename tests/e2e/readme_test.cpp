@@ -8,10 +8,10 @@
 #include <regex>
 #include <sstream>
 
+#include "common/command_table.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
-#include "tracker/state/command_table.h"
 
 namespace {
 

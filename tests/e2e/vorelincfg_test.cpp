@@ -3,9 +3,15 @@
 // nothing; the dump of the files writes them back byte for byte.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
 #include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -92,6 +98,133 @@ TEST_F(VorelincfgRun, TheDumpWritesTheSameFilesBack) {
     EXPECT_EQ(rewritten.exit_code, 0);
     EXPECT_EQ(binary_files(), before);
     EXPECT_EQ(run("vorelincfg", {"--dump"}).console, dump.console);
+}
+
+// The example node laid out as `make demo` lays it out, its index compiled.
+struct ExampleNode : ::testing::Test {
+    testsupport::TempDir dir;
+    std::filesystem::path node = dir.path() / "node";
+
+    ExampleNode() {
+        std::filesystem::copy(std::string(VORELIN_SOURCE_DIR) + "/examples/node", node,
+                              std::filesystem::copy_options::recursive);
+        for (const char* folder :
+             {"netmail/out", "netmail/bad", "flags", "jam", "outbound/pkt", "inbound"})
+            std::filesystem::create_directories(node / folder);
+    }
+
+    testsupport::ProgramResult run(const std::string& program,
+                                   const std::vector<std::string>& args = {}) {
+        return testsupport::run_program(testsupport::built_program(program), args, node);
+    }
+
+    void edit_conf(const std::string& from, const std::string& to) {
+        std::ifstream in(node / "vorelin.conf");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string conf = text.str();
+        const size_t at = conf.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        conf.replace(at, from.size(), to);
+        std::ofstream(node / "vorelin.conf", std::ios::binary | std::ios::trunc) << conf;
+    }
+
+    // Every entry under the node: its path, kind, size, time and bytes.
+    std::map<std::string, std::string> tree() const {
+        std::map<std::string, std::string> entries;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(node)) {
+            std::string state = entry.is_directory() ? "dir" : "file";
+            state += " " + std::to_string(entry.last_write_time().time_since_epoch().count());
+            if (!entry.is_directory()) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                state += " " + std::string(std::istreambuf_iterator<char>(in), {});
+            }
+            entries[entry.path().lexically_relative(node).string()] = state;
+        }
+        return entries;
+    }
+};
+
+TEST_F(ExampleNode, PassesTheCheckAndTheCheckWritesNothing) {
+    ASSERT_EQ(run("KOBLEX").exit_code, 0);
+    const auto before = tree();
+    const auto checked = run("vorelincfg", {"--check"});
+    EXPECT_EQ(checked.exit_code, 0) << checked.console;
+    EXPECT_EQ(checked.console,
+              "vorelin.conf is sound (1 AKA, 8 scripts, 1 domain); nothing written\n");
+    EXPECT_EQ(tree(), before);
+}
+
+TEST_F(ExampleNode, MistakesAreFoundAtTheirLines) {
+    ASSERT_EQ(run("KOBLEX").exit_code, 0);
+    edit_conf("ScanMask            netmail/*.msg", "ScanMask            netmial/*.msg");
+    {
+        std::ofstream script(node / "scripts/log.scr", std::ios::app);
+        script << "OUTLG ~FN\n  ; an indented comment\nJE nowhere\n";
+    }
+    const auto before = tree();
+    const auto checked = run("vorelincfg", {"--check"});
+    EXPECT_EQ(checked.exit_code, 1);
+    EXPECT_EQ(checked.console,
+              "vorelin.conf:4: error: ScanMask: folder 'netmial/' does not exist\n"
+              "scripts/log.scr:3: error: unknown command 'OUTLG' ends the script here\n"
+              "scripts/log.scr:4: error: an indented comment is read as a command: the unknown "
+              "command ';' ends the script here (put ';' in the first column)\n"
+              "scripts/log.scr:5: error: no label 'nowhere' in the script: the jump ends the "
+              "script\n"
+              "vorelincfg: vorelin.conf: 4 errors, 0 warnings; nothing written\n");
+    EXPECT_EQ(tree(), before);
+}
+
+TEST_F(ExampleNode, AnIndexOlderThanItsNodelistIsAWarning) {
+    ASSERT_EQ(run("KOBLEX").exit_code, 0);
+    const auto later =
+        std::filesystem::last_write_time(node / "vorelin.ndx") + std::chrono::hours(24);
+    std::filesystem::last_write_time(node / "nodelist/NODELIST.348", later);
+    const auto checked = run("vorelincfg", {"--check"});
+    EXPECT_EQ(checked.exit_code, 4);
+    EXPECT_EQ(checked.console,
+              "vorelin.ndx: warning: the node index is older than the nodelist "
+              "'nodelist/NODELIST.348' (run KOBLEX)\n"
+              "vorelincfg: vorelin.conf: 0 errors, 1 warning; nothing written\n");
+}
+
+// The README's sample configuration, its absolute folders moved under the
+// test's own, with the scan and outbound folders there and the log folder
+// and the script missing.
+TEST(ReadmeSample, AMissingLogFolderAndAMissingScriptFail) {
+    std::ifstream in(std::string(VORELIN_SOURCE_DIR) + "/README.md");
+    std::stringstream readme;
+    readme << in.rdbuf();
+    const std::string text = readme.str();
+    const size_t section = text.find("### vorelin.conf");
+    ASSERT_NE(section, std::string::npos);
+    const size_t begin = text.find("\n    ScanMask", section);
+    ASSERT_NE(begin, std::string::npos);
+    const size_t end = text.find("\n\n", begin + 1);
+    std::string conf;
+    std::istringstream lines(text.substr(begin + 1, end - begin - 1));
+    for (std::string line; std::getline(lines, line);)
+        conf += line.substr(4) + "\n";
+
+    testsupport::TempDir dir;
+    const std::string root = dir.str();
+    conf = std::regex_replace(conf, std::regex("(\\s)/(var|etc)/"), "$1" + root + "/$2/");
+    dir.write("node/vorelin.conf", conf);
+    dir.write("node/vorelin.ndx", std::string(8, '\1'));
+    std::filesystem::create_directories(dir.path() / "var/spool/ftn/netmail");
+    std::filesystem::create_directories(dir.path() / "var/spool/ftn/outbound");
+
+    const auto checked = testsupport::run_program(testsupport::built_program("vorelincfg"),
+                                                  {"--check"}, dir.path() / "node");
+    EXPECT_EQ(checked.exit_code, 1);
+    EXPECT_EQ(checked.console,
+              "vorelin.conf:2: error: LogFile: folder '" + root +
+                  "/var/log/ftn/' does not exist\n"
+                  "vorelin.conf:15: error: Script: file '" +
+                  root +
+                  "/etc/ftn/route.scr' does not exist\n"
+                  "vorelincfg: vorelin.conf: 2 errors, 0 warnings; nothing written\n");
 }
 
 }  // namespace

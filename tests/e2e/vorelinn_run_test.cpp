@@ -2,9 +2,11 @@
 // its own process in a node directory.
 #include <gtest/gtest.h>
 
+#include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
 #include "tracker/run/command_line.h"
+#include "tracker/run/vorelinn.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ TEST_F(VorelinnRun, UsageAndBadArgumentsLeaveTheFlagAlone) {
         std::string console;
     } cases[] = {
         {{"/h", "/bogus"}, 0, kUsageText},
+        {{"-h"}, 0, kUsageText},
+        {{"/Q", "--help"}, 0, kUsageText},
         {{"/Q", "/H"}, 0, kUsageText},
         {{"/N", "/T", "/H"}, 0, kUsageText},
         {{"/n", "/bogus"}, 3, "Unknown command line argument : /bogus\nTry VORELIN /H.\n"},
@@ -134,8 +138,46 @@ TEST_F(VorelinnRun, FatalEndsRemoveTheFlag) {
     node.write_config_files();
     result = run();
     EXPECT_EQ(result.exit_code, 4);
-    EXPECT_EQ(result.console, kBannerLine);
+    // Nothing on the console, as ever; standard error says why.
+    EXPECT_EQ(result.console, kBannerLine +
+                                  "vorelinn: vorelin.cfg has format version 7; this tracker "
+                                  "reads version 1 (exit code 4)\n");
     EXPECT_FALSE(node.exists("vorelin.bsy"));
+}
+
+// Why a run ended reaches standard error, for cron mail; a console whose
+// errors go the same way does not get it twice.
+TEST(VorelinnFatalEnd, TellsStandardErrorOnce) {
+    struct Case {
+        std::vector<std::string> args;
+        bool one_stream;
+        std::string console_tail;
+        std::string errors;
+    } cases[] = {
+        {{"/Q"}, false, "", "vorelinn: Can't open script gone.scr (exit code 5)\n"},
+        {{"/Q"}, true, "", "vorelinn: Can't open script gone.scr (exit code 5)\n"},
+        {{},
+         false,
+         "Error : Can't open script gone.scr\n",
+         "vorelinn: Can't open script gone.scr (exit code 5)\n"},
+        {{}, true, "Error : Can't open script gone.scr\n", ""},
+    };
+    for (const Case& c : cases) {
+        testsupport::NodeDir node;
+        testsupport::ScopedChdir here{node.path()};
+        node.scripts = {MaskEntry{"gone.scr"}};
+        node.write_config_files();
+        node.write("netmail/1.msg", testsupport::MessageBuilder().bytes());
+        platform::StringConsole console;
+        console.one_stream = c.one_stream;
+        const platform::Env env{platform::posix_file_system(), platform::system_clock(),
+                                platform::posix_program_starter(), console};
+        EXPECT_EQ(run_vorelinn(env, c.args), 5);
+        const std::string& text = console.text();
+        EXPECT_EQ(text.substr(text.size() - c.console_tail.size()), c.console_tail);
+        EXPECT_EQ(console.error_text(), c.errors);
+        EXPECT_FALSE(node.exists("vorelin.bsy"));
+    }
 }
 
 }  // namespace

@@ -10,10 +10,8 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/time.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,8 +21,10 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/local_port.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
+#include "tests/support/peer_process.h"
 #include "tests/support/tracker_in_node.h"
 #include "tracker/analysis/message_reader.h"
 #include "tracker/run/command_registry.h"
@@ -33,79 +33,21 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+using testsupport::free_port;
 
-std::optional<std::string> find_jamnntpd() {
-    for (const char* dir : {"/usr/sbin", "/usr/bin", "/usr/local/sbin", "/usr/local/bin"}) {
-        const std::string path = std::string(dir) + "/jamnntpd";
-        if (::access(path.c_str(), X_OK) == 0)
-            return path;
-    }
-    return std::nullopt;
-}
-
-// A port that nobody listens on right now.
-int free_port() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof addr;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &length) == 0)
-        port = ntohs(addr.sin_port);
-    ::close(s);
-    return port;
-}
-
-// jamnntpd in a directory of its own, run under `timeout` so that it ends
-// even when the test does not get to stop it.
+// jamnntpd in a directory of its own.
 class NntpServer {
 public:
-    NntpServer(const std::string& program, const std::filesystem::path& dir, int port) {
-        const std::string p = std::to_string(port);
-        const std::string d = dir.string();
-        std::vector<std::string> args = {"/usr/bin/timeout",
-                                         "120",
-                                         program,
-                                         "-p",
-                                         p,
-                                         "-g",
-                                         d + "/groups",
-                                         "-a",
-                                         d + "/allow",
-                                         "-u",
-                                         d + "/users",
-                                         "-x",
-                                         d + "/xlat",
-                                         "-l",
-                                         d + "/jamnntpd.log",
-                                         "-noecholog"};
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            if (::chdir(d.c_str()) != 0)
-                ::_exit(127);
-            std::vector<char*> argv;
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-    }
-    ~NntpServer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    NntpServer(const NntpServer&) = delete;
-    NntpServer& operator=(const NntpServer&) = delete;
+    NntpServer(const std::string& program, const std::filesystem::path& dir, int port)
+        : process_({program, "-p", std::to_string(port), "-g", dir.string() + "/groups", "-a",
+                    dir.string() + "/allow", "-u", dir.string() + "/users", "-x",
+                    dir.string() + "/xlat", "-l", dir.string() + "/jamnntpd.log", "-noecholog"},
+                   dir, 120) {}
 
-    bool started() const { return pid_ > 0; }
+    bool started() const { return process_.started(); }
 
 private:
-    pid_t pid_ = -1;
+    testsupport::PeerProcess process_;
 };
 
 // A line-oriented NNTP client with a receive limit on every read.
@@ -221,7 +163,7 @@ Lines fetch_article(NntpClient& nntp, int number) {
 }
 
 TEST_F(JamInterop, JamnntpdServesThePostedMessages) {
-    const std::optional<std::string> jamnntpd = find_jamnntpd();
+    const std::optional<std::string> jamnntpd = testsupport::find_peer("jamnntpd");
     if (!jamnntpd)
         GTEST_SKIP() << "jamnntpd is not installed (Debian package jamnntpd); "
                         "the JAM base was not read by a peer";

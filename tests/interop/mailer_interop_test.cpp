@@ -8,13 +8,7 @@
 // by the .bad files, its log and the messages it wrote. binkd resolves
 // relative flow-file paths from its own working directory, drops netmail
 // packets of 60 bytes or less unsent and skips a node whose .bsy exists.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,8 +20,11 @@
 #include <vector>
 
 #include "formats/stored_message.h"
+#include "tests/support/binkd_config.h"
+#include "tests/support/local_port.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
+#include "tests/support/peer_process.h"
 #include "tests/support/run_program.h"
 #include "tests/support/script_run.h"
 
@@ -35,82 +32,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
+using Peer = testsupport::PeerProcess;
+using testsupport::accepts_connections;
+using testsupport::binkd_config;
+using testsupport::find_peer;
+using testsupport::free_port;
 using testsupport::MessageBuilder;
-
-std::optional<std::string> find_peer(const std::string& name) {
-    for (const char* dir : {"/usr/bin", "/usr/sbin", "/usr/local/bin", "/usr/local/sbin"}) {
-        const std::string path = std::string(dir) + "/" + name;
-        if (::access(path.c_str(), X_OK) == 0)
-            return path;
-    }
-    return std::nullopt;
-}
-
-// A port that nobody listens on right now.
-int free_port() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof addr;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &length) == 0)
-        port = ntohs(addr.sin_port);
-    ::close(s);
-    return port;
-}
-
-bool accepts_connections(int port) {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    ::close(s);
-    return ok;
-}
-
-// A peer program under `timeout`, in a directory of its own, so that it
-// ends even when the test does not get to stop it.
-class Peer {
-public:
-    Peer(const std::vector<std::string>& command, const fs::path& dir, int seconds) {
-        std::vector<std::string> args = {"/usr/bin/timeout", std::to_string(seconds)};
-        args.insert(args.end(), command.begin(), command.end());
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            if (::chdir(dir.c_str()) != 0)
-                ::_exit(127);
-            std::vector<char*> argv;
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-    }
-    ~Peer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    Peer(const Peer&) = delete;
-    Peer& operator=(const Peer&) = delete;
-
-    // Waits for the program to end by itself; its exit code.
-    int wait() {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-private:
-    pid_t pid_ = -1;
-};
 
 std::vector<fs::path> files_in(const fs::path& dir, const std::string& extension = "") {
     std::vector<fs::path> found;
@@ -312,35 +239,6 @@ TEST_F(MailerInterop, CrashmailTossesWhatPackPackpktAndMakepktWrote) {
         expected[n.from_name + "|" + n.to_name + "|" + n.subject] = 2;
     expected["Vorelin Robot|Sysop|Receipt"] = 2;  // one packet per scanned message
     EXPECT_EQ(seen, expected);
-}
-
-std::string binkd_config(const std::string& dir, const std::string& address, int zone, int port,
-                         const std::string& peer, int peer_port) {
-    return "domain fidonet " + dir + "/outbound " + std::to_string(zone) +
-           "\n"
-           "address " +
-           address +
-           "@fidonet\n"
-           "sysname \"Interop\"\nsysop \"Sysop\"\nlocation \"Here\"\n"
-           "nodeinfo 115200,TCP,BINKP\n"
-           "log " +
-           dir +
-           "/binkd.log\n"
-           "loglevel 6\nconlog 0\ntry 1\n"
-           "iport " +
-           std::to_string(port) +
-           "\n"
-           "oport " +
-           std::to_string(peer_port) +
-           "\n"
-           "inbound " +
-           dir +
-           "/inbound\n"
-           "inbound-nonsecure " +
-           dir +
-           "/inbound\n"
-           "node " +
-           peer + "@fidonet 127.0.0.1:" + std::to_string(peer_port) + " -\n";
 }
 
 TEST_F(MailerInterop, BinkdSendsTheFilledOutboundToASecondNode) {

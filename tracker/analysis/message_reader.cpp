@@ -29,9 +29,15 @@ void analyse_line(Tracker& t, MessageAnalysis& analysis, const std::string& line
 }
 
 // Hands every line of the body to the analysis.
-void scan_body(Tracker& t, MessageAnalysis& analysis, std::string_view body) {
+// Piece by piece: a body of any size is scanned in little memory.
+void scan_body(Tracker& t, MessageAnalysis& analysis, std::optional<MessageBytes> body) {
     BodyScanner scanner([&](const std::string& line) { analyse_line(t, analysis, line); });
-    scanner.feed(body);
+    while (body) {
+        const std::optional<std::string_view> piece = body->next();
+        if (!piece || piece->empty())
+            break;
+        scanner.feed(*piece);
+    }
     scanner.finish();
 }
 
@@ -49,7 +55,7 @@ bool analyse_message(Tracker& t, MessageState& message) {
     }
     if (!message.file.readable())
         t.log.write('!', kUnreadableMessage);
-    scan_body(t, message.analysis, message.file.body_as_read());
+    scan_body(t, message.analysis, message.file.body_bytes_as_read());
     derive_addresses(t.log, t.config.index, message.file.header(), message.analysis);
     return true;
 }

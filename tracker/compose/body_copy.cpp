@@ -1,36 +1,59 @@
 #include "tracker/compose/body_copy.h"
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 constexpr char kSoh = '\x01';
 
-// The body read byte by byte; a NUL ends it like the end of the data.
+// The body read byte by byte from its pieces; a NUL ends it like the end of
+// the data, and so does a piece that cannot be read (then `failed`).
 class BodyBytes {
 public:
-    explicit BodyBytes(std::string_view body) : body_(body) {}
+    using Source = std::function<std::optional<std::string_view>()>;
+    explicit BodyBytes(Source source) : source_(std::move(source)) {}
 
-    bool at_end() const { return position_ >= body_.size() || body_[position_] == '\0'; }
-    char peek() const { return body_[position_]; }
-    char take() { return body_[position_++]; }
+    bool at_end() {
+        while (!ended_ && position_ >= piece_.size()) {
+            const std::optional<std::string_view> piece = source_();
+            failed_ = !piece;
+            ended_ = !piece || piece->empty();
+            piece_ = piece.value_or(std::string_view());
+            position_ = 0;
+        }
+        return ended_ || piece_[position_] == '\0';
+    }
+    char peek() const { return piece_[position_]; }
+    char take() { return piece_[position_++]; }
+    bool failed() const { return failed_; }
 
 private:
-    std::string_view body_;
+    Source source_;
+    std::string_view piece_;
     size_t position_ = 0;
+    bool ended_ = false;
+    bool failed_ = false;
 };
 
 bool is_line_end(char c) {
     return c == '\r' || c == '\n';
 }
 
-// From the SOH through its line end and any line ends that follow. False
-// when the body ends before the line does.
-bool copy_control_line(BodyBytes& bytes, std::string& output, bool shown) {
+enum class LineCopy { whole, cut, not_written };
+
+// From the SOH through its line end and any line ends that follow; a line
+// of any length passes through the drain.
+LineCopy copy_control_line(BodyBytes& bytes, std::string& output, bool shown,
+                           const OutputDrain& drain) {
     bytes.take();
     if (shown)
         output += '@';
     for (;;) {
         if (bytes.at_end())
-            return false;
+            return LineCopy::cut;
+        if (!drain_when_full(drain, output))
+            return LineCopy::not_written;
         const char c = bytes.take();
         if (shown)
             output += c;
@@ -42,7 +65,7 @@ bool copy_control_line(BodyBytes& bytes, std::string& output, bool shown) {
         if (shown)
             output += c;
     }
-    return true;
+    return LineCopy::whole;
 }
 
 // One step of the text copy. The byte after a dash or a blank is written
@@ -68,35 +91,61 @@ void copy_text_step(BodyBytes& bytes, std::string& output) {
     output += b;
 }
 
-}  // namespace
-
-bool copy_body(std::string& output, std::string_view body, bool text, bool control_lines) {
-    BodyBytes bytes(body);
+BodyCopy copy_bytes(std::string& output, BodyBytes& bytes, bool text, bool control_lines,
+                    const OutputDrain& drain) {
     while (!bytes.at_end()) {
+        if (!drain_when_full(drain, output))
+            return BodyCopy::not_written;
         if (bytes.peek() == kSoh) {
-            if (!copy_control_line(bytes, output, control_lines))
-                return false;
+            const LineCopy line = copy_control_line(bytes, output, control_lines, drain);
+            if (line == LineCopy::not_written)
+                return BodyCopy::not_written;
+            if (line == LineCopy::cut)
+                return bytes.failed() ? BodyCopy::unreadable : BodyCopy::control_line_cut;
         } else if (text) {
             copy_text_step(bytes, output);
         } else {
             bytes.take();
         }
     }
-    return true;
+    return bytes.failed() ? BodyCopy::unreadable : BodyCopy::whole;
+}
+
+}  // namespace
+
+BodyCopy copy_body(std::string& output, std::string_view body, bool text, bool control_lines) {
+    bool given = false;
+    BodyBytes bytes([&]() -> std::optional<std::string_view> {
+        if (given)
+            return std::string_view();
+        given = true;
+        return body;
+    });
+    return copy_bytes(output, bytes, text, control_lines, {});
+}
+
+BodyCopy copy_body(std::string& output, MessageBytes body, bool text, bool control_lines,
+                   const OutputDrain& drain) {
+    BodyBytes bytes([&body]() { return body.next(); });
+    return copy_bytes(output, bytes, text, control_lines, drain);
 }
 
 bool copy_message_body(Log& log, const OpenMessage& message, std::string& output, bool text,
-                       bool control_lines) {
+                       bool control_lines, const OutputDrain& drain) {
     if (message.closed()) {
         log.write('!', "Error processing ~B macros : Message file does not exist");
         return true;
     }
-    const std::optional<std::string_view> body = message.body();
-    if (!body) {
+    std::optional<MessageBytes> body = message.body_bytes();
+    const BodyCopy copied = body ? copy_body(output, std::move(*body), text, control_lines, drain)
+                                 : BodyCopy::unreadable;
+    if (copied == BodyCopy::not_written)
+        return false;
+    if (copied == BodyCopy::unreadable) {
         log.write('!', std::string("Error processing ~B macros : ") + kUnreadableMessage);
         return false;
     }
-    if (!copy_body(output, *body, text, control_lines))
+    if (copied == BodyCopy::control_line_cut)
         log.write('~', "<-WriteBody EOF or Zero in kludge line");
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/fault_file_system.h"
 #include "tracker/compose/compose_test_support.h"
 
@@ -47,7 +49,8 @@ TEST(CopyBody, SwitchesAndDefusing) {
     };
     for (const auto& c : cases) {
         std::string output = "<";
-        EXPECT_EQ(copy_body(output, c.body, c.text, c.control_lines), c.complete) << c.body;
+        EXPECT_EQ(copy_body(output, c.body, c.text, c.control_lines) == BodyCopy::whole, c.complete)
+            << c.body;
         EXPECT_EQ(output, "<" + c.expected)
             << c.body << " text " << c.text << " control " << c.control_lines;
     }
@@ -81,6 +84,48 @@ TEST_F(MessageBody, UnreadableMessageLogsAndFails) {
     EXPECT_FALSE(copy_message_body(tracker.log, message.file, output, true, true));
     EXPECT_EQ(output, "");
     EXPECT_EQ(console.text(), "Error : Error processing ~B macros : Can't read message file\n");
+}
+
+// The file is read in pieces of 64 KiB: a dash pair, a blank and asterisk
+// and a control line that a piece boundary cuts are copied as if whole, and
+// a drain takes the copy out of memory as it grows, also within a control
+// line longer than the buffer, without changing a byte.
+TEST_F(MessageBody, PieceBoundariesAndDrainsChangeNothing) {
+    const size_t piece = 64 * 1024;
+    const std::string filler(piece - 1, 'a');
+    const std::string body = filler + "--" + filler.substr(1) + "\x01MSGID: 1\r" +
+                             filler.substr(9) + " *" + std::string(3 * piece, 'z') + "\x01" +
+                             std::string(5 * piece, 'k') + "\r--";
+    ASSERT_EQ(body.substr(2 * piece - 1, 2), "\x01M");
+    const std::string expected = filler + "-+" + filler.substr(1) + "@MSGID: 1\r" +
+                                 filler.substr(9) + " +" + std::string(3 * piece, 'z') + "@" +
+                                 std::string(5 * piece, 'k') + "\r-+";
+    store_body(body + '\0');
+
+    std::string whole;
+    EXPECT_TRUE(copy_message_body(tracker.log, message.file, whole, true, true));
+    EXPECT_EQ(whole, expected);
+
+    std::string drained;
+    size_t largest = 0;
+    const OutputDrain drain = [&](std::string& output) {
+        largest = std::max(largest, output.size());
+        drained += output;
+        output.clear();
+        return true;
+    };
+    std::string rest;
+    EXPECT_TRUE(copy_message_body(tracker.log, message.file, rest, true, true, drain));
+    EXPECT_EQ(drained + rest, expected);
+    EXPECT_FALSE(drained.empty());
+    EXPECT_LT(largest, kDrainSize + 16) << "the buffer is emptied as soon as it is full";
+    EXPECT_EQ(console.text(), "");
+
+    // A drain that cannot write stops the copy; it is not a read error.
+    std::string stopped;
+    EXPECT_FALSE(copy_message_body(tracker.log, message.file, stopped, true, true,
+                                   [](std::string&) { return false; }));
+    EXPECT_EQ(console.text(), "");
 }
 
 }  // namespace

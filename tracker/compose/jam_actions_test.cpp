@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "common/fatal_exit.h"
 #include "formats/jam_format.h"
 #include "platform/byte_fields.h"
 #include "platform/fault_file_system.h"
@@ -313,20 +312,23 @@ TEST_F(JamPostingTest, IndexOrTextFileThatCannotBeOpenedStoresNothing) {
     }
 }
 
-TEST_F(JamPostingTest, TextTooLargeForMemoryEndsTheRunWithCode2) {
+// The text's offset and length are 32-bit fields of the JAM message
+// header: a text that would not fit is not posted, nothing is cut, and the
+// base is left as it was.
+TEST_F(JamPostingTest, TextTooLargeForTheBaseIsNotPosted) {
     post(kFirst);
     const Snapshot before = snapshot();
     node.write("vorelin.bsy", "");
     sized.enabled = true;
-    try {
-        post(kSecond);
-        ADD_FAILURE() << "the run went on";
-    } catch (const ProgramExit& exit) {
-        EXPECT_EQ(exit.code, 2);
-    }
-    EXPECT_FALSE(node.exists("vorelin.bsy"));
+    EXPECT_EQ(post(kSecond),
+              Lines{"! netmail/1.msg Can't write JAM Base: the text does not fit into "
+                    "echo/test.jdt"});
+    EXPECT_TRUE(node.exists("vorelin.bsy")) << "the run goes on";
     EXPECT_FALSE(node.exists("vorelin.tmp"));
-    EXPECT_EQ(snapshot(), before);
+    // Only the base header changed: one more modification, no more messages.
+    EXPECT_EQ(jhr(), base_header(kNow, 1, 1) + before.jhr.substr(1024));
+    EXPECT_EQ(jdx(), before.jdx);
+    EXPECT_EQ(jdt(), before.jdt);
 }
 
 // What a failed posting must never leave behind: an index record that
@@ -428,6 +430,46 @@ TEST_F(JamPostingTest, FailedWritesAreReportedAndNeverIndexedAsMessages) {
             }
             start += w.length;
         }
+    }
+}
+
+// A run stopped anywhere in the posting that creates a base leaves no base
+// that refuses the next posting: the header file appears whole or not at
+// all.
+TEST(JamBaseCreation, AStopAnywhereLeavesABaseTheNextPostingUses) {
+    for (int n = 1;; ++n) {
+        testsupport::NodeDir node;
+        testsupport::ScopedChdir here(node.path());
+        std::filesystem::create_directories(node.path() / "echo");
+        node.write("post.tpl", "Hello\r");
+        platform::FixedClock clock{kNow};
+        platform::StringConsole console;
+        const auto post = [&](platform::FileSystem& fs, bool logged) {
+            Tracker t(platform::Env{fs, clock, platform::posix_program_starter(), console});
+            t.config.record = node.config;
+            if (!logged)
+                t.config.record.log_mask = 0;  // the stopped run writes no log either
+            t.log.quiet = true;
+            t.message_path = "netmail/1.msg";
+            MessageState message;
+            ScriptRun run;
+            ScriptContext ctx{
+                t, message, run, JamPostingTest::kFirst, "WRITETOJAMECHO", Command::WRITETOJAMECHO,
+                0, {}};
+            execute_command(registered_command_handlers(), ctx);
+        };
+        platform::FaultFileSystem stopped(platform::posix_file_system());
+        stopped.stop_at_change(n);
+        post(stopped, false);
+        if (!stopped.stopped())
+            break;
+        std::filesystem::remove(node.path() / "vorelin.log");
+        post(platform::posix_file_system(), true);
+        EXPECT_EQ(node.log_lines(), Lines{"% netmail/1.msg Posted message to JAM"})
+            << "stopped at change " << n;
+        const std::string jhr = node.read("echo/test.jhr");
+        EXPECT_EQ(jhr.substr(0, 4), kJam) << "stopped at change " << n;
+        EXPECT_EQ(node.read("echo/test.jdx").size() % 8, 0u) << "stopped at change " << n;
     }
 }
 

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include "formats/jam_format.h"
+#include "platform/regular_file.h"
+#include "platform/staged_file.h"
 #include "tracker/compose/jam_time.h"
 
 namespace {
@@ -38,8 +41,23 @@ bool make_lastread_file(platform::FileSystem& fs, const std::string& path, bool&
     return fs.stat(path).has_value();
 }
 
-// Exclusive, so that a base that another program has just created is not
-// emptied.
+// The header file appears with its whole header or not at all: one that a
+// stopped run left shorter would be a damaged base that takes no posting.
+// Published without overwriting, so that a base that another program has
+// just created is not emptied.
+bool publish_base_header(platform::FileSystem& fs, const std::string& header_path,
+                         const JamBaseHeader& header) {
+    const std::string temporary = header_path + ".vorelin-tmp";
+    const std::string_view bytes(reinterpret_cast<const char*>(header.data()), header.size());
+    platform::FileStatus status = platform::publish_file(fs, temporary, header_path, bytes);
+    if (status.name_taken() && status.operation == "create") {
+        // Left by a run that was stopped half-way: it is nobody's.
+        fs.remove(temporary);
+        status = platform::publish_file(fs, temporary, header_path, bytes);
+    }
+    return status.ok();
+}
+
 std::unique_ptr<platform::File> create_base(Tracker& t, const std::string& base_path,
                                             JamBaseHeader& header) {
     platform::FileSystem& fs = t.env.fs;
@@ -47,14 +65,11 @@ std::unique_ptr<platform::File> create_base(Tracker& t, const std::string& base_
     const std::string lastread_path = base_path + jam::kLastreadFile;
     bool lastread_created = false;
     if (make_lastread_file(fs, lastread_path, lastread_created)) {
-        std::unique_ptr<platform::File> file = fs.open(header_path, OpenMode::create_exclusive);
         header = new_base_header(jam_now(t.env.clock));
-        if (file && file->write(header.data(), header.size()))
-            return file;
-        // A header file without its whole header would be taken for a base.
-        if (file) {
-            file->close();
-            fs.remove(header_path);
+        if (publish_base_header(fs, header_path, header)) {
+            if (auto file = fs.open(header_path, OpenMode::read_write))
+                return file;
+            lastread_created = false;  // the base stands, empty and whole
         }
     }
     if (lastread_created)
@@ -67,10 +82,21 @@ std::unique_ptr<platform::File> create_base(Tracker& t, const std::string& base_
 
 std::unique_ptr<platform::File> open_jam_base(Tracker& t, const std::string& base_path,
                                               JamBaseHeader& header) {
-    std::unique_ptr<platform::File> file =
-        t.env.fs.open(base_path + jam::kHeaderFile, OpenMode::read_write);
-    if (!file)
+    const std::string header_path = base_path + jam::kHeaderFile;
+    std::unique_ptr<platform::File> file = t.env.fs.open(header_path, OpenMode::read_write_regular);
+    if (!file) {
+        // A directory is left to the creation to fail on, as ever.
+        const std::optional<platform::FileInfo> entry = t.env.fs.link_status(header_path);
+        const std::optional<std::string> why =
+            entry && entry->kind != platform::FileKind::directory
+                ? platform::why_not_regular(t.env.fs, header_path)
+                : std::nullopt;
+        if (why) {
+            t.log.write('!', "Can't Open JAM Base " + header_path + ": " + *why);
+            return nullptr;
+        }
         return create_base(t, base_path, header);
+    }
     switch (read_base_header(*file, header)) {
         case BaseHeaderRead::sound:
             return file;

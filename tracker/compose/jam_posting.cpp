@@ -1,9 +1,12 @@
 #include "tracker/compose/jam_posting.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "formats/jam_format.h"
+#include "platform/regular_file.h"
 #include "tracker/compose/jam_time.h"
 #include "tracker/compose/message_writer.h"
 
@@ -15,13 +18,44 @@ bool write_all(platform::File& file, const std::string& data) {
     return file.write(data.data(), data.size());
 }
 
-// Appends the text to the .jdt file; its offset there, or nothing.
-std::optional<uint32_t> append_text(platform::File& text_file, const std::string& text) {
-    const std::optional<uint64_t> offset = text_file.size();
-    const bool written = offset && write_all(text_file, text);
+enum class TextStore { stored, unreadable, too_large, not_written };
+
+// Copies `length` bytes of `from` to the end of `to`; false when the text
+// could not be read whole (`unreadable`) or written.
+bool copy_text(platform::File& from, platform::File& to, uint64_t length, bool& unreadable) {
+    constexpr size_t kPiece = 64 * 1024;
+    std::string piece(kPiece, '\0');
+    while (length > 0) {
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(length, kPiece));
+        const long got = from.read(piece.data(), want);
+        if (got != static_cast<long>(want)) {
+            unreadable = true;
+            return false;
+        }
+        if (!to.write(piece.data(), want))
+            return false;
+        length -= want;
+    }
+    return true;
+}
+
+// Appends the text to the .jdt file and gives its offset there. The offset
+// and the length are 32-bit fields of the message header: a text that would
+// not fit is not written at all. A text written in part is cut off again.
+TextStore append_text(platform::File& text_file, JamText text, uint32_t& offset) {
+    const std::optional<uint64_t> at = text_file.size();
+    if (at && (*at > UINT32_MAX || text.size > UINT32_MAX - *at)) {
+        text_file.close();
+        return TextStore::too_large;
+    }
+    bool unreadable = false;
+    const bool written = at && copy_text(text.file, text_file, text.size, unreadable);
+    if (!written && at)
+        text_file.truncate(*at);
     if (!text_file.close() || !written)
-        return std::nullopt;
-    return static_cast<uint32_t>(*offset);
+        return unreadable ? TextStore::unreadable : TextStore::not_written;
+    offset = static_cast<uint32_t>(*at);
+    return TextStore::stored;
 }
 
 bool append_header(platform::File& header_file, uint64_t at, const std::string& record) {
@@ -39,53 +73,70 @@ struct AppendedFiles {
     std::unique_ptr<platform::File> text;
 };
 
-std::optional<AppendedFiles> open_appended_files(platform::FileSystem& fs,
-                                                 const std::string& base_path) {
+// Nothing, after logging why, when either cannot be opened; a link planted
+// under either name is refused, never appended to.
+std::optional<AppendedFiles> open_appended_files(Tracker& t, const std::string& base_path) {
+    platform::FileSystem& fs = t.env.fs;
     AppendedFiles files;
-    files.index = fs.open(base_path + jam::kIndexFile, OpenMode::append);
-    if (files.index)
-        files.text = fs.open(base_path + jam::kTextFile, OpenMode::append);
-    if (!files.index || !files.text)
-        return std::nullopt;
-    return files;
+    std::string failed = base_path + jam::kIndexFile;
+    files.index = fs.open(failed, OpenMode::append_regular);
+    if (files.index) {
+        failed = base_path + jam::kTextFile;
+        files.text = fs.open(failed, OpenMode::append_regular);
+    }
+    if (files.index && files.text)
+        return files;
+    if (const std::optional<std::string> why = platform::why_not_regular(fs, failed))
+        t.log.write('!', "Can't Open JAM Base " + failed + ": " + *why);
+    else
+        t.log.write('!', "Can't Open JAM Base");
+    return std::nullopt;
 }
 
 // Text, then header and subfields, then the index record: each only once
 // the one before it is complete.
-bool store_message(Tracker& t, platform::File& header_file, AppendedFiles& files,
-                   const JamBaseHeader& base_header, const std::string& text,
-                   const JamMessageFields& fields) {
+TextStore store_message(Tracker& t, platform::File& header_file, AppendedFiles& files,
+                        const JamBaseHeader& base_header, JamText text,
+                        const JamMessageFields& fields) {
     const std::optional<uint64_t> header_at = header_file.size();
     const std::optional<uint64_t> index_size = files.index->size();
     if (!header_at || !index_size)
-        return false;
+        return TextStore::not_written;
     JamPlacement placement;
     placement.date = jam_now(t.env.clock);
     placement.message_number = static_cast<uint32_t>(*index_size / jam::kIndexRecordSize) +
                                base_header_field(base_header, jam::base::kBaseMessageNumber);
-    placement.text_length = static_cast<uint32_t>(text.size());
-    const std::optional<uint32_t> text_offset = append_text(*files.text, text);
-    if (!text_offset)
-        return false;
-    placement.text_offset = *text_offset;
+    placement.text_length = static_cast<uint32_t>(text.size);
+    const TextStore stored = append_text(*files.text, text, placement.text_offset);
+    if (stored != TextStore::stored)
+        return stored;
     placement.serial = next_serial(t);
     return append_header(header_file, *header_at, encode_jam_message(fields, placement)) &&
-           append_index_record(*files.index, static_cast<uint32_t>(*header_at));
+                   append_index_record(*files.index, static_cast<uint32_t>(*header_at))
+               ? TextStore::stored
+               : TextStore::not_written;
 }
 
 }  // namespace
 
 bool post_jam_message(Tracker& t, const std::string& base_path, platform::File& header_file,
-                      JamBaseHeader& base_header, const std::string& text,
-                      const JamMessageFields& fields) {
-    std::optional<AppendedFiles> files = open_appended_files(t.env.fs, base_path);
-    if (!files) {
-        t.log.write('!', "Can't Open JAM Base");
+                      JamBaseHeader& base_header, JamText text, const JamMessageFields& fields) {
+    std::optional<AppendedFiles> files = open_appended_files(t, base_path);
+    if (!files)
         return false;
-    }
-    if (!store_message(t, header_file, *files, base_header, text, fields)) {
-        t.log.write('!', "Can't write JAM Base");
-        return false;
+    switch (store_message(t, header_file, *files, base_header, text, fields)) {
+        case TextStore::stored:
+            break;
+        case TextStore::unreadable:
+            t.log.write('!', "Can't read " + text.name);
+            return false;
+        case TextStore::too_large:
+            t.log.write('!', "Can't write JAM Base: the text does not fit into " + base_path +
+                                 jam::kTextFile);
+            return false;
+        case TextStore::not_written:
+            t.log.write('!', "Can't write JAM Base");
+            return false;
     }
     const uint32_t active = base_header_field(base_header, jam::base::kActiveMessages);
     set_base_header_field(base_header, jam::base::kActiveMessages, active + 1);

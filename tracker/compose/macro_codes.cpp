@@ -5,6 +5,7 @@
 
 #include "common/address.h"
 #include "common/date_text.h"
+#include "common/macro_syntax.h"
 #include "common/version.h"
 #include "tracker/compose/date_names.h"
 
@@ -24,93 +25,84 @@ void append_number(std::string& output, int value, bool two_digits) {
     output += buffer;
 }
 
-// The character after ~LO, ~LW or ~LY is always consumed; only `option`
-// selects the numeric form. Cut short by the end, the name form applies.
-bool take_option(MacroCursor& cursor, char option) {
-    return !cursor.at_end() && ascii_upper(cursor.take()) == option;
-}
-
-// ~HD and ~HS.
-void expand_header_macro(const MacroSource& source, MacroCursor& cursor, std::string& output) {
-    if (cursor.at_end())
-        return;
-    const StoredMessageHeader& header = source.message.file.header();
-    switch (ascii_upper(cursor.take())) {
-        case 'D':
-            append_header_text(output, header.date_time, stored_message::kDateTimeSize);
+// ~L with its zero flag and selector.
+void append_time(const platform::LocalTime& time, const MacroRead& read, std::string& output) {
+    switch (read.code) {
+        case MacroCode::seconds:
+            append_number(output, time.second, read.zero);
             break;
-        case 'S':
-            append_header_text(output, header.subject, stored_message::kSubjectSize);
+        case MacroCode::minutes:
+            append_number(output, time.minute, read.zero);
             break;
-        default:
+        case MacroCode::hours:
+            append_number(output, time.hour, read.zero);
             break;
-    }
-}
-
-// ~FN, ~FA, ~F3 and ~DN, ~DA, ~D3: one side of the message.
-void expand_party_macro(const std::string& name, const std::string& address_text,
-                        const NetAddress& address, MacroCursor& cursor, std::string& output) {
-    if (cursor.at_end())
-        return;
-    switch (ascii_upper(cursor.take())) {
-        case 'N':
-            append_header_text(output, name, stored_message::kNameSize);
+        case MacroCode::day:
+            append_number(output, time.day, read.zero);
             break;
-        case 'A':
-            output += address_text;
-            break;
-        case '3':
-            output += format_address_3d(address);
-            break;
-        default:
-            break;
-    }
-}
-
-// ~L with its optional zero flag and selector.
-void expand_time_macro(const MacroSource& source, MacroCursor& cursor, std::string& output) {
-    const platform::LocalTime time = source.local_time();
-    if (cursor.at_end())
-        return;
-    char selector = cursor.take();
-    const bool zero = selector == '0';
-    if (zero) {
-        if (cursor.at_end())
-            return;
-        selector = cursor.take();
-    }
-    switch (ascii_upper(selector)) {
-        case 'S':
-            append_number(output, time.second, zero);
-            break;
-        case 'M':
-            append_number(output, time.minute, zero);
-            break;
-        case 'H':
-            append_number(output, time.hour, zero);
-            break;
-        case 'A':
-            append_number(output, time.day, zero);
-            break;
-        case 'O':
-            if (take_option(cursor, 'I'))
-                append_number(output, time.month, zero);
+        case MacroCode::month:
+            if (read.numeric)
+                append_number(output, time.month, read.zero);
             else
                 output += month_abbreviation(time.month);
             break;
-        case 'W':
-            if (take_option(cursor, 'I'))
+        case MacroCode::weekday:
+            if (read.numeric)
                 append_number(output, time.weekday, false);
             else
                 output += weekday_name(time.weekday);
             break;
-        case 'Y':
-            if (take_option(cursor, '2'))
-                append_number(output, two_digit_year(time.year), zero);
+        case MacroCode::year:
+            if (read.numeric)
+                append_number(output, two_digit_year(time.year), read.zero);
             else
                 append_number(output, time.year, false);
             break;
         default:
+            break;
+    }
+}
+
+void append_macro(const MacroSource& source, const MacroRead& read, const platform::LocalTime& time,
+                  std::string& output) {
+    const StoredMessageHeader& header = source.message.file.header();
+    const MessageAnalysis& analysis = source.message.analysis;
+    switch (read.code) {
+        case MacroCode::header_date:
+            append_header_text(output, header.date_time, stored_message::kDateTimeSize);
+            break;
+        case MacroCode::header_subject:
+            append_header_text(output, header.subject, stored_message::kSubjectSize);
+            break;
+        case MacroCode::from_name:
+            append_header_text(output, header.from_name, stored_message::kNameSize);
+            break;
+        case MacroCode::from_address:
+            output += analysis.origin_text;
+            break;
+        case MacroCode::from_3d:
+            output += format_address_3d(analysis.from_address);
+            break;
+        case MacroCode::to_name:
+            append_header_text(output, header.to_name, stored_message::kNameSize);
+            break;
+        case MacroCode::to_address:
+            output += analysis.destination_text;
+            break;
+        case MacroCode::to_3d:
+            output += format_address_3d(analysis.to_address);
+            break;
+        case MacroCode::version:
+            output += kVersionText;
+            break;
+        case MacroCode::n_text:
+            output += source.config.macro_n_text;
+            break;
+        case MacroCode::tilde:
+            output += '~';
+            break;
+        default:
+            append_time(time, read, output);
             break;
     }
 }
@@ -123,33 +115,16 @@ platform::LocalTime MacroSource::local_time() const {
 
 bool expand_shared_macro(const MacroSource& source, char code, MacroCursor& cursor,
                          std::string& output) {
-    const StoredMessageHeader& header = source.message.file.header();
-    const MessageAnalysis& analysis = source.message.analysis;
-    switch (ascii_upper(code)) {
-        case 'H':
-            expand_header_macro(source, cursor, output);
-            return true;
-        case 'F':
-            expand_party_macro(header.from_name, analysis.origin_text, analysis.from_address,
-                               cursor, output);
-            return true;
-        case 'D':
-            expand_party_macro(header.to_name, analysis.destination_text, analysis.to_address,
-                               cursor, output);
-            return true;
-        case 'V':
-            output += kVersionText;
-            return true;
-        case 'N':
-            output += source.config.macro_n_text;
-            return true;
-        case 'L':
-            expand_time_macro(source, cursor, output);
-            return true;
-        case '~':
-            output += '~';
-            return true;
-        default:
-            return false;
-    }
+    // The code letter was taken already: the reading starts on it.
+    const MacroRead read = read_macro(cursor.text, cursor.position - 1, false);
+    if (read.reading == MacroReading::unknown_code)
+        return false;
+    cursor.position += read.length - 1;
+    // Every ~L reads the clock, also one that completes no macro, so that
+    // each time macro of a template has a time of its own.
+    const platform::LocalTime time =
+        ascii_upper(code) == 'L' ? source.local_time() : platform::LocalTime{};
+    if (read.reading == MacroReading::macro)
+        append_macro(source, read, time, output);
+    return true;
 }

@@ -1,13 +1,15 @@
 #include "tracker/compose/new_message.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "common/address.h"
 #include "platform/byte_fields.h"
 #include "platform/directory_search.h"
 #include "platform/path.h"
+#include "platform/regular_file.h"
 #include "platform/staged_file.h"
+#include "platform/staging_name.h"
+#include "tracker/state/stale_temporaries.h"
 
 namespace {
 
@@ -37,21 +39,31 @@ uint16_t highest_in_directory(platform::FileSystem& fs, const std::string& direc
 }  // namespace
 
 NewMessage open_new_message(Tracker& t, const std::string& directory) {
+    sweep_stale_temporaries(t, directory);
     NewMessage m(t, directory);
     platform::FileSystem& fs = t.env.fs;
     m.lastread_path_ = platform::join_path(directory, kLastreadFile);
     m.keep_lastread_ = t.config.record.use_lastread != 0;
 
     // Opened for reading and writing: one that cannot be written is not
-    // honoured, and must be created anew when it is to be kept.
-    auto lastread = fs.open(m.lastread_path_, platform::OpenMode::read_write);
+    // honoured, and must be created anew when it is to be kept. A link or
+    // anything else planted under its name is never read or written
+    // through; the folder's own names then give the number.
+    auto lastread = fs.open(m.lastread_path_, platform::OpenMode::read_write_regular);
     if (lastread) {
         unsigned char bytes[2] = {0, 0};
         if (lastread->read(bytes, 2) == 2)
             m.highest_ = platform::get_u16(bytes);
         lastread->close();
+    } else if (const std::optional<std::string> why =
+                   platform::why_not_regular(fs, m.lastread_path_)) {
+        t.log.write('!', "Can't use " + m.lastread_path_ + ": " + *why);
+        if (m.keep_lastread_) {
+            m.ok_ = false;
+            return m;
+        }
     } else if (m.keep_lastread_) {
-        auto created = fs.open(m.lastread_path_, platform::OpenMode::append);
+        auto created = fs.open(m.lastread_path_, platform::OpenMode::append_regular);
         if (!created || !created->close()) {
             t.log.write('!', "Can't create " + m.lastread_path_ + ".");
             m.ok_ = false;
@@ -67,33 +79,60 @@ NewMessage open_new_message(Tracker& t, const std::string& directory) {
     return m;
 }
 
-std::optional<std::string> NewMessage::publish() {
-    if (!ok_)
-        return std::nullopt;
+// Under a temporary name of our own that no *.msg mask matches.
+bool NewMessage::create_file() {
+    if (file_)
+        return true;
     platform::FileSystem& fs = tracker_->env.fs;
-    const std::string where = platform::directory_or_current(directory_);
-
-    // Composed under a temporary name of our own that no *.msg mask matches.
-    std::optional<platform::StagedFile> file;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        file.emplace(fs, temporary_name());
-        file->defer_flush();  // the run's durable batch syncs it
-        const platform::FileStatus created = file->create();
+        file_ = std::make_unique<platform::StagedFile>(fs, temporary_name());
+        file_->defer_flush();  // the run's durable batch syncs it
+        const platform::FileStatus created = file_->create();
         if (created.ok())
-            break;
-        file.reset();
+            return true;
+        file_.reset();
         if (!created.name_taken())
             break;  // the directory is unusable
     }
-    if (!file) {
-        tracker_->log.write('!', "Can't create new message file in " + where);
+    tracker_->log.write(
+        '!', "Can't create new message file in " + platform::directory_or_current(directory_));
+    return false;
+}
+
+bool NewMessage::write_out(std::string& text) {
+    if (write_failed_ || !create_file()) {
+        write_failed_ = true;
+        return false;
+    }
+    if (!file_->write(text).ok()) {
+        write_failed_ = true;
+        file_->discard();
+        tracker_->log.write(
+            '!', "Can't write new message file in " + platform::directory_or_current(directory_));
+        return false;
+    }
+    text.clear();
+    return true;
+}
+
+OutputDrain NewMessage::drain() {
+    return [this](std::string& text) { return ok_ && write_out(text); };
+}
+
+std::optional<std::string> NewMessage::publish() {
+    if (!ok_ || write_failed_)
+        return std::nullopt;
+    if (!write_out(content))
+        return std::nullopt;
+    if (!file_->seal().ok()) {
+        file_->discard();
+        tracker_->log.write(
+            '!', "Can't write new message file in " + platform::directory_or_current(directory_));
         return std::nullopt;
     }
-    if (!file->write(content).ok() || !file->seal().ok()) {
-        file->discard();
-        tracker_->log.write('!', "Can't write new message file in " + where);
-        return std::nullopt;
-    }
+    const std::unique_ptr<platform::StagedFile>& file = file_;
+    platform::FileSystem& fs = tracker_->env.fs;
+    const std::string where = platform::directory_or_current(directory_);
 
     uint16_t number = static_cast<uint16_t>(highest_ + 1);
     bool searched_again = false;
@@ -123,18 +162,15 @@ std::optional<std::string> NewMessage::publish() {
 }
 
 std::string NewMessage::temporary_name() {
-    char name[32];
     // Not taken from the serial counter: MSGID serials stay consecutive.
-    std::snprintf(name, sizeof name, "vorelin-%08lx-%u.tmp",
-                  static_cast<unsigned long>(tracker_->env.clock.now()),
-                  tracker_->temporary_names++);
-    return platform::join_path(directory_, name);
+    return platform::join_path(directory_,
+                               platform::staging_name(std::to_string(tracker_->temporary_names++)));
 }
 
 void NewMessage::update_lastread(uint16_t number) {
     if (!keep_lastread_)
         return;
-    auto file = tracker_->env.fs.open(lastread_path_, platform::OpenMode::read_write);
+    auto file = tracker_->env.fs.open(lastread_path_, platform::OpenMode::read_write_regular);
     if (!file)
         return;
     unsigned char bytes[2];

@@ -1,7 +1,8 @@
 // A new stored message in a message directory. Its number is one above the
 // highest found there (and above the directory's lastread high-water mark);
 // the folder is searched once per run, later messages count on from there.
-// Its bytes are composed in memory and published only when complete: written
+// Its bytes are composed in memory (or, for a large one, drained piece by
+// piece into its temporary file) and published only when complete: written
 // under a temporary name, then linked under the number in one step that
 // fails if another process took that number meanwhile, in which case the
 // folder is searched again and the number above its highest is tried. No
@@ -11,9 +12,12 @@
 #define VORELIN_TRACKER_COMPOSE_NEW_MESSAGE_H
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/staged_file.h"
+#include "tracker/state/output_drain.h"
 #include "tracker/state/tracker.h"
 
 inline constexpr char kLastreadFile[] = "lastread";
@@ -24,14 +28,22 @@ public:
     // (logged); such a message cannot be published.
     bool ok() const { return ok_; }
 
-    // The bytes of the message being composed: header, then text.
+    // The bytes of the message being composed: header, then text; the part
+    // not yet drained.
     std::string content;
+
+    // Takes `content` out of memory into the temporary file of the message;
+    // false, after logging why, when that failed (publish then fails too).
+    OutputDrain drain();
 
     // Writes `content` as the directory's next message. Returns its path, or
     // nothing after logging why it could not be written.
     std::optional<std::string> publish();
 
 private:
+    bool create_file();
+    bool write_out(std::string& text);
+
     friend NewMessage open_new_message(Tracker& tracker, const std::string& directory);
     NewMessage(Tracker& tracker, std::string directory)
         : tracker_(&tracker), directory_(std::move(directory)) {}
@@ -45,6 +57,8 @@ private:
     uint16_t highest_ = 0;  // from lastread and the directory's names
     bool ok_ = true;
     bool keep_lastread_ = false;
+    std::unique_ptr<platform::StagedFile> file_;  // once created
+    bool write_failed_ = false;
 };
 
 // Chooses where the next message of `directory` goes; see NewMessage.

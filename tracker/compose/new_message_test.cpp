@@ -108,14 +108,15 @@ TEST_F(NewMessageFixture, AFolderIsSearchedOncePerRunThenCountedOn) {
         m.content = "msg";
         EXPECT_EQ(m.publish(), expected);
     }
-    EXPECT_EQ(counting.calls(platform::FsOp::list), 1);
+    // Once to sweep out temporaries of stopped runs, once for the numbers.
+    EXPECT_EQ(counting.calls(platform::FsOp::list), 2);
 
     node.write("mail/40.msg", "theirs");  // another writer, unseen so far
     node.write("mail/13.msg", "theirs");
     NewMessage m = open_new_message(t, "mail");
     m.content = "mine";
     EXPECT_EQ(m.publish(), "mail/41.msg");
-    EXPECT_EQ(counting.calls(platform::FsOp::list), 2);
+    EXPECT_EQ(counting.calls(platform::FsOp::list), 3);
     EXPECT_EQ(node.read("mail/13.msg"), "theirs");
     EXPECT_EQ(node.read("mail/41.msg"), "mine");
 }

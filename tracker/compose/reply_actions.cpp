@@ -67,8 +67,9 @@ Outcome make_message(ScriptContext& ctx) {
     }
     write_message_header(ctx.tracker, reply.content, from_name, parse_address(origin_text), to_name,
                          parse_address(destination_text), subject, address_domain(origin_text));
-    if (refuse_without_body(ctx, expand_template(ctx.tracker, ctx.message, *template_path,
-                                                 TemplateTarget::message_text, reply.content)))
+    if (refuse_without_body(
+            ctx, expand_template(ctx.tracker, ctx.message, *template_path,
+                                 TemplateTarget::message_text, reply.content, reply.drain())))
         return Outcome::failed;
     if (!publish_reply(ctx, reply))
         return Outcome::failed;
@@ -90,7 +91,7 @@ Outcome forward(ScriptContext& ctx) {
 
     // The body is checked first, so that nothing is created for a message
     // that cannot be forwarded whole.
-    const std::optional<std::string_view> body = ctx.message.file.body();
+    std::optional<MessageBytes> body = ctx.message.file.body_bytes();
     if (!body) {
         ctx.log('!', kUnreadableMessage);
         ctx.log('!', kCreateFailure);
@@ -105,12 +106,28 @@ Outcome forward(ScriptContext& ctx) {
     const std::string& own = own_address_for(ctx.tracker.config, destination);
     write_message_header(ctx.tracker, reply.content, kSystemName, parse_address(own), to_name,
                          destination, ctx.message.file.header().subject, address_domain(own));
-    if (expand_template(ctx.tracker, ctx.message, *template_path, TemplateTarget::message_text,
-                        reply.content) == TemplateResult::not_opened)
-        expand_template(ctx.tracker, ctx.message, kForwardTemplate, TemplateTarget::message_text,
-                        reply.content);
-    if (!copy_body(reply.content, *body, true, true))
-        ctx.log('~', "<-WriteBody EOF or Zero in kludge line");
+    const OutputDrain drain = reply.drain();
+    TemplateResult expanded = expand_template(ctx.tracker, ctx.message, *template_path,
+                                              TemplateTarget::message_text, reply.content, drain);
+    if (expanded == TemplateResult::not_opened)
+        expanded = expand_template(ctx.tracker, ctx.message, kForwardTemplate,
+                                   TemplateTarget::message_text, reply.content, drain);
+    if (refuse_without_body(ctx, expanded))
+        return Outcome::failed;
+    switch (copy_body(reply.content, std::move(*body), true, true, drain)) {
+        case BodyCopy::whole:
+            break;
+        case BodyCopy::control_line_cut:
+            ctx.log('~', "<-WriteBody EOF or Zero in kludge line");
+            break;
+        case BodyCopy::unreadable:
+            ctx.log('!', kUnreadableMessage);
+            ctx.log('!', kCreateFailure);
+            return Outcome::failed;
+        case BodyCopy::not_written:
+            ctx.log('!', kCreateFailure);
+            return Outcome::failed;
+    }
     if (!publish_reply(ctx, reply))
         return Outcome::failed;
     ctx.log('#', "Forwarded to " + destination_text);
@@ -134,8 +151,9 @@ Outcome bounce(ScriptContext& ctx) {
     write_message_header(ctx.tracker, reply.content, kSystemName, parse_address(own),
                          ctx.message.file.header().from_name, m.from_address, kBounceSubject,
                          address_domain(m.origin_text));
-    if (refuse_without_body(ctx, expand_template(ctx.tracker, ctx.message, *template_path,
-                                                 TemplateTarget::message_text, reply.content)))
+    if (refuse_without_body(
+            ctx, expand_template(ctx.tracker, ctx.message, *template_path,
+                                 TemplateTarget::message_text, reply.content, reply.drain())))
         return Outcome::failed;
     if (!publish_reply(ctx, reply))
         return Outcome::failed;

@@ -11,16 +11,16 @@ namespace {
 // ~BC, ~BT, ~BK: the whole body, its text, its control lines. False when
 // the message is unreadable.
 bool expand_body_macro(Log& log, const OpenMessage& message, MacroCursor& cursor,
-                       std::string& output) {
+                       std::string& output, const OutputDrain& drain) {
     if (cursor.at_end())
         return true;
     switch (ascii_upper(cursor.take())) {
         case 'C':
-            return copy_message_body(log, message, output, true, true);
+            return copy_message_body(log, message, output, true, true, drain);
         case 'T':
-            return copy_message_body(log, message, output, true, false);
+            return copy_message_body(log, message, output, true, false, drain);
         case 'K':
-            return copy_message_body(log, message, output, false, true);
+            return copy_message_body(log, message, output, false, true, drain);
         default:
             return true;
     }
@@ -44,7 +44,7 @@ void append_template_text(std::string_view input, size_t from, size_t to, Templa
 
 TemplateResult expand_template(Tracker& tracker, const MessageState& message,
                                const std::string& template_path, TemplateTarget target,
-                               std::string& output) {
+                               std::string& output, const OutputDrain& drain) {
     // A directory opens but cannot be read: it counts as a template that
     // cannot be opened, as does any other read failure.
     const std::optional<std::string> text =
@@ -75,7 +75,7 @@ TemplateResult expand_template(Tracker& tracker, const MessageState& message,
             continue;
         if (ascii_upper(code) != 'B') {
             output += code;
-        } else if (!expand_body_macro(tracker.log, message.file, cursor, output)) {
+        } else if (!expand_body_macro(tracker.log, message.file, cursor, output, drain)) {
             return TemplateResult::body_unreadable;
         }
     }

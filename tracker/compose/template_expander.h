@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tracker/state/message_state.h"
+#include "tracker/state/output_drain.h"
 #include "tracker/state/tracker.h"
 
 // Where the expanded text goes. Templates are text files of this platform,
@@ -26,15 +27,17 @@ enum class TemplateResult {
     expanded,
     // "Can't open" logged, nothing appended.
     not_opened,
-    // A body macro met an unreadable message (logged): the text would lack
-    // the body it was to carry, so the caller writes none of it.
+    // A body macro met an unreadable message, or the drain failed (either
+    // logged): the text would lack the body it was to carry, so the caller
+    // writes none of it.
     body_unreadable,
 };
 
 // Appends the expanded template at `template_path` to `output`; the caller
-// writes the buffer in one go and checks that write.
+// writes the buffer and checks that write. With a drain, the body macros
+// hand the output to it as it grows.
 TemplateResult expand_template(Tracker& tracker, const MessageState& message,
                                const std::string& template_path, TemplateTarget target,
-                               std::string& output);
+                               std::string& output, const OutputDrain& drain = {});
 
 #endif

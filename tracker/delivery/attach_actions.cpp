@@ -15,6 +15,9 @@
 #include "tracker/delivery/busy_wait.h"
 #include "tracker/delivery/flavour.h"
 #include "tracker/delivery/outbound.h"
+#include "tracker/delivery/whole_file.h"
+#include "tracker/state/attach_name.h"
+#include "tracker/state/durable_batch.h"
 
 namespace {
 
@@ -70,11 +73,14 @@ bool append_lines(ScriptContext& ctx, const std::string& path, const std::string
         ctx.log('!', "Can't create " + path);
         return false;
     }
-    const bool written = file->write(text.data(), text.size());
+    const bool written = append_whole(*file, text);
     if (!file->close() || !written) {
         ctx.log('!', "Can't write " + path);
         return false;
     }
+    // A DELETE after it removes the original only once the line is on the
+    // disk.
+    note_written_file(ctx.tracker, path);
     return true;
 }
 
@@ -106,8 +112,18 @@ Outcome write_list(ScriptContext& ctx, const ListFile& target, const std::string
     return refused ? Outcome::failed : Outcome::done;
 }
 
-void refuse(ScriptContext& ctx, const std::string& word) {
-    ctx.log('!', "Refused file name from the subject: " + word);
+void refuse(ScriptContext& ctx, const std::string& word, const std::string& why = "") {
+    ctx.log('!',
+            "Refused file name from the subject: " + word + (why.empty() ? "" : " (" + why + ")"));
+}
+
+// The sysop's own message: a name without drive and directory lies in
+// AttachDir, any other is taken as written.
+std::string local_attach_path(const std::string& word, const std::string& attach_dir) {
+    const platform::PathParts parts = platform::split_path(word);
+    if (parts.drive.empty() && parts.directory.empty() && !attach_dir.empty())
+        return platform::join_path(attach_dir, word);
+    return word;
 }
 
 Outcome attach(ScriptContext& ctx) {
@@ -118,13 +134,28 @@ Outcome attach(ScriptContext& ctx) {
     const char prefix = attach_prefix(prefix_word, ctx.message.analysis);
     const std::string& attach_dir = ctx.tracker.config.record.attach_dir;
 
+    const StoredMessageHeader& header = ctx.message.file.header();
+    const bool local = is_local_message(header);
+
     std::vector<Line> lines;
     bool refused = false;
-    for (const std::string& word : all_fields(ctx.message.file.header().subject, ' ')) {
-        const platform::PathParts parts = platform::split_path(word);
+    for (const std::string& word : all_fields(header.subject, ' ')) {
         std::string path = word;
-        if (parts.drive.empty() && parts.directory.empty() && !attach_dir.empty())
-            path = platform::join_path(attach_dir, word);
+        if (local) {
+            path = local_attach_path(word, attach_dir);
+        } else {
+            std::string why;
+            const std::optional<std::string> confined =
+                has_control_byte(word)
+                    ? std::nullopt
+                    : confined_attach_path(ctx.tracker.env.fs, attach_dir, word, why);
+            if (!confined) {
+                refuse(ctx, word, why);
+                refused = true;
+                continue;
+            }
+            path = *confined;
+        }
         // Read by the mailer as a directive only when nothing stands before it.
         const bool directive = prefix == '\0' && path == word &&
                                std::string(kFlowDirectives).find(word.front()) != std::string::npos;

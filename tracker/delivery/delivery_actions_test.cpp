@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "formats/packet.h"
 #include "platform/current_directory.h"
@@ -292,8 +293,10 @@ TEST_F(DeliveryTest, MakePktNamesAndFailures) {
                      logged('!', "File not exist none.tpl")}));
 }
 
+// The sysop's own message names its files where it likes.
 TEST_F(DeliveryTest, AttachListsTheSubjectsFiles) {
     tracker.config.record.attach_dir = "/srv/files";
+    header.attributes = stored_message::kLocal;
     header.subject = "report.zip  /tmp/a.txt C:\\OUT\\B.ZIP";
     open_message();
     run_command(Command::ATTACH, "");
@@ -332,7 +335,7 @@ TEST_F(DeliveryTest, AttachFlavourAndPrefix) {
     for (const auto& c : cases) {
         std::filesystem::remove_all(node.path() / "outbound.001");
         std::filesystem::remove_all(node.path() / "outbound");
-        header.attributes = c.attributes;
+        header.attributes = c.attributes | kLocal;  // the sysop's own
         message.analysis.flags = c.flags;
         open_message();
         run_command(Command::ATTACH, c.arguments);
@@ -344,6 +347,7 @@ TEST_F(DeliveryTest, AttachFlavourAndPrefix) {
 // The subject comes from outside: a word that would make the mailer do
 // something else than send the named file is not written.
 TEST_F(DeliveryTest, AttachRefusesWordsThatWouldSteerTheMailer) {
+    header.attributes = stored_message::kLocal;
     header.subject = "ok.zip ^/etc/passwd bad\rname ~skip";
     open_message();
     EXPECT_EQ(outcome_of(Command::ATTACH, ""), Outcome::failed);
@@ -358,6 +362,35 @@ TEST_F(DeliveryTest, AttachRefusesWordsThatWouldSteerTheMailer) {
     std::filesystem::remove_all(node.path() / "outbound.001");
     run_command(Command::ATTACH, "f 1:234/56 k");
     EXPECT_EQ(node.read("outbound.001/00ea0038.flo"), "^ok.zip\r\n^^/etc/passwd\r\n^~skip\r\n");
+}
+
+// A received file-attach can hand the mailer files of AttachDir only.
+TEST_F(DeliveryTest, AttachOfAReceivedMessageTakesFilesFromAttachDirOnly) {
+    const std::string files = node.file("files");
+    tracker.config.record.attach_dir = files;
+    node.write("files/report.zip", "r");
+    node.write("secret.txt", "s");
+    std::filesystem::create_symlink("../secret.txt", node.path() / "files/cfg.lnk");
+    header.subject = "report.zip ../secret.txt cfg.lnk /etc/passwd C:\\OUT\\B.ZIP none.zip";
+    open_message();
+    EXPECT_EQ(outcome_of(Command::ATTACH, ""), Outcome::failed);
+    EXPECT_EQ(node.read("outbound.001/00ea0038.flo"), files + "/report.zip\r\n");
+    const std::string refused = "Refused file name from the subject: ";
+    EXPECT_EQ(log_lines(), (Lines{
+                               logged('!', refused + "../secret.txt (outside AttachDir)"),
+                               logged('!', refused + "cfg.lnk (outside AttachDir)"),
+                               logged('!', refused + "/etc/passwd (outside AttachDir)"),
+                               logged('!', refused + "C:\\OUT\\B.ZIP (outside AttachDir)"),
+                               logged('!', refused + "none.zip (not found in AttachDir)"),
+                               logged('+', "Attached report.zip To 1:234/56"),
+                           }));
+
+    // Without AttachDir there is nowhere to take them from.
+    tracker.config.record.attach_dir = "";
+    header.subject = "report.zip";
+    message.file.header() = header;
+    EXPECT_EQ(outcome_of(Command::ATTACH, ""), Outcome::failed);
+    EXPECT_EQ(log_lines().back(), logged('!', refused + "report.zip (no AttachDir to look in)"));
 }
 
 TEST_F(DeliveryTest, FreqWritesOneLinePerWord) {
@@ -378,6 +411,7 @@ TEST_F(DeliveryTest, FreqWritesOneLinePerWord) {
 TEST_F(DeliveryTest, ListFilesThatCannotBeOpenedFail) {
     std::filesystem::create_directories(node.path() / "outbound.001/00ea0038.req");
     std::filesystem::create_directories(node.path() / "outbound.001/00ea0038.flo");
+    header.attributes = stored_message::kLocal;
     header.subject = "a";
     open_message();
     run.busy_flag_mode = true;
@@ -388,7 +422,43 @@ TEST_F(DeliveryTest, ListFilesThatCannotBeOpenedFail) {
                                   logged('!', "Can't create outbound.001/00ea0038.flo")}));
 }
 
+// A full disk part way into a line of a list file cuts the line back off:
+// the next line would otherwise join what was left of it.
+TEST_F(DeliveryTest, ALineThatDoesNotFitLeavesTheListFileAsItWas) {
+    tracker.config.record.attach_dir = "/srv/files";
+    header.subject = "report.zip";
+    open_message();
+    const struct {
+        Command command;
+        const char* file;
+        const char* line;
+    } cases[] = {
+        {Command::ATTACH, "outbound.001/00ea0038.flo", "/srv/files/report.zip\r\n"},
+        {Command::FREQ, "outbound.001/00ea0038.req", "report.zip\r\n"},
+    };
+    for (const auto& c : cases) {
+        fs.only_paths_containing(c.file);
+        EXPECT_EQ(outcome_of(c.command, ""), Outcome::done);
+        for (const uint64_t space : {0, 1, 10}) {
+            fs.set_space_left(space);
+            EXPECT_EQ(outcome_of(c.command, ""), Outcome::failed) << c.file << " " << space;
+            EXPECT_EQ(node.read(c.file), c.line) << space;
+        }
+        fs.set_space_left(std::numeric_limits<uint64_t>::max());
+        EXPECT_EQ(outcome_of(c.command, ""), Outcome::done);
+        EXPECT_EQ(node.read(c.file), std::string(c.line) + c.line);
+    }
+    // PACKPKT's new packet goes with the line that could not list it.
+    fs.only_paths_containing(".flo");
+    fs.set_space_left(0);
+    std::filesystem::remove(node.path() / "outbound.001/00ea0038.flo");
+    EXPECT_EQ(outcome_of(Command::PACKPKT, ""), Outcome::failed);
+    EXPECT_EQ(node.read("outbound.001/00ea0038.flo"), "");
+    EXPECT_FALSE(node.exists("outbound.001/00ea0038.pkt"));
+}
+
 TEST_F(DeliveryTest, BusyFlagModeHoldsTheFlagOnlyWhileWriting) {
+    header.attributes = stored_message::kLocal;
     header.subject = "a";
     open_message("Hi\r");
     run.busy_flag_mode = true;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "formats/packet.h"
+#include "platform/regular_file.h"
 #include "tracker/delivery/whole_file.h"
 #include "tracker/state/durable_batch.h"
 
@@ -46,7 +47,7 @@ size_t end_of_complete_messages(const std::string& bytes, bool& sound) {
 PacketAdd repair_and_add(Tracker& t, const std::string& path, const std::string& bytes, size_t keep,
                          const std::string& header, const std::string& message) {
     const std::string sound = keep < packet::kHeaderSize ? header : bytes.substr(0, keep);
-    if (!replace_whole_file(t.env.fs, path, sound + message + kTerminator)) {
+    if (!replace_whole_file(t, path, sound + message + kTerminator)) {
         t.log.write('!', "Can't write " + path);
         return PacketAdd::failed;
     }
@@ -115,12 +116,16 @@ PacketAdd add_or_create(Tracker& t, const std::string& path, const std::string& 
     platform::FileSystem& fs = t.env.fs;
     // Twice at most: a packet may appear between the two opens.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (auto existing = fs.open(path, platform::OpenMode::read_write))
+        if (auto existing = fs.open(path, platform::OpenMode::read_write_regular))
             return append(t, path, std::move(existing), header, message);
+        if (const std::optional<std::string> why = platform::why_not_regular(fs, path)) {
+            t.log.write('!', "Can't write " + path + ": " + *why);
+            return PacketAdd::failed;
+        }
         if (attempt == 0)
             make_folders();
         const std::string whole = header + message + kTerminator;
-        if (publish_whole_file(fs, path, whole)) {
+        if (publish_whole_file(t, path, whole)) {
             t.packet_ends[path] = whole.size();
             return PacketAdd::created;
         }

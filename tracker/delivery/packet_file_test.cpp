@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fault_file_system.h"
+#include "platform/staging_name.h"
 #include "tests/support/node_dir.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST_F(PacketFileTest, AppendingKeepsExactlyOneTerminator) {
     EXPECT_EQ(node.read(path), kHeader + message("first") + kEnd);
     EXPECT_EQ(add("second"), PacketAdd::appended);
     EXPECT_EQ(node.read(path), kHeader + message("first") + message("second") + kEnd);
-    EXPECT_FALSE(node.exists("out.pkt.vorelin-tmp"));
+    EXPECT_FALSE(node.exists(platform::staging_path_beside(path)));
     EXPECT_EQ(log(), Lines{});
 }
 

@@ -67,7 +67,7 @@ std::string intl_line(const MessageAnalysis& m) {
 // cannot be read: no packet gets a cut text.
 std::optional<std::string> packed_copy(ScriptContext& ctx, uint16_t attributes,
                                        const std::string& origin_text) {
-    const std::optional<std::string_view> text = ctx.message.file.body();
+    const std::optional<std::string> text = ctx.message.file.body();
     if (!text)
         return std::nullopt;
     StoredMessageHeader header = ctx.message.file.header();
@@ -86,13 +86,34 @@ std::optional<std::string> packed_copy(ScriptContext& ctx, uint16_t attributes,
 
 // The line that makes the mailer send the packet and delete it: by its
 // absolute path, so that a mailer started elsewhere finds it.
+std::string flow_line(const std::string& packet_path) {
+    return "^" + platform::absolute_path(packet_path) + "\r\n";
+}
+
+// A run stopped between making a packet and listing it leaves the packet
+// unlisted: whoever adds to it next lists it, or the mailer never sends it.
+// The packet is one for every flavour, so any flow file may list it.
+bool listed_in_a_flow_file(platform::FileSystem& fs, const std::string& base,
+                           const std::string& packet_path) {
+    const std::string line = flow_line(packet_path);
+    for (const Flavour flavour :
+         {Flavour::normal, Flavour::immediate, Flavour::direct, Flavour::crash, Flavour::hold}) {
+        const std::optional<std::string> flow =
+            platform::read_whole_file(fs, base + "." + flavour_letter(flavour, 'f') + "lo");
+        if (flow && (flow->compare(0, line.size(), line) == 0 ||
+                     flow->find("\n" + line) != std::string::npos))
+            return true;
+    }
+    return false;
+}
+
 bool list_in_flow_file(ScriptContext& ctx, const std::string& flow_path,
                        const std::string& packet_path) {
-    const std::string line = "^" + platform::absolute_path(packet_path) + "\r\n";
+    const std::string line = flow_line(packet_path);
     auto flow = ctx.tracker.env.fs.open(flow_path, platform::OpenMode::append);
     if (!flow)
         return false;
-    const bool written = flow->write(line.data(), line.size());
+    const bool written = append_whole(*flow, line);
     if (!flow->close() || !written)
         return false;
     note_written_file(ctx.tracker, flow_path);
@@ -134,11 +155,13 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
                                           [&] { make_outbound_directories(t, *place); });
     if (added == PacketAdd::failed)
         return Outcome::failed;
-    if (listed && added == PacketAdd::created) {
-        const std::string flow_path = base + "." + flavour_letter(flavour, 'f') + "lo";
+    const std::string flow_path = base + "." + flavour_letter(flavour, 'f') + "lo";
+    if (listed &&
+        (added == PacketAdd::created || !listed_in_a_flow_file(t.env.fs, base, packet_path))) {
         if (!list_in_flow_file(ctx, flow_path, packet_path)) {
-            // Nobody else knows the new packet: it goes, with our message.
-            t.env.fs.remove(packet_path);
+            // Nobody else knows a new packet: it goes, with our message.
+            if (added == PacketAdd::created)
+                t.env.fs.remove(packet_path);
             ctx.log('!', "Can't create " + flow_path);
             return Outcome::failed;
         }
@@ -207,7 +230,7 @@ Outcome make_packet(ScriptContext& ctx) {
     bytes += '\r';
     bytes += '\0';
     bytes.append(packet::kTerminator, packet::kTerminatorSize);
-    if (!publish_whole_file(t.env.fs, path, bytes)) {
+    if (!publish_whole_file(t, path, bytes)) {
         ctx.log('!', "Can't create " + path);
         return Outcome::failed;
     }

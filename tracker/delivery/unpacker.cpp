@@ -9,7 +9,9 @@
 #include "formats/stored_message.h"
 #include "platform/byte_fields.h"
 #include "platform/directory_search.h"
+#include "platform/file_status.h"
 #include "platform/path.h"
+#include "platform/regular_file.h"
 #include "tracker/compose/new_message.h"
 
 namespace {
@@ -94,19 +96,23 @@ bool store_message(Tracker& t, const PackedMessage& m, const std::string& source
     return message.publish().has_value();
 }
 
-void unpack_packet(Tracker& t, const std::string& path, const std::string& source,
+// True when every netmail message of the packet is stored: the packet may
+// go once they are on the disk.
+bool unpack_packet(Tracker& t, const std::string& path, const std::string& source,
                    const std::string& target) {
     t.log.write('#', "Unpacking " + path);
-    const std::optional<std::string> bytes = platform::read_whole_file(t.env.fs, path);
+    const std::optional<std::string> bytes =
+        platform::read_whole_file(t.env.fs, path, platform::OpenMode::read_regular);
     if (!bytes) {
-        t.log.write('!', "Can't open " + path);
-        return;
+        const std::optional<std::string> why = platform::why_not_regular(t.env.fs, path);
+        t.log.write('!', "Can't open " + path + (why ? ": " + *why + ", left alone" : ""));
+        return false;
     }
     if (bytes->size() < packet::kHeaderSize ||
         platform::get_u16(reinterpret_cast<const unsigned char*>(bytes->data()) +
                           packet::kPacketType) != packet::kType2) {
         t.log.write('^', "Not a Type-2 packet");
-        return;
+        return false;
     }
     const PacketContents contents = read_contents(*bytes);
     if (contents.damaged) {
@@ -114,20 +120,39 @@ void unpack_packet(Tracker& t, const std::string& path, const std::string& sourc
         // whole later without any message stored twice.
         t.log.write('!', "Packet " + path +
                              " ends in the middle of a message: kept, nothing unpacked from it");
-        return;
+        return false;
     }
     for (const PackedMessage& m : contents.netmail) {
         if (!store_message(t, m, source, target)) {
             t.log.write('!', "Can't unpack " + path + ": kept");
-            return;
+            return false;
         }
     }
     if (contents.echomail) {
         t.log.write('^', "PKT contains echomail");
+        return false;
+    }
+    return true;
+}
+
+// The packets leave only once the messages taken from them are on stable
+// storage, with one sync for all; when it fails they stay, to be unpacked
+// again (mail twice rather than none).
+void remove_unpacked(Tracker& t, const std::vector<std::string>& packets,
+                     const std::string& target) {
+    if (packets.empty())
+        return;
+    const std::string folder = platform::directory_or_current(target);
+    if (!t.env.fs.sync_file_system(folder)) {
+        t.log.write('!', "Can't flush new files to the disk: " +
+                             platform::file_failure(t.env.fs, "sync", folder).message());
+        for (const std::string& path : packets)
+            t.log.write('!', "Packet " + path + " kept: its messages may not be on the disk");
         return;
     }
-    if (!t.env.fs.remove(path))
-        t.log.write('!', "Can't erase " + path);
+    for (const std::string& path : packets)
+        if (!t.env.fs.remove(path))
+            t.log.write('!', "Can't erase " + path);
 }
 
 }  // namespace
@@ -140,6 +165,11 @@ void unpack_packets(Tracker& t, const std::string& from_directory,
         t.log.write('^', "No PKT files found");
         return;
     }
-    for (const std::string& name : names)
-        unpack_packet(t, in_source(from_directory, name), from_directory, to_directory);
+    std::vector<std::string> unpacked;
+    for (const std::string& name : names) {
+        const std::string path = in_source(from_directory, name);
+        if (unpack_packet(t, path, from_directory, to_directory))
+            unpacked.push_back(path);
+    }
+    remove_unpacked(t, unpacked, to_directory);
 }

@@ -6,6 +6,7 @@
 
 #include "formats/packet.h"
 #include "formats/stored_message.h"
+#include "platform/fault_file_system.h"
 #include "tests/support/tracker_in_node.h"
 
 namespace {
@@ -81,6 +82,30 @@ TEST_F(UnpackerTest, EveryMessageOfEveryPacketInOrderAndThePacketsGo) {
     EXPECT_FALSE(node.exists("IN/a.pkt"));
     EXPECT_FALSE(node.exists("IN/b.PKT"));
     EXPECT_FALSE(node.exists("IN/c.pkt"));
+}
+
+// A packet goes only once the messages taken from it are on the disk: when
+// they cannot be flushed it stays, to be unpacked again.
+TEST_F(UnpackerTest, PacketsStayWhenTheirMessagesCannotBeFlushed) {
+    platform::FaultFileSystem fs(platform::posix_file_system());
+    Tracker t(platform::Env{fs, run.clock, platform::posix_program_starter(), run.console});
+    t.config.record = node.config;
+    t.log.quiet = true;
+    const std::string a = packet_header() + packed("A1\r") + kEnd;
+    const std::string b = packet_header() + packed("B1\r") + kEnd;
+    node.write("IN/a.pkt", a);
+    node.write("IN/b.pkt", b);
+    fs.fail_nth(platform::FsOp::sync, 1);
+    unpack_packets(t, "IN", "mail");
+    EXPECT_EQ(node.log_lines(),
+              (Lines{"#  Unpacking IN/a.pkt", "#  Unpacking IN/b.pkt",
+                     "!  Can't flush new files to the disk: cannot sync mail: Input/output error",
+                     "!  Packet IN/a.pkt kept: its messages may not be on the disk",
+                     "!  Packet IN/b.pkt kept: its messages may not be on the disk"}));
+    EXPECT_EQ(node.read("IN/a.pkt"), a);
+    EXPECT_EQ(node.read("IN/b.pkt"), b);
+    EXPECT_EQ(stored_count(), 2u);
+    EXPECT_EQ(fs.calls(platform::FsOp::sync), 1) << "one sync for all packets";
 }
 
 TEST_F(UnpackerTest, StoredHeaderFromThePackedOne) {

@@ -1,22 +1,25 @@
 // Files of the outbound tree and the packet directory that a mailer or a
 // tosser may pick up at any moment: they appear under their names whole,
-// by way of a temporary name in the same directory.
+// by way of a temporary name in the same directory (staging_name.h).
 #ifndef VORELIN_TRACKER_DELIVERY_WHOLE_FILE_H
 #define VORELIN_TRACKER_DELIVERY_WHOLE_FILE_H
 
 #include <string>
 
-#include "platform/file_system.h"
+#include "tracker/state/tracker.h"
 
 // Writes `bytes` as the new file `path`; false, leaving no file behind,
 // when that name exists or any step fails. The file reaches stable storage
 // with the run's durable batch: the caller notes it there.
-bool publish_whole_file(platform::FileSystem& fs, const std::string& path,
-                        const std::string& bytes);
+bool publish_whole_file(Tracker& t, const std::string& path, const std::string& bytes);
 
 // Writes `bytes` over `path` in one rename; on failure `path` stands as it
 // was.
-bool replace_whole_file(platform::FileSystem& fs, const std::string& path,
-                        const std::string& bytes);
+bool replace_whole_file(Tracker& t, const std::string& path, const std::string& bytes);
+
+// Appends `text` to `file`, opened for appending. When not all of it could
+// be written (a full disk), the file is cut back to its old size, so that no
+// half line is left for the next one to join; false then.
+bool append_whole(platform::File& file, const std::string& text);
 
 #endif

@@ -6,6 +6,7 @@
 #include "formats/config_files.h"
 #include "stringlib/quarvel.h"
 #include "tracker/delivery/unpacker.h"
+#include "tracker/state/logged_exit.h"
 
 const char kUsageText[] =
     "Command line arguments:\n"
@@ -20,8 +21,9 @@ const char kUsageText[] =
 namespace {
 
 const TokenEntry kOptions[] = {
-    {"/H", kOptionHelp},   {"/Q", kOptionQuiet},  {"/F", kOptionMask},  {"/S", kOptionScript},
-    {"/U", kOptionUnpack}, {"/N", kOptionDryRun}, {"/T", kOptionTrace}, {nullptr, 0},
+    {"/H", kOptionHelp},     {"/Q", kOptionQuiet},  {"/F", kOptionMask},  {"/S", kOptionScript},
+    {"/U", kOptionUnpack},   {"/N", kOptionDryRun}, {"/T", kOptionTrace}, {"-h", kOptionHelp},
+    {"--help", kOptionHelp}, {nullptr, 0},
 };
 
 int option_of(const std::string& word) {
@@ -42,7 +44,7 @@ size_t values_of(int option) {
 
 [[noreturn]] void reject(Tracker& t, const std::string& what) {
     t.log.print(what + "\nTry VORELIN /H.\n");
-    end_program(3);
+    end_program(3, {what, true});
 }
 
 }  // namespace
@@ -96,8 +98,7 @@ void apply_command_line(Tracker& t, const std::vector<std::string>& args) {
             try {
                 t.config.scripts.assign(1, MaskEntry{args[i + 1]});
             } catch (const std::bad_alloc&) {
-                t.log.write('!', "Not Enough memmory.");
-                fatal_exit(t.env.fs, 2);
+                logged_fatal_exit(t, 2, "Not Enough memmory.");
             }
         } else if (option == kOptionUnpack) {
             unpack_packets(t, args[i + 1], args[i + 2]);

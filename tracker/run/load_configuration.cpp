@@ -6,6 +6,7 @@
 #include "common/busy_flag.h"
 #include "common/fatal_exit.h"
 #include "common/file_exists.h"
+#include "tracker/state/logged_exit.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void end_when_busy(Tracker& t) {
             end_program(0);
         case BusyFlagResult::not_created:
             t.log.print("Fatal : Can't create vorelin.bsy\n");
-            end_program(kBusyFlagNotCreated);
+            end_program(kBusyFlagNotCreated, {"Can't create vorelin.bsy", true});
     }
 }
 
@@ -29,7 +30,7 @@ void read_config_record(Tracker& t) {
     auto file = fs.open(kConfigFile, platform::OpenMode::read);
     if (!file) {
         t.log.print("Fatal : Can't open vorelin.cfg\n");
-        fatal_exit(fs, 1);
+        fatal_exit(fs, 1, {"Can't open vorelin.cfg", true});
     }
     char buffer[config_format::kFileSize] = {};
     const long got = file->read(buffer, sizeof buffer);
@@ -39,13 +40,17 @@ void read_config_record(Tracker& t) {
         std::memchr(buffer, '\0', config_format::kSignatureSize) == nullptr ||
         std::strcmp(buffer, config_format::kSignature) != 0) {
         t.log.print("Fatal : File vorelin.cfg is not a Vorelin configuration file\n");
-        fatal_exit(fs, 1);
+        fatal_exit(fs, 1, {"File vorelin.cfg is not a Vorelin configuration file", true});
     }
     const size_t record_bytes = static_cast<size_t>(got) - config_format::kSignatureSize;
     t.config.record = decode_config_record(
         std::string_view(buffer + config_format::kSignatureSize, record_bytes));
+    // No console text here, as ever; standard error still says why.
     if (t.config.record.version != config_format::kFormatVersion)
-        fatal_exit(fs, 4);
+        fatal_exit(fs, 4,
+                   {"vorelin.cfg has format version " + std::to_string(t.config.record.version) +
+                        "; this tracker reads version 1",
+                    false});
 }
 
 void load_index(Tracker& t) {
@@ -61,12 +66,10 @@ void load_index(Tracker& t) {
         records = list.size();
         t.config.index = NodeIndex(list);
     } catch (const std::bad_alloc&) {
-        t.log.write('!', "Not Enough memmory to load vorelin.ndx.");
-        fatal_exit(t.env.fs, 2);
+        logged_fatal_exit(t, 2, "Not Enough memmory to load vorelin.ndx.");
     }
     if (records == 0) {
-        t.log.write('!', "File vorelin.ndx is empty or corrupt, run nodelist compiler.");
-        fatal_exit(t.env.fs, 4);
+        logged_fatal_exit(t, 4, "File vorelin.ndx is empty or corrupt, run nodelist compiler.");
     }
 }
 
@@ -83,8 +86,7 @@ bool load_list(Tracker& t, const char* file_name, size_t size, Decode decode,
             list.push_back(decode(std::string_view(*bytes).substr(at, size)));
         }
     } catch (const std::bad_alloc&) {
-        t.log.write('!', memory_message);
-        fatal_exit(t.env.fs, memory_code);
+        logged_fatal_exit(t, memory_code, memory_message);
     }
     return true;
 }
@@ -102,8 +104,7 @@ void load_akas(Tracker& t) {
             t.config.akas.push_back(decode_aka(all.substr(at, config_format::kAkaSize)));
         }
     } catch (const std::bad_alloc&) {
-        t.log.write('!', "Not Enough memmory to load vorelin.aka.");
-        fatal_exit(t.env.fs, 8);
+        logged_fatal_exit(t, 8, "Not Enough memmory to load vorelin.aka.");
     }
 }
 
@@ -120,7 +121,6 @@ void load_configuration(Tracker& t) {
     }
     if (!load_list(t, kDomainFile, config_format::kDomainSize, decode_domain, t.config.domains,
                    "Not Enough memmory to load vorelin.dmn.", 2)) {
-        t.log.write('!', "Can't open vorelin.dmn, run setup utility.");
-        fatal_exit(t.env.fs, 6);
+        logged_fatal_exit(t, 6, "Can't open vorelin.dmn, run setup utility.");
     }
 }

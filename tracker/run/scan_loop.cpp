@@ -28,6 +28,7 @@ void scan_messages(Tracker& t) {
                 flush_durable_batch(t);  // before the busy flag goes
                 t.log.write('!', "Stopped by signal " + std::to_string(signal) +
                                      "; the other messages wait for the next run");
+                return t.log.echoes('!');
             });
             t.message_path = t.mask_drive + t.mask_directory + name;
             t.log.progress_line = true;

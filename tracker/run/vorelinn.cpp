@@ -12,6 +12,7 @@
 #include "tracker/run/load_configuration.h"
 #include "tracker/run/scan_loop.h"
 #include "tracker/script/script_trace.h"
+#include "tracker/state/logged_exit.h"
 #include "tracker/state/tracker.h"
 
 const char kBanner[] = "Vorelin %s - netmail tracker for FidoNet-technology networks\n";
@@ -38,13 +39,13 @@ int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_ru
             split_scan_mask(t);
             scan_messages(t);
         } catch (const std::bad_alloc&) {
-            t.log.write('!', "Not Enough memmory.");
-            fatal_exit(env.fs, 2);
+            logged_fatal_exit(t, 2, "Not Enough memmory.");
         }
         env.console.write("\n");
         release_busy_flag(env.fs);
         return 0;
     } catch (const ProgramExit& exit) {
+        report_exit(env.console, "vorelinn", exit);
         return exit.code;
     }
 }

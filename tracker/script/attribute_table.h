@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "common/command_table.h"
 #include "formats/attribute_bits.h"
-#include "tracker/state/command_table.h"
 
 struct AttributeRow {
     uint16_t mask;

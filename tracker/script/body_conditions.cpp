@@ -20,24 +20,42 @@ void report_unreadable(ScriptContext& ctx) {
 
 // Every byte after the header is searched as one text, past the body's NUL
 // too, so a text is found wherever it stands, also across any line length.
-// The empty text needs one byte after the header.
-bool body_contains(std::string_view bytes, const std::string& text, bool case_insensitive) {
-    if (bytes.empty())
-        return false;
-    if (!case_insensitive)
-        return bytes.find(text) != std::string_view::npos;
-    return ascii_upper(bytes).find(ascii_upper(text)) != std::string::npos;
+// The empty text needs one byte after the header. The bytes come piece by
+// piece; the end of the pieces before is kept, so that a text that a piece
+// boundary cuts is found too. Nothing when the file cannot be read.
+std::optional<bool> body_contains(MessageBytes bytes, const std::string& text,
+                                  bool case_insensitive) {
+    const std::string wanted = case_insensitive ? ascii_upper(text) : text;
+    std::string window;
+    for (;;) {
+        const std::optional<std::string_view> piece = bytes.next();
+        if (!piece)
+            return std::nullopt;
+        if (piece->empty())
+            return false;
+        if (wanted.empty())
+            return true;
+        window.append(case_insensitive ? ascii_upper(*piece) : std::string(*piece));
+        if (window.find(wanted) != std::string::npos)
+            return true;
+        const size_t keep = wanted.size() - 1;
+        if (window.size() > keep)
+            window.erase(0, window.size() - keep);
+    }
 }
 
 Outcome inbody(ScriptContext& ctx) {
     if (ctx.message_gone())
         return Outcome::done;
-    const std::optional<std::string_view> bytes = ctx.message.file.bytes_after_header();
-    if (!bytes) {
+    std::optional<MessageBytes> bytes = ctx.message.file.all_bytes_after_header();
+    const std::optional<bool> found =
+        bytes ? body_contains(std::move(*bytes), ctx.rest(), ctx.run.case_insensitive)
+              : std::nullopt;
+    if (!found) {
         report_unreadable(ctx);
         return Outcome::done;
     }
-    ctx.set_condition(body_contains(*bytes, ctx.rest(), ctx.run.case_insensitive));
+    ctx.set_condition(*found);
     return Outcome::done;
 }
 

@@ -232,6 +232,26 @@ TEST_F(InbodyTest, SearchesTheWholeBody) {
                   {Command::INBODY, "splitWORD", true}});
 }
 
+// The file is read in pieces of 64 KiB: a text that a piece boundary cuts
+// is found all the same, and one that only the boundary would make is not.
+TEST_F(InbodyTest, FindsATextThatAPieceBoundaryCuts) {
+    const size_t boundary = 64 * 1024;
+    const std::string body =
+        std::string(boundary - 4, '.') + "Bound" + "ary" + std::string(boundary, '.') + "End";
+    ASSERT_EQ(body.substr(boundary - 4, 4), "Boun");
+    open_message(body);
+    expect_cases({
+        {Command::INBODY, "Boundary", true},
+        {Command::INBODY, "oundar", true},
+        {Command::INBODY, "BOUNDARY", false},
+        {Command::INBODY, "..End", true},
+        {Command::INBODY, "Boun.", false},
+        {Command::INBODY, "ary.", true},
+    });
+    run.case_insensitive = true;
+    expect_cases({{Command::INBODY, "BOUNDARY", true}, {Command::INBODY, "end", true}});
+}
+
 TEST_F(InbodyTest, EmptyTextNeedsOneByteOfBody) {
     open_message("");
     expect_cases({{Command::INBODY, "", false}});

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/staging_name.h"
 #include "tracker/run/command_registry.h"
 #include "tracker/script/handler_test_fixture.h"
 #include "tracker/script/run_script.h"
@@ -205,7 +206,9 @@ TEST_F(FileActionTest, DeleteKeepsAMessageWhoseHandOverFailed) {
     EXPECT_EQ(lines.back(), logged('!', "Message kept: an earlier hand-over of it failed"));
 }
 
+// The sysop's own message names its files as it likes.
 TEST_F(FileActionTest, DeleteAttachRemovesEachNamedFileAsWritten) {
+    header.attributes = stored_message::kLocal;
     node.write("second.zip", "z");
     header.subject = "  " + node.file("first.zip") + "  " + node.file("second.zip");
     open_message(kBody);
@@ -313,7 +316,7 @@ TEST_F(FileActionTest, TemplateFileOnAFullDiskKeepsTheOldText) {
         message.hand_over_failed = false;
         run_command(command, tpl + " " + node.file(name));
         EXPECT_EQ(node.read(name), "old text\r\n");
-        EXPECT_FALSE(node.exists(std::string(name) + "~new"));
+        EXPECT_FALSE(std::filesystem::exists(platform::staging_path_beside(node.file(name))));
         EXPECT_TRUE(message.hand_over_failed);
         EXPECT_EQ(log_lines().back(), logged('!', "Can't write file " + node.file(name)));
         fs.set_space_left(UINT64_MAX);

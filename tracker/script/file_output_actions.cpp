@@ -2,17 +2,17 @@
 // mailer or a batch file, and text files expanded from templates.
 #include "tracker/script/file_output_actions.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "common/file_exists.h"
 #include "platform/staged_file.h"
+#include "platform/staging_name.h"
 #include "tracker/compose/template_expander.h"
+#include "tracker/state/stale_temporaries.h"
 
 namespace {
-
-// The name beside the output file that its new text is written under.
-constexpr char kReplacementSuffix[] = "~new";
 
 Outcome semaphore(ScriptContext& ctx) {
     const std::optional<std::string> checked = ctx.path_rest();
@@ -32,31 +32,11 @@ Outcome semaphore(ScriptContext& ctx) {
     return Outcome::done;
 }
 
-// The template's text for the current message, or nothing after logging
-// why. A template that was to carry the body of an unreadable message
-// writes nothing, not even an emptied file.
-std::optional<std::string> template_text(ScriptContext& ctx, const char* verb,
-                                         const std::string& template_path,
-                                         const std::string& output_path) {
-    if (!file_exists(ctx.tracker.env.fs, template_path)) {
-        ctx.log('!', "File not exist " + template_path);
-        return std::nullopt;
-    }
-    ctx.log('%', std::string(verb) + " template " + template_path + " to file " + output_path);
-    std::string text;
-    if (expand_template(ctx.tracker, ctx.message, template_path, TemplateTarget::file, text) ==
-        TemplateResult::body_unreadable) {
-        ctx.log('!', "Can't write file " + output_path);
-        return std::nullopt;
-    }
-    return text;
-}
-
-// The checked template and output paths of APPENDTOFILE and WRITETOFILE
-// and the template's text; nothing after logging why.
+// The checked template and output paths of APPENDTOFILE and WRITETOFILE;
+// nothing after logging why.
 struct TemplateOutput {
+    std::string template_path;
     std::string path;
-    std::string text;
 };
 
 std::optional<TemplateOutput> template_output(ScriptContext& ctx, const char* verb) {
@@ -64,39 +44,56 @@ std::optional<TemplateOutput> template_output(ScriptContext& ctx, const char* ve
     const std::optional<std::string> output_path = ctx.next_path_word();
     if (!template_path || !output_path)
         return std::nullopt;
-    std::optional<std::string> text = template_text(ctx, verb, *template_path, *output_path);
-    if (!text)
+    if (!file_exists(ctx.tracker.env.fs, *template_path)) {
+        ctx.log('!', "File not exist " + *template_path);
         return std::nullopt;
-    return TemplateOutput{*output_path, std::move(*text)};
+    }
+    ctx.log('%', std::string(verb) + " template " + *template_path + " to file " + *output_path);
+    return TemplateOutput{*template_path, *output_path};
+}
+
+// Expands the template for the current message into `write`, piece by
+// piece, so that a copied body of any size passes through little memory.
+// False when a write failed or the template was to carry the body of an
+// unreadable message: what was written then must not stand.
+bool expand_into(ScriptContext& ctx, const TemplateOutput& out,
+                 const std::function<bool(std::string_view)>& write) {
+    bool written = true;
+    const OutputDrain drain = [&](std::string& text) {
+        written = written && write(text);
+        text.clear();
+        return written;
+    };
+    std::string text;
+    const TemplateResult result = expand_template(ctx.tracker, ctx.message, out.template_path,
+                                                  TemplateTarget::file, text, drain);
+    return result != TemplateResult::body_unreadable && drain(text);
 }
 
 // The whole text goes on the end, or nothing does: a write that stops short
 // (a full disk) is cut off again, so whoever reads the file never takes half
-// a text for the whole.
-bool append_whole(platform::File& file, const std::string& text) {
-    const std::optional<uint64_t> old_size = file.size();
-    if (!old_size)
-        return false;
-    if (file.write(text.data(), text.size()))
-        return true;
-    file.truncate(*old_size);
-    return false;
-}
-
+// a text for the whole, and a file that was not there is not left empty.
 Outcome append_to_file(ScriptContext& ctx) {
     const std::optional<TemplateOutput> out = template_output(ctx, "Appending");
     if (!out)
         return Outcome::failed;
-    const std::string& output_path = out->path;
-    const std::string& text = out->text;
-    auto output = ctx.tracker.env.fs.open(output_path, platform::OpenMode::append);
+    platform::FileSystem& fs = ctx.tracker.env.fs;
+    const bool existed = fs.link_status(out->path).has_value();
+    auto output = fs.open(out->path, platform::OpenMode::append);
     if (!output) {
         ctx.log('!', "Can't open/create file");
         return Outcome::failed;
     }
-    const bool appended = append_whole(*output, text);
+    const std::optional<uint64_t> old_size = output->size();
+    const bool appended = old_size && expand_into(ctx, *out, [&](std::string_view text) {
+                              return output->write(text.data(), text.size());
+                          });
+    if (!appended && old_size)
+        output->truncate(*old_size);
     if (!output->close() || !appended) {
-        ctx.log('!', "Can't write file " + output_path);
+        if (!existed)
+            fs.remove(out->path);
+        ctx.log('!', "Can't write file " + out->path);
         return Outcome::failed;
     }
     return Outcome::done;
@@ -108,15 +105,20 @@ Outcome write_to_file(ScriptContext& ctx) {
     const std::optional<TemplateOutput> out = template_output(ctx, "Writing");
     if (!out)
         return Outcome::failed;
-    const std::string& output_path = out->path;
-    const std::string& text = out->text;
     platform::FileSystem& fs = ctx.tracker.env.fs;
-    const std::string temporary = output_path + kReplacementSuffix;
-    fs.remove(temporary);  // left behind by a run that died while writing
-    const platform::FileStatus status = platform::replace_file(fs, temporary, output_path, text);
-    if (!status.ok()) {
-        ctx.log('!', status.operation == "create" ? "Can't create file"
-                                                  : "Can't write file " + output_path);
+    sweep_stale_temporaries(ctx.tracker, platform::system_folder_of(out->path));
+    const std::string temporary = platform::staging_path_beside(out->path);
+    fs.remove(temporary);  // left behind by an earlier process of the same id
+    platform::StagedFile file(fs, temporary);
+    if (!file.create().ok()) {
+        ctx.log('!', "Can't create file");
+        return Outcome::failed;
+    }
+    const bool written =
+        expand_into(ctx, *out, [&](std::string_view text) { return file.write(text).ok(); });
+    if (!written || !file.replace(out->path).ok()) {
+        file.discard();
+        ctx.log('!', "Can't write file " + out->path);
         return Outcome::failed;
     }
     return Outcome::done;

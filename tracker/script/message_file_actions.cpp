@@ -7,6 +7,7 @@
 
 #include "tracker/compose/new_message.h"
 #include "tracker/script/script_words.h"
+#include "tracker/state/attach_name.h"
 #include "tracker/state/durable_batch.h"
 #include "tracker/state/hand_over.h"
 #include "tracker/state/message_copy.h"
@@ -20,15 +21,17 @@ std::optional<std::string> place_copy(ScriptContext& ctx, const char* failure) {
     const std::optional<std::string> directory = ctx.path_rest();
     if (!directory)
         return std::nullopt;
-    std::optional<std::string> bytes = message_copy(ctx.message.file);
-    if (!bytes)
-        ctx.log('!', kUnreadableMessage);
     std::optional<std::string> path;
-    if (bytes) {
+    if (!ctx.message.file.all_bytes_after_header()) {
+        ctx.log('!', kUnreadableMessage);
+    } else {
         NewMessage copy = open_new_message(ctx.tracker, *directory);
         if (copy.ok()) {
-            copy.content = std::move(*bytes);
-            path = copy.publish();
+            const MessageCopy copied = copy_message(ctx.message.file, copy.content, copy.drain());
+            if (copied == MessageCopy::unreadable)
+                ctx.log('!', kUnreadableMessage);
+            if (copied == MessageCopy::copied)
+                path = copy.publish();
         }
     }
     if (!path)
@@ -73,11 +76,24 @@ Outcome delete_message(ScriptContext& ctx) {
     return Outcome::done;
 }
 
-// The names are taken as written: no attach directory, no wildcards. Only
-// the header in memory is read, so this works after MOVE or DELETE too.
+// The sysop's own message names its files as written: no attach directory,
+// no wildcards. Any other names files of AttachDir only. Only the header
+// in memory is read, so this works after MOVE or DELETE too.
 Outcome delete_attach(ScriptContext& ctx) {
-    for (const std::string& name : blank_separated_words(ctx.message.file.header().subject)) {
-        if (ctx.tracker.env.fs.remove(name))
+    const StoredMessageHeader& header = ctx.message.file.header();
+    for (const std::string& name : blank_separated_words(header.subject)) {
+        std::string path = name;
+        if (!is_local_message(header)) {
+            std::string refusal;
+            const std::optional<std::string> confined = confined_attach_path(
+                ctx.tracker.env.fs, ctx.tracker.config.record.attach_dir, name, refusal);
+            if (!confined) {
+                ctx.log('!', "Can't erase " + name + ": " + refusal);
+                continue;
+            }
+            path = *confined;
+        }
+        if (ctx.tracker.env.fs.remove(path))
             ctx.log('#', "Erased " + name);
         else
             ctx.log('!', "Can't erase " + name);

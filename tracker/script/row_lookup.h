@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "tracker/state/command_table.h"
+#include "common/command_table.h"
 
 // The row of `rows` whose `command` is `command`. Only commands that the
 // family registered from the same table are dispatched to it, so there

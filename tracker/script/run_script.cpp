@@ -3,34 +3,19 @@
 #include <memory>
 
 #include "common/fatal_exit.h"
+#include "common/script_line.h"
 #include "stringlib/quarvel.h"
 #include "tracker/compose/line_macros.h"
+#include "tracker/state/logged_exit.h"
 
 namespace {
 
-bool is_skipped_line(const std::string& line) {
-    return line.empty() || line[0] == ';' || line[0] == ':';
-}
-
-// Notes the prefix characters at the start of the line for the next line
-// read, and removes them.
-void take_prefixes(ScriptRun& run, std::string& line) {
-    size_t n = 0;
-    for (; n < line.size(); ++n) {
-        const char c = line[n];
-        if (c == '-') {
-            run.pending_negation = true;
-        } else if (c == '&') {
-            run.pending_and = true;
-        } else if (c == '|') {
-            run.pending_or = true;
-        } else if (c == '^') {
-            run.pending_xor = true;
-        } else {
-            break;
-        }
-    }
-    line.erase(0, n);
+// Notes the line's prefixes for the next line read.
+void note_prefixes(ScriptRun& run, const LinePrefixes& prefixes) {
+    run.pending_negation = run.pending_negation || prefixes.negation;
+    run.pending_and = run.pending_and || prefixes.and_;
+    run.pending_or = run.pending_or || prefixes.or_;
+    run.pending_xor = run.pending_xor || prefixes.xor_;
 }
 
 // The keyword and the argument text with its macros expanded, as one text:
@@ -48,13 +33,17 @@ bool execute_line(Tracker& t, MessageState& message, ScriptRun& run,
                   const CommandHandlers& handlers, const std::string& raw) {
     // The prefixes and the keyword come from the script's own text only;
     // the cursor expands macros inside each argument field it takes.
-    ScriptContext ctx{
-        t,  message,       run, raw,
-        {}, Command::none, 0,   line_field_expander(t.config.record, message, run.time)};
-    take_prefixes(run, ctx.line);
-    ctx.keyword = ctx.next_raw_word();
+    CommandLineParts parts = split_command_line(raw);
+    note_prefixes(run, parts.prefixes);
+    ScriptContext ctx{t,
+                      message,
+                      run,
+                      std::move(parts.line),
+                      std::move(parts.keyword),
+                      parts.command,
+                      parts.position,
+                      line_field_expander(t.config.record, message, run.time)};
     t.log.write('~', "Parsing script command : '" + ctx.keyword + "'");
-    ctx.command = lookup_command(ctx.keyword.c_str());
     if (ctx.command == Command::none) {
         t.log.write('!', "Unknown command '" + ctx.keyword + "' in script " + run.script_file);
         if (t.script_observer)
@@ -117,8 +106,7 @@ void run_script(Tracker& t, MessageState& message, const CommandHandlers& handle
     run.script_file = script_file;
     std::shared_ptr<const ScriptText> text = t.scripts.text_of(t.env.fs, script_file);
     if (!text) {
-        t.log.write('!', "Can't open script " + script_file);
-        fatal_exit(t.env.fs, 5);
+        logged_fatal_exit(t, 5, "Can't open script " + script_file);
     }
     run.reader = ScriptReader(std::move(text));
 
@@ -156,7 +144,7 @@ void run_script(Tracker& t, MessageState& message, const CommandHandlers& handle
         if (!run.current_result && run.break_mode)
             return ended("a false result in break mode");
         strip_line_end(line);
-        if (is_skipped_line(line))
+        if (script_line_kind(line) != ScriptLineKind::command)
             continue;
         if (!execute_line(t, message, run, handlers, line))
             return;

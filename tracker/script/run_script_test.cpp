@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "common/command_table.h"
 #include "common/fatal_exit.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/tracker_in_node.h"
 #include "tracker/run/command_registry.h"
-#include "tracker/state/command_table.h"
 
 namespace {
 

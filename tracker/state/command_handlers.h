@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "tracker/state/command_table.h"
+#include "common/command_table.h"
 #include "tracker/state/script_context.h"
 
 // What a command did, as the runner records it. A handler never marks the

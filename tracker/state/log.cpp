@@ -20,8 +20,13 @@ void Log::print(std::string_view text) {
 }
 
 void Log::unusable_log() {
-    print("Fatal : Can't Open/Create Log File " + config_.log_file + "\n");
-    fatal_exit(env_.fs, 7);
+    const std::string reason = "Can't Open/Create Log File " + config_.log_file;
+    print("Fatal : " + reason + "\n");
+    fatal_exit(env_.fs, 7, {reason, true});
+}
+
+bool Log::echoes(char level) const {
+    return !quiet && (config_.log_mask & log_levels::level_bit(level)) != 0;
 }
 
 void Log::report_lost_line() {

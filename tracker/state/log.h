@@ -38,6 +38,9 @@ public:
     // Prints on the console, first ending a pending progress line.
     void print(std::string_view text);
 
+    // True when a line at `level` shows on the console.
+    bool echoes(char level) const;
+
     bool quiet = false;
     // The console cursor stands at the end of a "Scaning" line.
     bool progress_line = false;

@@ -6,36 +6,70 @@ namespace {
 
 constexpr size_t kReadChunk = 64 * 1024;
 
-// Appends the file from where it stands to its end. False on a read error;
-// what came before it stays in `bytes`.
-bool read_to_end(platform::File& file, std::string& bytes) {
-    char chunk[kReadChunk];
-    for (;;) {
-        const long got = file.read(chunk, sizeof chunk);
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        bytes.append(chunk, static_cast<size_t>(got));
-    }
+}  // namespace
+
+std::optional<std::string_view> MessageBytes::next() {
+    if (left_ == 0)
+        return std::string_view();
+    piece_.resize(static_cast<size_t>(std::min<uint64_t>(left_, kReadChunk)));
+    if (!file_->seek(position_))
+        return std::nullopt;
+    const long got = file_->read(piece_.data(), piece_.size());
+    if (got <= 0)
+        return std::nullopt;  // an error, or the file has become shorter
+    position_ += static_cast<uint64_t>(got);
+    left_ -= static_cast<uint64_t>(got);
+    return std::string_view(piece_.data(), static_cast<size_t>(got));
 }
 
-}  // namespace
+std::optional<std::string> MessageBytes::rest() {
+    std::string all;
+    for (;;) {
+        const std::optional<std::string_view> piece = next();
+        if (!piece)
+            return std::nullopt;
+        if (piece->empty())
+            return all;
+        all.append(*piece);
+    }
+}
 
 bool OpenMessage::open(platform::FileSystem& fs, const std::string& path) {
     std::unique_ptr<platform::File> file = fs.open(path, platform::OpenMode::read_write_regular);
     if (!file)
         return false;
-    std::string bytes;
-    readable_ = read_to_end(*file, bytes);
-    header_known_ = readable_ || bytes.size() >= stored_message::kHeaderSize;
-
-    const size_t header_size = std::min(bytes.size(), stored_message::kHeaderSize);
-    header_on_disk_ = bytes.substr(0, header_size);
-    header_ = decode_message_header(header_on_disk_);
-    bytes.erase(0, header_size);
-    after_header_ = std::move(bytes);
-    body_size_ = std::min(after_header_.find('\0'), after_header_.size());
+    std::string header_bytes;
+    uint64_t after_header = 0;
+    uint64_t body_size = 0;
+    bool nul_seen = false;
+    bool readable = true;
+    char chunk[kReadChunk];  // not zero-filled: every message is read through it
+    for (;;) {
+        const long got = file->read(chunk, sizeof chunk);
+        if (got < 0) {
+            readable = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        std::string_view piece(chunk, static_cast<size_t>(got));
+        const size_t to_header =
+            std::min(piece.size(), stored_message::kHeaderSize - header_bytes.size());
+        header_bytes.append(piece.substr(0, to_header));
+        piece.remove_prefix(to_header);
+        if (!nul_seen) {
+            const size_t nul = piece.find('\0');
+            nul_seen = nul != std::string_view::npos;
+            body_size += nul_seen ? nul : piece.size();
+        }
+        after_header += piece.size();
+    }
+    readable_ = readable;
+    header_known_ = readable_ || header_bytes.size() >= stored_message::kHeaderSize;
+    header_ = decode_message_header(header_bytes);
+    header_on_disk_ = std::move(header_bytes);
+    after_header_size_ = after_header;
+    body_size_ = body_size;
     file_ = std::move(file);
     return true;
 }
@@ -54,20 +88,48 @@ bool OpenMessage::rewrite_header() {
     return true;
 }
 
-std::optional<std::string_view> OpenMessage::body() const {
-    if (closed() || !readable_)
-        return std::nullopt;
-    return body_as_read();
+MessageBytes OpenMessage::bytes_from_header(uint64_t length) const {
+    return MessageBytes(file_.get(), stored_message::kHeaderSize, length);
 }
 
-std::optional<std::string_view> OpenMessage::bytes_after_header() const {
+std::optional<MessageBytes> OpenMessage::body_bytes() const {
     if (closed() || !readable_)
         return std::nullopt;
-    return std::string_view(after_header_);
+    return bytes_from_header(body_size_);
 }
 
-std::string_view OpenMessage::body_as_read() const {
-    return std::string_view(after_header_).substr(0, body_size_);
+std::optional<MessageBytes> OpenMessage::all_bytes_after_header() const {
+    if (closed() || !readable_)
+        return std::nullopt;
+    return bytes_from_header(after_header_size_);
+}
+
+std::optional<MessageBytes> OpenMessage::body_bytes_as_read() const {
+    if (closed())
+        return std::nullopt;
+    return bytes_from_header(body_size_);
+}
+
+std::optional<std::string> OpenMessage::body() const {
+    std::optional<MessageBytes> bytes = body_bytes();
+    return bytes ? bytes->rest() : std::nullopt;
+}
+
+std::optional<std::string> OpenMessage::bytes_after_header() const {
+    std::optional<MessageBytes> bytes = all_bytes_after_header();
+    return bytes ? bytes->rest() : std::nullopt;
+}
+
+std::string OpenMessage::body_as_read() const {
+    std::optional<MessageBytes> bytes = body_bytes_as_read();
+    std::string text;
+    while (bytes) {
+        const std::optional<std::string_view> piece = bytes->next();
+        if (!piece || piece->empty())
+            break;
+        text.append(*piece);
+    }
+    return text;
 }
 
 std::optional<uint64_t> OpenMessage::size() {
@@ -81,7 +143,4 @@ void OpenMessage::close() {
         return;
     file_->close();
     file_.reset();
-    // Only the header is needed once the file is gone.
-    std::string().swap(after_header_);
-    body_size_ = 0;
 }

@@ -4,19 +4,23 @@
 // serves the body and every byte after the header, the file size, and closes
 // or removes the file.
 //
-// The file is read once, whole, when it is opened; the body and the bytes
-// after the header are served from that copy, so changes other programs
-// make to the file later are not seen. Memory per message is its size.
+// The file is read through once when it is opened, to take the header and
+// learn where the body ends; the body is not kept. Users read it again, in
+// pieces, from the open file (MessageBytes), so that a message of any size
+// is copied, searched and forwarded in little memory. The lengths found when
+// the file was opened hold: bytes another program appends later are not
+// seen, and a file that has become shorter reads as a read error.
 //
 // Read errors follow one rule. When a read fails while the file is taken
 // up, what came before stays readable as `body_as_read()` (the analysis
 // scans it), but the message counts as unreadable: `body()` and
-// `bytes_after_header()` give nothing. Every user of them (INBODY, COPY,
-// MOVE, FORWARD, the ~B macros and whatever is written from their templates)
-// then logs kUnreadableMessage and does nothing; a hand-over counts as
-// failed. No cut body is ever handed on, and DELETE keeps an unreadable
-// message. The file size still serves, and so does the header when it was
-// read whole before the error; a header cut short is never written back.
+// `bytes_after_header()` give nothing, and so does a later read that fails.
+// Every user of them (INBODY, COPY, MOVE, FORWARD, the ~B macros and
+// whatever is written from their templates) then logs kUnreadableMessage
+// and does nothing; a hand-over counts as failed. No cut body is ever
+// handed on, and DELETE keeps an unreadable message. The file size still
+// serves, and so does the header when it was read whole before the error;
+// a header cut short is never written back.
 #ifndef VORELIN_TRACKER_STATE_OPEN_MESSAGE_H
 #define VORELIN_TRACKER_STATE_OPEN_MESSAGE_H
 
@@ -32,16 +36,38 @@
 // What every user of an unreadable message logs, at '!'.
 inline constexpr char kUnreadableMessage[] = "Can't read message file";
 
+// A stretch of the message file, read in pieces of at most 64 KiB; usable
+// while the message stays open.
+class MessageBytes {
+public:
+    // The next piece; empty at the end, nothing on a read error or when the
+    // file ends early. A piece stays valid until the next call.
+    std::optional<std::string_view> next();
+
+    // Everything left, in one string; nothing on a read error.
+    std::optional<std::string> rest();
+
+private:
+    friend class OpenMessage;
+    MessageBytes(platform::File* file, uint64_t from, uint64_t length)
+        : file_(file), position_(from), left_(length) {}
+
+    platform::File* file_;
+    uint64_t position_;
+    uint64_t left_;
+    std::string piece_;
+};
+
 class OpenMessage {
 public:
     // No message: closed, with an empty header.
     OpenMessage() = default;
 
-    // Opens `path` for reading and writing and reads it whole. Only a regular
-    // file opens: a symbolic link, a FIFO or a device is refused at once,
-    // never waited on. A file shorter
-    // than the header reads as far as it goes, the rest of the header zero.
-    // False, leaving this object as it was, when the file cannot be opened.
+    // Opens `path` for reading and writing and reads it through once. Only a
+    // regular file opens: a symbolic link, a FIFO or a device is refused at
+    // once, never waited on. A file shorter than the header reads as far as
+    // it goes, the rest of the header zero. False, leaving this object as it
+    // was, when the file cannot be opened.
     bool open(platform::FileSystem& fs, const std::string& path);
 
     // True once closed (by MOVE, DELETE or the end of processing), and for a
@@ -63,16 +89,21 @@ public:
 
     // The bytes after the header up to the first NUL or the end of the file.
     // Nothing when closed or unreadable.
-    std::optional<std::string_view> body() const;
+    std::optional<MessageBytes> body_bytes() const;
 
     // Every byte after the header to the end of the file, the NUL that ends
     // the body and whatever follows it included. Nothing when closed or
     // unreadable.
-    std::optional<std::string_view> bytes_after_header() const;
+    std::optional<MessageBytes> all_bytes_after_header() const;
 
     // The body as far as it could be read, for the analysis of the message;
-    // what is handed on comes from body() only.
-    std::string_view body_as_read() const;
+    // what is handed on comes from body_bytes() only. Nothing when closed.
+    std::optional<MessageBytes> body_bytes_as_read() const;
+
+    // The same, whole, in memory: for what needs the whole text at once.
+    std::optional<std::string> body() const;
+    std::optional<std::string> bytes_after_header() const;
+    std::string body_as_read() const;
 
     // The size of the file in bytes, header included, as it is now (a header
     // rewrite lengthens a file shorter than the header). Nothing when closed
@@ -83,11 +114,13 @@ public:
     void close();
 
 private:
+    MessageBytes bytes_from_header(uint64_t length) const;
+
     std::unique_ptr<platform::File> file_;
     StoredMessageHeader header_;
-    std::string header_on_disk_;  // the file's first bytes as last read or written
-    std::string after_header_;    // as read, up to a read error
-    size_t body_size_ = 0;        // of after_header_, up to its first NUL
+    std::string header_on_disk_;      // the file's first bytes as last read or written
+    uint64_t after_header_size_ = 0;  // as read when opened, up to a read error
+    uint64_t body_size_ = 0;          // of those, up to the first NUL
     bool readable_ = true;
     bool header_known_ = true;  // read whole, or the file ended within it
 };

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "tracker/state/command_table.h"
+#include "common/command_table.h"
 #include "tracker/state/message_state.h"
 #include "tracker/state/script_run.h"
 #include "tracker/state/tracker.h"

@@ -5,46 +5,13 @@
 
 #include "common/ascii.h"
 
-namespace {
-
-// The line that begins at `position` in `text`, as the language reads it;
-// `position` moves to the next one. False at the end of the text.
-bool read_line_at(const std::string& text, size_t& position, std::string& line) {
-    line.clear();
-    if (position >= text.size())
-        return false;
-    const size_t feed = text.find('\n', position);
-    const size_t through = feed == std::string::npos ? text.size() : feed + 1;
-    const size_t length = std::min(through - position, kScriptReadLimit);
-    line.assign(text, position, length);
-    position += length;
-    // Lines are texts: a NUL byte ends one early.
-    const size_t nul = line.find('\0');
-    if (nul != std::string::npos)
-        line.resize(nul);
-    return true;
-}
-
-std::string without_cr_before_lf(const std::string& source) {
-    std::string text;
-    text.reserve(source.size());
-    for (size_t i = 0; i < source.size(); ++i) {
-        if (source[i] == '\r' && i + 1 < source.size() && source[i + 1] == '\n')
-            continue;
-        text += source[i];
-    }
-    return text;
-}
-
-}  // namespace
-
 // The lines are read as the main loop reads them, so that a label is
 // exactly what a search from the top would have met.
 ScriptText::ScriptText(std::string from_file)
-    : source(std::move(from_file)), text(without_cr_before_lf(source)) {
+    : source(std::move(from_file)), text(fold_line_ends(source)) {
     std::string line;
     size_t position = 0;
-    while (read_line_at(text, position, line)) {
+    while (next_script_line(text, position, line)) {
         if (line.empty() || line[0] != ':')
             continue;
         strip_line_end(line, 1);
@@ -89,14 +56,5 @@ size_t ScriptReader::line_number_at(size_t position) const {
 }
 
 bool ScriptReader::next_line(std::string& line) {
-    return read_line_at(script_->text, position_, line);
-}
-
-void strip_line_end(std::string& line, size_t keep) {
-    while (line.size() > keep) {
-        const char c = line.back();
-        if (c != '\r' && c != '\n' && c != ' ')
-            break;
-        line.pop_back();
-    }
+    return next_script_line(script_->text, position_, line);
 }

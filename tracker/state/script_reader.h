@@ -13,7 +13,7 @@
 #include <string>
 #include <unordered_map>
 
-inline constexpr size_t kScriptReadLimit = 254;
+#include "common/script_line.h"
 
 // A script's text as read from its file, ready for reading: CR LF pairs
 // turned into line feeds, and where reading goes on after each label, by
@@ -56,9 +56,5 @@ private:
     std::shared_ptr<const ScriptText> script_;
     size_t position_ = 0;
 };
-
-// Removes trailing carriage returns, line feeds and blanks (not tabs);
-// `keep` leading characters are never removed.
-void strip_line_end(std::string& line, size_t keep = 0);
 
 #endif

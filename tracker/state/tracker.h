@@ -42,6 +42,8 @@ struct Tracker {
     std::string index_missing_reported_for;
     // Numbers the temporary files that new messages are composed in.
     unsigned temporary_names = 0;
+    // Folders already swept of temporaries that stopped runs left there.
+    std::unordered_set<std::string> swept_folders;
     // Outbound base names of systems whose busy flag outlasted a whole wait
     // in this run: later actions for them give up at once, so that a stale
     // flag costs one wait per run, not one per message.

@@ -1,4 +1,4 @@
-#include "indextools/compiler/text_line_reader.h"
+#include "common/text_line_reader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "tracker/state/command_table.h"
+#include "common/command_table.h"
 
 #include <array>
 

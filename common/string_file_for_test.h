@@ -1,7 +1,7 @@
 // Test helper: an open file over a string in memory, so that the reader and
 // the index writer can be tested on exact bytes without a disk.
-#ifndef VORELIN_INDEXTOOLS_COMPILER_STRING_FILE_FOR_TEST_H
-#define VORELIN_INDEXTOOLS_COMPILER_STRING_FILE_FOR_TEST_H
+#ifndef VORELIN_COMMON_STRING_FILE_FOR_TEST_H
+#define VORELIN_COMMON_STRING_FILE_FOR_TEST_H
 
 #include <algorithm>
 #include <cstring>

@@ -2,8 +2,8 @@
 // time (the rest of a longer line comes as a further line), CR LF reads as a
 // line end, and the DOS end-of-file byte 0x1A ends the text, as it does on
 // the systems that write these files.
-#ifndef VORELIN_INDEXTOOLS_COMPILER_TEXT_LINE_READER_H
-#define VORELIN_INDEXTOOLS_COMPILER_TEXT_LINE_READER_H
+#ifndef VORELIN_COMMON_TEXT_LINE_READER_H
+#define VORELIN_COMMON_TEXT_LINE_READER_H
 
 #include <cstddef>
 #include <memory>

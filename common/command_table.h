@@ -1,8 +1,8 @@
 // The script language's commands: their values and the keyword table the
 // runner looks them up in (GOTO and JMP share one value), with the argument
 // summary of each for the reference documentation.
-#ifndef VORELIN_TRACKER_STATE_COMMAND_TABLE_H
-#define VORELIN_TRACKER_STATE_COMMAND_TABLE_H
+#ifndef VORELIN_COMMON_COMMAND_TABLE_H
+#define VORELIN_COMMON_COMMAND_TABLE_H
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
-#include "indextools/compiler/text_line_reader.h"
+#include "common/text_line_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "indextools/compiler/string_file_for_test.h"
+#include "common/string_file_for_test.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

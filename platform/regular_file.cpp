@@ -1,0 +1,22 @@
+#include "platform/regular_file.h"
+
+namespace platform {
+
+std::optional<std::string> why_not_regular(FileSystem& fs, const std::string& path) {
+    const std::optional<FileInfo> info = fs.link_status(path);
+    if (!info)
+        return std::nullopt;
+    switch (info->kind) {
+        case FileKind::directory:
+            return "a directory";
+        case FileKind::symbolic_link:
+            return "a symbolic link";
+        case FileKind::other:
+            return "not a regular file";
+        case FileKind::regular:
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+// Names of files that someone else may have planted (a message, a packet, a
+// JAM base, lastread) are opened only as regular files, never through a
+// final symbolic link. When such an open fails, this says what stands at
+// the name, so that the refusal can be logged in plain words.
+#ifndef VORELIN_PLATFORM_REGULAR_FILE_H
+#define VORELIN_PLATFORM_REGULAR_FILE_H
+
+#include <optional>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace platform {
+
+// "a directory", "a symbolic link" or "not a regular file" for an entry that
+// is not a regular file; nothing for a regular file or a missing name.
+std::optional<std::string> why_not_regular(FileSystem& fs, const std::string& path);
+
+}  // namespace platform
+
+#endif

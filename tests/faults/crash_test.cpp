@@ -1,0 +1,199 @@
+// The routing scenario stopped at every change it makes to the disk in
+// turn, as a killed process stops there (everything done before stays on
+// the disk) or as the power fails there (only what was made durable stays;
+// removals may have reached the disk first). After each stop, what the disk
+// holds must lose no message and hold no half-written file, and a clean
+// rerun over the same files must finish the job.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/fault_file_system.h"
+#include "platform/process_identity.h"
+#include "tests/faults/routing_scenario.h"
+#include "tests/support/message_builder.h"
+#include "tests/support/scoped_chdir.h"
+#include "tests/support/tracker_in_node.h"
+#include "tracker/run/vorelinn.h"
+
+namespace {
+
+using testsupport::NodeDir;
+
+// The system's own file system, whose syncs are left to the fault file
+// system's model of durability: a real sync per stop would only make the
+// test slow.
+class UnsyncedFileSystem final : public platform::FileSystem {
+public:
+    int last_error() const override { return base_.last_error(); }
+    std::unique_ptr<platform::File> open(const std::string& path,
+                                         platform::OpenMode mode) override {
+        return base_.open(path, mode);
+    }
+    bool link(const std::string& from, const std::string& to) override {
+        return base_.link(from, to);
+    }
+    bool rename(const std::string& from, const std::string& to) override {
+        return base_.rename(from, to);
+    }
+    bool remove(const std::string& path) override { return base_.remove(path); }
+    bool make_directory(const std::string& path) override { return base_.make_directory(path); }
+    std::optional<platform::FileInfo> stat(const std::string& path) override {
+        return base_.stat(path);
+    }
+    std::optional<platform::FileInfo> link_status(const std::string& path) override {
+        return base_.link_status(path);
+    }
+    bool sync_file_system(const std::string&) override { return true; }
+    std::optional<std::vector<std::string>> list_directory(const std::string& dir) override {
+        return base_.list_directory(dir);
+    }
+
+private:
+    platform::FileSystem& base_ = platform::posix_file_system();
+};
+
+int run_tracker(platform::FileSystem& fs,
+                const std::vector<std::string>& args = {"/Q", "/U", "inbound", "netmail"}) {
+    platform::FixedClock clock{testsupport::kFifthOfMarch};
+    platform::StringConsole console;
+    return run_vorelinn(platform::Env{fs, clock, platform::posix_program_starter(), console}, args);
+}
+
+// The busy flag as a killed run leaves it: the id of a process that no
+// longer runs (this test's own process runs on).
+std::string flag_of_a_dead_process() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return std::to_string(child) + " " + platform::host_name() + "\n";
+}
+
+std::string joined(const std::vector<std::string>& faults) {
+    std::string all;
+    for (const std::string& f : faults)
+        all += "\n  " + f;
+    return all;
+}
+
+enum class Stop { kill, power_loss };
+
+struct CrashTest : ::testing::TestWithParam<Stop> {
+    UnsyncedFileSystem disk;
+    const std::string dead_flag = flag_of_a_dead_process();
+
+    // The scenario stopped at change `n`; the faults found after the stop
+    // and after the rerun. False when the run did not reach change `n`.
+    bool stop_and_rerun(int n, std::vector<std::string>& faults) {
+        NodeDir node;
+        testsupport::lay_out_routing_node(node);
+        testsupport::ScopedChdir here(node.path());
+        {
+            platform::FaultFileSystem fs(disk);
+            if (GetParam() == Stop::power_loss)
+                fs.track_durability("");
+            fs.stop_at_change(n);
+            run_tracker(fs);
+            if (!fs.stopped())
+                return false;
+            if (GetParam() == Stop::power_loss)
+                fs.lose_what_is_not_durable();
+        }
+        for (const std::string& f : testsupport::routing_faults(node, false))
+            faults.push_back("after the stop: " + f);
+        if (node.exists("vorelin.bsy"))
+            node.write("vorelin.bsy", dead_flag);
+        platform::FaultFileSystem rerun_fs(disk);
+        const int code = run_tracker(rerun_fs);
+        if (code != 0)
+            faults.push_back("the rerun ended with " + std::to_string(code));
+        for (const std::string& f : testsupport::routing_faults(node, true))
+            faults.push_back("after the rerun: " + f);
+        if (!faults.empty())
+            for (const std::string& line : node.log_lines())
+                faults.push_back("log: " + line);
+        return true;
+    }
+};
+
+TEST_P(CrashTest, AStopAtAnyChangeLosesNoMailAndTheRerunFinishes) {
+    int total = 0;
+    {
+        NodeDir node;
+        testsupport::lay_out_routing_node(node);
+        testsupport::ScopedChdir here(node.path());
+        platform::FaultFileSystem fs(disk);
+        ASSERT_EQ(run_tracker(fs), 0);
+        total = fs.changes();
+        ASSERT_EQ(joined(testsupport::routing_faults(node, true)), "") << "the clean run";
+    }
+    ASSERT_GT(total, 20);
+    int stops = 0;
+    int failed = 0;
+    for (int n = 1; n <= total + 1; ++n) {
+        std::vector<std::string> faults;
+        if (!stop_and_rerun(n, faults))
+            break;
+        ++stops;
+        if (!faults.empty() && ++failed <= 5)
+            ADD_FAILURE() << "stopped at change " << n << " of " << total << ":" << joined(faults);
+    }
+    EXPECT_EQ(stops, total) << "a stop at every change of the clean run";
+    EXPECT_EQ(failed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, CrashTest, ::testing::Values(Stop::kill, Stop::power_loss),
+                         [](const ::testing::TestParamInfo<Stop>& info) {
+                             return info.param == Stop::kill ? "Killed" : "PowerLost";
+                         });
+
+// What carries a message that DELETE then removes must reach the disk
+// first: when the sync fails, the message stays, whatever carried it.
+TEST(HandOverToDisk, AMessageStaysWhenWhatCarriesItCannotBeFlushed) {
+    const struct {
+        const char* script;
+        const char* done;  // the hand-over's own line
+    } cases[] = {
+        {"WRITETOJAMECHO jam/local \"Robot\" 2:5020/100 \"All\" notice.tpl \"~HS\"\nDELETE\n",
+         "% netmail/1.msg Posted message to JAM"},
+        {"ATTACH n 1:234/56\nDELETE\n", "+ netmail/1.msg Attached m7.txt To 1:234/56"},
+        {"FREQ 1:234/56\nDELETE\n", "+ netmail/1.msg Requested m7.txt From 1:234/56"},
+    };
+    for (const auto& c : cases) {
+        NodeDir node;
+        node.config.log_mask = 0xFFFF & ~0x0080 & ~0x0002;  // no debug, no warnings
+        node.config.attach_dir = "files";
+        node.scripts.push_back({"test.scr"});
+        node.write_config_files();
+        node.write("test.scr", c.script);
+        node.write("notice.tpl", "A posting.\n");
+        node.write("files/m7.txt", "the attached file\n");
+        std::filesystem::create_directories(node.path() / "jam");
+        testsupport::MessageBuilder m;
+        m.header.subject = "m7.txt";
+        m.from(5020, 200).to(234, 56).attributes(stored_message::kFileAttached);
+        m.line("Text");
+        const std::string bytes = m.bytes();
+        node.write("netmail/1.msg", bytes);
+        testsupport::ScopedChdir here(node.path());
+        UnsyncedFileSystem disk;
+        platform::FaultFileSystem fs(disk);
+        fs.fail_nth(platform::FsOp::sync, 1);
+        EXPECT_EQ(run_tracker(fs, {"/Q"}), 0);
+        EXPECT_EQ(node.log_lines(),
+                  (std::vector<std::string>{
+                      c.done,
+                      "! netmail/1.msg Can't flush new files to the disk: cannot sync " +
+                          std::string(c.done[0] == '%' ? "jam/" : "outbound.001/") +
+                          ": Input/output error",
+                      "! netmail/1.msg Message kept: the files carrying it could not be flushed"}))
+            << c.script;
+        EXPECT_EQ(node.read("netmail/1.msg"), bytes) << c.script;
+    }
+}
+
+}  // namespace
