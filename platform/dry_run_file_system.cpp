@@ -355,7 +355,7 @@ void DryRunFileSystem::closed_file(const std::string& key, const Content& conten
 std::unique_ptr<File> DryRunFileSystem::open(const std::string& path, OpenMode mode) {
     const std::string key = key_of(path);
     Node* node = node_of(key);
-    if (mode == OpenMode::read) {
+    if (mode == OpenMode::read || mode == OpenMode::read_regular) {
         if (node == nullptr) {
             auto file = base_.open(path, mode);
             if (!file) {
@@ -373,7 +373,8 @@ std::unique_ptr<File> DryRunFileSystem::open(const std::string& path, OpenMode m
     }
 
     const bool exclusive = mode == OpenMode::create_exclusive;
-    const bool regular_only = mode == OpenMode::read_write_regular;
+    const bool regular_only =
+        mode == OpenMode::read_write_regular || mode == OpenMode::append_regular;
     const auto info = info_of(key, path, !(exclusive || regular_only));
     if (info) {
         if (exclusive) {
@@ -387,7 +388,8 @@ std::unique_ptr<File> DryRunFileSystem::open(const std::string& path, OpenMode m
             return nullptr;
         }
     } else {
-        const bool must_exist = mode == OpenMode::read_write || regular_only;
+        const bool must_exist =
+            mode == OpenMode::read_write || mode == OpenMode::read_write_regular;
         if (must_exist || !parent_exists(key))
             return nullptr;
     }
@@ -409,8 +411,8 @@ std::unique_ptr<File> DryRunFileSystem::open(const std::string& path, OpenMode m
         file.content->modified = std::time(nullptr);
         writes.replaced = true;
     }
-    const bool append = mode == OpenMode::append;
-    const bool readable = mode == OpenMode::read_write || regular_only;
+    const bool append = mode == OpenMode::append || mode == OpenMode::append_regular;
+    const bool readable = mode == OpenMode::read_write || mode == OpenMode::read_write_regular;
     return std::make_unique<OverlayFile>(*this, key, file.content, readable, true, append, writes);
 }
 

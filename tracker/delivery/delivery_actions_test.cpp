@@ -427,6 +427,7 @@ TEST_F(DeliveryTest, ListFilesThatCannotBeOpenedFail) {
 TEST_F(DeliveryTest, ALineThatDoesNotFitLeavesTheListFileAsItWas) {
     tracker.config.record.attach_dir = "/srv/files";
     header.subject = "report.zip";
+    header.attributes = stored_message::kLocal;  // the sysop's own: no file check
     open_message();
     const struct {
         Command command;
