@@ -49,8 +49,8 @@ void add_message_text(Report& into, std::string_view text) {
         }
     }
     into.add("control_lines", std::move(control));
-    into.add("via", std::move(via));
-    into.add("path", std::move(path));
-    into.add("seen_by", std::move(seen_by));
-    into.add("text", std::move(body));
+    into.add("via_lines", std::move(via));
+    into.add("path_lines", std::move(path));
+    into.add("seen_by_lines", std::move(seen_by));
+    into.add("text_lines", std::move(body));
 }

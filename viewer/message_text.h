@@ -14,8 +14,8 @@
 // The lines of a text, each without its CR; a last line without CR is kept.
 std::vector<std::string> text_lines(std::string_view text);
 
-// Fields "control_lines" (without their 0x01), "via", "path", "seen_by" and
-// "text", each a list of lines, added to `into`.
+// Fields "control_lines" (without their 0x01), "via_lines", "path_lines",
+// "seen_by_lines" and "text_lines", each a list of lines, added to `into`.
 void add_message_text(Report& into, std::string_view text);
 
 #endif

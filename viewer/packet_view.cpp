@@ -52,9 +52,10 @@ Report header_report(std::string_view bytes, const ViewOptions& options) {
     return r;
 }
 
-Report message_report(const PackedMessage& m) {
+Report message_report(const PackedMessage& m, size_t offset) {
     const PackedHeading& h = m.heading;
     Report r = Report::object();
+    r.add_number("offset", static_cast<int64_t>(offset));
     r.add_number("message_type", h.message_type);
     r.add("from_name", h.from_name);
     r.add("to_name", h.to_name);
@@ -127,10 +128,7 @@ Report view_packet(std::string_view bytes, const ViewOptions& options, Damage& d
     r.add("header", header_report(bytes, options));
     Report messages = Report::list();
     const size_t count = walk_messages(bytes, damage, [&](const PackedMessage& m, size_t at) {
-        Report& item = messages.push(Report::object());
-        item.add_number("offset", static_cast<int64_t>(at));
-        for (const auto& [name, value] : message_report(m).fields())
-            item.add(name, value);
+        messages.push(message_report(m, at));
     });
     r.add_number("message_count", static_cast<int64_t>(count));
     r.add("messages", std::move(messages));

@@ -36,7 +36,8 @@ void write_block(std::string& out, const Report& r, int depth);
 void write_named(std::string& out, std::string_view name, const Report& value, int depth) {
     const std::string pad(static_cast<size_t>(depth) * 2, ' ');
     if (is_scalar(value)) {
-        out += pad + label(name) + ": " + scalar(value) + "\n";
+        const std::string shown = scalar(value);
+        out += pad + label(name) + (shown.empty() ? ":" : ": " + shown) + "\n";
         return;
     }
     if (value.on_one_line() && !value.items().empty()) {
@@ -68,7 +69,8 @@ void write_block(std::string& out, const Report& r, int depth) {
         for (const Report& item : r.items()) {
             ++n;
             if (is_scalar(item)) {
-                out += pad + scalar(item) + "\n";
+                const std::string shown = scalar(item);
+                out += (shown.empty() ? "" : pad + shown) + "\n";
             } else {
                 out += pad + "[" + std::to_string(n) + "]\n";
                 write_block(out, item, depth + 1);
