@@ -320,3 +320,138 @@ TEST_F(ViewerTest, BinaryConfiguration) {
 }
 
 }  // namespace
+
+namespace {
+
+// A node's outbound tree: zone 2 plain, zone 3 with extension, a point
+// directory, busy flags, flow files listing present, missing and packet
+// files, and a file the tree does not know.
+void write_outbound(const testsupport::TempDir& dir) {
+    viewertest::write_configuration(dir);
+    dir.write("outbound/00ea0005.cut", viewertest::packet());
+    dir.write("outbound/00ea0005.flo",
+              "^files/report.zip\r\n#files/gone.txt\r\nfiles/pk.pkt\r\n");
+    dir.write("outbound/00ea0005.bsy", "");
+    dir.write("outbound/00ea0005.pnt/00000007.hlo", "~files/report.zip\r\n");
+    dir.write("outbound/00ea0005.pnt/00000007.req", "FILES\r\nNODELIST.Z*\r\n");
+    dir.write("outbound/readme.txt", "x");
+    dir.write("outbound.003/00010001.out", viewertest::packet_header_bytes() + std::string(2, '\0'));
+    dir.write("outbound.xyz/00010001.out", "not a zone directory");
+    dir.write("files/report.zip", "0123456789");
+    dir.write("files/pk.pkt", viewertest::packet());
+}
+
+}  // namespace
+
+TEST_F(ViewerTest, OutboundTreeOfOneNode) {
+    write_outbound(dir);
+    const ViewRun run = view({"outbound/"});
+    EXPECT_EQ(run.code, kViewShown) << run.errors;
+    EXPECT_EQ(run.out,
+              "path: outbound/\n"
+              "kind: outbound\n"
+              "directory: outbound\n"
+              "zones:\n"
+              "  [1]\n"
+              "    directory: outbound\n"
+              "    zone: 2\n"
+              "    addresses:\n"
+              "      [1]\n"
+              "        address: 2:234/5\n"
+              "        busy: yes\n"
+              "        waiting:\n"
+              "          [1]\n"
+              "            file: outbound/00ea0005.bsy\n"
+              "            size: 0\n"
+              "            what: busy flag\n"
+              "          [2]\n"
+              "            file: outbound/00ea0005.cut\n"
+              "            size: 197\n"
+              "            what: netmail packet\n"
+              "            flavour: crash\n"
+              "            messages: 2\n"
+              "          [3]\n"
+              "            file: outbound/00ea0005.flo\n"
+              "            size: 50\n"
+              "            what: flow file\n"
+              "            flavour: normal\n"
+              "            files:\n"
+              "              [1]\n"
+              "                action: send, then delete\n"
+              "                path: files/report.zip\n"
+              "                missing: no\n"
+              "                size: 10\n"
+              "              [2]\n"
+              "                action: send, then truncate\n"
+              "                path: files/gone.txt\n"
+              "                missing: yes\n"
+              "              [3]\n"
+              "                action: send\n"
+              "                path: files/pk.pkt\n"
+              "                missing: no\n"
+              "                size: 197\n"
+              "                messages: 2\n"
+              "      [2]\n"
+              "        address: 2:234/5.7\n"
+              "        busy: no\n"
+              "        waiting:\n"
+              "          [1]\n"
+              "            file: outbound/00ea0005.pnt/00000007.hlo\n"
+              "            size: 19\n"
+              "            what: flow file\n"
+              "            flavour: hold\n"
+              "            files:\n"
+              "              [1]\n"
+              "                action: skip\n"
+              "                path: files/report.zip\n"
+              "                missing: no\n"
+              "                size: 10\n"
+              "          [2]\n"
+              "            file: outbound/00ea0005.pnt/00000007.req\n"
+              "            size: 20\n"
+              "            what: file request\n"
+              "            requested:\n"
+              "              FILES\n"
+              "              NODELIST.Z*\n"
+              "    other files:\n"
+              "      outbound/readme.txt\n"
+              "  [2]\n"
+              "    directory: outbound.003\n"
+              "    zone: 3\n"
+              "    addresses:\n"
+              "      [1]\n"
+              "        address: 3:1/1\n"
+              "        busy: no\n"
+              "        waiting:\n"
+              "          [1]\n"
+              "            file: outbound.003/00010001.out\n"
+              "            size: 60\n"
+              "            what: netmail packet\n"
+              "            flavour: normal\n"
+              "            messages: 0\n"
+              "    other files: (none)\n"
+              "damage: (none)\n");
+}
+
+TEST_F(ViewerTest, OutboundZoneOfThePlainDirectory) {
+    write_outbound(dir);
+    // --zone wins over vorelin.dmn; without either the zone is unknown.
+    EXPECT_NE(view({"--zone", "5", "outbound"}).out.find("    zone: 5\n    addresses:\n"
+                                                         "      [1]\n        address: 5:234/5\n"),
+              std::string::npos);
+    std::filesystem::remove(dir.file("vorelin.dmn"));
+    EXPECT_NE(view({"outbound"}).out.find("    zone: unknown (give --zone)\n    addresses:\n"
+                                          "      [1]\n        address: 234/5\n"),
+              std::string::npos);
+}
+
+TEST_F(ViewerTest, DamagedPacketsInTheOutboundAreListed) {
+    write_outbound(dir);
+    const std::string cut = viewertest::packet();
+    dir.write("outbound/00ea0005.cut", cut.substr(0, cut.size() - 10));
+    const ViewRun run = view({"outbound"});
+    EXPECT_EQ(run.code, kViewDamaged);
+    EXPECT_NE(run.out.find("damage:\n  outbound/00ea0005.cut: message 2 at offset 140 is cut off\n"),
+              std::string::npos)
+        << run.out;
+}
