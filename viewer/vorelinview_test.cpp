@@ -2,9 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "tests/support/json_syntax.h"
 #include "tests/support/scoped_chdir.h"
 #include "tests/support/temp_dir.h"
+#include "viewer/config_view.h"
+#include "viewer/index_view.h"
+#include "viewer/jam_view.h"
+#include "viewer/json_writer.h"
+#include "viewer/message_view.h"
+#include "viewer/packet_view.h"
 #include "viewer/viewer_test_fixtures.h"
 
 namespace {
@@ -329,13 +338,13 @@ namespace {
 void write_outbound(const testsupport::TempDir& dir) {
     viewertest::write_configuration(dir);
     dir.write("outbound/00ea0005.cut", viewertest::packet());
-    dir.write("outbound/00ea0005.flo",
-              "^files/report.zip\r\n#files/gone.txt\r\nfiles/pk.pkt\r\n");
+    dir.write("outbound/00ea0005.flo", "^files/report.zip\r\n#files/gone.txt\r\nfiles/pk.pkt\r\n");
     dir.write("outbound/00ea0005.bsy", "");
     dir.write("outbound/00ea0005.pnt/00000007.hlo", "~files/report.zip\r\n");
     dir.write("outbound/00ea0005.pnt/00000007.req", "FILES\r\nNODELIST.Z*\r\n");
     dir.write("outbound/readme.txt", "x");
-    dir.write("outbound.003/00010001.out", viewertest::packet_header_bytes() + std::string(2, '\0'));
+    dir.write("outbound.003/00010001.out",
+              viewertest::packet_header_bytes() + std::string(2, '\0'));
     dir.write("outbound.xyz/00010001.out", "not a zone directory");
     dir.write("files/report.zip", "0123456789");
     dir.write("files/pk.pkt", viewertest::packet());
@@ -436,12 +445,14 @@ TEST_F(ViewerTest, OutboundTreeOfOneNode) {
 TEST_F(ViewerTest, OutboundZoneOfThePlainDirectory) {
     write_outbound(dir);
     // --zone wins over vorelin.dmn; without either the zone is unknown.
-    EXPECT_NE(view({"--zone", "5", "outbound"}).out.find("    zone: 5\n    addresses:\n"
-                                                         "      [1]\n        address: 5:234/5\n"),
+    EXPECT_NE(view({"--zone", "5", "outbound"})
+                  .out.find("    zone: 5\n    addresses:\n"
+                            "      [1]\n        address: 5:234/5\n"),
               std::string::npos);
     std::filesystem::remove(dir.file("vorelin.dmn"));
-    EXPECT_NE(view({"outbound"}).out.find("    zone: unknown (give --zone)\n    addresses:\n"
-                                          "      [1]\n        address: 234/5\n"),
+    EXPECT_NE(view({"outbound"})
+                  .out.find("    zone: unknown (give --zone)\n    addresses:\n"
+                            "      [1]\n        address: 234/5\n"),
               std::string::npos);
 }
 
@@ -451,7 +462,237 @@ TEST_F(ViewerTest, DamagedPacketsInTheOutboundAreListed) {
     dir.write("outbound/00ea0005.cut", cut.substr(0, cut.size() - 10));
     const ViewRun run = view({"outbound"});
     EXPECT_EQ(run.code, kViewDamaged);
-    EXPECT_NE(run.out.find("damage:\n  outbound/00ea0005.cut: message 2 at offset 140 is cut off\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("damage:\n  outbound/00ea0005.cut: message 2 at offset 140 is cut off\n"),
+        std::string::npos)
         << run.out;
 }
+
+namespace {
+
+std::string with_u32(std::string bytes, size_t offset, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<char>(value >> (8 * i));
+    return bytes;
+}
+
+struct DamageCase {
+    const char* what;
+    std::function<void(const testsupport::TempDir&)> lay_out;
+    std::vector<std::string> args;
+    std::string damage;  // one line of the damage list
+};
+
+const std::string kMessageAt = std::to_string(jam::kBaseHeaderSize);
+
+TEST_F(ViewerTest, DamageIsShownAndTold) {
+    using testsupport::TempDir;
+    const std::string pkt = viewertest::packet();
+    PackedMessage odd = viewertest::packed("Odd", "x\r");
+    odd.heading.message_type = 3;
+    PacketHeader type1 = decode_packet_header(viewertest::packet_header_bytes());
+    type1.packet_type = 1;
+    const DamageCase cases[] = {
+        {"short message",
+         [](const TempDir& d) { d.write("m.msg", viewertest::stored_message().substr(0, 100)); },
+         {"m.msg"},
+         "the header is cut short: 100 of 190 bytes"},
+        {"packet cut off",
+         [&](const TempDir& d) { d.write("p.pkt", pkt.substr(0, pkt.size() - 10)); },
+         {"p.pkt"},
+         "message 2 at offset 140 is cut off"},
+        {"packet without terminator",
+         [&](const TempDir& d) { d.write("p.pkt", pkt.substr(0, pkt.size() - 2)); },
+         {"p.pkt"},
+         "the packet ends without its terminator"},
+        {"bytes after the terminator",
+         [&](const TempDir& d) { d.write("p.pkt", pkt + "junk"); },
+         {"p.pkt"},
+         "4 bytes after the terminator at offset 195"},
+        {"wrong message type",
+         [&](const TempDir& d) {
+             d.write("p.pkt", viewertest::packet_header_bytes() + viewertest::packed_bytes(odd) +
+                                  std::string(2, '\0'));
+         },
+         {"p.pkt"},
+         "message 1 at offset 58 has type 3, not 2; nothing after it is read"},
+        {"wrong packet type",
+         [&](const TempDir& d) {
+             d.write("p.pkt", encode_packet_header(type1) + std::string(2, '\0'));
+         },
+         {"p.pkt"},
+         "packet type 1, not 2"},
+        {"short packet header",
+         [&](const TempDir& d) { d.write("p.pkt", pkt.substr(0, 30)); },
+         {"p.pkt"},
+         "the header is cut short: 30 of 58 bytes"},
+        {"index with a broken record",
+         [](const TempDir& d) { d.write("vorelin.ndx", viewertest::node_index() + "abc"); },
+         {"vorelin.ndx"},
+         "3 bytes after the last whole record are ignored"},
+        {"empty index",
+         [](const TempDir& d) { d.write("vorelin.ndx", ""); },
+         {"vorelin.ndx"},
+         "no record: the tracker refuses an empty index"},
+        {"configuration without signature",
+         [](const TempDir& d) {
+             std::string cfg = encode_config_file(viewertest::config_record());
+             cfg[0] = 'X';
+             d.write("vorelin.cfg", cfg);
+         },
+         {"vorelin.cfg"},
+         "vorelin.cfg: no VORELIN signature"},
+        {"configuration cut short",
+         [](const TempDir& d) {
+             d.write("vorelin.cfg", encode_config_file(viewertest::config_record()).substr(0, 100));
+         },
+         {"vorelin.cfg"},
+         "vorelin.cfg: 100 bytes, not 2065"},
+        {"configuration of another version",
+         [](const TempDir& d) {
+             ConfigRecord c = viewertest::config_record();
+             c.version = 2;
+             d.write("vorelin.cfg", encode_config_file(c));
+         },
+         {"vorelin.cfg"},
+         "vorelin.cfg: format version 2, the tracker reads 1"},
+        {"AKA list with a broken record",
+         [](const TempDir& d) {
+             d.write("vorelin.aka", encode_aka(AkaEntry{"2", "", ""}) + "xx");
+         },
+         {"vorelin.aka"},
+         "vorelin.aka: 2 bytes after the last whole record"},
+        {"missing domain list",
+         [](const TempDir& d) {
+             viewertest::write_configuration(d);
+             std::filesystem::remove(d.file("vorelin.dmn"));
+         },
+         {"--kind", "config", "."},
+         "./vorelin.dmn: No such file or directory"},
+        {"JAM subfields past the end",
+         [](const TempDir& d) {
+             viewertest::write_jam_base(d, "echo");
+             d.write("echo.jhr",
+                     with_u32(viewertest::jam_header_file(),
+                              jam::kBaseHeaderSize + jam::message::kSubfieldLength, 100000));
+         },
+         {"echo.jhr"},
+         "message at offset " + kMessageAt + ": its subfields run past the end of the .jhr file"},
+        {"JAM subfield past its header",
+         [](const TempDir& d) {
+             viewertest::write_jam_base(d, "echo");
+             d.write("echo.jhr", with_u32(viewertest::jam_header_file(),
+                                          jam::kBaseHeaderSize + jam::kMessageHeaderSize +
+                                              jam::subfield::kDataLength,
+                                          5000));
+         },
+         {"echo.jhr"},
+         "message at offset " + kMessageAt + ": subfield OADDRESS runs past its header"},
+        {"JAM text past the end",
+         [](const TempDir& d) {
+             viewertest::write_jam_base(d, "echo");
+             d.write("echo.jdt", "Hello");
+         },
+         {"echo.jhr"},
+         "message at offset " + kMessageAt + ": its text runs past the end of the .jdt file"},
+        {"JAM garbage after a message",
+         [](const TempDir& d) {
+             viewertest::write_jam_base(d, "echo");
+             d.write("echo.jhr", viewertest::jam_header_file() + "garbage");
+         },
+         {"echo.jhr"},
+         "no message header at offset " + std::to_string(viewertest::jam_header_file().size()) +
+             "; nothing after it is read"},
+        {"JAM index pointing nowhere",
+         [](const TempDir& d) {
+             viewertest::write_jam_base(d, "echo");
+             d.write("echo.jdx", encode_jam_index_record(2000));
+         },
+         {"echo.jdx"},
+         "index record 1 points to offset 2000, where no message header starts"},
+        {"JAM count of active messages",
+         [](const TempDir& d) {
+             viewertest::write_jam_base(d, "echo");
+             d.write("echo.jhr",
+                     with_u32(viewertest::jam_header_file(), jam::base::kActiveMessages, 5));
+         },
+         {"echo.jhr"},
+         "the base header counts 5 active messages, the .jhr file holds 1"},
+        {"JAM base without signature",
+         [](const TempDir& d) {
+             viewertest::write_jam_base(d, "echo");
+             d.write("echo.jhr", "JAX" + viewertest::jam_header_file().substr(3));
+         },
+         {"echo.jhr"},
+         "the base header has no JAM signature"},
+        {"JAM base without text file",
+         [](const TempDir& d) {
+             viewertest::write_jam_base(d, "echo");
+             std::filesystem::remove(d.file("echo.jdt"));
+         },
+         {"echo.jhr"},
+         "echo.jdt: No such file or directory"},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir own;
+        testsupport::ScopedChdir there(own.path());
+        c.lay_out(own);
+        const ViewRun run = view(c.args);
+        EXPECT_EQ(run.code, kViewDamaged) << run.errors;
+        const size_t damage = run.out.find("\ndamage:\n");
+        ASSERT_NE(damage, std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("\n  " + c.damage + "\n", damage), std::string::npos)
+            << run.out.substr(damage);
+        std::vector<std::string> json_args = c.args;
+        json_args.insert(json_args.begin(), "--json");
+        EXPECT_TRUE(testsupport::is_json(view(json_args).out));
+    }
+}
+
+// Every cut and every changed byte of a sound file reads without a crash
+// and gives valid JSON. The readers are called on the bytes in memory; the
+// JAM base is read from its files.
+TEST_F(ViewerTest, CutAndChangedFilesNeverStopTheViewer) {
+    const ViewOptions options{true, "2:5020/100", 2};
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::function<Report(std::string_view, Damage&)> read;
+    } files[] = {
+        {"message", viewertest::stored_message(),
+         [](std::string_view b, Damage& d) { return view_stored_message(b, d); }},
+        {"packet", viewertest::packet(),
+         [&](std::string_view b, Damage& d) { return view_packet(b, options, d); }},
+        {"index", viewertest::node_index(),
+         [&](std::string_view b, Damage& d) { return view_node_index(b, options, d); }},
+        {"configuration", encode_config_file(viewertest::config_record()),
+         [](std::string_view b, Damage& d) {
+             return view_config_file(ConfigFileKind::config, b, d);
+         }},
+        {"JAM header file", viewertest::jam_header_file(),
+         [&](std::string_view b, Damage& d) {
+             dir.write("echo.jhr", std::string(b));
+             return view_jam_base(platform::posix_file_system(), "echo", d);
+         }},
+    };
+    viewertest::write_jam_base(dir, "echo");
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        // The JAM base header is 1024 bytes of which the viewer reads 24.
+        const size_t step = f.bytes.size() > 1000 ? 16 : 1;
+        for (size_t cut = 0; cut <= f.bytes.size(); cut += step) {
+            Damage damage;
+            ASSERT_TRUE(testsupport::is_json(to_json(f.read(f.bytes.substr(0, cut), damage))))
+                << cut;
+        }
+        for (size_t at = 0; at < f.bytes.size(); at += step) {
+            std::string changed = f.bytes;
+            changed[at] = static_cast<char>(0xFF);
+            Damage damage;
+            ASSERT_TRUE(testsupport::is_json(to_json(f.read(changed, damage)))) << at;
+        }
+    }
+}
+
+}  // namespace
