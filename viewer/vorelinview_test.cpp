@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 
 #include "tests/support/json_syntax.h"
 #include "tests/support/scoped_chdir.h"
@@ -696,3 +698,159 @@ TEST_F(ViewerTest, CutAndChangedFilesNeverStopTheViewer) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Entry {
+    std::string bytes;  // empty for a directory
+    std::filesystem::file_time_type modified;
+    bool operator==(const Entry&) const = default;
+};
+
+std::map<std::string, Entry> snapshot(const std::filesystem::path& root) {
+    std::map<std::string, Entry> entries;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        Entry entry;
+        entry.modified = std::filesystem::last_write_time(e.path());
+        if (e.is_regular_file()) {
+            std::ifstream in(e.path(), std::ios::binary);
+            entry.bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        entries[e.path().string()] = entry;
+    }
+    return entries;
+}
+
+}  // namespace
+
+// A node's files, read in every way the viewer reads them, keep every byte
+// and every modification time, and no file comes or goes.
+TEST_F(ViewerTest, ChangesNothingItReads) {
+    write_outbound(dir);
+    dir.write("1.msg", viewertest::stored_message());
+    dir.write("a.pkt", viewertest::packet());
+    dir.write("vorelin.ndx", viewertest::node_index());
+    viewertest::write_jam_base(dir, "echo");
+    // An old time, so that any write would show.
+    const auto old_time =
+        std::filesystem::last_write_time(dir.path()) - std::chrono::hours(24 * 400);
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+        std::filesystem::last_write_time(e.path(), old_time);
+    std::filesystem::last_write_time(dir.path(), old_time);
+    const auto before = snapshot(dir.path());
+    ASSERT_GT(before.size(), 20u);
+
+    const std::vector<std::vector<std::string>> runs = {
+        {"1.msg"},
+        {"a.pkt", "--show-passwords"},
+        {"vorelin.ndx", "--find", "2:5020/100"},
+        {"echo.jhr"},
+        {"echo"},
+        {"vorelin.cfg"},
+        {"vorelin.dmn"},
+        {"--kind", "config", "."},
+        {"outbound"},
+        {"outbound/00ea0005.flo"},
+        {"--kind", "message", "a.pkt"},
+        {"--kind", "packet", "1.msg"},
+        {"--kind", "index", "echo.jdt"},
+    };
+    for (const auto& args : runs) {
+        for (const bool json : {false, true}) {
+            std::vector<std::string> all = args;
+            if (json)
+                all.push_back("--json");
+            const ViewRun run = view(all);
+            EXPECT_NE(run.code, kViewBadCommandLine) << all.front();
+        }
+    }
+    EXPECT_TRUE(snapshot(dir.path()) == before);
+    EXPECT_EQ(std::filesystem::last_write_time(dir.path()), old_time);
+}
+
+TEST_F(ViewerTest, CommandLine) {
+    dir.write("1.msg", viewertest::stored_message());
+    dir.write("-dash.msg", viewertest::stored_message());
+    dir.write("odd.bin", "neither fish nor fowl");
+    dir.write("packet.dat", viewertest::packet());
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        const char* out;     // the start of the output
+        const char* errors;  // the error text
+    } cases[] = {
+        {{"--bogus", "1.msg"},
+         kViewBadCommandLine,
+         "",
+         "vorelinview: unknown option --bogus\nTry vorelinview --help.\n"},
+        {{}, kViewBadCommandLine, "", "vorelinview: no file named\nTry vorelinview --help.\n"},
+        {{"1.msg", "1.msg"},
+         kViewBadCommandLine,
+         "",
+         "vorelinview: only one file at a time\nTry vorelinview --help.\n"},
+        {{"--kind", "zip", "1.msg"},
+         kViewBadCommandLine,
+         "",
+         "vorelinview: --kind needs one of message, packet, index, jam, config, outbound, "
+         "flow\nTry vorelinview --help.\n"},
+        {{"1.msg", "--kind"},
+         kViewBadCommandLine,
+         "",
+         "vorelinview: --kind needs one of message, packet, index, jam, config, outbound, "
+         "flow\nTry vorelinview --help.\n"},
+        {{"--find", "nowhere", "1.msg"},
+         kViewBadCommandLine,
+         "",
+         "vorelinview: --find needs an address, such as 2:5020/100\nTry vorelinview --help.\n"},
+        {{"--zone", "70000", "1.msg"},
+         kViewBadCommandLine,
+         "",
+         "vorelinview: --zone needs a zone number from 0 to 65535\nTry vorelinview --help.\n"},
+        {{"--zone", "-1", "1.msg"},
+         kViewBadCommandLine,
+         "",
+         "vorelinview: --zone needs a zone number from 0 to 65535\nTry vorelinview --help.\n"},
+        {{"-h"}, kViewShown, "Usage: vorelinview [options] FILE\n", ""},
+        {{"--help", "--bogus-after-help"},
+         kViewBadCommandLine,
+         "",
+         "vorelinview: unknown option --bogus-after-help\nTry vorelinview --help.\n"},
+        {{"1.msg", "--help"}, kViewShown, "Usage: vorelinview [options] FILE\n", ""},
+        {{"--version"}, kViewShown, "vorelinview 3.10.Beta1/Win32\n", ""},
+        {{"missing.msg"},
+         kViewUnreadable,
+         "",
+         "vorelinview: missing.msg: No such file or directory\n"},
+        {{"odd.bin"},
+         kViewUnreadable,
+         "",
+         "vorelinview: odd.bin: cannot tell what kind of file this is; give --kind\n"},
+        {{"--kind", "outbound", "1.msg"},
+         kViewUnreadable,
+         "",
+         "vorelinview: 1.msg: not a directory\n"},
+        {{"--kind", "packet", "."},
+         kViewUnreadable,
+         "",
+         "vorelinview: .: a directory is shown as an outbound tree or a configuration\n"},
+        {{"packet.dat"}, kViewShown, "path: packet.dat\nkind: packet\n", ""},
+        {{"--kind=message", "packet.dat"},
+         kViewShown,
+         "path: packet.dat\nkind: stored message\n",
+         ""},
+        {{"--", "-dash.msg"}, kViewShown, "path: -dash.msg\nkind: stored message\n", ""},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args)
+            shown += a + " ";
+        SCOPED_TRACE(shown);
+        const ViewRun run = view(c.args);
+        EXPECT_EQ(run.code, c.code);
+        EXPECT_EQ(run.out.substr(0, std::string_view(c.out).size()), c.out);
+        if (*c.out == '\0') {
+            EXPECT_EQ(run.out, "");
+        }
+        EXPECT_EQ(run.errors, c.errors);
+    }
+}
