@@ -143,15 +143,24 @@ Report view_config_directory(platform::FileSystem& fs, const std::string& direct
     Report r = Report::object();
     r.add("kind", "configuration");
     Report files = Report::list();
+    Report absent = Report::words();
     for (const char* name : {kConfigFile, kAkaFile, kScriptListFile, kDomainFile}) {
         const std::string path = platform::join_path(directory, name);
         const ViewedFile file = read_viewed_file(fs, path);
-        if (!file.bytes) {
-            damage.push_back(path + ": " + file.problem);
+        if (file.bytes) {
+            files.push(view_config_file(config_file_kind(name), *file.bytes, damage));
             continue;
         }
-        files.push(view_config_file(config_file_kind(name), *file.bytes, damage));
+        // The tracker runs without AKAs and without scripts, never without
+        // vorelin.cfg or vorelin.dmn.
+        const bool needed = name == kConfigFile || name == kDomainFile;
+        const auto info = fs.stat(path);
+        if (needed || info)
+            damage.push_back(path + ": " + file.problem);
+        else
+            absent.push(Report::text(name));
     }
     r.add("files", std::move(files));
+    r.add("absent", std::move(absent));
     return r;
 }

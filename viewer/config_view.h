@@ -17,7 +17,9 @@ ConfigFileKind config_file_kind(std::string_view path);
 
 Report view_config_file(ConfigFileKind kind, std::string_view bytes, Damage& damage);
 
-// The four files of a directory; a missing one is damage.
+// The four files of a directory. A missing vorelin.cfg or vorelin.dmn is
+// damage (the tracker stops without them); a missing .aka or .msk is only
+// listed as absent.
 Report view_config_directory(platform::FileSystem& fs, const std::string& directory,
                              Damage& damage);
 

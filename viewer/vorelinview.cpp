@@ -1,6 +1,7 @@
 #include "viewer/vorelinview.h"
 
 #include "common/version.h"
+#include "formats/jam_format.h"
 #include "viewer/command_line.h"
 #include "viewer/config_view.h"
 #include "viewer/index_view.h"
@@ -75,6 +76,9 @@ Shown show(platform::FileSystem& fs, const ViewerCommand& c, Damage& damage) {
         return shown;
     }
     ViewKind kind = c.kind.value_or(kind_from_name(path));
+    // A JAM base is also named by its path without extension.
+    if (kind == ViewKind::unknown && !fs.stat(path) && fs.stat(path + jam::kHeaderFile))
+        kind = ViewKind::jam;
     if (kind == ViewKind::jam) {
         shown.report = view_jam_base(fs, jam_base_name(path), damage);
         const Report* messages = shown.report.field("messages");

@@ -276,9 +276,11 @@ TEST_F(ViewerTest, JamBaseByAnyOfItsFiles) {
         "damage: (none)\n";
     for (const char* name : {"echo.jhr", "echo.jdt", "echo.JDX", "echo.jlr", "echo"}) {
         SCOPED_TRACE(name);
-        const ViewRun run = view({"--kind", "jam", name});
-        EXPECT_EQ(run.code, kViewShown);
-        EXPECT_EQ(run.out, "path: " + std::string(name) + "\n" + expected);
+        for (const bool told : {false, true}) {
+            const ViewRun run = told ? view({"--kind", "jam", name}) : view({std::string(name)});
+            EXPECT_EQ(run.code, kViewShown) << run.errors;
+            EXPECT_EQ(run.out, "path: " + std::string(name) + "\n" + expected);
+        }
     }
 }
 
@@ -324,10 +326,19 @@ TEST_F(ViewerTest, BinaryConfiguration) {
              "    file: vorelin.dmn\n    record count: 1\n    records:\n      [1]\n"
              "        domain name: @fidonet\n        outbound dir: outbound\n"
              "        is default: yes\n        own zone plain: yes\n        own zone: 2\n"
-             "        zone list: 1,2,3\n",
+             "        zone list: 1,2,3\nabsent: (none)\ndamage: (none)\n",
          }) {
         EXPECT_NE(all.out.find(part), std::string::npos) << part << "\n" << all.out;
     }
+
+    // The tracker runs without AKAs and scripts: absent, not damaged.
+    std::filesystem::remove(dir.file("vorelin.aka"));
+    std::filesystem::remove(dir.file("vorelin.msk"));
+    const ViewRun fewer = view({"--kind", "config", "."});
+    EXPECT_EQ(fewer.code, kViewShown);
+    EXPECT_NE(fewer.out.find("\nabsent: vorelin.aka vorelin.msk\ndamage: (none)\n"),
+              std::string::npos)
+        << fewer.out;
 }
 
 }  // namespace
