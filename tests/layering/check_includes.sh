@@ -1,8 +1,8 @@
 #!/bin/sh
 # The floors of the house: a folder includes only headers of its own folder
 # and of the folders on a lower floor. script and delivery stand side by
-# side on one floor and do not include each other; the index tools and the
-# setup tool stand on the shared floors only. Prints every include that
+# side on one floor and do not include each other; the index tools, the
+# setup tool and the viewer stand on the shared floors only. Prints every include that
 # runs back up and fails when there is one.
 cd "${1:-.}" || exit 2
 
@@ -17,13 +17,13 @@ floor() {
         tracker/compose) echo 6 ;;
         tracker/script | tracker/delivery) echo 7 ;;
         tracker/run) echo 8 ;;
-        indextools/* | setup) echo 4 ;;
+        indextools/* | setup | viewer) echo 4 ;;
         *) echo 99 ;;
     esac
 }
 
 bad=0
-for file in $(find stringlib platform formats common tracker indextools setup \
+for file in $(find stringlib platform formats common tracker indextools setup viewer \
                    -name '*.h' -o -name '*.cpp' | grep -v '_test' | sort); do
     own=$(dirname "$file")
     own_floor=$(floor "$own")

@@ -1,0 +1,97 @@
+// vorelinview over the example node after a run: every file the suite
+// wrote reads as sound, the JSON is valid, and the node keeps every byte and
+// every modification time.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "tests/support/json_syntax.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Entry {
+    std::string bytes;
+    fs::file_time_type modified;
+    bool operator==(const Entry&) const = default;
+};
+
+std::map<std::string, Entry> snapshot(const fs::path& root) {
+    std::map<std::string, Entry> entries;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        Entry entry;
+        entry.modified = fs::last_write_time(e.path());
+        if (e.is_regular_file()) {
+            std::ifstream in(e.path(), std::ios::binary);
+            entry.bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        entries[e.path().string()] = entry;
+    }
+    return entries;
+}
+
+// What the viewer is given: every message, packet, JAM base, index and
+// configuration file of the node, and its outbound tree.
+std::vector<std::vector<std::string>> views_of(const fs::path& node) {
+    std::vector<std::vector<std::string>> views = {
+        {"vorelin.ndx", "--find", "2:5020/300"},
+        {"vorelin.cfg"},
+        {"--kind", "config", "."},
+        {"jam/local.jhr"},
+        {"outbound"},
+    };
+    for (const auto& e : fs::recursive_directory_iterator(node)) {
+        const std::string ext = e.path().extension().string();
+        if (ext == ".msg" || ext == ".out" || ext == ".cut" || ext == ".flo")
+            views.push_back({fs::relative(e.path(), node).string()});
+    }
+    return views;
+}
+
+TEST(Vorelinview, ShowsTheExampleNodeAsSoundAndChangesNothing) {
+    testsupport::TempDir dir;
+    const fs::path node = dir.path() / "node";
+    const auto demo = testsupport::run_program(
+        "/bin/sh",
+        {std::string(VORELIN_SOURCE_DIR) + "/examples/demo.sh", VORELIN_BIN_DIR, node.string()},
+        dir.path());
+    ASSERT_EQ(demo.exit_code, 0) << demo.console;
+
+    const auto old_time = fs::last_write_time(node) - std::chrono::hours(24 * 400);
+    for (const auto& e : fs::recursive_directory_iterator(node))
+        fs::last_write_time(e.path(), old_time);
+    const auto before = snapshot(node);
+
+    const auto views = views_of(node);
+    ASSERT_GT(views.size(), 12u);
+    for (const auto& args : views) {
+        SCOPED_TRACE(args.back());
+        const auto text =
+            testsupport::run_program(testsupport::built_program("vorelinview"), args, node);
+        EXPECT_EQ(text.exit_code, 0) << text.console;
+        EXPECT_NE(text.console.find("\ndamage: (none)\n"), std::string::npos) << text.console;
+        std::vector<std::string> json_args = args;
+        json_args.push_back("--json");
+        const auto json =
+            testsupport::run_program(testsupport::built_program("vorelinview"), json_args, node);
+        EXPECT_EQ(json.exit_code, 0);
+        EXPECT_TRUE(testsupport::is_json(json.console)) << json.console;
+    }
+    EXPECT_TRUE(snapshot(node) == before);
+}
+
+TEST(Vorelinview, RefusesAnUnknownOptionOnStandardError) {
+    testsupport::TempDir dir;
+    const auto run = testsupport::run_program(testsupport::built_program("vorelinview"),
+                                              {"-x", "a.msg"}, dir.path());
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.console, "vorelinview: unknown option -x\nTry vorelinview --help.\n");
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include "viewer/command_line.h"
+
+#include "common/address.h"
+
+const char kViewerUsage[] =
+    "Usage: vorelinview [options] FILE\n"
+    "Shows a file of the suite and changes nothing: a stored message (*.msg), a\n"
+    "Type-2 packet (*.pkt, *.out, *.cut, ...), the node index (vorelin.ndx), a JAM\n"
+    "base (any of .jhr .jdt .jdx .jlr), the binary configuration (vorelin.cfg,\n"
+    ".aka, .msk, .dmn, or a directory with --kind config), a flow file (*.flo, ...)\n"
+    "or an outbound directory (the tree of zone and point directories).\n"
+    "\n"
+    "Options:\n"
+    "  --json              JSON for scripts instead of text\n"
+    "  --kind KIND         message, packet, index, jam, config, outbound or flow,\n"
+    "                      instead of telling the kind from the name and content\n"
+    "  --find ADDRESS      with the node index: is ADDRESS listed, and where\n"
+    "  --zone N            with an outbound directory: the zone of the directory\n"
+    "                      without extension (else taken from ./vorelin.dmn)\n"
+    "  --show-passwords    show packet passwords instead of hiding them\n"
+    "  --version           show the version\n"
+    "  -h, --help          show this help\n"
+    "\n"
+    "Exit codes: 0 shown, nothing damaged; 1 shown, damage found (listed under\n"
+    "\"damage\"); 2 wrong command line; 3 the file cannot be read or its kind\n"
+    "cannot be told.\n";
+
+namespace {
+
+bool is_number(const std::string& text) {
+    if (text.empty() || text.size() > 5)
+        return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+// "--kind=jam" and "--kind jam" both give "jam"; `i` moves past a value
+// taken from the next argument.
+std::optional<std::string> option_value(const std::vector<std::string>& args, size_t& i,
+                                        const std::string& name) {
+    const std::string& arg = args[i];
+    if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
+        arg[name.size()] == '=')
+        return arg.substr(name.size() + 1);
+    if (arg == name && i + 1 < args.size())
+        return args[++i];
+    return std::nullopt;
+}
+
+bool takes_value(const std::string& arg, const std::string& name) {
+    return arg == name || arg.compare(0, name.size() + 1, name + "=") == 0;
+}
+
+}  // namespace
+
+ParsedViewerCommand parse_viewer_command_line(const std::vector<std::string>& args) {
+    ParsedViewerCommand parsed;
+    ViewerCommand& c = parsed.command;
+    std::vector<std::string> paths;
+    bool options_end = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (options_end || arg.empty() || arg[0] != '-' || arg == "-") {
+            paths.push_back(arg);
+        } else if (arg == "--") {
+            options_end = true;
+        } else if (arg == "-h" || arg == "--help") {
+            c.help = true;
+        } else if (arg == "--version") {
+            c.version = true;
+        } else if (arg == "--json") {
+            c.json = true;
+        } else if (arg == "--show-passwords") {
+            c.options.show_passwords = true;
+        } else if (takes_value(arg, "--kind")) {
+            const std::optional<std::string> word = option_value(args, i, "--kind");
+            c.kind = word ? kind_from_word(*word) : std::nullopt;
+            if (!c.kind) {
+                parsed.error =
+                    "--kind needs one of message, packet, index, jam, config, "
+                    "outbound, flow";
+                return parsed;
+            }
+        } else if (takes_value(arg, "--find")) {
+            c.options.find_address = option_value(args, i, "--find");
+            if (!c.options.find_address || !has_address_number(*c.options.find_address)) {
+                parsed.error = "--find needs an address, such as 2:5020/100";
+                return parsed;
+            }
+        } else if (takes_value(arg, "--zone")) {
+            const std::optional<std::string> zone = option_value(args, i, "--zone");
+            if (!zone || !is_number(*zone) || std::stoi(*zone) > 0xFFFF) {
+                parsed.error = "--zone needs a zone number from 0 to 65535";
+                return parsed;
+            }
+            c.options.plain_zone = std::stoi(*zone);
+        } else {
+            parsed.error = "unknown option " + arg;
+            return parsed;
+        }
+    }
+    if (c.help || c.version)
+        return parsed;
+    if (paths.size() != 1) {
+        parsed.error = paths.empty() ? "no file named" : "only one file at a time";
+        return parsed;
+    }
+    c.path = paths.front();
+    return parsed;
+}

@@ -1,0 +1,32 @@
+// The command line of vorelinview: options, then the one file or directory
+// to show.
+#ifndef VORELIN_VIEWER_COMMAND_LINE_H
+#define VORELIN_VIEWER_COMMAND_LINE_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "viewer/file_kind.h"
+#include "viewer/view_options.h"
+
+struct ViewerCommand {
+    bool help = false;
+    bool version = false;
+    bool json = false;
+    std::optional<ViewKind> kind;  // --kind; otherwise told from the file
+    ViewOptions options;
+    std::string path;
+};
+
+struct ParsedViewerCommand {
+    ViewerCommand command;
+    std::string error;  // empty when the command line is sound
+};
+
+extern const char kViewerUsage[];
+
+// `args` leaves out the program name.
+ParsedViewerCommand parse_viewer_command_line(const std::vector<std::string>& args);
+
+#endif

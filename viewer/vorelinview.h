@@ -1,0 +1,23 @@
+// vorelinview: shows a file of the suite, read-only. The whole program
+// behind main, so that tests run it in-process.
+#ifndef VORELIN_VIEWER_VORELINVIEW_H
+#define VORELIN_VIEWER_VORELINVIEW_H
+
+#include <string>
+#include <vector>
+
+#include "platform/env.h"
+
+enum ViewerExit : int {
+    kViewShown = 0,
+    kViewDamaged = 1,  // shown; the damage is listed
+    kViewBadCommandLine = 2,
+    kViewUnreadable = 3,  // cannot be read, or its kind cannot be told
+};
+
+// The report goes to `env.console`, errors to `errors`. `args` leaves out
+// the program name.
+int run_vorelinview(platform::Env env, platform::Console& errors,
+                    const std::vector<std::string>& args);
+
+#endif
