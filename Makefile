@@ -4,8 +4,12 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
+FUZZ_DIR := build/fuzz
+# Seconds each fuzz target runs under `make fuzz`.
+FUZZ_SECONDS ?= 300
+FUZZ_TARGETS := stored_message packet script template nodelist binary_config vorelin_conf
 
-.PHONY: all release test install demo clean
+.PHONY: all release test install demo clean fuzz fuzz-build
 
 all: release
 
@@ -18,6 +22,24 @@ test:
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DVORELIN_SANITIZE=ON -DVORELIN_TESTS=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) fuzz-build
+	cd $(FUZZ_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The libFuzzer targets, built by clang in their own directory (-O1: the
+# fuzzer wants speed more than a debugger does).
+fuzz-build:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug \
+	      -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 -DVORELIN_TESTS=OFF -DVORELIN_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+# Each target for FUZZ_SECONDS, one after the other, going on from what
+# earlier runs found (build/fuzz/fuzz-work/<target>/corpus); a crash stops
+# it and leaves its input in build/fuzz/fuzz-work/<target>/crashes/.
+fuzz: fuzz-build
+	for t in $(FUZZ_TARGETS); do \
+	  sh fuzz/run_fuzzer.sh $(FUZZ_DIR)/bin/fuzz_$$t fuzz/corpus/$$t \
+	     $(FUZZ_DIR)/fuzz-work/$$t $(FUZZ_SECONDS) || exit 1; \
+	done
 
 install: release
 	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)

@@ -1,0 +1,4 @@
+~HS
+
+~BT
+(posted by Vorelin ~V for ~FN)

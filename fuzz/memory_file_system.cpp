@@ -1,0 +1,395 @@
+#include "fuzz/memory_file_system.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace fuzzing {
+namespace {
+
+using platform::FileInfo;
+using platform::FileKind;
+using platform::OpenMode;
+
+bool is_root(const std::string& key) {
+    return key.empty() || key == "/";
+}
+
+std::string parent_key(const std::string& key) {
+    const size_t slash = key.rfind('/');
+    if (slash == std::string::npos)
+        return "";
+    return slash == 0 ? "/" : key.substr(0, slash);
+}
+
+std::string name_part(const std::string& key) {
+    const size_t slash = key.rfind('/');
+    return slash == std::string::npos ? key : key.substr(slash + 1);
+}
+
+// Is `key` inside the directory `dir` (at any depth)?
+bool is_below(const std::string& key, const std::string& dir) {
+    if (dir.empty())
+        return !key.empty() && key[0] != '/';
+    if (dir == "/")
+        return key.size() > 1 && key[0] == '/';
+    return key.size() > dir.size() && key.compare(0, dir.size(), dir) == 0 &&
+           key[dir.size()] == '/';
+}
+
+class MemoryFile final : public platform::File {
+public:
+    MemoryFile(std::shared_ptr<std::string> data, bool readable, bool writable, bool append,
+               int& error)
+        : data_(std::move(data)),
+          readable_(readable),
+          writable_(writable),
+          append_(append),
+          error_(error) {}
+
+    long read(void* buffer, size_t size) override {
+        if (!data_ || !readable_) {
+            fail(EBADF);
+            return -1;
+        }
+        if (position_ >= data_->size())
+            return 0;
+        const size_t n = std::min<uint64_t>(size, data_->size() - position_);
+        std::memcpy(buffer, data_->data() + position_, n);
+        position_ += n;
+        return static_cast<long>(n);
+    }
+
+    bool write(const void* bytes, size_t size) override {
+        if (!data_ || !writable_)
+            return fail(EBADF);
+        if (append_)
+            position_ = data_->size();
+        if (position_ + size > kMemoryFileLimit)
+            return fail(EFBIG);
+        if (data_->size() < position_ + size)
+            data_->resize(position_ + size, '\0');
+        std::memcpy(data_->data() + position_, bytes, size);
+        position_ += size;
+        return true;
+    }
+
+    bool seek(uint64_t offset) override {
+        if (!data_)
+            return fail(EBADF);
+        position_ = offset;
+        return true;
+    }
+
+    std::optional<uint64_t> size() override {
+        if (!data_) {
+            fail(EBADF);
+            return std::nullopt;
+        }
+        return data_->size();
+    }
+
+    bool truncate(uint64_t size) override {
+        if (!data_ || !writable_)
+            return fail(EBADF);
+        if (size > kMemoryFileLimit)
+            return fail(EFBIG);
+        data_->resize(size, '\0');
+        return true;
+    }
+
+    bool flush() override { return data_ ? true : fail(EBADF); }
+
+    bool close() override {
+        data_.reset();
+        return true;
+    }
+
+private:
+    bool fail(int error) {
+        error_ = error;
+        return false;
+    }
+
+    std::shared_ptr<std::string> data_;
+    uint64_t position_ = 0;
+    bool readable_;
+    bool writable_;
+    bool append_;
+    int& error_;
+};
+
+}  // namespace
+
+MemoryFileSystem::MemoryFileSystem() {
+    entries_[""].directory = true;
+    entries_["/"].directory = true;
+}
+
+MemoryFileSystem::MemoryFileSystem(const MemoryFileSystem& other) : platform::FileSystem() {
+    // Hard links of the original stay links of one another in the copy.
+    std::map<const std::string*, std::shared_ptr<std::string>> copies;
+    for (const auto& [key, entry] : other.entries_) {
+        Entry copy;
+        copy.directory = entry.directory;
+        if (entry.data) {
+            auto& data = copies[entry.data.get()];
+            if (!data)
+                data = std::make_shared<std::string>(*entry.data);
+            copy.data = data;
+        }
+        entries_.emplace(key, copy);
+    }
+}
+
+bool MemoryFileSystem::fail(int error) {
+    error_ = error;
+    return false;
+}
+
+std::optional<std::string> MemoryFileSystem::key_of(const std::string& path) {
+    if (path.empty()) {
+        fail(ENOENT);
+        return std::nullopt;
+    }
+    const bool absolute = path[0] == '/';
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) {
+                parts.pop_back();
+            } else if (!absolute) {
+                fail(ENOENT);
+                return std::nullopt;
+            }
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string key = absolute ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            key += '/';
+        key += parts[i];
+    }
+    return key;
+}
+
+bool MemoryFileSystem::parent_exists(const std::string& key) {
+    const auto parent = entries_.find(parent_key(key));
+    if (parent == entries_.end())
+        return fail(ENOENT);
+    if (!parent->second.directory)
+        return fail(ENOTDIR);
+    return true;
+}
+
+void MemoryFileSystem::add_directory(const std::string& path) {
+    const auto key = key_of(path);
+    if (!key || is_root(*key))
+        return;
+    if (!entries_.count(parent_key(*key)))
+        add_directory(parent_key(*key));
+    entries_[*key].directory = true;
+}
+
+void MemoryFileSystem::add_file(const std::string& path, const std::string& data) {
+    const auto key = key_of(path);
+    if (!key || is_root(*key))
+        return;
+    add_directory(parent_key(*key));
+    entries_[*key] = Entry{false, std::make_shared<std::string>(data)};
+}
+
+std::optional<std::string> MemoryFileSystem::contents(const std::string& path) const {
+    const auto key = const_cast<MemoryFileSystem*>(this)->key_of(path);
+    if (!key)
+        return std::nullopt;
+    const auto found = entries_.find(*key);
+    if (found == entries_.end() || found->second.directory)
+        return std::nullopt;
+    return *found->second.data;
+}
+
+std::unique_ptr<platform::File> MemoryFileSystem::open(const std::string& path, OpenMode mode) {
+    const auto key = key_of(path);
+    if (!key)
+        return nullptr;
+    if (!parent_exists(*key))
+        return nullptr;
+    auto found = entries_.find(*key);
+    if (found != entries_.end() && found->second.directory) {
+        fail(EISDIR);
+        return nullptr;
+    }
+    const bool exists = found != entries_.end();
+    switch (mode) {
+        case OpenMode::read:
+        case OpenMode::read_write:
+        case OpenMode::read_write_regular:
+            if (!exists) {
+                fail(ENOENT);
+                return nullptr;
+            }
+            break;
+        case OpenMode::create_exclusive:
+            if (exists) {
+                fail(EEXIST);
+                return nullptr;
+            }
+            break;
+        case OpenMode::create_truncate:
+        case OpenMode::append:
+            break;
+    }
+    if (!exists)
+        found = entries_.emplace(*key, Entry{false, std::make_shared<std::string>()}).first;
+    if (mode == OpenMode::create_truncate)
+        found->second.data->clear();
+    const bool readable = mode == OpenMode::read || mode == OpenMode::read_write ||
+                          mode == OpenMode::read_write_regular;
+    const bool writable = mode != OpenMode::read;
+    return std::make_unique<MemoryFile>(found->second.data, readable, writable,
+                                        mode == OpenMode::append, error_);
+}
+
+bool MemoryFileSystem::link(const std::string& from, const std::string& to) {
+    const auto from_key = key_of(from);
+    const auto to_key = key_of(to);
+    if (!from_key || !to_key)
+        return false;
+    const auto source = entries_.find(*from_key);
+    if (source == entries_.end())
+        return fail(ENOENT);
+    if (source->second.directory)
+        return fail(EPERM);
+    if (!parent_exists(*to_key))
+        return false;
+    if (entries_.count(*to_key))
+        return fail(EEXIST);
+    entries_[*to_key] = source->second;
+    return true;
+}
+
+bool MemoryFileSystem::rename(const std::string& from, const std::string& to) {
+    const auto from_key = key_of(from);
+    const auto to_key = key_of(to);
+    if (!from_key || !to_key)
+        return false;
+    const auto source = entries_.find(*from_key);
+    if (source == entries_.end())
+        return fail(ENOENT);
+    if (is_root(*from_key) || is_root(*to_key))
+        return fail(EBUSY);
+    if (!parent_exists(*to_key))
+        return false;
+    if (*from_key == *to_key)
+        return true;
+    const Entry moved = source->second;
+    const auto target = entries_.find(*to_key);
+    if (target != entries_.end()) {
+        if (target->second.directory != moved.directory)
+            return fail(moved.directory ? ENOTDIR : EISDIR);
+        if (target->second.directory) {
+            for (const auto& [key, entry] : entries_)
+                if (is_below(key, *to_key))
+                    return fail(ENOTEMPTY);
+        }
+    }
+    if (moved.directory && is_below(*to_key, *from_key))
+        return fail(EINVAL);
+    std::vector<std::pair<std::string, Entry>> subtree;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (moved.directory && is_below(it->first, *from_key)) {
+            subtree.emplace_back(*to_key + it->first.substr(from_key->size()), it->second);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    entries_.erase(*from_key);
+    entries_[*to_key] = moved;
+    for (auto& [key, entry] : subtree)
+        entries_[key] = entry;
+    return true;
+}
+
+bool MemoryFileSystem::remove(const std::string& path) {
+    const auto key = key_of(path);
+    if (!key)
+        return false;
+    const auto found = entries_.find(*key);
+    if (found == entries_.end())
+        return fail(ENOENT);
+    if (found->second.directory)
+        return fail(EISDIR);
+    entries_.erase(found);
+    return true;
+}
+
+bool MemoryFileSystem::make_directory(const std::string& path) {
+    const auto key = key_of(path);
+    if (!key)
+        return false;
+    if (entries_.count(*key))
+        return fail(EEXIST);
+    if (!parent_exists(*key))
+        return false;
+    entries_[*key].directory = true;
+    return true;
+}
+
+std::optional<FileInfo> MemoryFileSystem::stat(const std::string& path) {
+    const auto key = key_of(path);
+    if (!key)
+        return std::nullopt;
+    const auto found = entries_.find(*key);
+    if (found == entries_.end()) {
+        fail(ENOENT);
+        return std::nullopt;
+    }
+    FileInfo info;
+    info.kind = found->second.directory ? FileKind::directory : FileKind::regular;
+    info.is_directory = found->second.directory;
+    info.size = found->second.directory ? 0 : found->second.data->size();
+    return info;
+}
+
+std::optional<FileInfo> MemoryFileSystem::link_status(const std::string& path) {
+    return stat(path);
+}
+
+bool MemoryFileSystem::sync_file_system(const std::string& path) {
+    if (path.empty())
+        return true;
+    return stat(path).has_value();
+}
+
+std::optional<std::vector<std::string>> MemoryFileSystem::list_directory(
+    const std::string& directory) {
+    const auto key = key_of(directory.empty() ? "." : directory);
+    if (!key)
+        return std::nullopt;
+    const auto found = entries_.find(*key);
+    if (found == entries_.end()) {
+        fail(ENOENT);
+        return std::nullopt;
+    }
+    if (!found->second.directory) {
+        fail(ENOTDIR);
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    for (const auto& [entry_key, entry] : entries_)
+        if (!is_root(entry_key) && parent_key(entry_key) == *key)
+            names.push_back(name_part(entry_key));
+    return names;
+}
+
+}  // namespace fuzzing

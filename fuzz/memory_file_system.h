@@ -1,0 +1,66 @@
+// A file system held in memory, for the fuzz targets: whatever a hostile
+// input makes the programs write stays in the process and goes with it.
+// Directories, hard links, renames and files that stay readable after their
+// name is removed behave as on a POSIX disk; there are no symbolic links.
+// Files are capped in size so that a seek far out cannot eat the memory.
+#ifndef VORELIN_FUZZ_MEMORY_FILE_SYSTEM_H
+#define VORELIN_FUZZ_MEMORY_FILE_SYSTEM_H
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace fuzzing {
+
+// Larger than anything the fuzz inputs lead to, small enough to keep many.
+inline constexpr uint64_t kMemoryFileLimit = 16u << 20;
+
+class MemoryFileSystem final : public platform::FileSystem {
+public:
+    MemoryFileSystem();
+    // A deep copy: files of the copy are its own.
+    MemoryFileSystem(const MemoryFileSystem& other);
+    MemoryFileSystem& operator=(const MemoryFileSystem&) = delete;
+
+    // Set-up: puts a file (and the directories above it) in place.
+    void add_file(const std::string& path, const std::string& data);
+    void add_directory(const std::string& path);
+    // The bytes of a file; nothing when there is no such file.
+    std::optional<std::string> contents(const std::string& path) const;
+
+    int last_error() const override { return error_; }
+    std::unique_ptr<platform::File> open(const std::string& path, platform::OpenMode mode) override;
+    bool link(const std::string& from, const std::string& to) override;
+    bool rename(const std::string& from, const std::string& to) override;
+    bool remove(const std::string& path) override;
+    bool make_directory(const std::string& path) override;
+    std::optional<platform::FileInfo> stat(const std::string& path) override;
+    std::optional<platform::FileInfo> link_status(const std::string& path) override;
+    bool sync_file_system(const std::string& path) override;
+    std::optional<std::vector<std::string>> list_directory(const std::string& directory) override;
+
+private:
+    struct Entry {
+        bool directory = false;
+        std::shared_ptr<std::string> data;  // shared by hard links and open files
+    };
+
+    // The key of a path ("a/b", "/a/b", "" for the current directory, "/"
+    // for the root); nothing (ENOENT noted) for an empty path or one that
+    // climbs above where it starts.
+    std::optional<std::string> key_of(const std::string& path);
+    // True when the directory that would hold `key` exists (errno noted).
+    bool parent_exists(const std::string& key);
+    bool fail(int error);
+
+    std::map<std::string, Entry> entries_;
+    int error_ = 0;
+};
+
+}  // namespace fuzzing
+
+#endif

@@ -1,0 +1,159 @@
+#include "fuzz/memory_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/directory_search.h"
+
+namespace {
+
+using fuzzing::MemoryFileSystem;
+using platform::OpenMode;
+
+std::string read_all(MemoryFileSystem& fs, const std::string& path) {
+    return platform::read_whole_file(fs, path).value_or("<none>");
+}
+
+std::vector<std::string> sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(MemoryFileSystem, OpenModesAsOnDisk) {
+    MemoryFileSystem fs;
+    fs.add_file("d/f", "abc");
+    struct Case {
+        const char* path;
+        OpenMode mode;
+        bool opens;
+        int error;
+    };
+    const Case cases[] = {
+        {"d/f", OpenMode::read, true, 0},
+        {"d/missing", OpenMode::read, false, ENOENT},
+        {"d/missing", OpenMode::read_write, false, ENOENT},
+        {"d/f", OpenMode::create_exclusive, false, EEXIST},
+        {"nodir/f", OpenMode::create_truncate, false, ENOENT},
+        {"d/f/x", OpenMode::create_truncate, false, ENOTDIR},
+        {"d", OpenMode::read, false, EISDIR},
+        {"../f", OpenMode::create_truncate, false, ENOENT},
+        {"", OpenMode::read, false, ENOENT},
+        {"./d/../d/f", OpenMode::read_write_regular, true, 0},
+    };
+    for (const Case& c : cases) {
+        const bool opened = fs.open(c.path, c.mode) != nullptr;
+        EXPECT_EQ(opened, c.opens) << c.path;
+        if (!c.opens)
+            EXPECT_EQ(fs.last_error(), c.error) << c.path;
+    }
+    EXPECT_EQ(read_all(fs, "d/f"), "abc");
+}
+
+TEST(MemoryFileSystem, WritesSeeksTruncatesAndAppends) {
+    MemoryFileSystem fs;
+    auto file = fs.open("f", OpenMode::create_truncate);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->write("hello", 5));
+    EXPECT_TRUE(file->seek(7));
+    EXPECT_TRUE(file->write("x", 1));
+    EXPECT_EQ(file->size(), 8u);
+    EXPECT_TRUE(file->truncate(6));
+    EXPECT_TRUE(file->close());
+    EXPECT_FALSE(file->write("y", 1));
+    EXPECT_EQ(read_all(fs, "f"), std::string("hello\0", 6));
+
+    auto appending = fs.open("f", OpenMode::append);
+    ASSERT_TRUE(appending);
+    EXPECT_TRUE(appending->seek(0));
+    EXPECT_TRUE(appending->write("!", 1));
+    EXPECT_EQ(read_all(fs, "f"), std::string("hello\0!", 7));
+
+    auto reading = fs.open("f", OpenMode::read);
+    char byte;
+    EXPECT_FALSE(reading->write("z", 1));
+    EXPECT_EQ(fs.last_error(), EBADF);
+    EXPECT_TRUE(reading->seek(100));
+    EXPECT_EQ(reading->read(&byte, 1), 0);
+
+    EXPECT_TRUE(fs.open("f", OpenMode::create_truncate));
+    EXPECT_EQ(read_all(fs, "f"), "");
+}
+
+TEST(MemoryFileSystem, FilesGrowNoFurtherThanTheLimit) {
+    MemoryFileSystem fs;
+    auto file = fs.open("f", OpenMode::create_truncate);
+    EXPECT_TRUE(file->seek(fuzzing::kMemoryFileLimit));
+    EXPECT_FALSE(file->write("x", 1));
+    EXPECT_EQ(fs.last_error(), EFBIG);
+    EXPECT_FALSE(file->truncate(fuzzing::kMemoryFileLimit + 1));
+}
+
+TEST(MemoryFileSystem, LinksShareTheirBytesAndOpenFilesOutliveTheirName) {
+    MemoryFileSystem fs;
+    fs.add_file("a", "1");
+    EXPECT_TRUE(fs.link("a", "b"));
+    EXPECT_FALSE(fs.link("a", "b"));
+    EXPECT_EQ(fs.last_error(), EEXIST);
+    auto file = fs.open("b", OpenMode::read_write);
+    EXPECT_TRUE(fs.remove("b"));
+    EXPECT_TRUE(file->write("2", 1));
+    EXPECT_EQ(read_all(fs, "a"), "2");
+    EXPECT_FALSE(fs.remove("b"));
+    EXPECT_EQ(fs.last_error(), ENOENT);
+}
+
+TEST(MemoryFileSystem, RenameReplacesFilesAndMovesDirectories) {
+    MemoryFileSystem fs;
+    fs.add_file("a", "new");
+    fs.add_file("b", "old");
+    EXPECT_TRUE(fs.rename("a", "b"));
+    EXPECT_EQ(read_all(fs, "b"), "new");
+    EXPECT_FALSE(fs.stat("a"));
+
+    fs.add_file("d/e/f", "deep");
+    EXPECT_TRUE(fs.rename("d", "g"));
+    EXPECT_EQ(read_all(fs, "g/e/f"), "deep");
+    EXPECT_FALSE(fs.stat("d/e/f"));
+    EXPECT_FALSE(fs.rename("g", "g/e/h"));
+    EXPECT_EQ(fs.last_error(), EINVAL);
+
+    fs.add_file("full/x", "");
+    EXPECT_FALSE(fs.rename("g", "full"));
+    EXPECT_EQ(fs.last_error(), ENOTEMPTY);
+    EXPECT_FALSE(fs.rename("b", "full"));
+    EXPECT_EQ(fs.last_error(), EISDIR);
+}
+
+TEST(MemoryFileSystem, DirectoriesListStatAndRefuseRemoval) {
+    MemoryFileSystem fs;
+    fs.add_file("net/1.msg", "x");
+    fs.add_file("net/sub/2.msg", "yy");
+    EXPECT_TRUE(fs.make_directory("net/empty"));
+    EXPECT_FALSE(fs.make_directory("net/empty"));
+    EXPECT_EQ(fs.last_error(), EEXIST);
+    EXPECT_FALSE(fs.make_directory("no/such"));
+    EXPECT_EQ(fs.last_error(), ENOENT);
+    EXPECT_EQ(sorted(*fs.list_directory("net")),
+              (std::vector<std::string>{"1.msg", "empty", "sub"}));
+    EXPECT_EQ(sorted(*fs.list_directory("")), (std::vector<std::string>{"net"}));
+    EXPECT_FALSE(fs.list_directory("net/1.msg"));
+    EXPECT_EQ(fs.last_error(), ENOTDIR);
+    EXPECT_FALSE(fs.remove("net/sub"));
+    EXPECT_EQ(fs.last_error(), EISDIR);
+    EXPECT_TRUE(fs.stat("net/sub")->is_directory);
+    EXPECT_EQ(fs.stat("net/sub/2.msg")->size, 2u);
+    EXPECT_EQ(platform::find_files(fs, "net/*.MSG"), (std::vector<std::string>{"1.msg"}));
+}
+
+TEST(MemoryFileSystem, ACopyOwnsItsFiles) {
+    MemoryFileSystem original;
+    original.add_file("a", "1");
+    MemoryFileSystem copy(original);
+    platform::write_whole_file(copy, "a", "2");
+    EXPECT_EQ(original.contents("a"), "1");
+    EXPECT_EQ(copy.contents("a"), "2");
+}
+
+}  // namespace
