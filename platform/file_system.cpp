@@ -2,6 +2,14 @@
 
 namespace platform {
 
+std::vector<bool> FileSystem::remove_each(const std::vector<std::string>& paths) {
+    std::vector<bool> removed;
+    removed.reserve(paths.size());
+    for (const std::string& path : paths)
+        removed.push_back(remove(path));
+    return removed;
+}
+
 bool regular_only(OpenMode mode) {
     return mode == OpenMode::read_write_regular || mode == OpenMode::read_regular ||
            mode == OpenMode::append_regular;

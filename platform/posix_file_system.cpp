@@ -3,13 +3,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 
 #include "platform/file_system.h"
 
 namespace platform {
 namespace {
+
+// Removing a file can wait on the disk (a file system mounted with discard
+// waits for the blocks to be released), and such waits overlap: a batch of
+// removals is shared among a few threads.
+constexpr size_t kRemovalThreads = 4;
+constexpr size_t kRemovalsPerThread = 64;
 
 // Notes errno in `error` when `ok` is false; passes `ok` on.
 bool noted(bool ok, int& error) {
@@ -194,6 +203,37 @@ public:
     // Linux refuses to unlink a directory with EISDIR by itself.
     bool remove(const std::string& path) override {
         return noted(::unlink(path.c_str()) == 0, error_);
+    }
+
+    std::vector<bool> remove_each(const std::vector<std::string>& paths) override {
+        std::vector<int> errors(paths.size(), 0);
+        const size_t strides =
+            std::clamp<size_t>(paths.size() / kRemovalsPerThread, 1, kRemovalThreads);
+        auto remove_stride = [&](size_t first) {
+            for (size_t i = first; i < paths.size(); i += strides)
+                if (::unlink(paths[i].c_str()) != 0)
+                    errors[i] = errno != 0 ? errno : EIO;
+        };
+        std::vector<std::thread> threads;
+        size_t stride = 1;
+        try {
+            for (; stride < strides; ++stride)
+                threads.emplace_back(remove_stride, stride);
+        } catch (const std::system_error&) {
+            // No thread to spare: this one takes the strides left over.
+        }
+        remove_stride(0);
+        for (size_t left = stride; left < strides; ++left)
+            remove_stride(left);
+        for (std::thread& thread : threads)
+            thread.join();
+        std::vector<bool> removed(paths.size());
+        for (size_t i = 0; i < paths.size(); ++i) {
+            removed[i] = errors[i] == 0;
+            if (errors[i] != 0)
+                error_ = errors[i];
+        }
+        return removed;
     }
 
     bool make_directory(const std::string& path) override {

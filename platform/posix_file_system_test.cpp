@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "tests/support/temp_dir.h"
@@ -33,6 +35,33 @@ TEST(PosixFileSystem, RemoveTakesFilesAndLinksButNeverADirectory) {
         EXPECT_FALSE(c.removed && std::filesystem::exists(dir.path() / c.name)) << c.name;
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "folder.msg"));
+}
+
+// Enough files that the removal is shared among threads; every answer must
+// still belong to its own path.
+TEST(PosixFileSystem, RemoveEachAnswersForEveryPathInItsOrder) {
+    testsupport::TempDir dir;
+    FileSystem& fs = posix_file_system();
+    std::vector<std::string> paths;
+    std::vector<bool> expected;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string name = std::to_string(i) + ".msg";
+        const bool present = i % 7 != 3;
+        if (present)
+            dir.write(name, "x");
+        paths.push_back(dir.file(name));
+        expected.push_back(present);
+    }
+    std::filesystem::create_directory(dir.path() / "folder.msg");
+    paths.push_back(dir.file("folder.msg"));
+    expected.push_back(false);
+
+    EXPECT_EQ(fs.remove_each(paths), expected);
+    EXPECT_EQ(fs.last_error(), EISDIR);  // the last that failed
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "folder.msg"));
+    std::filesystem::remove(dir.path() / "folder.msg");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    EXPECT_TRUE(fs.remove_each({}).empty());
 }
 
 TEST(PosixFileSystem, StatTellsOneFileFromAnother) {

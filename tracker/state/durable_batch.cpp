@@ -41,9 +41,9 @@ void take_copy_back(Tracker& t, const std::string& copy) {
         t.log.write('!', "Can't erase " + copy);
 }
 
-void remove_original(Tracker& t, const PendingRemoval& r) {
+void report_removal(Tracker& t, const PendingRemoval& r, bool removed) {
     AsMessage as(t, r.path);
-    if (t.env.fs.remove(r.path)) {
+    if (removed) {
         t.log.write('#', r.done_line);
         return;
     }
@@ -84,11 +84,16 @@ void flush_full_durable_batch(Tracker& t) {
 
 void flush_durable_batch(Tracker& t) {
     DurableBatch batch = std::exchange(t.durable_batch, DurableBatch{});
-    const bool durable = sync_folders(t, batch.folders);
-    for (const PendingRemoval& r : batch.removals) {
-        if (durable)
-            remove_original(t, r);
-        else
+    if (!sync_folders(t, batch.folders)) {
+        for (const PendingRemoval& r : batch.removals)
             keep_original(t, r);
+        return;
     }
+    std::vector<std::string> originals;
+    originals.reserve(batch.removals.size());
+    for (const PendingRemoval& r : batch.removals)
+        originals.push_back(r.path);
+    const std::vector<bool> removed = t.env.fs.remove_each(originals);
+    for (size_t i = 0; i < batch.removals.size(); ++i)
+        report_removal(t, batch.removals[i], removed[i]);
 }
