@@ -130,22 +130,41 @@ std::optional<std::string> NewMessage::publish() {
             '!', "Can't write new message file in " + platform::directory_or_current(directory_));
         return std::nullopt;
     }
-    const std::unique_ptr<platform::StagedFile>& file = file_;
-    platform::FileSystem& fs = tracker_->env.fs;
-    const std::string where = platform::directory_or_current(directory_);
+    const std::optional<std::string> path =
+        take_next_number([&](const std::string& target) { return file_->publish_as(target); });
+    if (!path) {
+        file_->discard();
+        tracker_->log.write(
+            '!', "Can't create new message file in " + platform::directory_or_current(directory_));
+    }
+    return path;
+}
 
+std::optional<std::string> NewMessage::link_existing(const std::string& source) {
+    if (!ok_)
+        return std::nullopt;
+    platform::FileSystem& fs = tracker_->env.fs;
+    return take_next_number([&](const std::string& target) {
+        return fs.link(source, target) ? platform::FileStatus{}
+                                       : platform::file_failure(fs, "link", target);
+    });
+}
+
+template <typename Place>
+std::optional<std::string> NewMessage::take_next_number(Place place) {
+    platform::FileSystem& fs = tracker_->env.fs;
     uint16_t number = static_cast<uint16_t>(highest_ + 1);
     bool searched_again = false;
     for (int tries = 0; tries < 65536; ++tries, ++number) {
         const std::string path = platform::join_path(directory_, message_name(number));
-        const platform::FileStatus published = file->publish_as(path);
-        if (published.ok()) {
+        const platform::FileStatus placed = place(path);
+        if (placed.ok()) {
             note_new_file(*tracker_, directory_);
             tracker_->highest_message_numbers[directory_] = number;
             update_lastread(number);
             return path;
         }
-        if (!published.name_taken())
+        if (!placed.name_taken())
             break;  // not taken by someone else: the link itself fails
         if (!searched_again) {
             // Another writer is at work in the folder: go on above its
@@ -156,8 +175,6 @@ std::optional<std::string> NewMessage::publish() {
                 number = highest;
         }
     }
-    file->discard();
-    tracker_->log.write('!', "Can't create new message file in " + where);
     return std::nullopt;
 }
 

@@ -40,7 +40,18 @@ public:
     // nothing after logging why it could not be written.
     std::optional<std::string> publish();
 
+    // Gives the existing file `source` the directory's next number as a
+    // second name, for a message that goes on unchanged. Nothing, logging
+    // nothing, when it cannot be linked there (another file system, a file
+    // system without links): the caller then writes a copy.
+    std::optional<std::string> link_existing(const std::string& source);
+
 private:
+    // Tries the directory's next numbers with `place` until one is free;
+    // `place` answers the status of placing the message under a path.
+    template <typename Place>
+    std::optional<std::string> take_next_number(Place place);
+
     bool create_file();
     bool write_out(std::string& text);
 

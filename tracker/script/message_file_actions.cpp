@@ -14,10 +14,14 @@
 
 namespace {
 
+enum class Placing { copy, link_when_unchanged };
+
 // Places a complete copy of the message as the next message of the
 // directory named by the argument text. On any failure, nothing is placed
-// and `failure` (or why the directory was refused) is logged.
-std::optional<std::string> place_copy(ScriptContext& ctx, const char* failure) {
+// and `failure` (or why the directory was refused) is logged. A message that
+// is to go on unchanged may instead be given the new name by a link: no byte
+// is copied, and removing the original afterwards frees nothing on the disk.
+std::optional<std::string> place_copy(ScriptContext& ctx, const char* failure, Placing placing) {
     const std::optional<std::string> directory = ctx.path_rest();
     if (!directory)
         return std::nullopt;
@@ -26,7 +30,10 @@ std::optional<std::string> place_copy(ScriptContext& ctx, const char* failure) {
         ctx.log('!', kUnreadableMessage);
     } else {
         NewMessage copy = open_new_message(ctx.tracker, *directory);
-        if (copy.ok()) {
+        if (copy.ok() && placing == Placing::link_when_unchanged &&
+            ctx.message.file.same_as_on_disk())
+            path = copy.link_existing(ctx.tracker.message_path);
+        if (copy.ok() && !path) {
             const MessageCopy copied = copy_message(ctx.message.file, copy.content, copy.drain());
             if (copied == MessageCopy::unreadable)
                 ctx.log('!', kUnreadableMessage);
@@ -45,7 +52,8 @@ std::optional<std::string> place_copy(ScriptContext& ctx, const char* failure) {
 Outcome move(ScriptContext& ctx) {
     if (ctx.message_gone())
         return Outcome::done;
-    const std::optional<std::string> path = place_copy(ctx, "Can't move message");
+    const std::optional<std::string> path =
+        place_copy(ctx, "Can't move message", Placing::link_when_unchanged);
     if (!path)
         return Outcome::failed;
     ctx.message.file.close();
@@ -57,7 +65,7 @@ Outcome move(ScriptContext& ctx) {
 Outcome copy(ScriptContext& ctx) {
     if (ctx.message_gone())
         return Outcome::done;
-    const std::optional<std::string> path = place_copy(ctx, "Can't copy message");
+    const std::optional<std::string> path = place_copy(ctx, "Can't copy message", Placing::copy);
     if (!path)
         return Outcome::failed;
     ctx.log('#', "Copied to " + *path);

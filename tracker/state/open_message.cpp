@@ -74,6 +74,11 @@ bool OpenMessage::open(platform::FileSystem& fs, const std::string& path) {
     return true;
 }
 
+bool OpenMessage::same_as_on_disk() const {
+    return !closed() && readable_ && header_on_disk_.size() == stored_message::kHeaderSize &&
+           encode_message_header(header_) == header_on_disk_;
+}
+
 bool OpenMessage::rewrite_header() {
     if (closed() || !header_known_)
         return false;

@@ -76,6 +76,9 @@ public:
 
     // False when a read error cut the reading short: see the rule above.
     bool readable() const { return readable_; }
+    // True when the file holds exactly what a copy of it would: read whole,
+    // and no header edit waits to be written.
+    bool same_as_on_disk() const;
 
     // The header as held in memory; scripts edit it here.
     StoredMessageHeader& header() { return header_; }
