@@ -92,6 +92,7 @@ Sizes sizes_after_shown_changes(Sizes sizes, const std::vector<std::string>& sho
         "would write \\d+ bytes? into (.+) at offset \\d+(?: \\(\\d+ -> (\\d+) bytes?\\))?");
     static const std::regex remove("would remove (.+)");
     static const std::regex rename("would rename (.+) to (.+)");
+    static const std::regex link("would link (.+) to (.+)");  // the new name, then the file
     static const std::regex make_directory("would make directory (.+)");
     std::smatch m;
     for (const std::string& line : shown) {
@@ -113,6 +114,8 @@ Sizes sizes_after_shown_changes(Sizes sizes, const std::vector<std::string>& sho
             const std::string from = in_node(m[1], node);
             sizes[in_node(m[2], node)] = sizes[from];
             sizes.erase(from);
+        } else if (std::regex_match(line, m, link)) {
+            sizes[in_node(m[1], node)] = sizes[in_node(m[2], node)];
         } else {
             ADD_FAILURE() << "a line the test cannot read: " << line;
         }
@@ -180,7 +183,7 @@ TEST(DryRun, OverTheExampleNodeChangesNothingAndShowsWhatTheRealRunDoes) {
     // A few of the changes by name, as a sysop reads them.
     for (const std::string& change :
          std::vector<std::string>{"would create vorelin.bsy", "would remove netmail/1.msg",
-                                  "would create netmail/out/1.msg",
+                                  "would link netmail/out/1.msg to netmail/1.msg",
                                   "would create outbound/13a60001.out", "would remove vorelin.bsy",
                                   "would remove " + (dry / "inbound/6a1f0a01.pkt").string()}) {
         EXPECT_NE(dry_run.console.find("Dry run : " + change), std::string::npos) << change;

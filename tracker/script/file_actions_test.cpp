@@ -53,6 +53,25 @@ TEST_F(FileActionTest, MoveCopiesTheHeaderInMemoryAndEveryByteThenRemovesTheOrig
     EXPECT_FALSE(message.hand_over_failed);
 }
 
+// Unchanged, the message keeps its file and only gains the new name: no
+// byte is written, and removing the old name frees nothing on the disk.
+TEST_F(FileActionTest, AnUnchangedMessageIsMovedByALinkToItsFile) {
+    open_message(kBody);
+    struct stat before;
+    ASSERT_EQ(::stat(node.file(kMessageName).c_str(), &before), 0);
+    run_command(Command::MOVE, archive());
+    end_batch();
+
+    struct stat after;
+    ASSERT_EQ(::stat(node.file("archive/1.msg").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 1u) << "the old name is gone";
+    EXPECT_EQ(node.read("archive/1.msg"), encode_message_header(header) + kBody);
+    EXPECT_FALSE(node.exists(kMessageName));
+    EXPECT_EQ(log_lines(),
+              std::vector<std::string>{logged('#', "Moved to " + archive() + "/1.msg")});
+}
+
 TEST_F(FileActionTest, CopyLeavesTheMessageOpenAndNumbersCopiesOneAfterTheOther) {
     open_message(kBody);
     run_command(Command::COPY, archive() + "/");
@@ -110,9 +129,24 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
     };
     using platform::FsOp;
     const Fault faults[] = {
-        {"write fails", "archive", [](auto& f) { f.fail_nth(FsOp::write, 1); }},
-        {"disk full", "archive", [](auto& f) { f.set_space_left(100); }},
-        {"close fails", "archive", [](auto& f) { f.fail_nth(FsOp::close, 1); }},
+        // MOVE first gives an unchanged message its new name by a link, and
+        // copies it when that fails: the faults of the copy come with a
+        // failed link.
+        {"write fails", "archive",
+         [](auto& f) {
+             f.fail_nth(FsOp::link, 1);
+             f.fail_nth(FsOp::write, 1);
+         }},
+        {"disk full", "archive",
+         [](auto& f) {
+             f.fail_nth(FsOp::link, 1);
+             f.set_space_left(100);
+         }},
+        {"close fails", "archive",
+         [](auto& f) {
+             f.fail_nth(FsOp::link, 1);
+             f.fail_nth(FsOp::close, 1);
+         }},
         {"message unreadable", kMessageName, [](auto& f) { f.fail_nth(FsOp::read, 1); }},
     };
     const std::pair<Command, const char*> actions[] = {
