@@ -45,6 +45,11 @@ public:
     // True only when every byte was written.
     virtual bool write(const void* data, size_t size) = 0;
     virtual bool seek(uint64_t offset) = 0;
+    // A read or a write at `offset`, as seek() and read() or write() would
+    // do them; a file of the system does each in one call. The file's place
+    // afterwards is unspecified.
+    virtual long read_at(uint64_t offset, void* buffer, size_t size);
+    virtual bool write_at(uint64_t offset, const void* data, size_t size);
     virtual std::optional<uint64_t> size() = 0;
     // Cuts the file to `size` bytes (or lengthens it with zeros).
     virtual bool truncate(uint64_t size) = 0;
@@ -68,6 +73,14 @@ struct FileInfo {
     uint64_t inode = 0;
 };
 
+// Removals that may still be under way; see FileSystem::start_removing.
+class PendingRemovals {
+public:
+    virtual ~PendingRemovals() = default;
+    // Waits until every removal is done: one answer per path, in their order.
+    virtual std::vector<bool> wait() = 0;
+};
+
 // A failed call answers false, null or nothing; last_error() then says why.
 class FileSystem {
 public:
@@ -84,6 +97,11 @@ public:
     // Removes every path; one answer per path, in their order. last_error()
     // tells why the last that failed did. The base removes them one by one.
     virtual std::vector<bool> remove_each(const std::vector<std::string>& paths);
+    // Starts removing every path. A file system that can remove files in the
+    // background returns at once, and the caller goes on with other work
+    // meanwhile; wait() then answers as remove_each would, and last_error()
+    // is set by wait(). The base removes them all before it returns.
+    virtual std::unique_ptr<PendingRemovals> start_removing(std::vector<std::string> paths);
     virtual bool make_directory(const std::string& path) = 0;
     // Follows symbolic links.
     virtual std::optional<FileInfo> stat(const std::string& path) = 0;

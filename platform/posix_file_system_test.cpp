@@ -64,6 +64,51 @@ TEST(PosixFileSystem, RemoveEachAnswersForEveryPathInItsOrder) {
     EXPECT_TRUE(fs.remove_each({}).empty());
 }
 
+// The caller goes on while the files go; what it is told at the end is
+// what remove_each would say, and a removal never waited for still ends.
+TEST(PosixFileSystem, RemovalsStartedGoOnInTheBackground) {
+    testsupport::TempDir dir;
+    FileSystem& fs = posix_file_system();
+    std::vector<std::string> paths;
+    for (int i = 0; i < 300; ++i) {
+        if (i != 5)
+            dir.write(std::to_string(i) + ".msg", "x");
+        paths.push_back(dir.file(std::to_string(i) + ".msg"));
+    }
+    std::unique_ptr<PendingRemovals> pending = fs.start_removing(paths);
+    dir.write("written.meanwhile", "y");
+    const std::vector<bool> removed = pending->wait();
+    ASSERT_EQ(removed.size(), paths.size());
+    for (size_t i = 0; i < removed.size(); ++i)
+        EXPECT_EQ(removed[i], i != 5) << i;
+    EXPECT_EQ(fs.last_error(), ENOENT);
+
+    dir.write("a.msg", "x");
+    fs.start_removing({dir.file("a.msg")}).reset();
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "a.msg"));
+}
+
+// Reads and writes at a place leave the size that size() tells right, also
+// after the file has grown or been cut.
+TEST(PosixFileSystem, ReadAndWriteAtAPlaceKeepTheSizeRight) {
+    testsupport::TempDir dir;
+    FileSystem& fs = posix_file_system();
+    dir.write("p.pkt", std::string("header..\0\0", 10));
+    auto file = fs.open(dir.file("p.pkt"), OpenMode::read_write_regular);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->size(), 10u);
+    char tail[2] = {'x', 'x'};
+    EXPECT_EQ(file->read_at(8, tail, 2), 2);
+    EXPECT_EQ(std::string(tail, 2), std::string(2, '\0'));
+    EXPECT_TRUE(file->write_at(8, "message\0\0", 10));
+    EXPECT_EQ(file->size(), 18u);
+    EXPECT_TRUE(file->truncate(4));
+    EXPECT_EQ(file->size(), 4u);
+    EXPECT_EQ(file->read_at(8, tail, 2), 0);
+    EXPECT_TRUE(file->close());
+    EXPECT_EQ(dir.read("p.pkt"), "head");
+}
+
 TEST(PosixFileSystem, StatTellsOneFileFromAnother) {
     testsupport::TempDir dir;
     FileSystem& fs = posix_file_system();

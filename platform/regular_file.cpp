@@ -6,7 +6,11 @@ std::optional<std::string> why_not_regular(FileSystem& fs, const std::string& pa
     const std::optional<FileInfo> info = fs.link_status(path);
     if (!info)
         return std::nullopt;
-    switch (info->kind) {
+    return why_not_regular(*info);
+}
+
+std::optional<std::string> why_not_regular(const FileInfo& entry) {
+    switch (entry.kind) {
         case FileKind::directory:
             return "a directory";
         case FileKind::symbolic_link:

@@ -16,6 +16,9 @@ namespace platform {
 // is not a regular file; nothing for a regular file or a missing name.
 std::optional<std::string> why_not_regular(FileSystem& fs, const std::string& path);
 
+// The same for an entry already looked at with link_status().
+std::optional<std::string> why_not_regular(const FileInfo& entry);
+
 }  // namespace platform
 
 #endif

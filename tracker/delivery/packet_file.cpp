@@ -1,7 +1,9 @@
 #include "tracker/delivery/packet_file.h"
 
+#include <cerrno>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "formats/packet.h"
 #include "platform/regular_file.h"
@@ -66,9 +68,9 @@ bool left_whole_by_this_run(Tracker& t, const std::string& path, platform::File&
         size < packet::kHeaderSize + packet::kTerminatorSize)
         return false;
     char tail[packet::kTerminatorSize];
-    return file.seek(size - packet::kTerminatorSize) &&
-           file.read(tail, sizeof tail) == static_cast<long>(sizeof tail) &&
-           std::string(tail, sizeof tail) == kTerminator;
+    return file.read_at(size - packet::kTerminatorSize, tail, sizeof tail) ==
+               static_cast<long>(sizeof tail) &&
+           std::string_view(tail, sizeof tail) == kTerminator;
 }
 
 PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::File> file,
@@ -95,7 +97,7 @@ PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::
     }
     // The new message overwrites the terminator and brings its own.
     const std::string added = message + kTerminator;
-    const bool written = file->seek(at) && file->write(added.data(), added.size());
+    const bool written = file->write_at(at, added.data(), added.size());
     if (!written) {
         // Cut off what part of the message got written and put the
         // terminator back, so the packet reads as before.
@@ -118,7 +120,10 @@ PacketAdd add_or_create(Tracker& t, const std::string& path, const std::string& 
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (auto existing = fs.open(path, platform::OpenMode::read_write_regular))
             return append(t, path, std::move(existing), header, message);
-        if (const std::optional<std::string> why = platform::why_not_regular(fs, path)) {
+        // No such name: nothing to look at (a dangling link fails with ELOOP).
+        const bool missing = fs.last_error() == ENOENT;
+        if (const std::optional<std::string> why =
+                missing ? std::nullopt : platform::why_not_regular(fs, path)) {
             t.log.write('!', "Can't write " + path + ": " + *why);
             return PacketAdd::failed;
         }

@@ -23,11 +23,11 @@ protected:
     }
 
     // The message file, opened with a read failing: the first one, before
-    // the header, or the second one, after the whole small file.
-    void open_unreadable_message(int failing_read = 1) {
+    // the header, or the second one, after the first 64 KiB of a long body.
+    void open_unreadable_message(int failing_read = 1, const std::string& body = kBody) {
         fs.only_paths_containing(kMessageName);
         fs.fail_nth(platform::FsOp::read, failing_read);
-        open_message(kBody);
+        open_message(body);
         ASSERT_FALSE(message.file.readable());
     }
 
@@ -111,14 +111,15 @@ TEST_F(UnreadableMessageTest, NothingIsHandedOnAndDeleteKeepsTheMessage) {
 // What needs no body still works on an unreadable message; the header is
 // written back only when it was read whole.
 TEST_F(UnreadableMessageTest, SizeAndAWholeHeaderStillServe) {
-    open_unreadable_message(2);
-    EXPECT_TRUE(test(Command::MSGSIZE, "1000"));
+    const std::string long_body = kBody + std::string(70000, 'x');
+    open_unreadable_message(2, long_body);
+    EXPECT_TRUE(test(Command::MSGSIZE, "100000"));
     run_command(Command::SETPVT, "");
     run_command(Command::WRITETOFILE, node.file("plain.tpl") + " " + node.file("out.txt"));
     EXPECT_EQ(node.read("out.txt"), "From John Doe\r");
     EXPECT_FALSE(message.hand_over_failed);
     header.attributes |= stored_message::kPrivate;
-    EXPECT_EQ(message_on_disk(), encode_message_header(header) + kBody);
+    EXPECT_EQ(message_on_disk(), encode_message_header(header) + long_body);
 
     std::filesystem::remove(node.file("vorelin.log"));
     header.attributes = 0;

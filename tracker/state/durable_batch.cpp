@@ -77,23 +77,47 @@ void remove_when_durable(Tracker& t, PendingRemoval removal) {
     t.durable_batch.removals.push_back(std::move(removal));
 }
 
-void flush_full_durable_batch(Tracker& t) {
-    if (t.durable_batch.removals.size() >= kDurableBatchSize)
-        flush_durable_batch(t);
+namespace {
+
+// Waits for the originals being removed and logs how each went.
+void finish_removals_under_way(Tracker& t) {
+    RemovalsUnderWay under_way = std::exchange(t.durable_batch.under_way, RemovalsUnderWay{});
+    if (!under_way.pending)
+        return;
+    const std::vector<bool> removed = under_way.pending->wait();
+    for (size_t i = 0; i < under_way.removals.size(); ++i)
+        report_removal(t, under_way.removals[i], removed[i]);
 }
 
-void flush_durable_batch(Tracker& t) {
-    DurableBatch batch = std::exchange(t.durable_batch, DurableBatch{});
-    if (!sync_folders(t, batch.folders)) {
-        for (const PendingRemoval& r : batch.removals)
+// Makes the batch durable and starts removing its originals, one batch
+// under way at a time.
+void start_flush(Tracker& t) {
+    finish_removals_under_way(t);
+    const std::vector<std::string> folders = std::exchange(t.durable_batch.folders, {});
+    std::vector<PendingRemoval> removals = std::exchange(t.durable_batch.removals, {});
+    if (!sync_folders(t, folders)) {
+        for (const PendingRemoval& r : removals)
             keep_original(t, r);
         return;
     }
+    if (removals.empty())
+        return;
     std::vector<std::string> originals;
-    originals.reserve(batch.removals.size());
-    for (const PendingRemoval& r : batch.removals)
+    originals.reserve(removals.size());
+    for (const PendingRemoval& r : removals)
         originals.push_back(r.path);
-    const std::vector<bool> removed = t.env.fs.remove_each(originals);
-    for (size_t i = 0; i < batch.removals.size(); ++i)
-        report_removal(t, batch.removals[i], removed[i]);
+    t.durable_batch.under_way.pending = t.env.fs.start_removing(std::move(originals));
+    t.durable_batch.under_way.removals = std::move(removals);
+}
+
+}  // namespace
+
+void flush_full_durable_batch(Tracker& t) {
+    if (t.durable_batch.removals.size() >= kDurableBatchSize)
+        start_flush(t);
+}
+
+void flush_durable_batch(Tracker& t) {
+    start_flush(t);
+    finish_removals_under_way(t);
 }

@@ -5,12 +5,21 @@
 // file system durable with one sync each, and only then removes the
 // originals. A run that dies between the two leaves a message both moved and
 // in place (the next run sees it again), never neither.
+//
+// Removing files can take longer than handling them (a disk that discards
+// freed blocks waits on each), so the originals of a full batch are removed
+// in the background while the next batch is handled; they are reported
+// when that one is flushed, and every removal is done and reported before
+// the run ends.
 #ifndef VORELIN_TRACKER_STATE_DURABLE_BATCH_H
 #define VORELIN_TRACKER_STATE_DURABLE_BATCH_H
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/file_system.h"
 
 struct Tracker;
 
@@ -27,10 +36,17 @@ struct PendingRemoval {
     std::string failure_line;  // logged at '!' when it cannot be removed
 };
 
+// Originals of a batch made durable, being removed.
+struct RemovalsUnderWay {
+    std::vector<PendingRemoval> removals;
+    std::unique_ptr<platform::PendingRemovals> pending;
+};
+
 struct DurableBatch {
     // Folders that hold new files not yet known to be on stable storage.
     std::vector<std::string> folders;
     std::vector<PendingRemoval> removals;
+    RemovalsUnderWay under_way;
 };
 
 // A file just published in `folder` ("" is the current directory).
@@ -42,12 +58,14 @@ void note_written_file(Tracker& tracker, const std::string& path);
 // `removal.path` goes at the next flush, after the new files.
 void remove_when_durable(Tracker& tracker, PendingRemoval removal);
 
-// Flushes once enough originals wait.
+// Once enough originals wait: makes the batch durable and starts removing
+// its originals, which are reported at the next flush.
 void flush_full_durable_batch(Tracker& tracker);
 
 // Makes the noted file systems durable, then removes the waiting originals
-// and logs each. When a sync fails nothing is removed: MOVE takes its copy
-// back, DELETE keeps the message.
+// and logs each; every removal under way is done and reported when it
+// returns. When a sync fails nothing of that batch is removed: MOVE takes
+// its copy back, DELETE keeps the message.
 void flush_durable_batch(Tracker& tracker);
 
 #endif

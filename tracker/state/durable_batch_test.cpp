@@ -95,4 +95,31 @@ TEST_F(DurableBatchTest, AFullBatchFlushesItself) {
     EXPECT_FALSE(node.exists("in/1.msg"));
 }
 
+// A full batch is made durable and its originals start to go at once, on
+// the real file system in the background; they are reported with the next
+// flush, which waits for every one.
+TEST_F(DurableBatchTest, AFullBatchIsRemovedWhileTheNextIsHandled) {
+    Tracker real{platform::Env{platform::posix_file_system(), clock,
+                               platform::posix_program_starter(), console}};
+    real.config.record = node.config;
+    for (size_t i = 0; i < kDurableBatchSize; ++i) {
+        const std::string path = "full/" + std::to_string(i) + ".msg";
+        node.write(path, "x");
+        remove_when_durable(real, {path, "", "Erased", "Can't erase message file"});
+    }
+    flush_full_durable_batch(real);
+    EXPECT_TRUE(real.durable_batch.removals.empty());
+    EXPECT_TRUE(node.log_lines().empty()) << "reported with the next flush";
+
+    remove_when_durable(real, {"in/1.msg", "", "Erased", "Can't erase message file"});
+    flush_durable_batch(real);
+    EXPECT_FALSE(node.exists("in/1.msg"));
+    for (size_t i = 0; i < kDurableBatchSize; ++i)
+        EXPECT_FALSE(node.exists("full/" + std::to_string(i) + ".msg")) << i;
+    const std::vector<std::string> lines = node.log_lines();
+    ASSERT_EQ(lines.size(), kDurableBatchSize + 1);
+    EXPECT_EQ(lines.front(), "# full/0.msg Erased");
+    EXPECT_EQ(lines.back(), "# in/1.msg Erased");
+}
+
 }  // namespace

@@ -11,10 +11,16 @@ constexpr size_t kReadChunk = 64 * 1024;
 std::optional<std::string_view> MessageBytes::next() {
     if (left_ == 0)
         return std::string_view();
+    if (position_ < kept_.size()) {
+        const size_t length = static_cast<size_t>(
+            std::min<uint64_t>(left_, kept_.size() - static_cast<size_t>(position_)));
+        const std::string_view piece = kept_.substr(static_cast<size_t>(position_), length);
+        position_ += length;
+        left_ -= length;
+        return piece;
+    }
     piece_.resize(static_cast<size_t>(std::min<uint64_t>(left_, kReadChunk)));
-    if (!file_->seek(position_))
-        return std::nullopt;
-    const long got = file_->read(piece_.data(), piece_.size());
+    const long got = file_->read_at(position_, piece_.data(), piece_.size());
     if (got <= 0)
         return std::nullopt;  // an error, or the file has become shorter
     position_ += static_cast<uint64_t>(got);
@@ -39,13 +45,24 @@ bool OpenMessage::open(platform::FileSystem& fs, const std::string& path) {
     if (!file)
         return false;
     std::string header_bytes;
+    std::string kept;
     uint64_t after_header = 0;
     uint64_t body_size = 0;
     bool nul_seen = false;
     bool readable = true;
+    // The message is what the file held when it was opened: reading stops
+    // at that size, so a small message takes a single read.
+    const std::optional<uint64_t> size_at_open = file->size();
+    uint64_t taken = 0;
     char chunk[kReadChunk];  // not zero-filled: every message is read through it
     for (;;) {
-        const long got = file->read(chunk, sizeof chunk);
+        size_t wanted = sizeof chunk;
+        if (size_at_open) {
+            if (taken >= *size_at_open)
+                break;
+            wanted = static_cast<size_t>(std::min<uint64_t>(*size_at_open - taken, wanted));
+        }
+        const long got = file->read(chunk, wanted);
         if (got < 0) {
             readable = false;
             break;
@@ -53,6 +70,9 @@ bool OpenMessage::open(platform::FileSystem& fs, const std::string& path) {
         if (got == 0)
             break;
         std::string_view piece(chunk, static_cast<size_t>(got));
+        if (taken == 0)
+            kept.assign(piece);
+        taken += piece.size();
         const size_t to_header =
             std::min(piece.size(), stored_message::kHeaderSize - header_bytes.size());
         header_bytes.append(piece.substr(0, to_header));
@@ -70,6 +90,7 @@ bool OpenMessage::open(platform::FileSystem& fs, const std::string& path) {
     header_on_disk_ = std::move(header_bytes);
     after_header_size_ = after_header;
     body_size_ = body_size;
+    kept_ = std::move(kept);
     file_ = std::move(file);
     return true;
 }
@@ -87,14 +108,14 @@ bool OpenMessage::rewrite_header() {
     // attributes as they were, cost no write.
     if (bytes == header_on_disk_)
         return true;
-    if (!file_->seek(0) || !file_->write(bytes.data(), bytes.size()))
+    if (!file_->write_at(0, bytes.data(), bytes.size()))
         return false;
     header_on_disk_ = std::move(bytes);
     return true;
 }
 
 MessageBytes OpenMessage::bytes_from_header(uint64_t length) const {
-    return MessageBytes(file_.get(), stored_message::kHeaderSize, length);
+    return MessageBytes(file_.get(), kept_, stored_message::kHeaderSize, length);
 }
 
 std::optional<MessageBytes> OpenMessage::body_bytes() const {

@@ -5,11 +5,12 @@
 // or removes the file.
 //
 // The file is read through once when it is opened, to take the header and
-// learn where the body ends; the body is not kept. Users read it again, in
-// pieces, from the open file (MessageBytes), so that a message of any size
-// is copied, searched and forwarded in little memory. The lengths found when
-// the file was opened hold: bytes another program appends later are not
-// seen, and a file that has become shorter reads as a read error.
+// learn where the body ends. Its first 64 KiB are kept, which is the whole
+// of nearly every message; users read the rest again, in pieces, from the
+// open file (MessageBytes), so that a message of any size is copied,
+// searched and forwarded in little memory. The lengths found when the file
+// was opened hold: bytes another program appends later are not seen, and a
+// file that has become shorter reads as a read error past the kept part.
 //
 // Read errors follow one rule. When a read fails while the file is taken
 // up, what came before stays readable as `body_as_read()` (the analysis
@@ -49,10 +50,11 @@ public:
 
 private:
     friend class OpenMessage;
-    MessageBytes(platform::File* file, uint64_t from, uint64_t length)
-        : file_(file), position_(from), left_(length) {}
+    MessageBytes(platform::File* file, std::string_view kept, uint64_t from, uint64_t length)
+        : file_(file), kept_(kept), position_(from), left_(length) {}
 
     platform::File* file_;
+    std::string_view kept_;  // the file's first bytes, as read when it was opened
     uint64_t position_;
     uint64_t left_;
     std::string piece_;
@@ -122,6 +124,7 @@ private:
     std::unique_ptr<platform::File> file_;
     StoredMessageHeader header_;
     std::string header_on_disk_;      // the file's first bytes as last read or written
+    std::string kept_;                // the file's first 64 KiB as read, header included
     uint64_t after_header_size_ = 0;  // as read when opened, up to a read error
     uint64_t body_size_ = 0;          // of those, up to the first NUL
     bool readable_ = true;
