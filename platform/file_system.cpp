@@ -1,7 +1,5 @@
 #include "platform/file_system.h"
 
-#include <utility>
-
 namespace platform {
 
 long File::read_at(uint64_t offset, void* buffer, size_t size) {
@@ -12,30 +10,12 @@ bool File::write_at(uint64_t offset, const void* data, size_t size) {
     return seek(offset) && write(data, size);
 }
 
-namespace {
-
-// Removals that were done before they were handed over.
-class DoneRemovals final : public PendingRemovals {
-public:
-    explicit DoneRemovals(std::vector<bool> removed) : removed_(std::move(removed)) {}
-    std::vector<bool> wait() override { return removed_; }
-
-private:
-    std::vector<bool> removed_;
-};
-
-}  // namespace
-
 std::vector<bool> FileSystem::remove_each(const std::vector<std::string>& paths) {
     std::vector<bool> removed;
     removed.reserve(paths.size());
     for (const std::string& path : paths)
         removed.push_back(remove(path));
     return removed;
-}
-
-std::unique_ptr<PendingRemovals> FileSystem::start_removing(std::vector<std::string> paths) {
-    return std::make_unique<DoneRemovals>(remove_each(paths));
 }
 
 bool regular_only(OpenMode mode) {

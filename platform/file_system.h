@@ -73,14 +73,6 @@ struct FileInfo {
     uint64_t inode = 0;
 };
 
-// Removals that may still be under way; see FileSystem::start_removing.
-class PendingRemovals {
-public:
-    virtual ~PendingRemovals() = default;
-    // Waits until every removal is done: one answer per path, in their order.
-    virtual std::vector<bool> wait() = 0;
-};
-
 // A failed call answers false, null or nothing; last_error() then says why.
 class FileSystem {
 public:
@@ -97,11 +89,6 @@ public:
     // Removes every path; one answer per path, in their order. last_error()
     // tells why the last that failed did. The base removes them one by one.
     virtual std::vector<bool> remove_each(const std::vector<std::string>& paths);
-    // Starts removing every path. A file system that can remove files in the
-    // background returns at once, and the caller goes on with other work
-    // meanwhile; wait() then answers as remove_each would, and last_error()
-    // is set by wait(). The base removes them all before it returns.
-    virtual std::unique_ptr<PendingRemovals> start_removing(std::vector<std::string> paths);
     virtual bool make_directory(const std::string& path) = 0;
     // Follows symbolic links.
     virtual std::optional<FileInfo> stat(const std::string& path) = 0;
@@ -121,6 +108,11 @@ public:
     // remove names in the folder. Only asks, changes nothing. A file system
     // that cannot tell says whether the path exists.
     virtual bool writable(const std::string& path) { return stat(path).has_value(); }
+    // True when calls may come from several threads at once, each thread
+    // with its own last_error(), as the system's calls are. A file system
+    // that counts, fakes or records its calls answers false, and is then
+    // used from one thread only.
+    virtual bool usable_from_any_thread() const { return false; }
 };
 
 // The file system of the running process.

@@ -230,13 +230,12 @@ int open_flags(OpenMode mode) {
     return O_RDONLY;
 }
 
-// Removes a batch of files on threads of its own, a share each; the thread
-// that started it goes on meanwhile. A thread that cannot be started leaves
-// its share to the starting thread, at once.
-class BackgroundRemovals final : public PendingRemovals {
+// Removes a batch of files on threads of its own, a share each. A thread
+// that cannot be started leaves its share to the thread that asked, at once.
+class SharedRemovals {
 public:
-    BackgroundRemovals(std::vector<std::string> paths, int& error)
-        : paths_(std::move(paths)), errors_(paths_.size(), 0), error_(error) {
+    SharedRemovals(const std::vector<std::string>& paths, int& error)
+        : paths_(paths), errors_(paths_.size(), 0), error_(error) {
         const size_t shares =
             std::clamp<size_t>(paths_.size() / kRemovalsPerThread, 1, kRemovalThreads);
         size_t share = 0;
@@ -249,9 +248,12 @@ public:
         }
     }
 
-    ~BackgroundRemovals() override { join(); }
+    ~SharedRemovals() { join(); }
+    SharedRemovals(const SharedRemovals&) = delete;
+    SharedRemovals& operator=(const SharedRemovals&) = delete;
 
-    std::vector<bool> wait() override {
+    // One answer per path, in their order, once every share is done.
+    std::vector<bool> wait() {
         join();
         std::vector<bool> removed(paths_.size());
         for (size_t i = 0; i < paths_.size(); ++i) {
@@ -277,7 +279,7 @@ private:
         threads_.clear();
     }
 
-    const std::vector<std::string> paths_;
+    const std::vector<std::string>& paths_;
     std::vector<int> errors_;
     int& error_;
     std::vector<std::thread> threads_;
@@ -319,12 +321,10 @@ public:
     }
 
     std::vector<bool> remove_each(const std::vector<std::string>& paths) override {
-        return start_removing(paths)->wait();
+        return SharedRemovals(paths, error_).wait();
     }
 
-    std::unique_ptr<PendingRemovals> start_removing(std::vector<std::string> paths) override {
-        return std::make_unique<BackgroundRemovals>(std::move(paths), error_);
-    }
+    bool usable_from_any_thread() const override { return true; }
 
     bool make_directory(const std::string& path) override {
         return noted(::mkdir(path.c_str(), 0777) == 0, error_);
@@ -385,8 +385,11 @@ public:
     }
 
 private:
-    int error_ = 0;
+    // Each thread has its own, as it has its own errno.
+    static thread_local int error_;
 };
+
+thread_local int PosixFileSystem::error_ = 0;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -64,28 +65,20 @@ TEST(PosixFileSystem, RemoveEachAnswersForEveryPathInItsOrder) {
     EXPECT_TRUE(fs.remove_each({}).empty());
 }
 
-// The caller goes on while the files go; what it is told at the end is
-// what remove_each would say, and a removal never waited for still ends.
-TEST(PosixFileSystem, RemovalsStartedGoOnInTheBackground) {
+// A batch is made durable and removed on a thread of its own while the
+// run goes on: what failed on one thread is not what another is told.
+TEST(PosixFileSystem, EachThreadHasItsOwnLastError) {
     testsupport::TempDir dir;
     FileSystem& fs = posix_file_system();
-    std::vector<std::string> paths;
-    for (int i = 0; i < 300; ++i) {
-        if (i != 5)
-            dir.write(std::to_string(i) + ".msg", "x");
-        paths.push_back(dir.file(std::to_string(i) + ".msg"));
-    }
-    std::unique_ptr<PendingRemovals> pending = fs.start_removing(paths);
-    dir.write("written.meanwhile", "y");
-    const std::vector<bool> removed = pending->wait();
-    ASSERT_EQ(removed.size(), paths.size());
-    for (size_t i = 0; i < removed.size(); ++i)
-        EXPECT_EQ(removed[i], i != 5) << i;
+    ASSERT_TRUE(fs.usable_from_any_thread());
+    EXPECT_FALSE(fs.open(dir.file("missing"), OpenMode::read));
+    int other = 0;
+    std::thread([&] {
+        EXPECT_FALSE(fs.remove(dir.path().string()));
+        other = fs.last_error();
+    }).join();
+    EXPECT_EQ(other, EISDIR);
     EXPECT_EQ(fs.last_error(), ENOENT);
-
-    dir.write("a.msg", "x");
-    fs.start_removing({dir.file("a.msg")}).reset();
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "a.msg"));
 }
 
 // Reads and writes at a place leave the size that size() tells right, also

@@ -1,6 +1,7 @@
 #include "tracker/state/durable_batch.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 #include "platform/file_status.h"
@@ -23,18 +24,6 @@ private:
     Tracker& t_;
     std::string saved_;
 };
-
-bool sync_folders(Tracker& t, const std::vector<std::string>& folders) {
-    bool synced = true;
-    for (const std::string& folder : folders) {
-        if (t.env.fs.sync_file_system(folder.empty() ? "." : folder))
-            continue;
-        t.log.write('!', "Can't flush new files to the disk: " +
-                             platform::file_failure(t.env.fs, "sync", folder).message());
-        synced = false;
-    }
-    return synced;
-}
 
 void take_copy_back(Tracker& t, const std::string& copy) {
     if (!copy.empty() && !t.env.fs.remove(copy))
@@ -79,35 +68,62 @@ void remove_when_durable(Tracker& t, PendingRemoval removal) {
 
 namespace {
 
-// Waits for the originals being removed and logs how each went.
-void finish_removals_under_way(Tracker& t) {
-    RemovalsUnderWay under_way = std::exchange(t.durable_batch.under_way, RemovalsUnderWay{});
-    if (!under_way.pending)
-        return;
-    const std::vector<bool> removed = under_way.pending->wait();
-    for (size_t i = 0; i < under_way.removals.size(); ++i)
-        report_removal(t, under_way.removals[i], removed[i]);
+// Syncs every folder; only when all of them are durable are the originals
+// removed. Runs on a worker thread where the file system allows it, so it
+// touches nothing but the file system and what it is given.
+BatchOutcome make_durable_and_remove(platform::FileSystem& fs,
+                                     const std::vector<std::string>& folders,
+                                     const std::vector<std::string>& originals) {
+    BatchOutcome outcome;
+    for (const std::string& folder : folders) {
+        if (!fs.sync_file_system(folder.empty() ? "." : folder))
+            outcome.sync_failures.push_back("Can't flush new files to the disk: " +
+                                            platform::file_failure(fs, "sync", folder).message());
+    }
+    if (outcome.sync_failures.empty())
+        outcome.removed = fs.remove_each(originals);
+    return outcome;
 }
 
-// Makes the batch durable and starts removing its originals, one batch
-// under way at a time.
-void start_flush(Tracker& t) {
-    finish_removals_under_way(t);
-    const std::vector<std::string> folders = std::exchange(t.durable_batch.folders, {});
-    std::vector<PendingRemoval> removals = std::exchange(t.durable_batch.removals, {});
-    if (!sync_folders(t, folders)) {
-        for (const PendingRemoval& r : removals)
+// Waits for the batch handed over last and logs what came of it.
+void finish_batch_under_way(Tracker& t) {
+    if (t.durable_batch.under_way.worker.joinable())
+        t.durable_batch.under_way.worker.join();
+    const BatchUnderWay under_way = std::exchange(t.durable_batch.under_way, BatchUnderWay{});
+    for (const std::string& failure : under_way.outcome.sync_failures)
+        t.log.write('!', failure);
+    if (!under_way.outcome.sync_failures.empty()) {
+        for (const PendingRemoval& r : under_way.removals)
             keep_original(t, r);
         return;
     }
-    if (removals.empty())
+    for (size_t i = 0; i < under_way.removals.size(); ++i)
+        report_removal(t, under_way.removals[i], under_way.outcome.removed[i]);
+}
+
+// Hands the waiting batch over, one batch under way at a time.
+void start_flush(Tracker& t) {
+    finish_batch_under_way(t);
+    BatchUnderWay& under_way = t.durable_batch.under_way;
+    under_way.folders = std::exchange(t.durable_batch.folders, {});
+    under_way.removals = std::exchange(t.durable_batch.removals, {});
+    if (under_way.folders.empty() && under_way.removals.empty())
         return;
-    std::vector<std::string> originals;
-    originals.reserve(removals.size());
-    for (const PendingRemoval& r : removals)
-        originals.push_back(r.path);
-    t.durable_batch.under_way.pending = t.env.fs.start_removing(std::move(originals));
-    t.durable_batch.under_way.removals = std::move(removals);
+    for (const PendingRemoval& r : under_way.removals)
+        under_way.originals.push_back(r.path);
+    platform::FileSystem& fs = t.env.fs;
+    auto work = [&fs, &under_way] {
+        under_way.outcome = make_durable_and_remove(fs, under_way.folders, under_way.originals);
+    };
+    if (!fs.usable_from_any_thread()) {
+        work();
+        return;
+    }
+    try {
+        under_way.worker = std::jthread(work);
+    } catch (const std::system_error&) {
+        work();  // no thread to spare: the batch is done here and now
+    }
 }
 
 }  // namespace
@@ -119,5 +135,5 @@ void flush_full_durable_batch(Tracker& t) {
 
 void flush_durable_batch(Tracker& t) {
     start_flush(t);
-    finish_removals_under_way(t);
+    finish_batch_under_way(t);
 }

@@ -6,20 +6,19 @@
 // originals. A run that dies between the two leaves a message both moved and
 // in place (the next run sees it again), never neither.
 //
-// Removing files can take longer than handling them (a disk that discards
-// freed blocks waits on each), so the originals of a full batch are removed
-// in the background while the next batch is handled; they are reported
-// when that one is flushed, and every removal is done and reported before
-// the run ends.
+// A sync and the removal of many files can take longer than handling the
+// messages (a disk that discards freed blocks waits on each removal). So,
+// on a file system that allows it, a full batch is made durable and its
+// originals removed on a thread of its own while the next batch is handled.
+// The outcome is logged when that one is flushed; every batch is done and
+// logged before the run ends.
 #ifndef VORELIN_TRACKER_STATE_DURABLE_BATCH_H
 #define VORELIN_TRACKER_STATE_DURABLE_BATCH_H
 
 #include <cstddef>
-#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
-
-#include "platform/file_system.h"
 
 struct Tracker;
 
@@ -36,17 +35,29 @@ struct PendingRemoval {
     std::string failure_line;  // logged at '!' when it cannot be removed
 };
 
-// Originals of a batch made durable, being removed.
-struct RemovalsUnderWay {
+// What making a batch durable came to: why a sync failed (nothing was then
+// removed), or one answer per original.
+struct BatchOutcome {
+    std::vector<std::string> sync_failures;
+    std::vector<bool> removed;
+};
+
+// A batch handed over to be made durable and removed, and its outcome once
+// `worker` is done with it (at once where there is no worker). While the
+// worker runs, only it touches the folders, the originals and the outcome.
+struct BatchUnderWay {
     std::vector<PendingRemoval> removals;
-    std::unique_ptr<platform::PendingRemovals> pending;
+    std::vector<std::string> folders;
+    std::vector<std::string> originals;  // the paths of `removals`
+    BatchOutcome outcome;
+    std::jthread worker;
 };
 
 struct DurableBatch {
     // Folders that hold new files not yet known to be on stable storage.
     std::vector<std::string> folders;
     std::vector<PendingRemoval> removals;
-    RemovalsUnderWay under_way;
+    BatchUnderWay under_way;
 };
 
 // A file just published in `folder` ("" is the current directory).
@@ -58,8 +69,8 @@ void note_written_file(Tracker& tracker, const std::string& path);
 // `removal.path` goes at the next flush, after the new files.
 void remove_when_durable(Tracker& tracker, PendingRemoval removal);
 
-// Once enough originals wait: makes the batch durable and starts removing
-// its originals, which are reported at the next flush.
+// Once enough originals wait: hands the batch over to be made durable and
+// removed; its outcome is logged at the next flush.
 void flush_full_durable_batch(Tracker& tracker);
 
 // Makes the noted file systems durable, then removes the waiting originals
