@@ -1,6 +1,6 @@
-// The parts of the JAM message base format that the tracker writes: file
-// names, record sizes, field offsets and the constant values. Shared by the
-// writer and its tests; records are put together field by field at these
+// The parts of the JAM message base format that the tracker writes and its
+// tools read: file names, record sizes, field offsets and the constant
+// values. Records are put together and taken apart field by field at these
 // offsets with the little-endian helpers.
 #ifndef VORELIN_FORMATS_JAM_FORMAT_H
 #define VORELIN_FORMATS_JAM_FORMAT_H
@@ -64,6 +64,7 @@ inline constexpr size_t kCost = 72;
 inline constexpr uint16_t kRevision = 1;
 inline constexpr uint32_t kAttributeLocal = 0x00000001;
 inline constexpr uint32_t kAttributeTypeEcho = 0x01000000;
+inline constexpr uint32_t kAttributeDeleted = 0x80000000;
 
 // Subfield: identifier (u16), high identifier (u16, 0), data length (u32),
 // then the data without terminator.
@@ -88,6 +89,17 @@ namespace index_record {
 inline constexpr size_t kReceiverCrc = 0;
 inline constexpr size_t kHeaderOffset = 4;
 }  // namespace index_record
+// Index records of deleted or never written messages hold this offset.
+inline constexpr uint32_t kNoHeader = 0xFFFFFFFF;
+
+// The lastread file (.jlr): one 16-byte record per user.
+inline constexpr size_t kLastreadRecordSize = 16;
+namespace lastread_record {
+inline constexpr size_t kUserCrc = 0;
+inline constexpr size_t kUserId = 4;
+inline constexpr size_t kLastRead = 8;
+inline constexpr size_t kHighRead = 12;
+}  // namespace lastread_record
 
 }  // namespace jam
 

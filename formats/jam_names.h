@@ -19,18 +19,4 @@ struct JamAttributeBit {
 // Every named bit of the attribute word, in bit order.
 std::span<const JamAttributeBit> jam_attribute_bits();
 
-// The lastread file (.jlr): one 16-byte record per user.
-namespace jam_lastread {
-inline constexpr size_t kRecordSize = 16;
-inline constexpr size_t kUserCrc = 0;
-inline constexpr size_t kUserId = 4;
-inline constexpr size_t kLastRead = 8;
-inline constexpr size_t kHighRead = 12;
-}  // namespace jam_lastread
-
-inline constexpr uint32_t kJamDeleted = 0x80000000;
-
-// Index records of deleted or never written messages hold this offset.
-inline constexpr uint32_t kJamNoHeader = 0xFFFFFFFF;
-
 #endif

@@ -229,92 +229,84 @@ std::unique_ptr<platform::File> MemoryFileSystem::open(const std::string& path, 
         return nullptr;
     }
     const bool exists = found != entries_.end();
-    switch (mode) {
-        case OpenMode::read:
-        case OpenMode::read_write:
-        case OpenMode::read_write_regular:
-            if (!exists) {
-                fail(ENOENT);
-                return nullptr;
-            }
-            break;
-        case OpenMode::create_exclusive:
-            if (exists) {
-                fail(EEXIST);
-                return nullptr;
-            }
-            break;
-        case OpenMode::create_truncate:
-        case OpenMode::append:
-            break;
+    if (!exists && !platform::creates(mode)) {
+        fail(ENOENT);
+        return nullptr;
+    }
+    if (exists && platform::exclusive(mode)) {
+        fail(EEXIST);
+        return nullptr;
     }
     if (!exists)
         found = entries_.emplace(*key, Entry{false, std::make_shared<std::string>()}).first;
-    if (mode == OpenMode::create_truncate)
+    if (platform::truncates(mode))
         found->second.data->clear();
-    const bool readable = mode == OpenMode::read || mode == OpenMode::read_write ||
-                          mode == OpenMode::read_write_regular;
-    const bool writable = mode != OpenMode::read;
-    return std::make_unique<MemoryFile>(found->second.data, readable, writable,
-                                        mode == OpenMode::append, error_);
+    return std::make_unique<MemoryFile>(found->second.data, platform::reads(mode),
+                                        platform::writes(mode), platform::appends(mode), error_);
+}
+
+std::optional<MemoryFileSystem::Names> MemoryFileSystem::existing_and_new(const std::string& from,
+                                                                          const std::string& to) {
+    auto from_key = key_of(from);
+    auto to_key = key_of(to);
+    if (!from_key || !to_key)
+        return std::nullopt;
+    const auto source = entries_.find(*from_key);
+    if (source == entries_.end()) {
+        fail(ENOENT);
+        return std::nullopt;
+    }
+    if (!parent_exists(*to_key))
+        return std::nullopt;
+    return Names{std::move(*from_key), std::move(*to_key), source->second};
 }
 
 bool MemoryFileSystem::link(const std::string& from, const std::string& to) {
-    const auto from_key = key_of(from);
-    const auto to_key = key_of(to);
-    if (!from_key || !to_key)
+    const auto names = existing_and_new(from, to);
+    if (!names)
         return false;
-    const auto source = entries_.find(*from_key);
-    if (source == entries_.end())
-        return fail(ENOENT);
-    if (source->second.directory)
+    if (names->source.directory)
         return fail(EPERM);
-    if (!parent_exists(*to_key))
-        return false;
-    if (entries_.count(*to_key))
+    if (entries_.count(names->to))
         return fail(EEXIST);
-    entries_[*to_key] = source->second;
+    entries_[names->to] = names->source;
     return true;
 }
 
 bool MemoryFileSystem::rename(const std::string& from, const std::string& to) {
-    const auto from_key = key_of(from);
-    const auto to_key = key_of(to);
-    if (!from_key || !to_key)
+    const auto names = existing_and_new(from, to);
+    if (!names)
         return false;
-    const auto source = entries_.find(*from_key);
-    if (source == entries_.end())
-        return fail(ENOENT);
-    if (is_root(*from_key) || is_root(*to_key))
+    const std::string& from_key = names->from;
+    const std::string& to_key = names->to;
+    if (is_root(from_key) || is_root(to_key))
         return fail(EBUSY);
-    if (!parent_exists(*to_key))
-        return false;
-    if (*from_key == *to_key)
+    if (from_key == to_key)
         return true;
-    const Entry moved = source->second;
-    const auto target = entries_.find(*to_key);
+    const Entry& moved = names->source;
+    const auto target = entries_.find(to_key);
     if (target != entries_.end()) {
         if (target->second.directory != moved.directory)
             return fail(moved.directory ? ENOTDIR : EISDIR);
         if (target->second.directory) {
             for (const auto& [key, entry] : entries_)
-                if (is_below(key, *to_key))
+                if (is_below(key, to_key))
                     return fail(ENOTEMPTY);
         }
     }
-    if (moved.directory && is_below(*to_key, *from_key))
+    if (moved.directory && is_below(to_key, from_key))
         return fail(EINVAL);
     std::vector<std::pair<std::string, Entry>> subtree;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (moved.directory && is_below(it->first, *from_key)) {
-            subtree.emplace_back(*to_key + it->first.substr(from_key->size()), it->second);
+        if (moved.directory && is_below(it->first, from_key)) {
+            subtree.emplace_back(to_key + it->first.substr(from_key.size()), it->second);
             it = entries_.erase(it);
         } else {
             ++it;
         }
     }
-    entries_.erase(*from_key);
-    entries_[*to_key] = moved;
+    entries_.erase(from_key);
+    entries_[to_key] = moved;
     for (auto& [key, entry] : subtree)
         entries_[key] = entry;
     return true;

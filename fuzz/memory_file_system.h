@@ -55,6 +55,16 @@ private:
     std::optional<std::string> key_of(const std::string& path);
     // True when the directory that would hold `key` exists (errno noted).
     bool parent_exists(const std::string& key);
+    // The two names of a link or a rename: `from` names an entry, `to` is to
+    // stand in a directory that exists.
+    struct Names {
+        std::string from;
+        std::string to;
+        Entry source;  // what `from` names
+    };
+    // Nothing (errno noted) when either path has no key, `from` is missing
+    // or the directory for `to` is.
+    std::optional<Names> existing_and_new(const std::string& from, const std::string& to);
     bool fail(int error);
 
     std::map<std::string, Entry> entries_;

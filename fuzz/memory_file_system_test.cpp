@@ -34,6 +34,8 @@ TEST(MemoryFileSystem, OpenModesAsOnDisk) {
         {"d/f", OpenMode::read, true, 0},
         {"d/missing", OpenMode::read, false, ENOENT},
         {"d/missing", OpenMode::read_write, false, ENOENT},
+        {"d/missing", OpenMode::read_regular, false, ENOENT},
+        {"d/missing", OpenMode::read_write_regular, false, ENOENT},
         {"d/f", OpenMode::create_exclusive, false, EEXIST},
         {"nodir/f", OpenMode::create_truncate, false, ENOENT},
         {"d/f/x", OpenMode::create_truncate, false, ENOTDIR},
@@ -41,6 +43,7 @@ TEST(MemoryFileSystem, OpenModesAsOnDisk) {
         {"../f", OpenMode::create_truncate, false, ENOENT},
         {"", OpenMode::read, false, ENOENT},
         {"./d/../d/f", OpenMode::read_write_regular, true, 0},
+        {"d/new", OpenMode::append_regular, true, 0},
     };
     for (const Case& c : cases) {
         const bool opened = fs.open(c.path, c.mode) != nullptr;
@@ -49,6 +52,43 @@ TEST(MemoryFileSystem, OpenModesAsOnDisk) {
             EXPECT_EQ(fs.last_error(), c.error) << c.path;
     }
     EXPECT_EQ(read_all(fs, "d/f"), "abc");
+    EXPECT_FALSE(fs.stat("d/missing"));
+    EXPECT_TRUE(fs.stat("d/new"));
+}
+
+// Each mode over a file holding "abc": what a read from the start gives,
+// and the file after "!" is written at offset 0.
+TEST(MemoryFileSystem, EachModeReadsAndWritesAsOnDisk) {
+    struct Case {
+        OpenMode mode;
+        const char* read;  // null: reading fails
+        const char* after_write;
+    };
+    const Case cases[] = {
+        {OpenMode::read, "abc", "abc"},
+        {OpenMode::read_regular, "abc", "abc"},
+        {OpenMode::read_write, "abc", "!bc"},
+        {OpenMode::read_write_regular, "abc", "!bc"},
+        {OpenMode::create_truncate, nullptr, "!"},
+        {OpenMode::append, nullptr, "abc!"},
+        {OpenMode::append_regular, nullptr, "abc!"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(static_cast<int>(c.mode));
+        MemoryFileSystem fs;
+        fs.add_file("f", "abc");
+        auto file = fs.open("f", c.mode);
+        ASSERT_TRUE(file) << name;
+        char bytes[8];
+        const long n = file->read(bytes, sizeof bytes);
+        if (c.read)
+            EXPECT_EQ(std::string(bytes, n > 0 ? static_cast<size_t>(n) : 0), c.read) << name;
+        else
+            EXPECT_EQ(n, -1) << name;
+        EXPECT_TRUE(file->seek(0)) << name;
+        file->write("!", 1);
+        EXPECT_EQ(fs.contents("f"), c.after_write) << name;
+    }
 }
 
 TEST(MemoryFileSystem, WritesSeeksTruncatesAndAppends) {

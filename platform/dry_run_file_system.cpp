@@ -355,7 +355,7 @@ void DryRunFileSystem::closed_file(const std::string& key, const Content& conten
 std::unique_ptr<File> DryRunFileSystem::open(const std::string& path, OpenMode mode) {
     const std::string key = key_of(path);
     Node* node = node_of(key);
-    if (mode == OpenMode::read || mode == OpenMode::read_regular) {
+    if (!writes(mode)) {
         if (node == nullptr) {
             auto file = base_.open(path, mode);
             if (!file) {
@@ -372,26 +372,21 @@ std::unique_ptr<File> DryRunFileSystem::open(const std::string& path, OpenMode m
                                              Writes{});
     }
 
-    const bool exclusive = mode == OpenMode::create_exclusive;
-    const bool regular_only =
-        mode == OpenMode::read_write_regular || mode == OpenMode::append_regular;
-    const auto info = info_of(key, path, !(exclusive || regular_only));
+    const bool no_link = regular_only(mode);
+    const auto info = info_of(key, path, !(exclusive(mode) || no_link));
     if (info) {
-        if (exclusive) {
+        if (exclusive(mode)) {
             fail(EEXIST);
             return nullptr;
         }
         if (info->kind != FileKind::regular) {
-            fail(info->is_directory && !regular_only                     ? EISDIR
-                 : info->kind == FileKind::symbolic_link && regular_only ? ELOOP
-                                                                         : EINVAL);
+            fail(info->is_directory && !no_link                     ? EISDIR
+                 : info->kind == FileKind::symbolic_link && no_link ? ELOOP
+                                                                    : EINVAL);
             return nullptr;
         }
-    } else {
-        const bool must_exist =
-            mode == OpenMode::read_write || mode == OpenMode::read_write_regular;
-        if (must_exist || !parent_exists(key))
-            return nullptr;
+    } else if (!creates(mode) || !parent_exists(key)) {
+        return nullptr;
     }
 
     settle(key);
@@ -404,16 +399,15 @@ std::unique_ptr<File> DryRunFileSystem::open(const std::string& path, OpenMode m
     }
     Node& file = adopt(key, path);
     writes.size_at_open = file.content->size();
-    if (info && mode == OpenMode::create_truncate) {
+    if (info && truncates(mode)) {
         file.content->bytes.clear();
         file.content->unread_source.reset();
         file.content->unread_size = 0;
         file.content->modified = std::time(nullptr);
         writes.replaced = true;
     }
-    const bool append = mode == OpenMode::append || mode == OpenMode::append_regular;
-    const bool readable = mode == OpenMode::read_write || mode == OpenMode::read_write_regular;
-    return std::make_unique<OverlayFile>(*this, key, file.content, readable, true, append, writes);
+    return std::make_unique<OverlayFile>(*this, key, file.content, reads(mode), true, appends(mode),
+                                         writes);
 }
 
 bool DryRunFileSystem::link(const std::string& from, const std::string& to) {

@@ -124,19 +124,10 @@ bool FaultFileSystem::refused() {
     return true;
 }
 
-namespace {
-
-// Opening may create or empty a file; opening one that exists for reading
-// and writing changes nothing yet.
-bool changes_the_disk(OpenMode mode) {
-    return mode == OpenMode::create_truncate || mode == OpenMode::append ||
-           mode == OpenMode::create_exclusive || mode == OpenMode::append_regular;
-}
-
-}  // namespace
-
 std::unique_ptr<File> FaultFileSystem::open(const std::string& path, OpenMode mode) {
-    if (changes_the_disk(mode) ? change_refused() : refused())
+    // Opening may create or empty a file; opening one that exists for
+    // reading and writing changes nothing yet.
+    if (creates(mode) ? change_refused() : refused())
         return nullptr;
     if (should_fail(FsOp::open, path))
         return nullptr;

@@ -18,13 +18,79 @@ std::vector<bool> FileSystem::remove_each(const std::vector<std::string>& paths)
     return removed;
 }
 
-bool regular_only(OpenMode mode) {
-    return mode == OpenMode::read_write_regular || mode == OpenMode::read_regular ||
-           mode == OpenMode::append_regular;
+namespace {
+
+struct ModeTraits {
+    bool reads = false;
+    bool writes = false;
+    bool creates = false;
+    bool truncates = false;
+    bool appends = false;
+    bool exclusive = false;
+    bool regular_only = false;
+};
+
+// The one place that says what a mode does; a mode missing here is a
+// compiler warning.
+ModeTraits traits_of(OpenMode mode) {
+    ModeTraits t;
+    switch (mode) {
+        case OpenMode::read:
+            t.reads = true;
+            break;
+        case OpenMode::read_write:
+            t.reads = t.writes = true;
+            break;
+        case OpenMode::create_truncate:
+            t.writes = t.creates = t.truncates = true;
+            break;
+        case OpenMode::append:
+            t.writes = t.creates = t.appends = true;
+            break;
+        case OpenMode::create_exclusive:
+            t.writes = t.creates = t.exclusive = true;
+            break;
+        case OpenMode::read_write_regular:
+            t.reads = t.writes = t.regular_only = true;
+            break;
+        case OpenMode::read_regular:
+            t.reads = t.regular_only = true;
+            break;
+        case OpenMode::append_regular:
+            t.writes = t.creates = t.appends = t.regular_only = true;
+            break;
+    }
+    return t;
+}
+
+}  // namespace
+
+bool reads(OpenMode mode) {
+    return traits_of(mode).reads;
 }
 
 bool writes(OpenMode mode) {
-    return mode != OpenMode::read && mode != OpenMode::read_regular;
+    return traits_of(mode).writes;
+}
+
+bool creates(OpenMode mode) {
+    return traits_of(mode).creates;
+}
+
+bool truncates(OpenMode mode) {
+    return traits_of(mode).truncates;
+}
+
+bool appends(OpenMode mode) {
+    return traits_of(mode).appends;
+}
+
+bool exclusive(OpenMode mode) {
+    return traits_of(mode).exclusive;
+}
+
+bool regular_only(OpenMode mode) {
+    return traits_of(mode).regular_only;
 }
 
 std::optional<std::string> read_whole_file(FileSystem& fs, const std::string& path, OpenMode mode) {

@@ -30,10 +30,22 @@ enum class OpenMode {
     append_regular,      // as append
 };
 
-// True for the modes that never follow a final symbolic link.
-bool regular_only(OpenMode mode);
+// What opening in each mode does. Every file system asks these instead of
+// keeping its own list of modes, so that a new mode is described once.
+// True for the modes whose file can be read.
+bool reads(OpenMode mode);
 // True for the modes that can change or create a file.
 bool writes(OpenMode mode);
+// True for the modes that make a missing file; the others need it to exist.
+bool creates(OpenMode mode);
+// True for the modes that empty a file that exists.
+bool truncates(OpenMode mode);
+// True for the modes that put every write at the end of the file.
+bool appends(OpenMode mode);
+// True for the modes that fail when the name exists.
+bool exclusive(OpenMode mode);
+// True for the modes that never follow a final symbolic link.
+bool regular_only(OpenMode mode);
 
 // An open file. Reads and writes go straight to the system; callers that
 // want speed hand over whole buffers.

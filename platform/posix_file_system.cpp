@@ -209,25 +209,20 @@ std::optional<uint64_t> regular_file_size(int fd) {
 }
 
 int open_flags(OpenMode mode) {
-    switch (mode) {
-        case OpenMode::read:
-            return O_RDONLY;
-        case OpenMode::read_write:
-            return O_RDWR;
-        case OpenMode::create_truncate:
-            return O_WRONLY | O_CREAT | O_TRUNC;
-        case OpenMode::append:
-            return O_WRONLY | O_CREAT | O_APPEND;
-        case OpenMode::create_exclusive:
-            return O_WRONLY | O_CREAT | O_EXCL;
-        case OpenMode::read_write_regular:
-            return O_RDWR | O_NOFOLLOW | O_NONBLOCK;
-        case OpenMode::read_regular:
-            return O_RDONLY | O_NOFOLLOW | O_NONBLOCK;
-        case OpenMode::append_regular:
-            return O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK;
-    }
-    return O_RDONLY;
+    int flags = !writes(mode) ? O_RDONLY : reads(mode) ? O_RDWR : O_WRONLY;
+    if (creates(mode))
+        flags |= O_CREAT;
+    if (truncates(mode))
+        flags |= O_TRUNC;
+    if (appends(mode))
+        flags |= O_APPEND;
+    if (exclusive(mode))
+        flags |= O_EXCL;
+    // Refuses a final link and never waits on a FIFO; what opens is then
+    // refused unless it is a regular file.
+    if (regular_only(mode))
+        flags |= O_NOFOLLOW | O_NONBLOCK;
+    return flags;
 }
 
 // Removes a batch of files on threads of its own, a share each. A thread

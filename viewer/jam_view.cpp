@@ -130,7 +130,7 @@ Report message_report(const BaseFiles& files, size_t header_at, size_t& next, bo
     }
     next = sub_end;
     const uint32_t attributes = get_u32(at(fixed, kAttribute));
-    deleted = (attributes & kJamDeleted) != 0;
+    deleted = (attributes & jam::kAttributeDeleted) != 0;
     Report r = Report::object();
     r.add_number("offset", static_cast<int64_t>(header_at));
     r.add_number("message_number", get_u32(at(fixed, kMessageNumber)));
@@ -199,7 +199,7 @@ Report index_report(const BaseFiles& files, const std::set<size_t>& headers, Dam
     size_t unused = 0;
     for (size_t i = 0; i + jam::kIndexRecordSize <= x.size(); i += jam::kIndexRecordSize) {
         const uint32_t header_at = get_u32(at(x, i + jam::index_record::kHeaderOffset));
-        if (header_at == kJamNoHeader) {
+        if (header_at == jam::kNoHeader) {
             ++unused;
             continue;
         }
@@ -214,11 +214,12 @@ Report index_report(const BaseFiles& files, const std::set<size_t>& headers, Dam
 }
 
 Report lastread_report(const std::string& l, Damage& damage) {
-    using namespace jam_lastread;
+    using namespace jam::lastread_record;
+    using jam::kLastreadRecordSize;
     Report list = Report::list();
-    if (l.size() % kRecordSize != 0)
+    if (l.size() % kLastreadRecordSize != 0)
         damage.push_back("the .jlr file ends in the middle of a record");
-    for (size_t i = 0; i + kRecordSize <= l.size(); i += kRecordSize) {
+    for (size_t i = 0; i + kLastreadRecordSize <= l.size(); i += kLastreadRecordSize) {
         Report& item = list.push(Report::object());
         item.add("user_crc", hex_text(get_u32(at(l, i + kUserCrc)), 8));
         item.add_number("user_id", get_u32(at(l, i + kUserId)));

@@ -2,7 +2,7 @@
 
 #include "formats/stored_message.h"
 #include "platform/byte_fields.h"
-#include "viewer/field_text.h"
+#include "viewer/header_fields.h"
 #include "viewer/message_text.h"
 
 namespace {
@@ -21,16 +21,7 @@ Report further_fields(const std::string& further) {
 
 Report header_report(const StoredMessageHeader& h) {
     Report r = Report::object();
-    r.add("from_name", h.from_name);
-    r.add("to_name", h.to_name);
-    r.add("subject", h.subject);
-    r.add("date_time", h.date_time);
-    r.add_number("orig_net", h.orig_net);
-    r.add_number("orig_node", h.orig_node);
-    r.add_number("dest_net", h.dest_net);
-    r.add_number("dest_node", h.dest_node);
-    r.add_number("attributes", h.attributes);
-    r.add("attribute_names", attribute_names(h.attributes));
+    add_shared_header_fields(r, h, h.date_time);
     r.add_number("times_read", h.times_read);
     r.add_number("cost", h.cost);
     r.add_number("reply_to", h.reply_to);

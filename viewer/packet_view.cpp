@@ -4,6 +4,7 @@
 #include "formats/packet.h"
 #include "platform/byte_fields.h"
 #include "viewer/field_text.h"
+#include "viewer/header_fields.h"
 #include "viewer/message_text.h"
 
 namespace {
@@ -57,16 +58,7 @@ Report message_report(const PackedMessage& m, size_t offset) {
     Report r = Report::object();
     r.add_number("offset", static_cast<int64_t>(offset));
     r.add_number("message_type", h.message_type);
-    r.add("from_name", h.from_name);
-    r.add("to_name", h.to_name);
-    r.add("subject", h.subject);
-    r.add("date_time", std::string(h.date.c_str()));
-    r.add_number("orig_net", h.orig_net);
-    r.add_number("orig_node", h.orig_node);
-    r.add_number("dest_net", h.dest_net);
-    r.add_number("dest_node", h.dest_node);
-    r.add_number("attributes", h.attributes);
-    r.add("attribute_names", attribute_names(h.attributes));
+    add_shared_header_fields(r, h, std::string(h.date.c_str()));
     r.add_number("cost", h.cost);
     add_message_text(r, m.text);
     return r;

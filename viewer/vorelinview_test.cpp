@@ -784,72 +784,44 @@ TEST_F(ViewerTest, CommandLine) {
     dir.write("-dash.msg", viewertest::stored_message());
     dir.write("odd.bin", "neither fish nor fowl");
     dir.write("packet.dat", viewertest::packet());
+    const std::string kKinds =
+        "--kind needs one of message, packet, index, jam, config, outbound, flow";
+    const std::string kZones = "--zone needs a zone number from 0 to 65535";
+    const std::string kUsage = "Usage: vorelinview [options] FILE\n";
     const struct {
         std::vector<std::string> args;
         int code;
-        const char* out;     // the start of the output
-        const char* errors;  // the error text
+        // Shown: the start of the output. Otherwise what the error says
+        // after "vorelinview: ", and nothing is output.
+        std::string said;
     } cases[] = {
-        {{"--bogus", "1.msg"},
-         kViewBadCommandLine,
-         "",
-         "vorelinview: unknown option --bogus\nTry vorelinview --help.\n"},
-        {{}, kViewBadCommandLine, "", "vorelinview: no file named\nTry vorelinview --help.\n"},
-        {{"1.msg", "1.msg"},
-         kViewBadCommandLine,
-         "",
-         "vorelinview: only one file at a time\nTry vorelinview --help.\n"},
-        {{"--kind", "zip", "1.msg"},
-         kViewBadCommandLine,
-         "",
-         "vorelinview: --kind needs one of message, packet, index, jam, config, outbound, "
-         "flow\nTry vorelinview --help.\n"},
-        {{"1.msg", "--kind"},
-         kViewBadCommandLine,
-         "",
-         "vorelinview: --kind needs one of message, packet, index, jam, config, outbound, "
-         "flow\nTry vorelinview --help.\n"},
+        {{"--bogus", "1.msg"}, kViewBadCommandLine, "unknown option --bogus"},
+        {{}, kViewBadCommandLine, "no file named"},
+        {{"1.msg", "1.msg"}, kViewBadCommandLine, "only one file at a time"},
+        {{"--kind", "zip", "1.msg"}, kViewBadCommandLine, kKinds},
+        {{"1.msg", "--kind"}, kViewBadCommandLine, kKinds},
         {{"--find", "nowhere", "1.msg"},
          kViewBadCommandLine,
-         "",
-         "vorelinview: --find needs an address, such as 2:5020/100\nTry vorelinview --help.\n"},
-        {{"--zone", "70000", "1.msg"},
-         kViewBadCommandLine,
-         "",
-         "vorelinview: --zone needs a zone number from 0 to 65535\nTry vorelinview --help.\n"},
-        {{"--zone", "-1", "1.msg"},
-         kViewBadCommandLine,
-         "",
-         "vorelinview: --zone needs a zone number from 0 to 65535\nTry vorelinview --help.\n"},
-        {{"-h"}, kViewShown, "Usage: vorelinview [options] FILE\n", ""},
+         "--find needs an address, such as 2:5020/100"},
+        {{"--zone", "70000", "1.msg"}, kViewBadCommandLine, kZones},
+        {{"--zone", "-1", "1.msg"}, kViewBadCommandLine, kZones},
+        {{"-h"}, kViewShown, kUsage},
         {{"--help", "--bogus-after-help"},
          kViewBadCommandLine,
-         "",
-         "vorelinview: unknown option --bogus-after-help\nTry vorelinview --help.\n"},
-        {{"1.msg", "--help"}, kViewShown, "Usage: vorelinview [options] FILE\n", ""},
-        {{"--version"}, kViewShown, "vorelinview 3.10.Beta1/Win32\n", ""},
-        {{"missing.msg"},
-         kViewUnreadable,
-         "",
-         "vorelinview: missing.msg: No such file or directory\n"},
+         "unknown option --bogus-after-help"},
+        {{"1.msg", "--help"}, kViewShown, kUsage},
+        {{"--version"}, kViewShown, "vorelinview 3.10.Beta1/Win32\n"},
+        {{"missing.msg"}, kViewUnreadable, "missing.msg: No such file or directory"},
         {{"odd.bin"},
          kViewUnreadable,
-         "",
-         "vorelinview: odd.bin: cannot tell what kind of file this is; give --kind\n"},
-        {{"--kind", "outbound", "1.msg"},
-         kViewUnreadable,
-         "",
-         "vorelinview: 1.msg: not a directory\n"},
+         "odd.bin: cannot tell what kind of file this is; give --kind"},
+        {{"--kind", "outbound", "1.msg"}, kViewUnreadable, "1.msg: not a directory"},
         {{"--kind", "packet", "."},
          kViewUnreadable,
-         "",
-         "vorelinview: .: a directory is shown as an outbound tree or a configuration\n"},
-        {{"packet.dat"}, kViewShown, "path: packet.dat\nkind: packet\n", ""},
-        {{"--kind=message", "packet.dat"},
-         kViewShown,
-         "path: packet.dat\nkind: stored message\n",
-         ""},
-        {{"--", "-dash.msg"}, kViewShown, "path: -dash.msg\nkind: stored message\n", ""},
+         ".: a directory is shown as an outbound tree or a configuration"},
+        {{"packet.dat"}, kViewShown, "path: packet.dat\nkind: packet\n"},
+        {{"--kind=message", "packet.dat"}, kViewShown, "path: packet.dat\nkind: stored message\n"},
+        {{"--", "-dash.msg"}, kViewShown, "path: -dash.msg\nkind: stored message\n"},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -858,10 +830,15 @@ TEST_F(ViewerTest, CommandLine) {
         SCOPED_TRACE(shown);
         const ViewRun run = view(c.args);
         EXPECT_EQ(run.code, c.code);
-        EXPECT_EQ(run.out.substr(0, std::string_view(c.out).size()), c.out);
-        if (*c.out == '\0') {
+        if (c.code == kViewShown) {
+            EXPECT_EQ(run.out.substr(0, c.said.size()), c.said);
+            EXPECT_EQ(run.errors, "");
+        } else {
+            // A command line the viewer cannot take also points to --help.
+            const std::string help =
+                c.code == kViewBadCommandLine ? "Try vorelinview --help.\n" : "";
             EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.errors, "vorelinview: " + c.said + "\n" + help);
         }
-        EXPECT_EQ(run.errors, c.errors);
     }
 }
