@@ -31,7 +31,6 @@ public:
 private:
     const std::string& text_;
     uint32_t position_;
-    std::vector<char> field_;
 };
 
 // Every field of `text` separated by `delimiter`, empty fields left out.

@@ -32,6 +32,9 @@ public:
     bool body_over() const { return body_over_; }
 
 private:
+    // Adds a run of text bytes to the open line, completing every line that
+    // fills the buffer on the way.
+    void append_text(std::string_view text);
     void complete_line();
 
     LineHandler handle_line_;

@@ -1,9 +1,8 @@
 #include "tracker/state/log.h"
 
-#include <cstdio>
-
 #include "common/date_text.h"
 #include "common/fatal_exit.h"
+#include "common/padded_number.h"
 #include "common/shown_text.h"
 #include "formats/log_levels.h"
 
@@ -88,29 +87,49 @@ void Log::append_line(const std::string& line) {
     }
 }
 
+namespace {
+
+// "L dd Mon hh:mm:ss VRLN ": the level and the local time of the line.
+void append_stamp(std::string& line, char level, const platform::LocalTime& t) {
+    line += level;
+    line += ' ';
+    append_padded_decimal(line, t.day, 2);
+    line += ' ';
+    line += month_abbreviation(t.month);
+    line += ' ';
+    append_padded_decimal(line, t.hour, 2);
+    line += ':';
+    append_padded_decimal(line, t.minute, 2);
+    line += ':';
+    append_padded_decimal(line, t.second, 2);
+    line += " VRLN ";
+}
+
+}  // namespace
+
 void Log::write(char level, std::string_view text) {
     if ((config_.log_mask & log_levels::level_bit(level)) == 0)
         return;
 
-    const platform::LocalTime t = env_.clock.local_now();
-    char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%c %2.2d %s %2.2d:%2.2d:%2.2d VRLN ", level, t.day,
-                  month_abbreviation(t.month).c_str(), t.hour, t.minute, t.second);
-    std::string decorated = pending_prefix;
-    decorated += text;
-    decorated += pending_suffix;
-    decorated = shown_escaped(decorated);
-
-    std::string line = stamp;
-    line += shown_escaped(message_path_);
+    std::string line;
+    line.reserve(64 + message_path_.size() + pending_prefix.size() + text.size() +
+                 pending_suffix.size());
+    append_stamp(line, level, env_.clock.local_now());
+    append_shown_escaped(line, message_path_);
     line += ' ';
-    line += decorated;
+    const size_t decorated_from = line.size();
+    append_shown_escaped(line, pending_prefix);
+    append_shown_escaped(line, text);
+    append_shown_escaped(line, pending_suffix);
     if (line_sink) {
         line_sink(line);
     } else {
-        append_line(line + "\r\n");
+        const size_t decorated_size = line.size() - decorated_from;
+        line += "\r\n";
+        append_line(line);
         if (!quiet)
-            print(std::string(log_levels::level_word(level)) + " : " + decorated + "\n");
+            print(std::string(log_levels::level_word(level)) + " : " +
+                  line.substr(decorated_from, decorated_size) + "\n");
     }
     pending_prefix.clear();
     pending_suffix.clear();
