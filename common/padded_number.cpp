@@ -2,19 +2,21 @@
 
 namespace {
 
-// The digits of `magnitude` in `base`, zeros in front up to `digits`.
+// The digits of `magnitude` in `base`, zeros in front up to `digits`;
+// the digits are written from the back of a buffer and appended at once.
 void append_digits(std::string& out, unsigned long magnitude, unsigned base, int digits) {
     static constexpr char kDigits[] = "0123456789abcdef";
-    char reversed[64];
-    int count = 0;
+    char text[64];
+    char* const end = text + sizeof text;
+    char* first = end;
     do {
-        reversed[count++] = kDigits[magnitude % base];
+        *--first = kDigits[magnitude % base];
         magnitude /= base;
     } while (magnitude != 0);
-    for (int i = count; i < digits; ++i)
-        out += '0';
-    while (count > 0)
-        out += reversed[--count];
+    const auto count = static_cast<int>(end - first);
+    if (digits > count)
+        out.append(static_cast<size_t>(digits - count), '0');
+    out.append(first, end);
 }
 
 }  // namespace

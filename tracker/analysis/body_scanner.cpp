@@ -3,49 +3,43 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
+BodyScanner::BodyScanner(LineHandler handle_line) : handle_line_(std::move(handle_line)) {}
 
-// NUL, CR and LF steer the scan; every other byte is text of the line.
-bool is_text_byte(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b > '\r' || (b != '\0' && b != '\r' && b != '\n');
-}
-
-// Where the run of text bytes that starts at `from` ends.
-size_t text_run_end(std::string_view bytes, size_t from) {
-    size_t at = from;
-    while (at < bytes.size() && is_text_byte(bytes[at]))
-        ++at;
-    return at;
-}
-
-}  // namespace
-
-BodyScanner::BodyScanner(LineHandler handle_line) : handle_line_(std::move(handle_line)) {
-    line_.reserve(kMaxLineLength);
-}
-
+// The bytes up to a NUL are the body; the NUL ends it and the open line.
 size_t BodyScanner::feed(std::string_view bytes) {
     if (body_over_)
         return 0;
-    size_t at = 0;
-    while (at < bytes.size()) {
-        const size_t run_end = text_run_end(bytes, at);
-        append_text(bytes.substr(at, run_end - at));
-        if (run_end == bytes.size())
-            break;
-        const char c = bytes[run_end];
-        at = run_end + 1;
-        if (c == '\0') {
-            finish();
-            body_over_ = true;
-            return at;
-        }
-        if (c == '\r' && !line_.empty())
+    const size_t nul = bytes.find('\0');
+    take_body_text(bytes.substr(0, nul));
+    if (nul == std::string_view::npos)
+        return bytes.size();
+    finish();
+    body_over_ = true;
+    return nul + 1;
+}
+
+// CR ends a line that has text; the spans between are searched for at once.
+void BodyScanner::take_body_text(std::string_view text) {
+    while (!text.empty()) {
+        const size_t cr = text.find('\r');
+        append_without_line_feeds(text.substr(0, cr));
+        if (cr == std::string_view::npos)
+            return;
+        if (!line_.empty())
             complete_line();
-        // LF is dropped wherever it stands.
+        text.remove_prefix(cr + 1);
     }
-    return bytes.size();
+}
+
+// LF is dropped wherever it stands.
+void BodyScanner::append_without_line_feeds(std::string_view text) {
+    while (!text.empty()) {
+        const size_t lf = text.find('\n');
+        append_text(text.substr(0, lf));
+        if (lf == std::string_view::npos)
+            return;
+        text.remove_prefix(lf + 1);
+    }
 }
 
 void BodyScanner::append_text(std::string_view text) {
