@@ -1,5 +1,7 @@
 #include "common/field_cursor.h"
 
+#include <algorithm>
+
 #include "stringlib/quarvel.h"
 
 namespace {
@@ -29,6 +31,18 @@ std::string FieldCursor::next_of(const char* delimiters) {
     char* field = field_buffer(text_.size());
     position_ = substr_ex(text_.c_str(), field, position_, delimiters);
     return field;
+}
+
+FieldSpan field_span(std::string_view text, size_t position, char delimiter) {
+    text = text.substr(0, text.find('\0'));
+    if (position >= text.size())
+        return {std::string_view(), position};
+    const size_t begin = text.find_first_not_of(delimiter, position);
+    if (begin == std::string_view::npos)
+        return {std::string_view(), text.size()};
+    const size_t end = std::min(text.find(delimiter, begin), text.size());
+    const size_t next = std::min(text.find_first_not_of(delimiter, end), text.size());
+    return {text.substr(begin, end - begin), next};
 }
 
 std::vector<std::string> all_fields(const std::string& text, int delimiter) {

@@ -18,27 +18,24 @@ size_t BodyScanner::feed(std::string_view bytes) {
     return nul + 1;
 }
 
-// CR ends a line that has text; the spans between are searched for at once.
+// CR ends a line that has text; LF is dropped wherever it stands. Each is
+// searched for once over the text, not byte by byte.
 void BodyScanner::take_body_text(std::string_view text) {
-    while (!text.empty()) {
-        const size_t cr = text.find('\r');
-        append_without_line_feeds(text.substr(0, cr));
-        if (cr == std::string_view::npos)
+    size_t at = 0;
+    size_t next_lf = text.find('\n');
+    while (at < text.size()) {
+        const size_t cr = std::min(text.find('\r', at), text.size());
+        while (next_lf < cr) {
+            append_text(text.substr(at, next_lf - at));
+            at = next_lf + 1;
+            next_lf = text.find('\n', at);
+        }
+        append_text(text.substr(at, cr - at));
+        if (cr == text.size())
             return;
         if (!line_.empty())
             complete_line();
-        text.remove_prefix(cr + 1);
-    }
-}
-
-// LF is dropped wherever it stands.
-void BodyScanner::append_without_line_feeds(std::string_view text) {
-    while (!text.empty()) {
-        const size_t lf = text.find('\n');
-        append_text(text.substr(0, lf));
-        if (lf == std::string_view::npos)
-            return;
-        text.remove_prefix(lf + 1);
+        at = cr + 1;
     }
 }
 

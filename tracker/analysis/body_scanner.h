@@ -32,8 +32,8 @@ public:
     bool body_over() const { return body_over_; }
 
 private:
+    // Hands over the lines of body bytes that hold no NUL.
     void take_body_text(std::string_view text);
-    void append_without_line_feeds(std::string_view text);
     // Adds a run of text bytes to the open line, completing every line that
     // fills the buffer on the way.
     void append_text(std::string_view text);

@@ -24,8 +24,12 @@ void Log::unusable_log() {
     fatal_exit(env_.fs, 7, {reason, true});
 }
 
+bool Log::records(char level) const {
+    return (config_.log_mask & log_levels::level_bit(level)) != 0;
+}
+
 bool Log::echoes(char level) const {
-    return !quiet && (config_.log_mask & log_levels::level_bit(level)) != 0;
+    return !quiet && records(level);
 }
 
 void Log::report_lost_line() {
@@ -108,7 +112,7 @@ void append_stamp(std::string& line, char level, const platform::LocalTime& t) {
 }  // namespace
 
 void Log::write(char level, std::string_view text) {
-    if ((config_.log_mask & log_levels::level_bit(level)) == 0)
+    if (!records(level))
         return;
 
     std::string line;

@@ -38,6 +38,10 @@ public:
     // Prints on the console, first ending a pending progress line.
     void print(std::string_view text);
 
+    // True when a line at `level` is written at all: a caller may then skip
+    // building a text that would be dropped.
+    bool records(char level) const;
+
     // True when a line at `level` shows on the console.
     bool echoes(char level) const;
 
