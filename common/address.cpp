@@ -28,6 +28,15 @@ uint16_t low16(std::string_view text) {
     return static_cast<uint16_t>(decimal_value(text));
 }
 
+// Where the node number ends: the first '.' or '@', else npos.
+size_t point_or_domain_mark(std::string_view rest) {
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '.' || rest[i] == '@')
+            return i;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 NetAddress parse_address(std::string_view text) {
@@ -36,18 +45,20 @@ NetAddress parse_address(std::string_view text) {
     if (!text.empty() && text[0] == '/') {
         node_start = 1;
     } else {
-        const FieldSpan zone = field_span(text, 0, ':');
+        // Zone and net are taken from the C text; the node from all of it.
+        const std::string_view c_text = up_to_nul(text);
+        const FieldSpan zone = field_span(c_text, 0, ':');
         if (zone.text.empty())
             return a;
         a.zone = low16(zone.text);
-        const FieldSpan net = field_span(text, zone.next, '/');
+        const FieldSpan net = field_span(c_text, zone.next, '/');
         if (net.text.empty())
             return a;
         a.net = low16(net.text);
         node_start = net.next;
     }
     const std::string_view rest = text.substr(std::min(node_start, text.size()));
-    const size_t node_end = rest.find_first_of(".@");
+    const size_t node_end = point_or_domain_mark(rest);
     const std::string_view node = rest.substr(0, node_end);
     if (node.empty())
         return a;

@@ -33,8 +33,11 @@ std::string FieldCursor::next_of(const char* delimiters) {
     return field;
 }
 
+std::string_view up_to_nul(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
+
 FieldSpan field_span(std::string_view text, size_t position, char delimiter) {
-    text = text.substr(0, text.find('\0'));
     if (position >= text.size())
         return {std::string_view(), position};
     const size_t begin = text.find_first_not_of(delimiter, position);

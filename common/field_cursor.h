@@ -35,11 +35,15 @@ private:
     uint32_t position_;
 };
 
+// A C text held in a string: the text up to its first NUL, as substr and
+// every parser on C texts sees it.
+std::string_view up_to_nul(std::string_view text);
+
 // The field that substr takes from `position` up to `delimiter`, found in
-// place: where it lies in `text`, and where the field after it begins. The
-// text ends at its first NUL, as for substr. For the parsers that run for
-// every line of every message, where copying each field out costs more
-// than the parsing.
+// place: where it lies in `text`, and where the field after it begins.
+// `text` holds no NUL (see up_to_nul). For the parsers that run for every
+// line of every message, where copying each field out costs more than the
+// parsing.
 struct FieldSpan {
     std::string_view text;
     size_t next = 0;

@@ -46,7 +46,7 @@ TEST(FieldSpan, FindsTheFieldSubstrTakes) {
             for (uint32_t position = 0; position <= text.size() + 1; ++position) {
                 std::vector<char> field(text.size() + 1);
                 const uint32_t next = substr(text.c_str(), field.data(), position, delimiter);
-                const FieldSpan span = field_span(text, position, delimiter);
+                const FieldSpan span = field_span(up_to_nul(text), position, delimiter);
                 EXPECT_EQ(span.text, std::string(field.data()))
                     << text << " from " << position << " up to " << int{delimiter};
                 EXPECT_EQ(span.next, next)

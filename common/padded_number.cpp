@@ -16,7 +16,7 @@ void append_digits(std::string& out, unsigned long magnitude, unsigned base, int
     const auto count = static_cast<int>(end - first);
     if (digits > count)
         out.append(static_cast<size_t>(digits - count), '0');
-    out.append(first, end);
+    out.append(first, static_cast<size_t>(end - first));
 }
 
 }  // namespace

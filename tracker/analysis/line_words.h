@@ -17,7 +17,8 @@ inline constexpr size_t kMaxTextLength = 255;
 class LineWords {
 public:
     // `line` must outlive the cursor; words are taken from `position` on.
-    LineWords(const std::string& line, uint32_t position) : line_(line), position_(position) {}
+    LineWords(const std::string& line, uint32_t position)
+        : line_(up_to_nul(line)), position_(position) {}
 
     // The next word, or the empty text once the line is used up.
     std::string next();
