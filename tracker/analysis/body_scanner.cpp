@@ -25,6 +25,13 @@ void BodyScanner::take_body_text(std::string_view text) {
     size_t next_lf = text.find('\n');
     while (at < text.size()) {
         const size_t cr = std::min(text.find('\r', at), text.size());
+        if (whole_line_at(text, at, cr, next_lf)) {
+            // Handed over where it lies: most lines need no copy.
+            if (cr > at)
+                handle_line_(text.substr(at, cr - at));
+            at = cr + 1;
+            continue;
+        }
         while (next_lf < cr) {
             append_text(text.substr(at, next_lf - at));
             at = next_lf + 1;
@@ -37,6 +44,12 @@ void BodyScanner::take_body_text(std::string_view text) {
             complete_line();
         at = cr + 1;
     }
+}
+
+// A line that begins at `at` and ends with the CR at `cr`, all in this
+// piece, with no LF to drop and within the cap.
+bool BodyScanner::whole_line_at(std::string_view text, size_t at, size_t cr, size_t next_lf) const {
+    return line_.empty() && cr < text.size() && next_lf > cr && cr - at < kMaxLineLength;
 }
 
 void BodyScanner::append_text(std::string_view text) {

@@ -17,7 +17,7 @@ struct Scan {
 // the same lines, a line that fills the buffer across pieces included.
 Scan scan(const std::string& body, size_t piece) {
     Scan result;
-    BodyScanner scanner([&](const std::string& line) { result.lines.push_back(line); });
+    BodyScanner scanner([&](std::string_view line) { result.lines.emplace_back(line); });
     if (piece == 0)
         piece = body.size() + 1;
     for (size_t at = 0; at < body.size(); at += piece)
@@ -54,13 +54,19 @@ TEST(BodyScanner, SplitsLinesLikeTheByteByByteRead) {
          {std::string(4095, 'x')},
          4095,
          false},
+        {"one short of full ended by CR",
+         std::string(4095, 'x') + "\r",
+         {std::string(4095, 'x')},
+         4096,
+         false},
         {"CR after a full line is an empty line", x4096 + "\rz\r", {x4096, "z"}, 4099, false},
         {"LF does not count toward the cap",
          std::string(4000, 'x') + "\n\n" + std::string(100, 'x') + "\r",
          {x4096, std::string(4, 'x')},
          4103,
          false},
-        {"two full buffers and a rest", std::string(8193, 'w'),
+        {"two full buffers and a rest",
+         std::string(8193, 'w'),
          {std::string(4096, 'w'), std::string(4096, 'w'), "w"},
          8193,
          false},
@@ -78,7 +84,7 @@ TEST(BodyScanner, SplitsLinesLikeTheByteByByteRead) {
 
 TEST(BodyScanner, TakesNothingAfterTheNul) {
     std::vector<std::string> lines;
-    BodyScanner scanner([&](const std::string& line) { lines.push_back(line); });
+    BodyScanner scanner([&](std::string_view line) { lines.emplace_back(line); });
     EXPECT_EQ(scanner.feed(std::string("a\r\0", 3)), 3u);
     EXPECT_EQ(scanner.feed("b\r"), 0u);
     EXPECT_EQ(lines, std::vector<std::string>{"a"});

@@ -17,7 +17,7 @@ inline constexpr size_t kMaxTextLength = 255;
 class LineWords {
 public:
     // `line` must outlive the cursor; words are taken from `position` on.
-    LineWords(const std::string& line, uint32_t position)
+    LineWords(std::string_view line, uint32_t position)
         : line_(up_to_nul(line)), position_(position) {}
 
     // The next word, or the empty text once the line is used up.

@@ -93,23 +93,32 @@ void Log::append_line(const std::string& line) {
 
 namespace {
 
-// "L dd Mon hh:mm:ss VRLN ": the level and the local time of the line.
-void append_stamp(std::string& line, char level, const platform::LocalTime& t) {
-    line += level;
-    line += ' ';
-    append_padded_decimal(line, t.day, 2);
-    line += ' ';
-    line += month_abbreviation(t.month);
-    line += ' ';
-    append_padded_decimal(line, t.hour, 2);
-    line += ':';
-    append_padded_decimal(line, t.minute, 2);
-    line += ':';
-    append_padded_decimal(line, t.second, 2);
-    line += " VRLN ";
+// "dd Mon hh:mm:ss": the local time of a line.
+std::string time_text(const platform::LocalTime& t) {
+    std::string text;
+    append_padded_decimal(text, t.day, 2);
+    text += ' ';
+    text += month_abbreviation(t.month);
+    text += ' ';
+    append_padded_decimal(text, t.hour, 2);
+    text += ':';
+    append_padded_decimal(text, t.minute, 2);
+    text += ':';
+    append_padded_decimal(text, t.second, 2);
+    return text;
 }
 
 }  // namespace
+
+// Most lines of a run fall into a second that an earlier line already
+// stamped; the text of that second is kept rather than formatted again.
+const std::string& Log::time_text_of(std::time_t now) {
+    if (!stamped_second_ || *stamped_second_ != now) {
+        stamped_time_text_ = time_text(env_.clock.local(now));
+        stamped_second_ = now;
+    }
+    return stamped_time_text_;
+}
 
 void Log::write(char level, std::string_view text) {
     if (!records(level))
@@ -118,7 +127,10 @@ void Log::write(char level, std::string_view text) {
     std::string line;
     line.reserve(64 + message_path_.size() + pending_prefix.size() + text.size() +
                  pending_suffix.size());
-    append_stamp(line, level, env_.clock.local_now());
+    line += level;
+    line += ' ';
+    line += time_text_of(env_.clock.now());
+    line += " VRLN ";
     append_shown_escaped(line, message_path_);
     line += ' ';
     const size_t decorated_from = line.size();

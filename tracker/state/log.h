@@ -8,6 +8,7 @@
 #define VORELIN_TRACKER_STATE_LOG_H
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,6 +63,7 @@ private:
     void append_line(const std::string& line);
     bool open_file_is_current();
     void close_file();
+    const std::string& time_text_of(std::time_t now);
 
     platform::Env env_;
     const ConfigRecord& config_;
@@ -73,6 +75,9 @@ private:
     std::unique_ptr<platform::File> file_;
     std::string file_path_;
     std::optional<platform::FileInfo> file_identity_;
+    // The second last stamped and its "dd Mon hh:mm:ss".
+    std::optional<std::time_t> stamped_second_;
+    std::string stamped_time_text_;
 };
 
 #endif
