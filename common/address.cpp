@@ -1,9 +1,9 @@
 #include "common/address.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <vector>
 
-#include "stringlib/quarvel.h"
+#include "common/field_cursor.h"
 
 long decimal_value(std::string_view text) {
     size_t i = 0;
@@ -28,29 +28,37 @@ uint16_t low16(std::string_view text) {
     return static_cast<uint16_t>(decimal_value(text));
 }
 
+// Where the node number ends: the first '.' or '@', else npos.
+size_t point_or_domain_mark(std::string_view rest) {
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '.' || rest[i] == '@')
+            return i;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 NetAddress parse_address(std::string_view text) {
     NetAddress a;
-    const std::string source(text);
-    std::vector<char> field(source.size() + 1);
-    uint32_t node_start = 0;
-    if (!source.empty() && source[0] == '/') {
+    size_t node_start = 0;
+    if (!text.empty() && text[0] == '/') {
         node_start = 1;
     } else {
-        uint32_t at = substr(source.c_str(), field.data(), 0, ':');
-        if (field[0] == '\0')
+        // Zone and net are taken from the C text; the node from all of it.
+        const std::string_view c_text = up_to_nul(text);
+        const FieldSpan zone = field_span(c_text, 0, ':');
+        if (zone.text.empty())
             return a;
-        a.zone = low16(field.data());
-        at = substr(source.c_str(), field.data(), at, '/');
-        if (field[0] == '\0')
+        a.zone = low16(zone.text);
+        const FieldSpan net = field_span(c_text, zone.next, '/');
+        if (net.text.empty())
             return a;
-        a.net = low16(field.data());
-        node_start = at;
+        a.net = low16(net.text);
+        node_start = net.next;
     }
-    const std::string_view rest =
-        std::string_view(source).substr(std::min<size_t>(node_start, source.size()));
-    const size_t node_end = rest.find_first_of(".@");
+    const std::string_view rest = text.substr(std::min(node_start, text.size()));
+    const size_t node_end = point_or_domain_mark(rest);
     const std::string_view node = rest.substr(0, node_end);
     if (node.empty())
         return a;

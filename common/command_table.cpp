@@ -1,6 +1,9 @@
 #include "common/command_table.h"
 
 #include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 const CommandRow kCommandRows[kKeywordCount] = {
     {"OUTLOG", Command::OUTLOG, "text"},
@@ -151,6 +154,35 @@ const TokenEntry* command_tokens() {
     return tokens.data();
 }
 
+namespace {
+
+// GetToken's letter case: only A-Z fold (to a-z); bytes above 127 stay.
+std::string folded_keyword(std::string_view keyword) {
+    std::string folded(keyword);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+}
+
+// Every script line of every message names a command: the keywords are
+// folded once into a map instead of being compared one by one per line.
+// The first row of a keyword wins, as in GetToken's walk down the table.
+const std::unordered_map<std::string, Command>& folded_commands() {
+    static const std::unordered_map<std::string, Command> commands = [] {
+        std::unordered_map<std::string, Command> map;
+        for (const CommandRow& row : kCommandRows)
+            map.try_emplace(folded_keyword(row.keyword), row.value);
+        return map;
+    }();
+    return commands;
+}
+
+}  // namespace
+
 Command lookup_command(const char* keyword) {
-    return static_cast<Command>(GetToken(command_tokens(), keyword, 0, 0));
+    const auto& commands = folded_commands();
+    const auto found = commands.find(folded_keyword(keyword));
+    return found == commands.end() ? Command::none : found->second;
 }

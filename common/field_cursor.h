@@ -6,8 +6,10 @@
 #ifndef VORELIN_COMMON_FIELD_CURSOR_H
 #define VORELIN_COMMON_FIELD_CURSOR_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class FieldCursor {
@@ -31,8 +33,22 @@ public:
 private:
     const std::string& text_;
     uint32_t position_;
-    std::vector<char> field_;
 };
+
+// A C text held in a string: the text up to its first NUL, as substr and
+// every parser on C texts sees it.
+std::string_view up_to_nul(std::string_view text);
+
+// The field that substr takes from `position` up to `delimiter`, found in
+// place: where it lies in `text`, and where the field after it begins.
+// `text` holds no NUL (see up_to_nul). For the parsers that run for every
+// line of every message, where copying each field out costs more than the
+// parsing.
+struct FieldSpan {
+    std::string_view text;
+    size_t next = 0;
+};
+FieldSpan field_span(std::string_view text, size_t position, char delimiter);
 
 // Every field of `text` separated by `delimiter`, empty fields left out.
 std::vector<std::string> all_fields(const std::string& text, int delimiter);

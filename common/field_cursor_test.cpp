@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "common/ascii.h"
+#include "stringlib/quarvel.h"
 
 namespace {
 
@@ -23,6 +27,33 @@ TEST(FieldCursor, StartsWhereAskedAndSplitsAtAnyOfSeveral) {
     EXPECT_EQ(cursor.next_of(" \t"), "Log");
     EXPECT_EQ(cursor.rest(), "file");
     EXPECT_EQ(all_fields("1,,2, 3,", ','), (std::vector<std::string>{"1", "2", " 3"}));
+}
+
+// Found in place, a field is what substr copies out, and the next one
+// begins where substr says.
+TEST(FieldSpan, FindsTheFieldSubstrTakes) {
+    const std::string texts[] = {"",
+                                 "   ",
+                                 "a",
+                                 " a  b ",
+                                 "\x01INTL 2:5020/100 1:234/56",
+                                 "::1:2//3",
+                                 "\"quoted text\" \"\"more\"",
+                                 std::string("one two\0three four", 18),
+                                 std::string("\0x", 2)};
+    for (const std::string& text : texts) {
+        for (const char delimiter : {' ', ':', '/', '"', '\0'}) {
+            for (uint32_t position = 0; position <= text.size() + 1; ++position) {
+                std::vector<char> field(text.size() + 1);
+                const uint32_t next = substr(text.c_str(), field.data(), position, delimiter);
+                const FieldSpan span = field_span(up_to_nul(text), position, delimiter);
+                EXPECT_EQ(span.text, std::string(field.data()))
+                    << text << " from " << position << " up to " << int{delimiter};
+                EXPECT_EQ(span.next, next)
+                    << text << " from " << position << " up to " << int{delimiter};
+            }
+        }
+    }
 }
 
 TEST(Ascii, FoldsOnlyAsciiLetters) {

@@ -70,9 +70,9 @@ CommandLineParts split_command_line(std::string stripped) {
     }
     stripped.erase(0, n);
     parts.line = std::move(stripped);
-    FieldCursor cursor(parts.line);
-    parts.keyword = cursor.next_word();
-    parts.position = cursor.position();
+    const FieldSpan keyword = field_span(up_to_nul(parts.line), 0, ' ');
+    parts.keyword = std::string(keyword.text);
+    parts.position = static_cast<uint32_t>(keyword.next);
     parts.command = lookup_command(parts.keyword.c_str());
     return parts;
 }

@@ -10,4 +10,7 @@
 // Control characters written as \r, \n, \t or \xNN; the rest as it is.
 std::string shown_escaped(std::string_view text);
 
+// The same, appended to `out`: a log line is built in one text.
+void append_shown_escaped(std::string& out, std::string_view text);
+
 #endif

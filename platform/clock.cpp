@@ -2,6 +2,9 @@
 
 #include <time.h>
 
+#include <optional>
+#include <utility>
+
 namespace platform {
 namespace {
 
@@ -20,14 +23,24 @@ LocalTime from_tm(const std::tm& tm, long offset) {
     return t;
 }
 
+LocalTime converted(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return from_tm(tm, tm.tm_gmtoff);
+}
+
 class SystemClock final : public Clock {
 public:
     SystemClock() { tzset(); }
     std::time_t now() override { return std::time(nullptr); }
     LocalTime local(std::time_t t) override {
-        std::tm tm{};
-        localtime_r(&t, &tm);
-        return from_tm(tm, tm.tm_gmtoff);
+        // Every log line asks for the time, many in the same second, and
+        // the zone conversion costs more than the line. The zone is read
+        // once per process, so the same second always gives the same answer.
+        thread_local std::optional<std::pair<std::time_t, LocalTime>> last;
+        if (!last || last->first != t)
+            last.emplace(t, converted(t));
+        return last->second;
     }
     void sleep_one_millisecond() override {
         timespec wait{0, 1000000};

@@ -16,7 +16,8 @@ inline constexpr size_t kMaxLineLength = 4096;
 
 class BodyScanner {
 public:
-    using LineHandler = std::function<void(const std::string& line)>;
+    // The line is valid during the call only.
+    using LineHandler = std::function<void(std::string_view line)>;
 
     explicit BodyScanner(LineHandler handle_line);
 
@@ -32,6 +33,12 @@ public:
     bool body_over() const { return body_over_; }
 
 private:
+    // Hands over the lines of body bytes that hold no NUL.
+    void take_body_text(std::string_view text);
+    bool whole_line_at(std::string_view text, size_t at, size_t cr, size_t next_lf) const;
+    // Adds a run of text bytes to the open line, completing every line that
+    // fills the buffer on the way.
+    void append_text(std::string_view text);
     void complete_line();
 
     LineHandler handle_line_;

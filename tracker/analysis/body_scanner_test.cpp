@@ -13,16 +13,15 @@ struct Scan {
     bool body_over = false;
 };
 
-// Feeds `body` whole, or one byte at a time: both must give the same lines.
-Scan scan(const std::string& body, bool byte_by_byte) {
+// Feeds `body` in pieces of `piece` bytes (0: whole): every cut must give
+// the same lines, a line that fills the buffer across pieces included.
+Scan scan(const std::string& body, size_t piece) {
     Scan result;
-    BodyScanner scanner([&](const std::string& line) { result.lines.push_back(line); });
-    if (byte_by_byte) {
-        for (char c : body)
-            result.taken += scanner.feed(std::string_view(&c, 1));
-    } else {
-        result.taken = scanner.feed(body);
-    }
+    BodyScanner scanner([&](std::string_view line) { result.lines.emplace_back(line); });
+    if (piece == 0)
+        piece = body.size() + 1;
+    for (size_t at = 0; at < body.size(); at += piece)
+        result.taken += scanner.feed(std::string_view(body).substr(at, piece));
     scanner.finish();  // the end of the file
     result.body_over = scanner.body_over();
     return result;
@@ -55,21 +54,37 @@ TEST(BodyScanner, SplitsLinesLikeTheByteByByteRead) {
          {std::string(4095, 'x')},
          4095,
          false},
+        {"one short of full ended by CR",
+         std::string(4095, 'x') + "\r",
+         {std::string(4095, 'x')},
+         4096,
+         false},
         {"CR after a full line is an empty line", x4096 + "\rz\r", {x4096, "z"}, 4099, false},
+        {"LF does not count toward the cap",
+         std::string(4000, 'x') + "\n\n" + std::string(100, 'x') + "\r",
+         {x4096, std::string(4, 'x')},
+         4103,
+         false},
+        {"two full buffers and a rest",
+         std::string(8193, 'w'),
+         {std::string(4096, 'w'), std::string(4096, 'w'), "w"},
+         8193,
+         false},
+        {"NUL right after a full buffer", x4096 + std::string("\0x", 2), {x4096}, 4097, true},
     };
     for (const Case& c : cases) {
-        for (bool byte_by_byte : {false, true}) {
-            const Scan s = scan(c.body, byte_by_byte);
-            EXPECT_EQ(s.lines, c.lines) << c.what;
-            EXPECT_EQ(s.taken, c.taken) << c.what;
-            EXPECT_EQ(s.body_over, c.body_over) << c.what;
+        for (size_t piece : {0, 1, 7, 4095, 4097}) {
+            const Scan s = scan(c.body, piece);
+            EXPECT_EQ(s.lines, c.lines) << c.what << ", pieces of " << piece;
+            EXPECT_EQ(s.taken, c.taken) << c.what << ", pieces of " << piece;
+            EXPECT_EQ(s.body_over, c.body_over) << c.what << ", pieces of " << piece;
         }
     }
 }
 
 TEST(BodyScanner, TakesNothingAfterTheNul) {
     std::vector<std::string> lines;
-    BodyScanner scanner([&](const std::string& line) { lines.push_back(line); });
+    BodyScanner scanner([&](std::string_view line) { lines.emplace_back(line); });
     EXPECT_EQ(scanner.feed(std::string("a\r\0", 3)), 3u);
     EXPECT_EQ(scanner.feed("b\r"), 0u);
     EXPECT_EQ(lines, std::vector<std::string>{"a"});

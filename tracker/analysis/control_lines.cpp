@@ -1,9 +1,8 @@
 #include "tracker/analysis/control_lines.h"
 
 #include <cstdint>
-#include <vector>
+#include <string_view>
 
-#include "stringlib/quarvel.h"
 #include "tracker/analysis/duplicate_check.h"
 #include "tracker/analysis/flags_line.h"
 #include "tracker/analysis/line_words.h"
@@ -20,24 +19,37 @@ enum ControlLineName : int32_t {
     kVia = 6,
 };
 
-const TokenEntry kControlLineNames[] = {
-    {"INTL", kIntl},    {"TOPT", kTopt}, {"FMPT", kFmpt}, {"FLAGS", kFlags},
-    {"MSGID:", kMsgid}, {"Via", kVia},   {nullptr, 0},
+struct ControlLineRow {
+    std::string_view name;
+    ControlLineName value;
+};
+
+const ControlLineRow kControlLineNames[] = {
+    {"INTL", kIntl},   {"TOPT", kTopt},    {"FMPT", kFmpt},
+    {"FLAGS", kFlags}, {"MSGID:", kMsgid}, {"Via", kVia},
 };
 
 // The name runs from the byte after 0x01 up to the first blank; a blank
-// right after 0x01 leaves it empty, which names nothing.
-int32_t name_value(const std::string& line, uint32_t& after_name) {
+// right after 0x01 leaves it empty, which names nothing. The words begin
+// after the blanks that follow the name. Names are compared as written.
+int32_t name_value(std::string_view line, uint32_t& after_name) {
     if (line.size() < 2 || line[1] == ' ')
         return 0;
-    std::vector<char> name(line.size() + 1);
-    after_name = substr(line.c_str(), name.data(), 1, ' ');
-    return GetToken(kControlLineNames, name.data(), 0, 1);
+    const size_t blank = line.find(' ', 1);
+    const size_t name_end = blank == std::string_view::npos ? line.size() : blank;
+    const size_t words = line.find_first_not_of(' ', name_end);
+    after_name = static_cast<uint32_t>(words == std::string_view::npos ? line.size() : words);
+    const std::string_view name = line.substr(1, name_end - 1);
+    for (const ControlLineRow& row : kControlLineNames) {
+        if (name == row.name)
+            return row.value;
+    }
+    return 0;
 }
 
 }  // namespace
 
-void read_control_line(Tracker& t, MessageAnalysis& analysis, const std::string& line) {
+void read_control_line(Tracker& t, MessageAnalysis& analysis, std::string_view line) {
     uint32_t after_name = 0;
     const int32_t name = name_value(line, after_name);
     LineWords words(line, after_name);

@@ -5,9 +5,9 @@
 #include "common/fatal_exit.h"
 #include "tracker/state/logged_exit.h"
 
-bool seen_before(Tracker& t, const std::string& msgid_line) {
+bool seen_before(Tracker& t, std::string_view msgid_line) {
     try {
-        return !t.seen_msgids.insert(msgid_line).second;
+        return !t.seen_msgids.insert(std::string(msgid_line)).second;
     } catch (const std::bad_alloc&) {
         logged_fatal_exit(t, 2, "Not Enough memmory to add dupe base record\n");
     }

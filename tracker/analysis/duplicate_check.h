@@ -5,11 +5,12 @@
 #define VORELIN_TRACKER_ANALYSIS_DUPLICATE_CHECK_H
 
 #include <string>
+#include <string_view>
 
 #include "tracker/state/tracker.h"
 
 // True when `msgid_line` was seen before in this run; otherwise keeps it.
 // Ends the run with code 2 when memory for keeping it runs out.
-bool seen_before(Tracker& tracker, const std::string& msgid_line);
+bool seen_before(Tracker& tracker, std::string_view msgid_line);
 
 #endif

@@ -1,8 +1,9 @@
 #include "tracker/analysis/line_words.h"
 
+#include <algorithm>
+
 std::string LineWords::next() {
-    std::string word = cursor_.next_word();
-    if (word.size() > kMaxTextLength)
-        word.resize(kMaxTextLength);
-    return word;
+    const FieldSpan word = field_span(line_, position_, ' ');
+    position_ = static_cast<uint32_t>(word.next);
+    return std::string(word.text.substr(0, std::min(word.text.size(), kMaxTextLength)));
 }

@@ -18,7 +18,7 @@ void count_uue_line(MessageAnalysis& analysis) {
 }
 
 // A text line clears the no-text flag and may be a UUE line.
-void analyse_line(Tracker& t, MessageAnalysis& analysis, const std::string& line) {
+void analyse_line(Tracker& t, MessageAnalysis& analysis, std::string_view line) {
     if (line[0] == kControlLineMark) {
         read_control_line(t, analysis, line);
         return;
@@ -31,7 +31,7 @@ void analyse_line(Tracker& t, MessageAnalysis& analysis, const std::string& line
 // Hands every line of the body to the analysis.
 // Piece by piece: a body of any size is scanned in little memory.
 void scan_body(Tracker& t, MessageAnalysis& analysis, std::optional<MessageBytes> body) {
-    BodyScanner scanner([&](const std::string& line) { analyse_line(t, analysis, line); });
+    BodyScanner scanner([&](std::string_view line) { analyse_line(t, analysis, line); });
     while (body) {
         const std::optional<std::string_view> piece = body->next();
         if (!piece || piece->empty())

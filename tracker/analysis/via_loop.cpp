@@ -22,14 +22,14 @@ bool is_own_address(const Config& config, std::string_view address) {
 
 }  // namespace
 
-bool via_line_shows_loop(const Config& config, const std::string& via_line, uint32_t after_name) {
+bool via_line_shows_loop(const Config& config, std::string_view via_line, uint32_t after_name) {
     LineWords words(via_line, after_name);
     const std::string address_word = words.next();
     const std::string_view address =
         std::string_view(address_word).substr(0, address_word.find('@'));
     words.next();  // the time stamp
     const std::string_view rest =
-        std::string_view(via_line).substr(std::min<size_t>(words.position(), via_line.size()));
+        via_line.substr(std::min<size_t>(words.position(), via_line.size()));
     if (!rest.starts_with(kProgramWord))
         return false;
     return is_own_address(config, address);

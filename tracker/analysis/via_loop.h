@@ -6,10 +6,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "tracker/state/config.h"
 
 // `via_line` is the whole control line; its words start at `after_name`.
-bool via_line_shows_loop(const Config& config, const std::string& via_line, uint32_t after_name);
+bool via_line_shows_loop(const Config& config, std::string_view via_line, uint32_t after_name);
 
 #endif

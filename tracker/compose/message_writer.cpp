@@ -5,6 +5,7 @@
 #include "common/address.h"
 #include "common/ascii.h"
 #include "common/date_text.h"
+#include "common/padded_number.h"
 #include "common/version.h"
 #include "formats/stored_message.h"
 
@@ -115,11 +116,26 @@ void write_packed_heading(Tracker& t, std::string& out, const std::string& from_
 
 void write_via_line(Tracker& t, std::string& out, const std::string& address_text) {
     const platform::LocalTime now = t.env.clock.local_now();
-    // The real offset of this moment, in whole hours toward zero.
+    // "\x01Via <address> @YYYYMMDD.HHMMSS.UTC+h Vorelin <version>\r"; the
+    // real offset of this moment, in whole hours toward zero.
     const long offset_hours = now.utc_offset / 3600;
-    control_line(out, formatted("Via %s @%4.4d%2.2d%2.2d.%2.2d%2.2d%2.2d.UTC%+ld Vorelin %s",
-                                address_text.c_str(), now.year, now.month, now.day, now.hour,
-                                now.minute, now.second, offset_hours, kVersionText));
+    out += "\x01Via ";
+    out += address_text;
+    out += " @";
+    append_padded_decimal(out, now.year, 4);
+    append_padded_decimal(out, now.month, 2);
+    append_padded_decimal(out, now.day, 2);
+    out += '.';
+    append_padded_decimal(out, now.hour, 2);
+    append_padded_decimal(out, now.minute, 2);
+    append_padded_decimal(out, now.second, 2);
+    out += ".UTC";
+    if (offset_hours >= 0)
+        out += '+';
+    append_padded_decimal(out, offset_hours, 1);
+    out += " Vorelin ";
+    out += kVersionText;
+    out += '\r';
 }
 
 void write_tear_line(std::string& out) {

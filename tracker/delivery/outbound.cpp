@@ -1,10 +1,10 @@
 #include "tracker/delivery/outbound.h"
 
-#include <cstdio>
+#include <string_view>
 
 #include "common/address.h"
 #include "common/ascii.h"
-#include "common/field_cursor.h"
+#include "common/padded_number.h"
 #include "platform/path.h"
 
 namespace {
@@ -17,10 +17,19 @@ const DomainEntry* entry_named(const Config& config, const std::string& domain_t
     return nullptr;
 }
 
+// The zone list is split as all_fields splits it (empty fields left out),
+// without copying a field: every message packed asks.
 bool serves_zone(const DomainEntry& d, uint16_t zone) {
-    for (const std::string& field : all_fields(d.zone_list, ','))
-        if (static_cast<uint16_t>(decimal_value(field)) == zone)
+    std::string_view list = d.zone_list;
+    while (!list.empty()) {
+        const size_t comma = list.find(',');
+        const std::string_view field = list.substr(0, comma);
+        if (!field.empty() && static_cast<uint16_t>(decimal_value(field)) == zone)
             return true;
+        if (comma == std::string_view::npos)
+            break;
+        list.remove_prefix(comma + 1);
+    }
     return false;
 }
 
@@ -38,8 +47,8 @@ const DomainEntry* entry_for(const Config& config, const NetAddress& address,
 }
 
 std::string hex(unsigned value, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*x", digits, value);
+    std::string text;
+    append_padded_hex(text, value, digits);
     return text;
 }
 

@@ -1,6 +1,31 @@
 #include "tracker/delivery/packet_writer.h"
 
+#include <string_view>
+
 #include "formats/packet.h"
+#include "platform/byte_fields.h"
+
+namespace {
+
+// The date field's bytes as the message holds them, as the whole header's
+// encoding would give them (it keeps the bytes read while the text is
+// unchanged), without encoding the other 170 bytes for every packed message.
+std::string stored_date_field(const StoredMessageHeader& header) {
+    using stored_message::kDateTime;
+    using stored_message::kDateTimeSize;
+    if (header.raw.size() == stored_message::kHeaderSize) {
+        const std::string_view stored =
+            std::string_view(header.raw).substr(kDateTime, kDateTimeSize);
+        if (stored.substr(0, stored.find('\0')) == header.date_time)
+            return std::string(stored);
+    }
+    std::string field(kDateTimeSize, '\0');
+    platform::put_text(reinterpret_cast<unsigned char*>(field.data()), kDateTimeSize,
+                       header.date_time);
+    return field;
+}
+
+}  // namespace
 
 std::string write_packet_header(Tracker& t, const NetAddress& origin, const NetAddress& destination,
                                 const std::string& password) {
@@ -26,9 +51,7 @@ std::string write_packed_heading_from_stored(const StoredMessageHeader& header) 
     h.dest_net = header.dest_net;
     h.attributes = header.attributes;
     h.cost = 0;
-    // The date field's bytes as the message holds them.
-    h.date = encode_message_header(header).substr(stored_message::kDateTime,
-                                                  stored_message::kDateTimeSize);
+    h.date = stored_date_field(header);
     h.to_name = header.to_name;
     h.from_name = header.from_name;
     h.subject = header.subject;

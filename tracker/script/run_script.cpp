@@ -43,7 +43,9 @@ bool execute_line(Tracker& t, MessageState& message, ScriptRun& run,
                       parts.command,
                       parts.position,
                       line_field_expander(t.config.record, message, run.time)};
-    t.log.write('~', "Parsing script command : '" + ctx.keyword + "'");
+    // Every line of every message passes here; the trace level is seldom on.
+    if (t.log.records('~'))
+        t.log.write('~', "Parsing script command : '" + ctx.keyword + "'");
     if (ctx.command == Command::none) {
         t.log.write('!', "Unknown command '" + ctx.keyword + "' in script " + run.script_file);
         if (t.script_observer)

@@ -44,6 +44,16 @@ TEST_F(RunScriptFixture, LogCommandsAndDecoration) {
               (Lines{"!  Message file does not exist", "-  after"}));
 }
 
+// The debug level names every command line as it is parsed; without it,
+// nothing of that shows.
+TEST_F(RunScriptFixture, TheDebugLevelNamesEachCommandParsed) {
+    EXPECT_EQ(run("OUTLOG a\n; note\nquit\n"), Lines{"-  a"});
+    tracker.config.record.log_mask = 0xFFFF;
+    EXPECT_EQ(run("OUTLOG a\n; note\nquit\n"),
+              (Lines{"~  Parsing script command : 'OUTLOG'", "-  a",
+                     "~  Parsing script command : 'quit'"}));
+}
+
 TEST_F(RunScriptFixture, ADecorationEndsWithItsScriptRun) {
     EXPECT_EQ(run("LOGSTART <\nLOGEND >\n"), Lines{});
     EXPECT_EQ(run("OUTLOG next message\n"), Lines{"-  next message"});

@@ -1,9 +1,8 @@
 #include "tracker/state/log.h"
 
-#include <cstdio>
-
 #include "common/date_text.h"
 #include "common/fatal_exit.h"
+#include "common/padded_number.h"
 #include "common/shown_text.h"
 #include "formats/log_levels.h"
 
@@ -25,8 +24,12 @@ void Log::unusable_log() {
     fatal_exit(env_.fs, 7, {reason, true});
 }
 
+bool Log::records(char level) const {
+    return (config_.log_mask & log_levels::level_bit(level)) != 0;
+}
+
 bool Log::echoes(char level) const {
-    return !quiet && (config_.log_mask & log_levels::level_bit(level)) != 0;
+    return !quiet && records(level);
 }
 
 void Log::report_lost_line() {
@@ -88,29 +91,61 @@ void Log::append_line(const std::string& line) {
     }
 }
 
+namespace {
+
+// "dd Mon hh:mm:ss": the local time of a line.
+std::string time_text(const platform::LocalTime& t) {
+    std::string text;
+    append_padded_decimal(text, t.day, 2);
+    text += ' ';
+    text += month_abbreviation(t.month);
+    text += ' ';
+    append_padded_decimal(text, t.hour, 2);
+    text += ':';
+    append_padded_decimal(text, t.minute, 2);
+    text += ':';
+    append_padded_decimal(text, t.second, 2);
+    return text;
+}
+
+}  // namespace
+
+// Most lines of a run fall into a second that an earlier line already
+// stamped; the text of that second is kept rather than formatted again.
+const std::string& Log::time_text_of(std::time_t now) {
+    if (!stamped_second_ || *stamped_second_ != now) {
+        stamped_time_text_ = time_text(env_.clock.local(now));
+        stamped_second_ = now;
+    }
+    return stamped_time_text_;
+}
+
 void Log::write(char level, std::string_view text) {
-    if ((config_.log_mask & log_levels::level_bit(level)) == 0)
+    if (!records(level))
         return;
 
-    const platform::LocalTime t = env_.clock.local_now();
-    char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%c %2.2d %s %2.2d:%2.2d:%2.2d VRLN ", level, t.day,
-                  month_abbreviation(t.month).c_str(), t.hour, t.minute, t.second);
-    std::string decorated = pending_prefix;
-    decorated += text;
-    decorated += pending_suffix;
-    decorated = shown_escaped(decorated);
-
-    std::string line = stamp;
-    line += shown_escaped(message_path_);
+    std::string line;
+    line.reserve(64 + message_path_.size() + pending_prefix.size() + text.size() +
+                 pending_suffix.size());
+    line += level;
     line += ' ';
-    line += decorated;
+    line += time_text_of(env_.clock.now());
+    line += " VRLN ";
+    append_shown_escaped(line, message_path_);
+    line += ' ';
+    const size_t decorated_from = line.size();
+    append_shown_escaped(line, pending_prefix);
+    append_shown_escaped(line, text);
+    append_shown_escaped(line, pending_suffix);
     if (line_sink) {
         line_sink(line);
     } else {
-        append_line(line + "\r\n");
+        const size_t decorated_size = line.size() - decorated_from;
+        line += "\r\n";
+        append_line(line);
         if (!quiet)
-            print(std::string(log_levels::level_word(level)) + " : " + decorated + "\n");
+            print(std::string(log_levels::level_word(level)) + " : " +
+                  line.substr(decorated_from, decorated_size) + "\n");
     }
     pending_prefix.clear();
     pending_suffix.clear();

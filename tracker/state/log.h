@@ -8,6 +8,7 @@
 #define VORELIN_TRACKER_STATE_LOG_H
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +39,10 @@ public:
     // Prints on the console, first ending a pending progress line.
     void print(std::string_view text);
 
+    // True when a line at `level` is written at all: a caller may then skip
+    // building a text that would be dropped.
+    bool records(char level) const;
+
     // True when a line at `level` shows on the console.
     bool echoes(char level) const;
 
@@ -58,6 +63,7 @@ private:
     void append_line(const std::string& line);
     bool open_file_is_current();
     void close_file();
+    const std::string& time_text_of(std::time_t now);
 
     platform::Env env_;
     const ConfigRecord& config_;
@@ -69,6 +75,9 @@ private:
     std::unique_ptr<platform::File> file_;
     std::string file_path_;
     std::optional<platform::FileInfo> file_identity_;
+    // The second last stamped and its "dd Mon hh:mm:ss".
+    std::optional<std::time_t> stamped_second_;
+    std::string stamped_time_text_;
 };
 
 #endif

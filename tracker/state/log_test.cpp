@@ -58,6 +58,27 @@ TEST_F(LogFixture, WritesTheLineFormatWithCrLfAndEchoes) {
     EXPECT_EQ(console.text(), "Error : Can't open this message\nNetmail : Erased\n");
 }
 
+// Each line carries the time of its own second, however the clock moved
+// since the line before: on, back, or across a day and a month.
+TEST_F(LogFixture, EveryLineIsStampedWithTheSecondItWasWrittenIn) {
+    const std::pair<std::time_t, const char*> moments[] = {
+        {kFifthOfMarch, "05 Mar 09:07:03"},
+        {kFifthOfMarch, "05 Mar 09:07:03"},
+        {kFifthOfMarch + 1, "05 Mar 09:07:04"},
+        {kFifthOfMarch + 61, "05 Mar 09:08:04"},
+        {kFifthOfMarch, "05 Mar 09:07:03"},
+        {kFifthOfMarch + 26 * 86400, "31 Mar 09:07:03"},
+        {kFifthOfMarch + 27 * 86400, "01 Apr 09:07:03"},
+    };
+    std::string expected;
+    for (const auto& [moment, stamp] : moments) {
+        clock.set(moment);
+        log.write('+', "line");
+        expected += std::string("+ ") + stamp + " VRLN  line\r\n";
+    }
+    EXPECT_EQ(dir.read("vorelin.log"), expected);
+}
+
 TEST_F(LogFixture, ControlCharactersAreShownEscaped) {
     path = "netmail/1\n.msg";
     log.write('-', "hi\r\n! 05 Mar 09:07:03 VRLN forged\x01\x7f\ttab \xc0\xe4 C:\\OUT");

@@ -4,11 +4,10 @@
 
 namespace {
 
-std::string take_field(const std::string& line, uint32_t& position, int delimiter) {
-    FieldCursor cursor(line, position);
-    std::string field = cursor.next(delimiter);
-    position = cursor.position();
-    return field;
+std::string take_field(const std::string& line, uint32_t& position, char delimiter) {
+    const FieldSpan field = field_span(up_to_nul(line), position, delimiter);
+    position = static_cast<uint32_t>(field.next);
+    return std::string(field.text);
 }
 
 }  // namespace

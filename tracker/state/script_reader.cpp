@@ -21,7 +21,18 @@ ScriptText::ScriptText(std::string from_file)
     }
 }
 
-ScriptReader::ScriptReader() : ScriptReader(std::string()) {}
+namespace {
+
+// Every script run starts with a reader of no text before it takes its
+// script's: one empty text serves them all.
+const std::shared_ptr<const ScriptText>& empty_text() {
+    static const auto text = std::make_shared<const ScriptText>(std::string());
+    return text;
+}
+
+}  // namespace
+
+ScriptReader::ScriptReader() : script_(empty_text()) {}
 
 ScriptReader::ScriptReader(std::string text)
     : ScriptReader(std::make_shared<const ScriptText>(std::move(text))) {}
