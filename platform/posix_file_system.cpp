@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <system_error>
 #include <thread>
@@ -23,6 +24,10 @@ namespace {
 // more than that gain nothing.
 constexpr size_t kRemovalThreads = 64;
 constexpr size_t kRemovalsPerThread = 16;
+// Removals that take longer than this each are waits on the disk; a
+// removal in memory takes a few microseconds.
+constexpr size_t kProbeRemovals = 16;
+constexpr std::chrono::microseconds kSlowRemoval{40};
 
 // Notes errno in `error` when `ok` is false; passes `ok` on.
 bool noted(bool ok, int& error) {
@@ -232,16 +237,26 @@ class SharedRemovals {
 public:
     SharedRemovals(const std::vector<std::string>& paths, int& error)
         : paths_(paths), errors_(paths_.size(), 0), error_(error) {
+        // The first few, removed here, tell whether removals wait on the
+        // disk; where they do not, threads would only cost.
+        first_shared_ = std::min(paths_.size(), kProbeRemovals);
+        const auto started = std::chrono::steady_clock::now();
+        remove_share(0, 1, first_shared_);
+        const auto taken = std::chrono::steady_clock::now() - started;
+        const size_t left = paths_.size() - first_shared_;
+        const bool waits = taken >= kSlowRemoval * static_cast<long>(first_shared_);
         const size_t shares =
-            std::clamp<size_t>(paths_.size() / kRemovalsPerThread, 1, kRemovalThreads);
+            waits ? std::clamp<size_t>(left / kRemovalsPerThread, 1, kRemovalThreads) : 1;
         size_t share = 0;
         try {
-            for (; share < shares; ++share)
-                threads_.emplace_back([this, share, shares] { remove_share(share, shares); });
+            for (; shares > 1 && share < shares; ++share)
+                threads_.emplace_back([this, share, shares] {
+                    remove_share(first_shared_ + share, shares, paths_.size());
+                });
         } catch (const std::system_error&) {
-            for (; share < shares; ++share)
-                remove_share(share, shares);
         }
+        for (; share < shares; ++share)
+            remove_share(first_shared_ + share, shares, paths_.size());
     }
 
     ~SharedRemovals() { join(); }
@@ -261,10 +276,10 @@ public:
     }
 
 private:
-    // Every `shares`-th path from `first` on; each thread writes only the
-    // error slots of its own paths.
-    void remove_share(size_t first, size_t shares) {
-        for (size_t i = first; i < paths_.size(); i += shares)
+    // Every `shares`-th path from `first` on, up to `end`; each thread
+    // writes only the error slots of its own paths.
+    void remove_share(size_t first, size_t shares, size_t end) {
+        for (size_t i = first; i < end; i += shares)
             if (::unlink(paths_[i].c_str()) != 0)
                 errors_[i] = errno != 0 ? errno : EIO;
     }
@@ -276,6 +291,7 @@ private:
     }
 
     const std::vector<std::string>& paths_;
+    size_t first_shared_ = 0;  // the paths before it were removed at once
     std::vector<int> errors_;
     int& error_;
     std::vector<std::thread> threads_;
