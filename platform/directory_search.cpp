@@ -23,18 +23,24 @@ std::vector<std::string> find_files(FileSystem& fs, const std::string& pattern) 
     auto names = fs.list_directory(directory_or_current(directory));
     if (!names)
         return {};
-    std::vector<std::string> found;
+    // Each name is folded once, not at every comparison.
+    struct Keyed {
+        std::string folded;
+        std::string name;
+    };
+    std::vector<Keyed> keyed;
     for (auto& name : *names) {
         if (wildcard_match(name_pattern, name))
-            found.push_back(std::move(name));
+            keyed.push_back({folded_upper(name), std::move(name)});
     }
-    std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
-        if (folded_less(a, b))
-            return true;
-        if (folded_less(b, a))
-            return false;
-        return a < b;  // names that differ only in case: a stable, total order
+    // Names that differ only in case come in a stable, total order.
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.folded != b.folded ? a.folded < b.folded : a.name < b.name;
     });
+    std::vector<std::string> found;
+    found.reserve(keyed.size());
+    for (Keyed& k : keyed)
+        found.push_back(std::move(k.name));
     return found;
 }
 

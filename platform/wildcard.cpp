@@ -50,6 +50,13 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
     return false;
 }
 
+std::string folded_upper(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded)
+        c = static_cast<char>(upper(c));
+    return folded;
+}
+
 bool folded_less(std::string_view a, std::string_view b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                         [](char x, char y) { return upper(x) < upper(y); });

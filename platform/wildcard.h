@@ -4,6 +4,7 @@
 #ifndef VORELIN_PLATFORM_WILDCARD_H
 #define VORELIN_PLATFORM_WILDCARD_H
 
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -14,6 +15,10 @@ bool has_wildcards(std::string_view pattern);
 // ends in ".*" also matches the name without any extension ("NODELIST.*"
 // finds "NODELIST"), as on the systems these masks come from.
 bool wildcard_match(std::string_view pattern, std::string_view name);
+
+// `text` with ASCII letters folded to upper case: folded_less(a, b) is
+// folded_upper(a) < folded_upper(b).
+std::string folded_upper(std::string_view text);
 
 // Byte order after folding ASCII letters to upper case: the order of every
 // directory listing the suite takes.

@@ -43,5 +43,14 @@ TEST(FoldedLess, OrdersWithLettersFoldedToUpperCase) {
     EXPECT_TRUE(folded_less("10.msg", "2.msg"));
 }
 
+// Sorting by the folded text, as a listing does, gives the same order.
+TEST(FoldedLess, AgreesWithComparingTheFoldedTexts) {
+    const char* const names[] = {"a", "B", "_", "z", "Z1", "10.msg", "2.msg", "\xE4", "\xC4x", ""};
+    for (const char* a : names)
+        for (const char* b : names)
+            EXPECT_EQ(folded_less(a, b), folded_upper(a) < folded_upper(b)) << a << " vs " << b;
+    EXPECT_EQ(folded_upper("Ab_z\xE4"), "AB_Z\xE4");
+}
+
 }  // namespace
 }  // namespace platform
