@@ -90,6 +90,7 @@ void finish_batch_under_way(Tracker& t) {
     if (t.durable_batch.under_way.worker.joinable())
         t.durable_batch.under_way.worker.join();
     const BatchUnderWay under_way = std::exchange(t.durable_batch.under_way, BatchUnderWay{});
+    Log::HeldLines one_write(t.log);
     for (const std::string& failure : under_way.outcome.sync_failures)
         t.log.write('!', failure);
     if (!under_way.outcome.sync_failures.empty()) {

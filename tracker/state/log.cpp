@@ -1,5 +1,7 @@
 #include "tracker/state/log.h"
 
+#include <utility>
+
 #include "common/date_text.h"
 #include "common/fatal_exit.h"
 #include "common/padded_number.h"
@@ -73,7 +75,32 @@ void Log::close_file() {
     file_.reset();
 }
 
+Log::HeldLines::HeldLines(Log& log) : log_(log) {
+    ++log_.holders_;
+}
+
+Log::HeldLines::~HeldLines() {
+    if (--log_.holders_ > 0)
+        return;
+    try {
+        log_.write_held_lines();
+    } catch (...) {
+        // Only a log never opened ends the run, and this one was opened.
+    }
+}
+
+void Log::write_held_lines() {
+    if (held_lines_.empty())
+        return;
+    const std::string lines = std::exchange(held_lines_, std::string());
+    append_line(lines);
+}
+
 void Log::append_line(const std::string& line) {
+    if (holders_ > 0) {
+        held_lines_ += line;
+        return;
+    }
     if (!open_file_is_current()) {
         file_ = env_.fs.open(config_.log_file, platform::OpenMode::append);
         if (!file_ && !opened_once_)

@@ -39,6 +39,20 @@ public:
     // Prints on the console, first ending a pending progress line.
     void print(std::string_view text);
 
+    // While one lives, the lines written go to the log file together, in
+    // one write, when the last one ends (the console still shows each at
+    // once): for the many lines that a batch of messages logs in a row.
+    class HeldLines {
+    public:
+        explicit HeldLines(Log& log);
+        ~HeldLines();
+        HeldLines(const HeldLines&) = delete;
+        HeldLines& operator=(const HeldLines&) = delete;
+
+    private:
+        Log& log_;
+    };
+
     // True when a line at `level` is written at all: a caller may then skip
     // building a text that would be dropped.
     bool records(char level) const;
@@ -61,6 +75,7 @@ private:
     [[noreturn]] void unusable_log();
     void report_lost_line();
     void append_line(const std::string& line);
+    void write_held_lines();
     bool open_file_is_current();
     void close_file();
     const std::string& time_text_of(std::time_t now);
@@ -70,6 +85,8 @@ private:
     const std::string& message_path_;
     bool opened_once_ = false;
     bool loss_reported_ = false;
+    int holders_ = 0;         // HeldLines alive
+    std::string held_lines_;  // written while held, line ends included
     // The log file as opened for the lines so far: its name then, and which
     // file that name stood for.
     std::unique_ptr<platform::File> file_;

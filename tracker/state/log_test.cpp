@@ -121,6 +121,32 @@ TEST_F(LogFixture, ALaterFailureIsReportedOnceAndTheRunGoesOn) {
     EXPECT_EQ(dir.read("vorelin.log"), "# 05 Mar 09:07:03 VRLN  Copied to out/3.msg\r\n");
 }
 
+// Held lines reach the file together, in their order, in one write, when
+// the outermost hold ends; the console shows each at once.
+TEST_F(LogFixture, HeldLinesGoToTheFileInOneWrite) {
+    platform::FaultFileSystem fs(platform::posix_file_system());
+    Log held{platform::Env{fs, clock, env.starter, console}, config, path};
+    held.open_before_work();
+    const int writes_before = fs.calls(platform::FsOp::write);
+    {
+        Log::HeldLines outer(held);
+        held.write('#', "Erased");
+        {
+            Log::HeldLines inner(held);
+            held.write('!', "Can't erase message file");
+        }
+        EXPECT_FALSE(std::filesystem::exists(config.log_file) && !dir.read("vorelin.log").empty());
+        EXPECT_EQ(console.text(), "Netmail : Erased\nError : Can't erase message file\n");
+        held.write('#', "Moved to out/2.msg");
+    }
+    EXPECT_EQ(fs.calls(platform::FsOp::write), writes_before + 1);
+    EXPECT_EQ(texts(dir.read("vorelin.log")),
+              "Erased\nCan't erase message file\nMoved to out/2.msg\n");
+    held.write('+', "Packed");
+    EXPECT_EQ(texts(dir.read("vorelin.log")),
+              "Erased\nCan't erase message file\nMoved to out/2.msg\nPacked\n");
+}
+
 TEST_F(LogFixture, OtherProgramsMayReadRotateOrRemoveTheLogBetweenLines) {
     namespace fsys = std::filesystem;
     struct Case {
