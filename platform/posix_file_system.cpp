@@ -44,73 +44,28 @@ public:
     ~PosixFile() override { close(); }
 
     long read(void* buffer, size_t size) override {
-        if (fd_ < 0) {
-            closed();
-            return -1;
-        }
-        size_t done = 0;
-        while (done < size) {
-            const ssize_t n = ::read(fd_, static_cast<char*>(buffer) + done, size - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                error_ = errno;
-                return -1;
-            }
-            if (n == 0)
-                break;
-            done += static_cast<size_t>(n);
-        }
-        return static_cast<long>(done);
+        return read_through(buffer, size, [this](char* into, size_t wanted, size_t) {
+            return ::read(fd_, into, wanted);
+        });
     }
 
     bool write(const void* data, size_t size) override {
-        if (fd_ < 0)
-            return closed();
-        known_size_.reset();
-        size_t done = 0;
-        while (done < size) {
-            const ssize_t n = ::write(fd_, static_cast<const char*>(data) + done, size - done);
-            if (!wrote_some(n, done))
-                return false;
-        }
-        return true;
+        return write_through(data, size, [this](const char* from, size_t wanted, size_t) {
+            return ::write(fd_, from, wanted);
+        });
     }
 
     long read_at(uint64_t offset, void* buffer, size_t size) override {
-        if (fd_ < 0) {
-            closed();
-            return -1;
-        }
-        size_t done = 0;
-        while (done < size) {
-            const ssize_t n = ::pread(fd_, static_cast<char*>(buffer) + done, size - done,
-                                      static_cast<off_t>(offset + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                error_ = errno;
-                return -1;
-            }
-            if (n == 0)
-                break;
-            done += static_cast<size_t>(n);
-        }
-        return static_cast<long>(done);
+        return read_through(buffer, size, [this, offset](char* into, size_t wanted, size_t done) {
+            return ::pread(fd_, into, wanted, static_cast<off_t>(offset + done));
+        });
     }
 
     bool write_at(uint64_t offset, const void* data, size_t size) override {
-        if (fd_ < 0)
-            return closed();
-        known_size_.reset();
-        size_t done = 0;
-        while (done < size) {
-            const ssize_t n = ::pwrite(fd_, static_cast<const char*>(data) + done, size - done,
-                                       static_cast<off_t>(offset + done));
-            if (!wrote_some(n, done))
-                return false;
-        }
-        return true;
+        return write_through(
+            data, size, [this, offset](const char* from, size_t wanted, size_t done) {
+                return ::pwrite(fd_, from, wanted, static_cast<off_t>(offset + done));
+            });
     }
 
     bool seek(uint64_t offset) override {
@@ -156,17 +111,49 @@ private:
         return false;
     }
 
-    // Counts what one write call took; false, with the reason noted, when
-    // it failed. A write that takes nothing without an error has hit a
-    // full disk.
-    bool wrote_some(ssize_t n, size_t& done) {
-        if (n < 0 && errno == EINTR)
-            return true;
-        if (n <= 0) {
-            error_ = n < 0 ? errno : ENOSPC;
-            return false;
+    // Reads until `size` bytes came or the file ended, one `read_some(into,
+    // wanted, done)` call at a time; the bytes read, or -1 on an error.
+    template <typename ReadSome>
+    long read_through(void* buffer, size_t size, ReadSome read_some) {
+        if (fd_ < 0) {
+            closed();
+            return -1;
         }
-        done += static_cast<size_t>(n);
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t n = read_some(static_cast<char*>(buffer) + done, size - done, done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                error_ = errno;
+                return -1;
+            }
+            if (n == 0)
+                break;
+            done += static_cast<size_t>(n);
+        }
+        return static_cast<long>(done);
+    }
+
+    // Writes all `size` bytes, one `write_some(from, wanted, done)` call at a
+    // time; false, with the reason noted, when one fails. A write that takes
+    // nothing without an error has hit a full disk.
+    template <typename WriteSome>
+    bool write_through(const void* data, size_t size, WriteSome write_some) {
+        if (fd_ < 0)
+            return closed();
+        known_size_.reset();
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t n = write_some(static_cast<const char*>(data) + done, size - done, done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                error_ = n < 0 ? errno : ENOSPC;
+                return false;
+            }
+            done += static_cast<size_t>(n);
+        }
         return true;
     }
 

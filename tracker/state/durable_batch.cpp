@@ -73,15 +73,20 @@ namespace {
 // touches nothing but the file system and what it is given.
 BatchOutcome make_durable_and_remove(platform::FileSystem& fs,
                                      const std::vector<std::string>& folders,
-                                     const std::vector<std::string>& originals) {
+                                     const std::vector<PendingRemoval>& removals) {
     BatchOutcome outcome;
     for (const std::string& folder : folders) {
         if (!fs.sync_file_system(folder.empty() ? "." : folder))
             outcome.sync_failures.push_back("Can't flush new files to the disk: " +
                                             platform::file_failure(fs, "sync", folder).message());
     }
-    if (outcome.sync_failures.empty())
-        outcome.removed = fs.remove_each(originals);
+    if (!outcome.sync_failures.empty())
+        return outcome;
+    std::vector<std::string> originals;
+    originals.reserve(removals.size());
+    for (const PendingRemoval& r : removals)
+        originals.push_back(r.path);
+    outcome.removed = fs.remove_each(originals);
     return outcome;
 }
 
@@ -110,11 +115,9 @@ void start_flush(Tracker& t) {
     under_way.removals = std::exchange(t.durable_batch.removals, {});
     if (under_way.folders.empty() && under_way.removals.empty())
         return;
-    for (const PendingRemoval& r : under_way.removals)
-        under_way.originals.push_back(r.path);
     platform::FileSystem& fs = t.env.fs;
     auto work = [&fs, &under_way] {
-        under_way.outcome = make_durable_and_remove(fs, under_way.folders, under_way.originals);
+        under_way.outcome = make_durable_and_remove(fs, under_way.folders, under_way.removals);
     };
     if (!fs.usable_from_any_thread()) {
         work();

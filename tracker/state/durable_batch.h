@@ -44,11 +44,10 @@ struct BatchOutcome {
 
 // A batch handed over to be made durable and removed, and its outcome once
 // `worker` is done with it (at once where there is no worker). While the
-// worker runs, only it touches the folders, the originals and the outcome.
+// worker runs, only it touches the batch.
 struct BatchUnderWay {
     std::vector<PendingRemoval> removals;
     std::vector<std::string> folders;
-    std::vector<std::string> originals;  // the paths of `removals`
     BatchOutcome outcome;
     std::jthread worker;
 };
