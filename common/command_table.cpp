@@ -5,6 +5,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "common/ascii.h"
+
 const CommandRow kCommandRows[kKeywordCount] = {
     {"OUTLOG", Command::OUTLOG, "text"},
     {"LOGSTART", Command::LOGSTART, "text"},
@@ -156,16 +158,6 @@ const TokenEntry* command_tokens() {
 
 namespace {
 
-// GetToken's letter case: only A-Z fold (to a-z); bytes above 127 stay.
-std::string folded_keyword(std::string_view keyword) {
-    std::string folded(keyword);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
-}
-
 // Every script line of every message names a command: the keywords are
 // folded once into a map instead of being compared one by one per line.
 // The first row of a keyword wins, as in GetToken's walk down the table.
@@ -173,7 +165,7 @@ const std::unordered_map<std::string, Command>& folded_commands() {
     static const std::unordered_map<std::string, Command> commands = [] {
         std::unordered_map<std::string, Command> map;
         for (const CommandRow& row : kCommandRows)
-            map.try_emplace(folded_keyword(row.keyword), row.value);
+            map.try_emplace(ascii_upper(row.keyword), row.value);
         return map;
     }();
     return commands;
@@ -183,6 +175,7 @@ const std::unordered_map<std::string, Command>& folded_commands() {
 
 Command lookup_command(const char* keyword) {
     const auto& commands = folded_commands();
-    const auto found = commands.find(folded_keyword(keyword));
+    // Folded as GetToken folds: A-Z only; bytes above 127 stay.
+    const auto found = commands.find(ascii_upper(keyword));
     return found == commands.end() ? Command::none : found->second;
 }
