@@ -211,10 +211,10 @@ int open_flags(OpenMode mode) {
         flags |= O_APPEND;
     if (exclusive(mode))
         flags |= O_EXCL;
-    // Refuses a final link and never waits on a FIFO; what opens is then
-    // refused unless it is a regular file.
+    // Refuses a final link, never waits on a FIFO and never takes a terminal
+    // for its own; what opens is then refused unless it is a regular file.
     if (regular_only(mode))
-        flags |= O_NOFOLLOW | O_NONBLOCK;
+        flags |= O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
     return flags;
 }
 

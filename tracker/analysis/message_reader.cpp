@@ -41,16 +41,27 @@ void scan_body(Tracker& t, MessageAnalysis& analysis, std::optional<MessageBytes
     scanner.finish();
 }
 
+void log_not_a_message(Tracker& t, const std::string& why) {
+    t.log.write('!', "Not a stored message (" + why + "): left alone");
+}
+
 }  // namespace
 
 bool analyse_message(Tracker& t, MessageState& message) {
     message = MessageState{};
-    if (const std::optional<std::string> why = why_not_a_stored_message(t.env.fs, t.message_path)) {
-        t.log.write('!', "Not a stored message (" + *why + "): left alone");
+    if (!message.file.open(t.env.fs, t.message_path)) {
+        if (const std::optional<std::string> why =
+                why_not_a_stored_message(t.env.fs, t.message_path))
+            log_not_a_message(t, *why);
+        else
+            t.log.write('!', "Can't open this message");
         return false;
     }
-    if (!message.file.open(t.env.fs, t.message_path)) {
-        t.log.write('!', "Can't open this message");
+    const std::optional<uint64_t> size = message.file.size();
+    if (const std::optional<std::string> why =
+            size ? why_not_a_stored_message(*size) : std::nullopt) {
+        message.file.close();
+        log_not_a_message(t, *why);
         return false;
     }
     if (!message.file.readable())
