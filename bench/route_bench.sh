@@ -11,7 +11,9 @@
 #
 #   bench/route_bench.sh [directory of the built programs] [sizes...]
 #
-# The default programs are the release build (`make release`).
+# The default programs are the release build (`make release`). RUNS=N runs
+# every program N times on fresh copies of the same messages and prints the
+# median time and the highest peak (default 1: one run each).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 bin="$(realpath "${1:-$here/../build/release/bin}")"
@@ -74,6 +76,9 @@ NETMAIL "NETMAIL" 2:5020/100 MSG "$d/netmail"
 PREFS
 }
 
+runs="${RUNS:-1}"
+[[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "RUNS must be a number of runs, not '$runs'." >&2; exit 1; }
+
 # measure DIR COMMAND...: "seconds peak-kB" of one run, output to a file.
 measure() {
     local dir="$1"
@@ -82,18 +87,61 @@ measure() {
     cat "$work/time.txt"
 }
 
+# median_of RESULTS...: "seconds peak-kB" of several runs as one: the median
+# time and the highest peak.
+median_of() {
+    printf '%s\n' "$@" | sort -n -k1,1 |
+        awk '{ s[NR] = $1; if ($2 > m) m = $2 } END { print s[int((NR + 1) / 2)], m }'
+}
+
+# repeat SETUP DIR COMMAND...: SETUP (untimed) and then the measured run,
+# `runs` times; the median of them.
+repeat() {
+    local setup="$1" results=() i
+    shift
+    for ((i = 0; i < runs; i++)); do
+        "$setup"
+        results+=("$(measure "$@")")
+    done
+    median_of "${results[@]}"
+}
+
 rate() { awk -v n="$1" -v s="$2" 'BEGIN { if (s > 0) printf "%.0f", n / s; else print "-" }'; }
 
-echo "node index: $records records; script: TOLISTED, PACK, DELETE; one run each, warm cache"
+if [ "$runs" = 1 ]; then
+    echo "node index: $records records; script: TOLISTED, PACK, DELETE; one run each, warm cache"
+else
+    echo "node index: $records records; script: TOLISTED, PACK, DELETE;" \
+        "median of $runs runs each, warm cache"
+fi
 printf '%-8s %-10s %9s %12s %10s\n' messages program seconds 'messages/s' 'peak MB'
-for n in "${sizes[@]}"; do
-    rm -rf "$node/netmail" "$node/outbound" "$node/outbound."* "$node/vorelin.log" \
-        "$work/crashmail" "$work/copy"
-    mkdir -p "$node/netmail" "$work/crashmail/netmail"
-    "$bin/make_netmail" "$node/netmail" "$n"
-    cp -r "$node/netmail/." "$work/crashmail/netmail/"
+# Fresh copies of the generated messages for each program, off the clock.
+fresh_copy() {
+    rm -rf "$work/copy"
+    sync
+}
+fresh_remove() {
+    rm -rf "$work/copy"
+    cp -r "$work/messages" "$work/copy"
+    sync
+}
+fresh_vorelinn() {
+    rm -rf "$node/netmail" "$node/outbound" "$node/outbound."* "$node/vorelin.log"
+    cp -r "$work/messages" "$node/netmail"
+    sync
+}
+fresh_crashmail() {
+    rm -rf "$work/crashmail"
+    mkdir -p "$work/crashmail"
+    cp -r "$work/messages" "$work/crashmail/netmail"
     crashmail_prefs "$work/crashmail"
     sync
+}
+
+for n in "${sizes[@]}"; do
+    rm -rf "$work/messages"
+    mkdir -p "$work/messages"
+    "$bin/make_netmail" "$work/messages" "$n"
 
     row() {
         local program="$1" result="$2"
@@ -101,12 +149,11 @@ for n in "${sizes[@]}"; do
         printf '%-8s %-10s %9s %12s %10.1f\n' "$n" "$program" "$seconds" \
             "$(rate "$n" "$seconds")" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')"
     }
-    row cp-r "$(measure "$work" cp -r "$node/netmail" "$work/copy")"
-    sync
-    row rm-r "$(measure "$work" rm -r "$work/copy")"
-    row vorelinn "$(measure "$node" "$bin/vorelinn" /Q)"
+    row cp-r "$(repeat fresh_copy "$work" cp -r "$work/messages" "$work/copy")"
+    row rm-r "$(repeat fresh_remove "$work" rm -r "$work/copy")"
+    row vorelinn "$(repeat fresh_vorelinn "$node" "$bin/vorelinn" /Q)"
     if command -v crashmail > /dev/null; then
-        row crashmail "$(measure "$work/crashmail" crashmail SETTINGS \
+        row crashmail "$(repeat fresh_crashmail "$work/crashmail" crashmail SETTINGS \
             "$work/crashmail/crashmail.prefs" SCAN)"
     else
         printf '%-8s %-10s %s\n' "$n" crashmail "not installed (apt-get install crashmail)"
