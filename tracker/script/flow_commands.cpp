@@ -9,9 +9,10 @@
 
 namespace {
 
-// Far more than any real script makes over one message, and still a
-// moment's work: past it the script is taken to loop for ever.
-constexpr uint32_t kJumpLimit = 100000;
+// Far more than any real script makes over one message (the language has
+// no counters, so a loop that runs this long runs for ever), and few enough
+// that a loop of file actions and program starts ends within seconds.
+constexpr uint32_t kJumpLimit = 1000;
 
 // Moves the reading position to the line after the first label of that
 // name; the script ends when there is none.

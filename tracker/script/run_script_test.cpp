@@ -93,7 +93,7 @@ TEST_F(RunScriptFixture, JumpsFindTheFirstLabelInEitherDirection) {
 }
 
 TEST_F(RunScriptFixture, AScriptThatJumpsForEverEndsForThisMessage) {
-    const Lines stopped{"!  Too many jumps (100000) for this message; script test.scr ends"};
+    const Lines stopped{"!  Too many jumps (1000) for this message; script test.scr ends"};
     EXPECT_EQ(run(":a\nGOTO a\nOUTLOG never\n"), stopped);
     message.jumps = 0;
     EXPECT_EQ(run("NOBREAK\n:loop\nFROMNAME nobody\nJNE loop\nOUTLOG never\n"), stopped);
