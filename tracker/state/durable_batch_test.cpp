@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/fatal_exit.h"
 #include "platform/fault_file_system.h"
+#include "tracker/state/logged_exit.h"
 #include "tests/support/tracker_in_node.h"
 
 namespace {
@@ -50,6 +52,20 @@ TEST_F(DurableBatchTest, OriginalsGoOnlyAfterOneSyncPerFolder) {
 
     flush_durable_batch(t);  // an empty batch syncs nothing
     EXPECT_EQ(fs.calls(platform::FsOp::sync), 1);
+}
+
+// A run that ends early hands on what it finished before its busy flag goes,
+// so that no run started in the meantime takes those messages again.
+TEST_F(DurableBatchTest, AFatalEndRemovesTheHandedOnOriginalsBeforeTheBusyFlag) {
+    node.write("vorelin.bsy", "");
+    move_pending("in/1.msg", "out/7.msg");
+    EXPECT_THROW(logged_fatal_exit(t, 5, "Can't open script x.scr"), ProgramExit);
+    EXPECT_FALSE(node.exists("in/1.msg"));
+    EXPECT_FALSE(node.exists("vorelin.bsy"));
+    EXPECT_EQ(node.log_lines(), (std::vector<std::string>{
+                                    "!  Can't open script x.scr",
+                                    "# in/1.msg Moved to out/7.msg",
+                                }));
 }
 
 // Both places or the old one, never neither, and never twice filed.

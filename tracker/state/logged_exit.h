@@ -1,6 +1,8 @@
 // The tracker's fatal end after a log line: the error is logged at level
-// '!' (and echoed, unless quiet), then the run ends through fatal_exit with
-// the same text as its reason for standard error.
+// '!' (and echoed, unless quiet), the originals whose mail is handed on are
+// made durable and removed while the busy flag still stands, then the run
+// ends through fatal_exit with the same text as its reason for standard
+// error.
 #ifndef VORELIN_TRACKER_STATE_LOGGED_EXIT_H
 #define VORELIN_TRACKER_STATE_LOGGED_EXIT_H
 
