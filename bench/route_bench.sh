@@ -115,8 +115,9 @@ else
         "median of $runs runs each, warm cache"
 fi
 printf '%-8s %-10s %9s %12s %10s\n' messages program seconds 'messages/s' 'peak MB'
-# Fresh copies of the generated messages for each program, off the clock.
-fresh_copy() {
+# What each program starts from, made off the clock: no copy yet for cp -r,
+# and a fresh copy of the generated messages for the others.
+no_copy() {
     rm -rf "$work/copy"
     sync
 }
@@ -149,7 +150,7 @@ for n in "${sizes[@]}"; do
         printf '%-8s %-10s %9s %12s %10.1f\n' "$n" "$program" "$seconds" \
             "$(rate "$n" "$seconds")" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')"
     }
-    row cp-r "$(repeat fresh_copy "$work" cp -r "$work/messages" "$work/copy")"
+    row cp-r "$(repeat no_copy "$work" cp -r "$work/messages" "$work/copy")"
     row rm-r "$(repeat fresh_remove "$work" rm -r "$work/copy")"
     row vorelinn "$(repeat fresh_vorelinn "$node" "$bin/vorelinn" /Q)"
     if command -v crashmail > /dev/null; then
