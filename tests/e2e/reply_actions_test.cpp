@@ -96,6 +96,37 @@ TEST_F(ReplyRun, UnlistedSendersGetABounce) {
     EXPECT_TRUE(node.exists("netmail/2.msg"));
 }
 
+// Netmail of our own zone may carry neither INTL nor MSGID (FTS-0001):
+// its zone is ours, so a listed sender is listed and keeps its mail.
+TEST_F(ReplyRun, MailWithoutIntlAndMsgidIsOfTheOwnZone) {
+    node.index.push_back({2, 5020, 30, 0});
+    MessageBuilder plain;
+    plain.header.from_name = "Ann";
+    plain.from(5020, 30).to(5020, 100).line("Hello");
+    node.write("netmail/1.msg", plain.bytes());
+    node.write("bounce.tpl", "~FA is not listed here.\r");
+    EXPECT_EQ(run("-FROMLISTED\nBOUNCE bounce.tpl\nDELETE\n"), Lines{});
+    EXPECT_EQ(node.read("netmail/1.msg"), plain.bytes());
+    EXPECT_FALSE(node.exists("netmail/2.msg"));
+}
+
+// A bounce without its template's text would not carry the message back:
+// none is written, and the DELETE after it keeps the original.
+TEST_F(ReplyRun, ABounceWhoseTemplateCannotBeReadKeepsTheOriginal) {
+    node.write("netmail/1.msg", incoming.bytes());
+    std::filesystem::create_directories(node.path() / "bounce.tpl");
+    for (const char* name : {"bounce.tpl", "misspelt.tpl"}) {
+        SCOPED_TRACE(name);
+        const std::string reason =
+            std::string(name) == "bounce.tpl" ? "Is a directory" : "No such file or directory";
+        EXPECT_EQ(run("-FROMLISTED\nBOUNCE " + std::string(name) + "\nDELETE\n"),
+                  (Lines{"! netmail/1.msg Can't open " + std::string(name) + ": " + reason,
+                         "! netmail/1.msg Message kept: an earlier hand-over of it failed"}));
+        EXPECT_EQ(node.read("netmail/1.msg"), incoming.bytes());
+        EXPECT_FALSE(node.exists("netmail/2.msg"));
+    }
+}
+
 TEST_F(ReplyRun, ForwardHandsTheWholeMessageOnFromTheMatchingAka) {
     node.akas.push_back({"1", "234", "1:234/5@othernet"});
     node.write("netmail/1.msg", incoming.bytes());

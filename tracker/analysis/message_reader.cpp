@@ -67,7 +67,8 @@ bool analyse_message(Tracker& t, MessageState& message) {
     if (!message.file.readable())
         t.log.write('!', kUnreadableMessage);
     scan_body(t, message.analysis, message.file.body_bytes_as_read());
-    derive_addresses(t.log, t.config.index, message.file.header(), message.analysis);
+    derive_addresses(t.log, t.config.index, message.file.header(), t.config.record.main_address,
+                     message.analysis);
     return true;
 }
 

@@ -44,8 +44,9 @@ std::optional<JamPostingArguments> take_arguments(ScriptContext& ctx) {
 }
 
 // The template's expansion, the tear line and the origin line, written to
-// `out` as they grow. False when the template was to carry the body of an
-// unreadable message or a write failed (`written` false).
+// `out` as they grow. False when the template could not be read, was to
+// carry the body of an unreadable message, or a write failed (`written`
+// false).
 bool compose_text(ScriptContext& ctx, const JamPostingArguments& a, platform::File& out,
                   bool& written) {
     written = true;
@@ -55,11 +56,15 @@ bool compose_text(ScriptContext& ctx, const JamPostingArguments& a, platform::Fi
         return written;
     };
     std::string text;
+    // A posting of tear and origin alone would tell the area nothing.
     if (expand_template(ctx.tracker, ctx.message, a.template_path, TemplateTarget::message_text,
-                        text, drain) == TemplateResult::body_unreadable)
+                        text, drain) != TemplateResult::expanded)
         return false;
     write_tear_line(text);
     write_origin_line(text, a.fields.from_address);
+    // A tosser that exports the area adds its SEEN-BY lines after the text;
+    // without a line end they would run on from the origin line.
+    text += '\r';
     return drain(text);
 }
 
@@ -112,14 +117,16 @@ Outcome write_to_jam_echo(ScriptContext& ctx) {
         ctx.log('!', "File not exist " + a.template_path);
         return Outcome::failed;
     }
+    // The text first: a posting that cannot have its text leaves the base
+    // untouched, not even created.
+    const std::optional<TemporaryText> text = text_through_temporary_file(ctx, a);
+    if (!text)
+        return Outcome::failed;
     JamBaseHeader header;
     std::unique_ptr<platform::File> base = open_jam_base(t, a.base_path, header);
-    if (!base)
-        return Outcome::failed;
-    const std::optional<TemporaryText> text = text_through_temporary_file(ctx, a);
-    if (!text) {
-        // Nothing was posted: the base header is not written back.
-        base->close();
+    if (!base) {
+        text->file->close();
+        t.env.fs.remove(kTemporaryFile);
         return Outcome::failed;
     }
     const bool stored = post_jam_message(

@@ -169,10 +169,10 @@ struct JamPostingTest : ::testing::Test {
     }
 
     static std::string first_text() {
-        return "Hello John Doe\r" + kTear + kOriginStart + "2:345/1@fidonet)";
+        return "Hello John Doe\r" + kTear + kOriginStart + "2:345/1@fidonet)\r";
     }
     static std::string second_text() {
-        return "Hello John Doe\r" + kTear + kOriginStart + "2:345/1)";
+        return "Hello John Doe\r" + kTear + kOriginStart + "2:345/1)\r";
     }
 
     testsupport::NodeDir node;
@@ -248,12 +248,22 @@ TEST_F(JamPostingTest, MissingTemplateWritesNothing) {
     EXPECT_FALSE(node.exists("vorelin.tmp"));
 }
 
-TEST_F(JamPostingTest, UnreadableTemplateStillPostsTearAndOrigin) {
+// A posting of tear and origin alone would tell the area nothing; the
+// base is not even created.
+TEST_F(JamPostingTest, UnreadableTemplatePostsNothing) {
     fs.only_paths_containing("post.tpl");
     fs.fail_nth(platform::FsOp::open, 1);
-    EXPECT_EQ(post(kFirst), (Lines{"^ netmail/1.msg Can't open post.tpl",
-                                   "% netmail/1.msg Posted message to JAM"}));
-    EXPECT_EQ(jdt(), kTear + kOriginStart + "2:345/1@fidonet)");
+    EXPECT_EQ(post(kFirst), (Lines{"! netmail/1.msg Can't open post.tpl: Input/output error"}));
+    EXPECT_TRUE(message.hand_over_failed) << "a later DELETE keeps the message";
+    EXPECT_TRUE(std::filesystem::is_empty(node.path() / "echo"));
+    EXPECT_FALSE(node.exists("vorelin.tmp"));
+
+    post(kFirst);
+    const Snapshot before = snapshot();
+    fs.only_paths_containing("post.tpl");
+    fs.fail_nth(platform::FsOp::open, 1);
+    EXPECT_EQ(post(kSecond).size(), 1u);
+    EXPECT_EQ(snapshot(), before) << "an existing base is left as it was";
 }
 
 // A header file shorter than its 1024 bytes, or without the signature, is

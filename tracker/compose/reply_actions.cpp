@@ -47,6 +47,13 @@ bool refuse_without_body(ScriptContext& ctx, TemplateResult result) {
     return true;
 }
 
+// A bounce or new message without its template's text would tell its reader
+// nothing (a bounce would not carry the text back): it is not written, and
+// the expander has logged why.
+bool refuse_without_text(ScriptContext& ctx, TemplateResult result) {
+    return result == TemplateResult::not_opened || refuse_without_body(ctx, result);
+}
+
 Outcome make_message(ScriptContext& ctx) {
     const std::string from_name = ctx.next_quoted();
     const std::string origin_text = ctx.next_word();
@@ -67,7 +74,7 @@ Outcome make_message(ScriptContext& ctx) {
     }
     write_message_header(ctx.tracker, reply.content, from_name, parse_address(origin_text), to_name,
                          parse_address(destination_text), subject, address_domain(origin_text));
-    if (refuse_without_body(
+    if (refuse_without_text(
             ctx, expand_template(ctx.tracker, ctx.message, *template_path,
                                  TemplateTarget::message_text, reply.content, reply.drain())))
         return Outcome::failed;
@@ -107,11 +114,14 @@ Outcome forward(ScriptContext& ctx) {
     write_message_header(ctx.tracker, reply.content, kSystemName, parse_address(own), to_name,
                          destination, ctx.message.file.header().subject, address_domain(own));
     const OutputDrain drain = reply.drain();
-    TemplateResult expanded = expand_template(ctx.tracker, ctx.message, *template_path,
-                                              TemplateTarget::message_text, reply.content, drain);
+    // The copy carries the whole body, so a forward without its template's
+    // text still delivers: the template is only warned about.
+    TemplateResult expanded =
+        expand_template(ctx.tracker, ctx.message, *template_path, TemplateTarget::message_text,
+                        reply.content, drain, '^');
     if (expanded == TemplateResult::not_opened)
         expanded = expand_template(ctx.tracker, ctx.message, kForwardTemplate,
-                                   TemplateTarget::message_text, reply.content, drain);
+                                   TemplateTarget::message_text, reply.content, drain, '^');
     if (refuse_without_body(ctx, expanded))
         return Outcome::failed;
     switch (copy_body(reply.content, std::move(*body), true, true, drain)) {
@@ -151,7 +161,7 @@ Outcome bounce(ScriptContext& ctx) {
     write_message_header(ctx.tracker, reply.content, kSystemName, parse_address(own),
                          ctx.message.file.header().from_name, m.from_address, kBounceSubject,
                          address_domain(m.origin_text));
-    if (refuse_without_body(
+    if (refuse_without_text(
             ctx, expand_template(ctx.tracker, ctx.message, *template_path,
                                  TemplateTarget::message_text, reply.content, reply.drain())))
         return Outcome::failed;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/file_status.h"
 #include "platform/file_system.h"
 #include "tracker/compose/body_copy.h"
 #include "tracker/compose/macro_codes.h"
@@ -44,13 +45,15 @@ void append_template_text(std::string_view input, size_t from, size_t to, Templa
 
 TemplateResult expand_template(Tracker& tracker, const MessageState& message,
                                const std::string& template_path, TemplateTarget target,
-                               std::string& output, const OutputDrain& drain) {
+                               std::string& output, const OutputDrain& drain, char unopened_level) {
     // A directory opens but cannot be read: it counts as a template that
     // cannot be opened, as does any other read failure.
     const std::optional<std::string> text =
         platform::read_whole_file(tracker.env.fs, template_path);
     if (!text) {
-        tracker.log.write('^', "Can't open " + template_path);
+        const platform::FileStatus status =
+            platform::file_failure(tracker.env.fs, "open", template_path);
+        tracker.log.write(unopened_level, "Can't open " + template_path + ": " + status.reason());
         return TemplateResult::not_opened;
     }
     const MacroSource source{tracker.config.record, message, nullptr, &tracker.env.clock};

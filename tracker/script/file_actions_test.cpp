@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/staging_name.h"
@@ -279,7 +280,8 @@ TEST_F(FileActionTest, SemaphoreLeavesAnEmptyFile) {
     EXPECT_EQ(log_lines(), (std::vector<std::string>{
                                logged('&', "Creating Semaphore " + node.file("flags/out.now")),
                                logged('&', "Creating Semaphore " + node.file("flags/new one.flg")),
-                               logged('!', "Can't Create " + node.file("nowhere/x.flg")),
+                               logged('!', "Can't Create " + node.file("nowhere/x.flg") +
+                                               ": No such file or directory"),
                            }));
 }
 
@@ -326,10 +328,54 @@ TEST_F(FileActionTest, TemplateFileFailures) {
               (std::vector<std::string>{
                   logged('!', "File not exist " + node.file("none.tpl")),
                   logged('%', "Appending template " + tpl + " to file " + missing_dir_output),
-                  logged('!', "Can't open/create file"),
+                  logged('!', "Can't open/create file: No such file or directory"),
                   logged('%', "Writing template " + tpl + " to file " + missing_dir_output),
-                  logged('!', "Can't create file"),
+                  logged('!', "Can't create file: No such file or directory"),
               }));
+}
+
+// A template that is there but cannot be read writes nothing: the file
+// keeps its old text (or is not made), and a DELETE after it keeps the mail.
+TEST_F(FileActionTest, TemplateThatCannotBeReadLeavesTheFileAsItWas) {
+    node.write("dir.tpl/x", "");
+    node.write("locked.tpl", "~FN\r\n");
+    open_message(kBody);
+    struct Case {
+        Command command;
+        const char* template_name;
+        const char* output;
+        bool existed;
+        std::string reason;
+    } cases[] = {
+        {Command::WRITETOFILE, "dir.tpl", "written.txt", true, "Is a directory"},
+        {Command::WRITETOFILE, "locked.tpl", "written.txt", true, "Permission denied"},
+        {Command::APPENDTOFILE, "dir.tpl", "appended.txt", true, "Is a directory"},
+        {Command::APPENDTOFILE, "locked.tpl", "new.txt", false, "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.template_name) + " " + c.output);
+        std::filesystem::remove(node.path() / "vorelin.log");
+        if (c.existed)
+            node.write(c.output, "old text\r\n");
+        if (c.reason == "Permission denied") {
+            // As a template without read permission opens for anyone but root.
+            fs.only_paths_containing("locked.tpl");
+            fs.fail_nth(platform::FsOp::open, 1, EACCES);
+        }
+        message.hand_over_failed = false;
+        const std::string tpl = node.file(c.template_name);
+        run_command(c.command, tpl + " " + node.file(c.output));
+        fs.only_paths_containing("");
+        EXPECT_TRUE(message.hand_over_failed);
+        if (c.existed)
+            EXPECT_EQ(node.read(c.output), "old text\r\n");
+        else
+            EXPECT_FALSE(node.exists(c.output));
+        EXPECT_FALSE(std::filesystem::exists(platform::staging_path_beside(node.file(c.output))));
+        const auto lines = log_lines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[1], logged('!', "Can't open " + tpl + ": " + c.reason));
+    }
 }
 
 // On a full disk the file keeps its old text whole: WRITETOFILE never
@@ -352,7 +398,8 @@ TEST_F(FileActionTest, TemplateFileOnAFullDiskKeepsTheOldText) {
         EXPECT_EQ(node.read(name), "old text\r\n");
         EXPECT_FALSE(std::filesystem::exists(platform::staging_path_beside(node.file(name))));
         EXPECT_TRUE(message.hand_over_failed);
-        EXPECT_EQ(log_lines().back(), logged('!', "Can't write file " + node.file(name)));
+        EXPECT_EQ(log_lines().back(),
+                  logged('!', "Can't write file " + node.file(name) + ": No space left on device"));
         fs.set_space_left(UINT64_MAX);
     }
 }
