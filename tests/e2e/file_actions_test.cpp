@@ -292,3 +292,23 @@ TEST_F(FileActionRun, SignalsFilesAndProgramsWithMessageDataInTheirArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tosser that exports the area appends its SEEN-BY and PATH lines to the
+// text as it stands: the origin line must end first.
+TEST_F(FileActionRun, AJamPostingEndsWithALineEndAfterItsOrigin) {
+    node.write("netmail/1.msg", message("Report").bytes());
+    node.write("post.tpl", "Weekly report\n");
+    std::filesystem::create_directories(node.path() / "echo");
+    EXPECT_EQ(testsupport::run_test_script(
+                  node, "WRITETOJAMECHO echo/area \"Robot\" 2:5020/100 \"All\" post.tpl \"R\"\n"),
+              Lines{"% netmail/1.msg Posted message to JAM"});
+    EXPECT_EQ(node.read("echo/area.jdt"),
+              "Weekly report\r"
+              "\r--- Vorelin 3.10.Beta1/Win32 netmail tracker for FidoNet-technology networks"
+              "\r * Origin: Vorelin 3.10.Beta1/Win32 netmail tracker for FidoNet-technology "
+              "networks (2:5020/100)\r");
+}
+
+}  // namespace
