@@ -90,7 +90,8 @@ TEST_F(VorelinnRun, ScansInSortedOrderAndLogsUnopenableMessages) {
               kBannerLine + blank + "Scaning : netmail/1.MSG\nDebug : Scaning : netmail/1.MSG\n" +
                   blank + "Scaning : netmail/2.msg\nDebug : Scaning : netmail/2.msg\n" + blank +
                   "Scaning : netmail/3.msg\nDebug : Scaning : netmail/3.msg\n" +
-                  "Error : Not a stored message (a directory): left alone\n\n");
+                  "Error : Not a stored message (a directory): left alone\n\n" +
+                  "vorelinn: 1 error in this run, see vorelin.log\n");
     EXPECT_FALSE(node.exists("vorelin.bsy"));
 }
 
@@ -101,11 +102,37 @@ TEST_F(VorelinnRun, QuietModeAndMaskOverride) {
     std::filesystem::create_directories(node.path() / "other" / "a.msg");  // no message
     const auto result = run({"/q", "/F", "netmail/*.none", "/f", "other/*.msg"});
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.console, kBannerLine + "\n");
+    EXPECT_EQ(result.console, kBannerLine + "\nvorelinn: 1 error in this run, see vorelin.log\n");
     // The last /F wins; quiet mode logs no progress entries.
     EXPECT_EQ(
         node.log_lines(),
         std::vector<std::string>{"! other/a.msg Not a stored message (a directory): left alone"});
+}
+
+// Under cron with the output sent away, standard error is what the sysop
+// is mailed: one line for a run that logged errors, nothing for a clean one.
+TEST_F(VorelinnRun, ARunWithErrorsSaysSoOnStandardErrorAlsoWhenQuiet) {
+    node.config.log_mask = 0xFFFF & ~0x0080;
+    node.scripts.push_back({"test.scr"});
+    node.write_config_files();
+    node.write("test.scr", "BOGUS\n");
+    const auto bin = testsupport::built_program("vorelinn");
+    const auto clean = testsupport::run_program(bin, {"/Q"}, node.path(), true);
+    EXPECT_EQ(clean.exit_code, 0);
+    EXPECT_EQ(clean.console, kBannerLine + "\n");
+    EXPECT_EQ(clean.errors, "") << "no mail, no error: nothing to mail";
+
+    testsupport::MessageBuilder m;
+    m.from(5020, 100).to(5020, 100);
+    node.write("netmail/1.msg", m.bytes());
+    node.write("netmail/2.msg", m.bytes());
+    for (const bool quiet : {true, false}) {
+        const auto result = testsupport::run_program(
+            bin, quiet ? std::vector<std::string>{"/Q"} : std::vector<std::string>{}, node.path(),
+            true);
+        EXPECT_EQ(result.exit_code, 0) << "the exit codes stay";
+        EXPECT_EQ(result.errors, "vorelinn: 2 errors in this run, see vorelin.log\n") << quiet;
+    }
 }
 
 TEST_F(VorelinnRun, MaskWithoutDirectoryAndSingleScriptOption) {

@@ -21,22 +21,40 @@ namespace testsupport {
 struct ProgramResult {
     int exit_code = -1;
     std::string console;  // standard output and standard error together
+    std::string errors;   // standard error alone, when asked to keep it apart
 };
+
+// Reads and removes a captured output file.
+inline std::string take_output(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(path);
+    return text;
+}
 
 inline std::string built_program(const std::string& name) {
     return std::string(VORELIN_BIN_DIR) + "/" + name;
 }
 
+// With `errors_apart`, standard error goes to `errors` and `console` holds
+// standard output alone, as cron with the output sent away sees them.
 inline ProgramResult run_program(const std::string& program, const std::vector<std::string>& args,
-                                 const std::filesystem::path& directory) {
+                                 const std::filesystem::path& directory,
+                                 bool errors_apart = false) {
     const std::string output =
         (directory.parent_path() / (directory.filename().string() + ".console")).string();
+    const std::string error_output =
+        (directory.parent_path() / (directory.filename().string() + ".errors")).string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (errors_apart)
+        posix_spawn_file_actions_addopen(&actions, 2, error_output.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    else
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
 
     std::vector<std::string> argv_text = {program};
@@ -56,9 +74,9 @@ inline ProgramResult run_program(const std::string& program, const std::vector<s
 
     ProgramResult result;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::ifstream in(output, std::ios::binary);
-    result.console.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    std::filesystem::remove(output);
+    result.console = take_output(output);
+    if (errors_apart)
+        result.errors = take_output(error_output);
     return result;
 }
 

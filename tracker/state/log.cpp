@@ -150,6 +150,8 @@ const std::string& Log::time_text_of(std::time_t now) {
 void Log::write(char level, std::string_view text) {
     if (!records(level))
         return;
+    if (level == '!')
+        ++error_lines_;
 
     std::string line;
     line.reserve(64 + message_path_.size() + pending_prefix.size() + text.size() +
