@@ -2,6 +2,8 @@
 // its own process in a node directory.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
@@ -133,6 +135,45 @@ TEST_F(VorelinnRun, ARunWithErrorsSaysSoOnStandardErrorAlsoWhenQuiet) {
         EXPECT_EQ(result.exit_code, 0) << "the exit codes stay";
         EXPECT_EQ(result.errors, "vorelinn: 2 errors in this run, see vorelin.log\n") << quiet;
     }
+}
+
+// A folder the tosser wrote as another user: its originals could never be
+// removed, so every run would hand the same mail on again. The run says so
+// once and leaves every message alone.
+TEST_F(VorelinnRun, AScanFolderWhoseOriginalsCannotBeRemovedHandsNothingOn) {
+    node.config.log_mask = 0xFFFF & ~0x0080 & ~0x0002;
+    node.scripts.push_back({"test.scr"});
+    node.write_config_files();
+    node.write("test.scr", "OUTLOG handed on\nSEMAPHORE handed.flg\nDELETE\n");
+    testsupport::MessageBuilder m;
+    m.from(5020, 100).to(5020, 100);
+    node.write("netmail/1.msg", m.bytes());
+    node.write("netmail/2.msg", m.bytes());
+    namespace fs = std::filesystem;
+    fs::permissions(node.path(), fs::perms::all);
+    for (const char* name : {"netmail/1.msg", "netmail/2.msg"})
+        fs::permissions(node.path() / name, fs::perms::owner_read | fs::perms::owner_write |
+                                                fs::perms::group_read | fs::perms::group_write |
+                                                fs::perms::others_read | fs::perms::others_write);
+    fs::permissions(node.path() / "netmail", fs::perms::owner_read | fs::perms::owner_exec |
+                                                 fs::perms::group_read | fs::perms::group_exec |
+                                                 fs::perms::others_read | fs::perms::others_exec);
+    const auto result = testsupport::run_program_without_privileges(
+        testsupport::built_program("vorelinn"), {"/Q"}, node.path());
+    fs::permissions(node.path() / "netmail", fs::perms::owner_all);
+    EXPECT_EQ(result.exit_code, 0);
+    const std::vector<std::string> log = node.log_lines();
+    ASSERT_EQ(log.size(), 1u) << result.console;
+    EXPECT_EQ(log[0].rfind("!  Can't remove messages from netmail/, none of them is handed on: "
+                           "cannot create netmail/vorelin-",
+                           0),
+              0u)
+        << log[0];
+    EXPECT_NE(log[0].find("-probe.tmp: Permission denied"), std::string::npos) << log[0];
+    EXPECT_EQ(node.read("netmail/1.msg"), m.bytes());
+    EXPECT_EQ(node.read("netmail/2.msg"), m.bytes());
+    EXPECT_FALSE(node.exists("handed.flg")) << "no script ran";
+    EXPECT_EQ(result.errors, "vorelinn: 1 error in this run, see vorelin.log\n");
 }
 
 TEST_F(VorelinnRun, MaskWithoutDirectoryAndSingleScriptOption) {

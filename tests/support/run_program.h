@@ -4,8 +4,10 @@
 #define VORELIN_TESTS_SUPPORT_RUN_PROGRAM_H
 
 #include <fcntl.h>
+#include <grp.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -77,6 +79,46 @@ inline ProgramResult run_program(const std::string& program, const std::vector<s
     result.console = take_output(output);
     if (errors_apart)
         result.errors = take_output(error_output);
+    return result;
+}
+
+// Runs `program` as a user that owns none of the test's files: the user
+// "nobody" (65534) when the tests run as root, who may read and write
+// anything, else the test's own user. Files and folders the test makes
+// without write permission for others (and for their owner) then refuse
+// the program, as another user's folder does. Standard error is kept apart.
+inline ProgramResult run_program_without_privileges(const std::string& program,
+                                                    const std::vector<std::string>& args,
+                                                    const std::filesystem::path& directory) {
+    if (::geteuid() != 0)
+        return run_program(program, args, directory, true);
+    const std::string output = directory.string() + ".console";
+    const std::string error_output = directory.string() + ".errors";
+    std::vector<std::string> argv_text = {program};
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argv_text)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        throw std::runtime_error("cannot start " + program);
+    if (pid == 0) {
+        const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open(error_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
+            ::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 ||
+            ::chdir(directory.c_str()) != 0)
+            ::_exit(126);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ProgramResult result;
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.console = take_output(output);
+    result.errors = take_output(error_output);
     return result;
 }
 
