@@ -77,8 +77,8 @@ TEST_F(FileActionRun, AFailedCopyKeepsTheMessageForTheNextRun) {
     node.write("netmail/1.msg", bytes);
     const std::string script = "COPY archive/\nDELETE\n";
     EXPECT_EQ(run(script), (Lines{
-                               "! netmail/1.msg Can't create new message file in archive/",
-                               "! netmail/1.msg Can't copy message",
+                               "! netmail/1.msg Can't copy message: cannot create a new "
+                               "message in archive/: No such file or directory",
                                "! netmail/1.msg Message kept: an earlier hand-over of it failed",
                            }));
     EXPECT_EQ(node.read("netmail/1.msg"), bytes);

@@ -155,8 +155,10 @@ TEST_F(ReplyActionTest, AFailedForwardKeepsTheMessageThroughDelete) {
     EXPECT_EQ(message_on_disk(), encode_message_header(header) + kBody);
     EXPECT_TRUE(message.file.closed());
     const auto lines = log_lines();
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[lines.size() - 2], logged('!', "Can't Create New Message"));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2],
+              logged('!', "Can't Create New Message: cannot write a new message in " +
+                              node.file("netmail") + "/: No space left on device"));
     EXPECT_EQ(lines.back(), logged('!', "Message kept: an earlier hand-over of it failed"));
 }
 
@@ -231,7 +233,9 @@ TEST_F(ReplyActionTest, ANewMessageThatCannotBeWrittenKeepsTheMessage) {
         EXPECT_TRUE(message.hand_over_failed) << keyword_of(command);
         EXPECT_EQ(names_in_netmail(), std::vector<std::string>{"1.msg"}) << keyword_of(command);
         ASSERT_FALSE(log_lines().empty());
-        EXPECT_EQ(log_lines().back(), logged('!', "Can't Create New Message"))
+        EXPECT_EQ(log_lines(), std::vector<std::string>{logged(
+                                   '!', "Can't Create New Message: cannot write a new message in " +
+                                            node.file("netmail") + "/: Input/output error")})
             << keyword_of(command);
     }
 }
@@ -242,10 +246,13 @@ TEST_F(ReplyActionTest, AMissingLastreadThatCannotBeCreatedStopsTheReply) {
     node.write("t.tpl", "text\r");
     open_message(kBody);
     run_command(Command::BOUNCE, "t.tpl");
-    EXPECT_EQ(log_lines(), (std::vector<std::string>{
-                               logged('!', "Can't create " + node.file("nowhere/lastread") + "."),
-                               logged('!', "Can't Create New Message"),
-                           }));
+    EXPECT_EQ(log_lines(),
+              (std::vector<std::string>{
+                  logged('!', "Can't create " + node.file("nowhere/lastread") +
+                                  ".: No such file or directory"),
+                  logged('!', "Can't Create New Message: cannot create " +
+                                  node.file("nowhere/lastread") + ": No such file or directory"),
+              }));
     EXPECT_TRUE(message.hand_over_failed);
 }
 

@@ -127,6 +127,7 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
         const char* name;
         const char* path;  // the fault hits only paths holding this
         void (*arm)(platform::FaultFileSystem&);
+        std::string why;  // after the failure text; empty for none
     };
     using platform::FsOp;
     const Fault faults[] = {
@@ -137,18 +138,21 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
          [](auto& f) {
              f.fail_nth(FsOp::link, 1);
              f.fail_nth(FsOp::write, 1);
-         }},
+         },
+         ": cannot write a new message in " + archive() + ": Input/output error"},
         {"disk full", "archive",
          [](auto& f) {
              f.fail_nth(FsOp::link, 1);
              f.set_space_left(100);
-         }},
+         },
+         ": cannot write a new message in " + archive() + ": No space left on device"},
         {"close fails", "archive",
          [](auto& f) {
              f.fail_nth(FsOp::link, 1);
              f.fail_nth(FsOp::close, 1);
-         }},
-        {"message unreadable", kMessageName, [](auto& f) { f.fail_nth(FsOp::read, 1); }},
+         },
+         ": cannot close a new message in " + archive() + ": Input/output error"},
+        {"message unreadable", kMessageName, [](auto& f) { f.fail_nth(FsOp::read, 1); }, ""},
     };
     const std::pair<Command, const char*> actions[] = {
         {Command::MOVE, "Can't move message"},
@@ -178,7 +182,7 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
             EXPECT_TRUE(message.hand_over_failed);
             const auto lines = log_lines();
             ASSERT_FALSE(lines.empty());
-            EXPECT_EQ(lines.back(), logged('!', failure));
+            EXPECT_EQ(lines.back(), logged('!', failure + fault.why));
             message.file = OpenMessage();
         }
     }
@@ -189,7 +193,10 @@ TEST_F(FileActionTest, MoveIntoAMissingDirectoryLeavesTheMessageInPlace) {
     run_command(Command::MOVE, node.file("nowhere"));
     expect_message_untouched();
     ASSERT_FALSE(log_lines().empty());
-    EXPECT_EQ(log_lines().back(), logged('!', "Can't move message"));
+    EXPECT_EQ(log_lines(), std::vector<std::string>{logged(
+                               '!', "Can't move message: cannot create a new message in " +
+                                        node.file("nowhere") + ": No such file or directory")})
+        << "one line, the reason on it";
 }
 
 // Otherwise the next run would move it a second time.
@@ -237,7 +244,9 @@ TEST_F(FileActionTest, DeleteKeepsAMessageWhoseHandOverFailed) {
     EXPECT_TRUE(message.file.closed());
     const auto lines = log_lines();
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], logged('!', "Can't copy message"));
+    EXPECT_EQ(lines[lines.size() - 2],
+              logged('!', "Can't copy message: cannot create a new message in " +
+                              node.file("nowhere") + ": No such file or directory"));
     EXPECT_EQ(lines.back(), logged('!', "Message kept: an earlier hand-over of it failed"));
 }
 
