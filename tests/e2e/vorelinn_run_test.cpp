@@ -176,6 +176,27 @@ TEST_F(VorelinnRun, AScanFolderWhoseOriginalsCannotBeRemovedHandsNothingOn) {
     EXPECT_EQ(result.errors, "vorelinn: 1 error in this run, see vorelin.log\n");
 }
 
+// A message the tosser wrote as another user: the line says why it could
+// not be opened.
+TEST_F(VorelinnRun, AMessageThatCannotBeOpenedIsLoggedWithTheReason) {
+    node.config.log_mask = 0x0001;
+    node.write_config_files();
+    testsupport::MessageBuilder m;
+    m.from(5020, 100).to(5020, 100);
+    node.write("netmail/1.msg", m.bytes());
+    namespace fs = std::filesystem;
+    fs::permissions(node.path(), fs::perms::all);
+    fs::permissions(node.path() / "netmail", fs::perms::all);
+    fs::permissions(node.path() / "netmail/1.msg",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto result = testsupport::run_program_without_privileges(
+        testsupport::built_program("vorelinn"), {"/Q"}, node.path());
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(node.log_lines(), std::vector<std::string>{"! netmail/1.msg Can't open this "
+                                                         "message: Permission denied"});
+    EXPECT_EQ(result.errors, "vorelinn: 1 error in this run, see vorelin.log\n");
+}
+
 TEST_F(VorelinnRun, MaskWithoutDirectoryAndSingleScriptOption) {
     node.config.scan_mask = "*.msg";
     node.config.log_mask = 0x0002;  // warnings only: "Nothing to do" is written

@@ -373,7 +373,9 @@ TEST_F(ReaderFixture, UnopenableMessage) {
     MessageState m;
     EXPECT_FALSE(analyse_message(*tracker, m));
     EXPECT_TRUE(m.file.closed());
-    EXPECT_EQ(warnings(), std::vector<std::string>{"! netmail/none.msg Can't open this message"});
+    EXPECT_EQ(warnings(),
+              std::vector<std::string>{
+                  "! netmail/none.msg Can't open this message: No such file or directory"});
 }
 
 }  // namespace

@@ -209,9 +209,10 @@ TEST_F(FileActionTest, MoveWhoseOriginalCannotBeRemovedTakesItsCopyBack) {
     EXPECT_TRUE(names_in("archive").empty());
     EXPECT_TRUE(node.exists(kMessageName));
     EXPECT_TRUE(message.file.closed());
-    EXPECT_EQ(log_lines(), (std::vector<std::string>{
-                               logged('!', "Permision denied to delete message file"),
-                           }));
+    EXPECT_EQ(log_lines(),
+              (std::vector<std::string>{
+                  logged('!', "Permision denied to delete message file: Input/output error"),
+              }));
 }
 
 TEST_F(FileActionTest, DeleteErasesOrReportsAndAlwaysClosesTheMessage) {
@@ -231,7 +232,7 @@ TEST_F(FileActionTest, DeleteErasesOrReportsAndAlwaysClosesTheMessage) {
     EXPECT_TRUE(message.file.closed());
     EXPECT_EQ(log_lines(), (std::vector<std::string>{
                                logged('#', "Erased"),
-                               logged('!', "Can't erase message file"),
+                               logged('!', "Can't erase message file: Input/output error"),
                            }));
 }
 
