@@ -11,6 +11,7 @@
 
 #include "common/address.h"
 #include "common/field_cursor.h"
+#include "platform/file_status.h"
 #include "platform/path.h"
 #include "tracker/delivery/busy_wait.h"
 #include "tracker/delivery/flavour.h"
@@ -68,14 +69,21 @@ char attach_prefix(const std::string& word, const MessageAnalysis& analysis) {
 // Appends `text` to the file at `path`; false, after logging why, when it
 // could not be opened or written.
 bool append_lines(ScriptContext& ctx, const std::string& path, const std::string& text) {
-    auto file = ctx.tracker.env.fs.open(path, platform::OpenMode::append);
+    platform::FileSystem& fs = ctx.tracker.env.fs;
+    auto file = fs.open(path, platform::OpenMode::append);
     if (!file) {
-        ctx.log('!', "Can't create " + path);
+        ctx.log('!',
+                "Can't create " + path + ": " + platform::file_failure(fs, "open", path).reason());
         return false;
     }
     const bool written = append_whole(*file, text);
-    if (!file->close() || !written) {
-        ctx.log('!', "Can't write " + path);
+    platform::FileStatus failure;
+    if (!written)
+        failure = platform::file_failure(fs, "write", path);
+    if (!file->close() && written)
+        failure = platform::file_failure(fs, "close", path);
+    if (!failure.ok()) {
+        ctx.log('!', "Can't write " + path + ": " + failure.reason());
         return false;
     }
     // A DELETE after it removes the original only once the line is on the

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/directory_search.h"
+#include "platform/file_status.h"
 #include "platform/path.h"
 #include "tracker/delivery/busy_flags.h"
 #include "tracker/delivery/outbound.h"
@@ -78,7 +79,9 @@ bool wait_and_hold_busy_system(Tracker& t, const NetAddress& address,
                 return true;
             }
             if (take == Take::impossible) {
-                t.log.write('!', "Can't create " + *base + kBusyFlagExtension);
+                const std::string flag = *base + kBusyFlagExtension;
+                t.log.write('!', "Can't create " + flag + ": " +
+                                     platform::file_failure(fs, "create", flag).reason());
                 return false;
             }
         } else if (t.stale_busy_systems.count(*base) != 0 ||

@@ -160,7 +160,7 @@ TEST_F(BusyWaitTest, AFlagThatCannotBeCreatedIsNotPretendedToBeHeld) {
     BusySystemHold h;
     EXPECT_FALSE(hold(h));
     EXPECT_FALSE(h.held());
-    EXPECT_EQ(log(), (Lines{"!  Can't create outbound/139c0001.bsy"}));
+    EXPECT_EQ(log(), (Lines{"!  Can't create outbound/139c0001.bsy: No such file or directory"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "formats/packet.h"
+#include "platform/file_status.h"
 #include "platform/regular_file.h"
 #include "tracker/delivery/whole_file.h"
 #include "tracker/state/durable_batch.h"
@@ -49,8 +50,10 @@ size_t end_of_complete_messages(const std::string& bytes, bool& sound) {
 PacketAdd repair_and_add(Tracker& t, const std::string& path, const std::string& bytes, size_t keep,
                          const std::string& header, const std::string& message) {
     const std::string sound = keep < packet::kHeaderSize ? header : bytes.substr(0, keep);
-    if (!replace_whole_file(t, path, sound + message + kTerminator)) {
-        t.log.write('!', "Can't write " + path);
+    if (const platform::FileStatus replaced =
+            replace_whole_file(t, path, sound + message + kTerminator);
+        !replaced.ok()) {
+        t.log.write('!', "Can't write " + path + ": " + replaced.reason());
         return PacketAdd::failed;
     }
     t.log.write('^', "Packet " + path + " did not end with its terminator: cut back to its " +
@@ -82,8 +85,9 @@ PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::
     } else {
         const std::optional<std::string> bytes = size ? read_all(*file, *size) : std::nullopt;
         if (!bytes) {
+            const platform::FileStatus status = platform::file_failure(t.env.fs, "read", path);
             file->close();
-            t.log.write('!', "Can't read " + path);
+            t.log.write('!', "Can't read " + path + ": " + status.reason());
             return PacketAdd::failed;
         }
         bool sound = false;
@@ -98,15 +102,20 @@ PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::
     // The new message overwrites the terminator and brings its own.
     const std::string added = message + kTerminator;
     const bool written = file->write_at(at, added.data(), added.size());
+    platform::FileStatus failure;
+    if (!written)
+        failure = platform::file_failure(t.env.fs, "write", path);
     if (!written) {
         // Cut off what part of the message got written and put the
         // terminator back, so the packet reads as before.
         if (file->truncate(at + kTerminator.size()) && file->seek(at))
             file->write(kTerminator.data(), kTerminator.size());
     }
-    if (!file->close() || !written) {
+    if (!file->close() && written)
+        failure = platform::file_failure(t.env.fs, "close", path);
+    if (!failure.ok()) {
         t.packet_ends.erase(path);
-        t.log.write('!', "Can't write " + path);
+        t.log.write('!', "Can't write " + path + ": " + failure.reason());
         return PacketAdd::failed;
     }
     t.packet_ends[path] = at + added.size();
@@ -116,6 +125,7 @@ PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::
 PacketAdd add_or_create(Tracker& t, const std::string& path, const std::string& header,
                         const std::string& message, const std::function<void()>& make_folders) {
     platform::FileSystem& fs = t.env.fs;
+    platform::FileStatus published;
     // Twice at most: a packet may appear between the two opens.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (auto existing = fs.open(path, platform::OpenMode::read_write_regular))
@@ -130,14 +140,15 @@ PacketAdd add_or_create(Tracker& t, const std::string& path, const std::string& 
         if (attempt == 0)
             make_folders();
         const std::string whole = header + message + kTerminator;
-        if (publish_whole_file(t, path, whole)) {
+        published = publish_whole_file(t, path, whole);
+        if (published.ok()) {
             t.packet_ends[path] = whole.size();
             return PacketAdd::created;
         }
         if (!fs.stat(path))
             break;
     }
-    t.log.write('!', "Can't create " + path);
+    t.log.write('!', "Can't create " + path + ": " + published.reason());
     return PacketAdd::failed;
 }
 

@@ -14,6 +14,7 @@
 #include "common/file_exists.h"
 #include "formats/packet.h"
 #include "platform/current_directory.h"
+#include "platform/file_status.h"
 #include "platform/path.h"
 #include "tracker/analysis/own_address.h"
 #include "tracker/compose/message_writer.h"
@@ -107,17 +108,23 @@ bool listed_in_a_flow_file(platform::FileSystem& fs, const std::string& base,
     return false;
 }
 
-bool list_in_flow_file(ScriptContext& ctx, const std::string& flow_path,
-                       const std::string& packet_path) {
+platform::FileStatus list_in_flow_file(ScriptContext& ctx, const std::string& flow_path,
+                                       const std::string& packet_path) {
+    platform::FileSystem& fs = ctx.tracker.env.fs;
     const std::string line = flow_line(packet_path);
-    auto flow = ctx.tracker.env.fs.open(flow_path, platform::OpenMode::append);
+    auto flow = fs.open(flow_path, platform::OpenMode::append);
     if (!flow)
-        return false;
+        return platform::file_failure(fs, "open", flow_path);
     const bool written = append_whole(*flow, line);
-    if (!flow->close() || !written)
-        return false;
+    platform::FileStatus failure;
+    if (!written)
+        failure = platform::file_failure(fs, "write", flow_path);
+    if (!flow->close() && written)
+        failure = platform::file_failure(fs, "close", flow_path);
+    if (!failure.ok())
+        return failure;
     note_written_file(ctx.tracker, flow_path);
-    return true;
+    return {};
 }
 
 Outcome pack_message(ScriptContext& ctx, PackInto into) {
@@ -158,11 +165,12 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
     const std::string flow_path = base + "." + flavour_letter(flavour, 'f') + "lo";
     if (listed &&
         (added == PacketAdd::created || !listed_in_a_flow_file(t.env.fs, base, packet_path))) {
-        if (!list_in_flow_file(ctx, flow_path, packet_path)) {
+        if (const platform::FileStatus listed_now = list_in_flow_file(ctx, flow_path, packet_path);
+            !listed_now.ok()) {
             // Nobody else knows a new packet: it goes, with our message.
             if (added == PacketAdd::created)
                 t.env.fs.remove(packet_path);
-            ctx.log('!', "Can't create " + flow_path);
+            ctx.log('!', "Can't create " + flow_path + ": " + listed_now.reason());
             return Outcome::failed;
         }
     }
@@ -170,7 +178,8 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
 
     ctx.message.file.header().attributes = attributes_after_set_mask(t.config.record, cleared);
     if (!ctx.message.file.rewrite_header())
-        ctx.log('!', "Can't write message header");
+        ctx.log('!', "Can't write message header: " +
+                         platform::file_failure(t.env.fs, "write", t.message_path).reason());
     ctx.log('+', "Message From " + ctx.message.analysis.origin_text + " to " +
                      ctx.message.analysis.destination_text + " Packed to " + a.destination_text);
     return Outcome::done;
@@ -230,8 +239,9 @@ Outcome make_packet(ScriptContext& ctx) {
     bytes += '\r';
     bytes += '\0';
     bytes.append(packet::kTerminator, packet::kTerminatorSize);
-    if (!publish_whole_file(t, path, bytes)) {
-        ctx.log('!', "Can't create " + path);
+    if (const platform::FileStatus published = publish_whole_file(t, path, bytes);
+        !published.ok()) {
+        ctx.log('!', "Can't create " + path + ": " + published.reason());
         return Outcome::failed;
     }
     note_written_file(t, path);
