@@ -208,11 +208,12 @@ TEST_F(FileActionRun, DeleteAttachAfterDeleteRemovesTheSentFiles) {
     node.write("outfiles/c.zip", "c");
     MessageBuilder m = message("outfiles/a.zip outfiles/b.zip");
     node.write("netmail/1.msg", m.attributes(0x0010 | 0x0100).bytes());  // Local
-    EXPECT_EQ(run("ATT\nDELETE\nDELETEATTACH\n"), (Lines{
-                                                      "! netmail/1.msg Can't erase outfiles/a.zip",
-                                                      "# netmail/1.msg Erased outfiles/b.zip",
-                                                      "# netmail/1.msg Erased",
-                                                  }));
+    EXPECT_EQ(run("ATT\nDELETE\nDELETEATTACH\n"),
+              (Lines{
+                  "! netmail/1.msg Can't erase outfiles/a.zip: No such file or directory",
+                  "# netmail/1.msg Erased outfiles/b.zip",
+                  "# netmail/1.msg Erased",
+              }));
     EXPECT_EQ(names_in("outfiles"), (Lines{"c.zip"}));
 }
 

@@ -8,6 +8,7 @@
 
 #include "common/file_exists.h"
 #include "formats/jam_format.h"
+#include "platform/file_status.h"
 #include "tracker/compose/jam_base.h"
 #include "tracker/compose/jam_posting.h"
 #include "tracker/compose/message_writer.h"
@@ -81,14 +82,20 @@ std::optional<TemporaryText> text_through_temporary_file(ScriptContext& ctx,
     platform::FileSystem& fs = ctx.tracker.env.fs;
     std::unique_ptr<platform::File> out = fs.open(kTemporaryFile, OpenMode::create_truncate);
     if (!out) {
-        ctx.log('!', "Can't create vorelin.tmp");
+        ctx.log('!', "Can't create vorelin.tmp: " +
+                         platform::file_failure(fs, "create", kTemporaryFile).reason());
         return std::nullopt;
     }
     bool written = true;
     const bool composed = compose_text(ctx, a, *out, written);
-    if (!out->close() || !written) {
+    platform::FileStatus failure;
+    if (!written)
+        failure = platform::file_failure(fs, "write", kTemporaryFile);
+    if (!out->close() && written)
+        failure = platform::file_failure(fs, "close", kTemporaryFile);
+    if (!failure.ok()) {
         fs.remove(kTemporaryFile);
-        ctx.log('!', "Can't write vorelin.tmp");
+        ctx.log('!', "Can't write vorelin.tmp: " + failure.reason());
         return std::nullopt;
     }
     if (!composed) {
@@ -99,8 +106,11 @@ std::optional<TemporaryText> text_through_temporary_file(ScriptContext& ctx,
     text.file = fs.open(kTemporaryFile, OpenMode::read);
     const std::optional<uint64_t> size = text.file ? text.file->size() : std::nullopt;
     if (!size) {
+        const platform::FileStatus failure = platform::file_failure(fs, "read", kTemporaryFile);
+        if (text.file)
+            text.file->close();
         fs.remove(kTemporaryFile);
-        ctx.log('!', "Can't read vorelin.tmp");
+        ctx.log('!', "Can't read vorelin.tmp: " + failure.reason());
         return std::nullopt;
     }
     text.size = *size;
@@ -133,7 +143,7 @@ Outcome write_to_jam_echo(ScriptContext& ctx) {
         t, a.base_path, *base, header, JamText{*text->file, text->size, kTemporaryFile}, a.fields);
     text->file->close();
     t.env.fs.remove(kTemporaryFile);
-    const bool closed = close_jam_base(t.log, *base, header);
+    const bool closed = close_jam_base(t.log, t.env.fs, *base, header);
     if (!stored || !closed)
         return Outcome::failed;
     // A DELETE after the posting removes the original only once the base

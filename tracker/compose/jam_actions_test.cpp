@@ -287,20 +287,20 @@ TEST_F(JamPostingTest, BaseThatCannotBeCreatedLeavesNoFileBehind) {
     // A directory in the way of the header file: the last-read file made
     // for the new base is taken away again.
     std::filesystem::create_directories(node.path() / "echo" / "test.jhr");
-    EXPECT_EQ(post(kFirst), Lines{"! netmail/1.msg Can't Create JAM Base"});
+    EXPECT_EQ(post(kFirst), Lines{"! netmail/1.msg Can't Create JAM Base: File exists"});
     EXPECT_FALSE(node.exists("echo/test.jlr"));
     EXPECT_FALSE(node.exists("echo/test.jdx"));
     EXPECT_FALSE(node.exists("echo/test.jdt"));
 
     EXPECT_EQ(post("missing/test \"A\" 2:345/1 \"B\" post.tpl \"S\""),
-              Lines{"! netmail/1.msg Can't Create JAM Base"});
+              Lines{"! netmail/1.msg Can't Create JAM Base: No such file or directory"});
 }
 
 TEST_F(JamPostingTest, TemporaryFileThatCannotBeCreatedLeavesTheBaseUnchanged) {
     post(kFirst);
     const Snapshot before = snapshot();
     std::filesystem::create_directories(node.path() / "vorelin.tmp");
-    EXPECT_EQ(post(kSecond), Lines{"! netmail/1.msg Can't create vorelin.tmp"});
+    EXPECT_EQ(post(kSecond), Lines{"! netmail/1.msg Can't create vorelin.tmp: Is a directory"});
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -311,7 +311,8 @@ TEST_F(JamPostingTest, IndexOrTextFileThatCannotBeOpenedStoresNothing) {
         const Snapshot before = snapshot();
         fs.only_paths_containing(file);
         fs.fail_nth(platform::FsOp::open, 1);
-        EXPECT_EQ(post(kSecond), Lines{"! netmail/1.msg Can't Open JAM Base"});
+        EXPECT_EQ(post(kSecond), Lines{"! netmail/1.msg Can't Open JAM Base echo/test" +
+                                       std::string(file) + ": Input/output error"});
         fs.only_paths_containing("");
         // Only the base header changed: one more modification, no more messages.
         EXPECT_EQ(jhr(), base_header(kNow, 1, 1) + before.jhr.substr(1024));

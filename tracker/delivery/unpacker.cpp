@@ -156,7 +156,8 @@ void remove_unpacked(Tracker& t, const std::vector<std::string>& packets,
     }
     for (const std::string& path : packets)
         if (!t.env.fs.remove(path))
-            t.log.write('!', "Can't erase " + path);
+            t.log.write('!', "Can't erase " + path + ": " +
+                                 platform::file_failure(t.env.fs, "remove", path).reason());
 }
 
 }  // namespace

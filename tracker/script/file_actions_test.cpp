@@ -260,10 +260,12 @@ TEST_F(FileActionTest, DeleteAttachRemovesEachNamedFileAsWritten) {
     close_message();  // the message itself plays no part
     run_command(Command::DELETEATTACH, "");
     EXPECT_FALSE(node.exists("second.zip"));
-    EXPECT_EQ(log_lines(), (std::vector<std::string>{
-                               logged('!', "Can't erase " + node.file("first.zip")),
-                               logged('#', "Erased " + node.file("second.zip")),
-                           }));
+    EXPECT_EQ(
+        log_lines(),
+        (std::vector<std::string>{
+            logged('!', "Can't erase " + node.file("first.zip") + ": No such file or directory"),
+            logged('#', "Erased " + node.file("second.zip")),
+        }));
 
     node.write("*.zip", "literal");
     node.write("a.zip", "a");

@@ -110,7 +110,8 @@ Outcome delete_attach(ScriptContext& ctx) {
         if (ctx.tracker.env.fs.remove(path))
             ctx.log('#', "Erased " + name);
         else
-            ctx.log('!', "Can't erase " + name);
+            ctx.log('!', "Can't erase " + name + ": " +
+                             platform::file_failure(ctx.tracker.env.fs, "remove", path).reason());
     }
     return Outcome::done;
 }
