@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,30 @@ TEST_F(ReplyRun, ABounceWhoseTemplateCannotBeReadKeepsTheOriginal) {
         EXPECT_EQ(node.read("netmail/1.msg"), incoming.bytes());
         EXPECT_FALSE(node.exists("netmail/2.msg"));
     }
+}
+
+// The example node's bounce script: its bounce goes to an unlisted
+// sender, and the next run must not bounce the bounce back.
+TEST_F(ReplyRun, TheExampleBounceScriptNeverBouncesItsOwnBounces) {
+    std::ifstream in(std::string(VORELIN_SOURCE_DIR) + "/examples/node/scripts/unlisted.scr");
+    const std::string script{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_NE(script.find("BOUNCE templates/bounce.tpl"), std::string::npos);
+    node.akas.push_back({"2", "5030", "2:5030/99"});
+    node.write("templates/bounce.tpl", "~DA is not listed.\r");
+    // From the unlisted 2:5020/999.7 to the unlisted 2:5099/1.
+    MessageBuilder m;
+    m.header.from_name = "Joe";
+    m.from(5020, 999).to(5099, 1);
+    m.kludge("INTL 2:5099/1 2:5020/999").kludge("MSGID: 2:5020/999 12345678").line("Hi");
+    node.write("netmail/1.msg", m.bytes());
+    const Lines first = run(script);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.back(), "# netmail/1.msg Erased");
+    ASSERT_TRUE(node.exists("netmail/2.msg")) << "the bounce";
+    const std::string bounce = node.read("netmail/2.msg");
+    EXPECT_EQ(run(script), Lines{});
+    EXPECT_EQ(node.read("netmail/2.msg"), bounce);
+    EXPECT_FALSE(node.exists("netmail/3.msg"));
 }
 
 TEST_F(ReplyRun, ForwardHandsTheWholeMessageOnFromTheMatchingAka) {
