@@ -243,13 +243,19 @@ TEST(VorelinnFatalEnd, TellsStandardErrorOnce) {
         std::string console_tail;
         std::string errors;
     } cases[] = {
-        {{"/Q"}, false, "", "vorelinn: Can't open script gone.scr (exit code 5)\n"},
-        {{"/Q"}, true, "", "vorelinn: Can't open script gone.scr (exit code 5)\n"},
+        {{"/Q"},
+         false,
+         "",
+         "vorelinn: Can't open script gone.scr: No such file or directory (exit code 5)\n"},
+        {{"/Q"},
+         true,
+         "",
+         "vorelinn: Can't open script gone.scr: No such file or directory (exit code 5)\n"},
         {{},
          false,
-         "Error : Can't open script gone.scr\n",
-         "vorelinn: Can't open script gone.scr (exit code 5)\n"},
-        {{}, true, "Error : Can't open script gone.scr\n", ""},
+         "Error : Can't open script gone.scr: No such file or directory\n",
+         "vorelinn: Can't open script gone.scr: No such file or directory (exit code 5)\n"},
+        {{}, true, "Error : Can't open script gone.scr: No such file or directory\n", ""},
     };
     for (const Case& c : cases) {
         testsupport::NodeDir node;
