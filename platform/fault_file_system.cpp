@@ -57,6 +57,18 @@ public:
         return true;
     }
 
+    bool lock_exclusively() override {
+        return !fs_.refused() && fs_.from_base(base_->lock_exclusively());
+    }
+
+    std::optional<FileInfo> status() override {
+        if (fs_.refused())
+            return std::nullopt;
+        auto info = base_->status();
+        fs_.from_base(info.has_value());
+        return info;
+    }
+
     // The file is closed underneath even when the close is to fail, as a
     // system closes the descriptor whatever close() reports.
     bool close() override {

@@ -89,7 +89,7 @@ int run_zembral(platform::Env env, const std::vector<std::string>& args) {
     }
     if (!all_addresses(env.console, args))
         return kNotAnAddress;
-    auto index = env.fs.open(kNodeIndexFile, platform::OpenMode::append);
+    auto index = env.fs.open(kNodeIndexFile, platform::OpenMode::append_regular);
     if (!index)
         return ended(env.console, 1, "Can't open vorelin.ndx");
     for (const auto& arg : args) {

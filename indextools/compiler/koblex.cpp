@@ -73,11 +73,18 @@ int run_koblex(platform::Env env, const std::vector<std::string>& args) {
         // the run holds the busy flag.
         auto control = open_text_file(env.fs, kControlFile);
         print_banner(env.console);
-        // Any failure to create the flag other than "it exists" goes
-        // unreported and the run goes on.
-        if (take_busy_flag(env.fs, env.console) == BusyFlagResult::busy) {
+        // Held, when taken, until the flag's name is removed. Any failure to
+        // create the flag other than "it exists" goes unreported and the run
+        // goes on; a directory, link or FIFO of its name would stop every
+        // run for ever, and ends this one with a word.
+        const BusyFlag flag = take_busy_flag(env.fs, env.console);
+        if (flag.result == BusyFlagResult::busy) {
             env.console.write("Vorelin is busy\n");
             return 0;
+        }
+        if (flag.result == BusyFlagResult::not_a_file) {
+            env.console.write(flag.problem + "\n");
+            end_program(1, {flag.problem, true});
         }
         check_arguments(env, args);
         if (!control) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/node_index_file.h"
+#include "tests/support/held_flag.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -166,6 +167,7 @@ TEST_F(KoblexRun, ABusyRunLeavesTheFlagAndTheIndexAlone) {
     dir.write("koblex.ctl", "ADDRESS 2:5020/1\n");
     dir.write("vorelin.ndx", "old index");
     dir.write("vorelin.bsy", "tracker running");
+    const testsupport::HeldFlag held(dir.path() / "vorelin.bsy");
     for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"/H"}, {"/bogus"}}) {
         const auto result = run(args);
         EXPECT_EQ(result.exit_code, 0);

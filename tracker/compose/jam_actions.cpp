@@ -8,6 +8,7 @@
 
 #include "common/file_exists.h"
 #include "formats/jam_format.h"
+#include "platform/regular_file.h"
 #include "tracker/compose/jam_base.h"
 #include "tracker/compose/jam_posting.h"
 #include "tracker/compose/message_writer.h"
@@ -74,9 +75,12 @@ struct TemporaryText {
 std::optional<TemporaryText> text_through_temporary_file(ScriptContext& ctx,
                                                          const JamPostingArguments& a) {
     platform::FileSystem& fs = ctx.tracker.env.fs;
-    std::unique_ptr<platform::File> out = fs.open(kTemporaryFile, OpenMode::create_truncate);
+    // Never through a link (the posting would overwrite its target) nor
+    // into a FIFO (the run would wait on it for ever).
+    std::unique_ptr<platform::File> out =
+        fs.open(kTemporaryFile, OpenMode::create_truncate_regular);
     if (!out) {
-        ctx.log('!', "Can't create vorelin.tmp");
+        ctx.log('!', "Can't create vorelin.tmp" + platform::refusal(fs, kTemporaryFile));
         return std::nullopt;
     }
     bool written = true;
@@ -91,7 +95,7 @@ std::optional<TemporaryText> text_through_temporary_file(ScriptContext& ctx,
         return std::nullopt;
     }
     TemporaryText text;
-    text.file = fs.open(kTemporaryFile, OpenMode::read);
+    text.file = fs.open(kTemporaryFile, OpenMode::read_regular);
     const std::optional<uint64_t> size = text.file ? text.file->size() : std::nullopt;
     if (!size) {
         fs.remove(kTemporaryFile);

@@ -84,7 +84,7 @@ public:
     std::unique_ptr<platform::File> open(const std::string& path,
                                          platform::OpenMode mode) override {
         auto file = base_.open(path, mode);
-        if (!enabled || !file || path != "vorelin.tmp" || mode != platform::OpenMode::read)
+        if (!enabled || !file || path != "vorelin.tmp" || mode != platform::OpenMode::read_regular)
             return file;
         return std::make_unique<Huge>(std::move(file));
     }
@@ -118,6 +118,8 @@ private:
         bool truncate(uint64_t size) override { return file->truncate(size); }
         bool flush() override { return file->flush(); }
         bool close() override { return file->close(); }
+        bool lock_exclusively() override { return file->lock_exclusively(); }
+        std::optional<platform::FileInfo> status() override { return file->status(); }
         std::unique_ptr<platform::File> file;
     };
     platform::FileSystem& base_ = platform::posix_file_system();

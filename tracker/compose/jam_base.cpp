@@ -67,7 +67,7 @@ std::unique_ptr<platform::File> create_base(Tracker& t, const std::string& base_
     if (make_lastread_file(fs, lastread_path, lastread_created)) {
         header = new_base_header(jam_now(t.env.clock));
         if (publish_base_header(fs, header_path, header)) {
-            if (auto file = fs.open(header_path, OpenMode::read_write))
+            if (auto file = fs.open(header_path, OpenMode::read_write_regular))
                 return file;
             lastread_created = false;  // the base stands, empty and whole
         }

@@ -12,6 +12,7 @@
 #include "common/address.h"
 #include "common/field_cursor.h"
 #include "platform/path.h"
+#include "platform/regular_file.h"
 #include "tracker/delivery/busy_wait.h"
 #include "tracker/delivery/flavour.h"
 #include "tracker/delivery/outbound.h"
@@ -68,9 +69,10 @@ char attach_prefix(const std::string& word, const MessageAnalysis& analysis) {
 // Appends `text` to the file at `path`; false, after logging why, when it
 // could not be opened or written.
 bool append_lines(ScriptContext& ctx, const std::string& path, const std::string& text) {
-    auto file = ctx.tracker.env.fs.open(path, platform::OpenMode::append);
+    platform::FileSystem& fs = ctx.tracker.env.fs;
+    auto file = fs.open(path, platform::OpenMode::append_regular);
     if (!file) {
-        ctx.log('!', "Can't create " + path);
+        ctx.log('!', "Can't create " + path + platform::refusal(fs, path));
         return false;
     }
     const bool written = append_whole(*file, text);

@@ -12,7 +12,8 @@ void busy_set(Tracker& t, const NetAddress& address, const std::string& domain_t
     const std::optional<std::string> base = outbound_base(t, address, domain_text);
     if (!base)
         return;
-    if (auto flag = t.env.fs.open(*base + kBusyFlagExtension, platform::OpenMode::create_truncate))
+    if (auto flag =
+            t.env.fs.open(*base + kBusyFlagExtension, platform::OpenMode::create_truncate_regular))
         flag->close();
 }
 

@@ -7,6 +7,7 @@
 #include "common/padded_number.h"
 #include "common/shown_text.h"
 #include "formats/log_levels.h"
+#include "platform/regular_file.h"
 
 void Log::end_progress_line() {
     if (progress_line) {
@@ -21,7 +22,10 @@ void Log::print(std::string_view text) {
 }
 
 void Log::unusable_log() {
-    const std::string reason = "Can't Open/Create Log File " + config_.log_file;
+    // The log is never written through a link nor waited on as a FIFO; the
+    // sysop is told what stands at its name.
+    const std::string reason = "Can't Open/Create Log File " + config_.log_file +
+                               platform::refusal(env_.fs, config_.log_file);
     print("Fatal : " + reason + "\n");
     fatal_exit(env_.fs, 7, {reason, true});
 }
@@ -46,7 +50,7 @@ void Log::open_before_work() {
     if (config_.log_mask == 0)
         return;
     const bool existed = env_.fs.stat(config_.log_file).has_value();
-    auto file = env_.fs.open(config_.log_file, platform::OpenMode::append);
+    auto file = env_.fs.open(config_.log_file, platform::OpenMode::append_regular);
     if (!file || !file->close())
         unusable_log();
     // A run that logs nothing leaves no log behind, as before the check.
@@ -102,7 +106,7 @@ void Log::append_line(const std::string& line) {
         return;
     }
     if (!open_file_is_current()) {
-        file_ = env_.fs.open(config_.log_file, platform::OpenMode::append);
+        file_ = env_.fs.open(config_.log_file, platform::OpenMode::append_regular);
         if (!file_ && !opened_once_)
             unusable_log();
         file_path_ = config_.log_file;

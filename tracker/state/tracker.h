@@ -23,6 +23,10 @@ struct Tracker {
     Tracker& operator=(const Tracker&) = delete;
 
     platform::Env env;
+    // vorelin.bsy, open and locked from when the run takes it until the run
+    // has removed it: the lock is what tells the flag of a run from a flag
+    // that a killed run left.
+    std::unique_ptr<platform::File> busy_flag;
     Config config;
     // Full path of the message being processed: mask drive and directory
     // followed by the found name. Empty before the first message.
