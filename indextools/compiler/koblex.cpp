@@ -70,8 +70,10 @@ void compile_index(platform::Env& env, platform::File& control) {
 int run_koblex(platform::Env env, const std::vector<std::string>& args) {
     try {
         // Opened before anything else; whether it opened is asked only once
-        // the run holds the busy flag.
-        auto control = open_text_file(env.fs, kControlFile);
+        // the run holds the busy flag. A FIFO here would hold the run before
+        // it says a word: only a regular file (or a link to one) is read.
+        auto control =
+            open_text_file(env.fs, kControlFile, platform::OpenMode::read_regular_followed);
         print_banner(env.console);
         // Held, when taken, until the flag's name is removed. Any failure to
         // create the flag other than "it exists" goes unreported and the run
