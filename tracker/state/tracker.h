@@ -52,6 +52,9 @@ struct Tracker {
     // to, by the directory text as given: the folder is searched once per
     // run, and again only when another writer took a number meanwhile.
     std::unordered_map<std::string, uint16_t> highest_message_numbers;
+    // JAM bases whose active count was checked against their index in
+    // this run.
+    std::unordered_set<std::string> recounted_jam_bases;
     // The scripts as last read, looked at again before each use.
     ScriptCache scripts;
     // New files and the originals waiting for them to reach the disk.
