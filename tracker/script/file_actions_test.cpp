@@ -391,6 +391,46 @@ TEST_F(ExecTest, RunsTheProgramWithoutAShellAndWaitsForIt) {
     expect_message_untouched();
 }
 
+// The line as written, macros expanded: blanks stay as they are, and a
+// macro's text is shown as it is, not quoted as an argument.
+TEST_F(ExecTest, TheLogShowsTheCommandLineAsWritten) {
+    open_message(kBody);
+    run_command(Command::EXEC, "tool.sh one   \"two  words\"  ~FN");
+    EXPECT_EQ(node.read("args.txt"), "[one]\n[two  words]\n[John Doe]\n");
+    EXPECT_EQ(log_lines(), std::vector<std::string>{
+                               logged('@', "Executed 'tool.sh one   \"two  words\"  John Doe'")});
+}
+
+// The message file is read afresh after the program: INBODY, COPY and MOVE
+// see the bytes it left, under the header the scripts hold in memory.
+TEST_F(ExecTest, LaterReadersSeeTheFileAsTheProgramLeftIt) {
+    StoredMessageHeader theirs = header;
+    theirs.subject = "Changed by the program";
+    const std::string their_body =
+        "Rewritten by the program, and longer than before\r" + std::string(1, '\0') + "their tail";
+    node.write("theirs.msg", encode_message_header(theirs) + their_body);
+    node.write("edit.sh", "#!/bin/sh\ncat " + node.file("theirs.msg") + " > " +
+                              node.file(kMessageName) + "\n");
+    chmod(node.file("edit.sh").c_str(), 0755);
+
+    open_message(kBody);
+    run_command(Command::EXEC, "edit.sh");
+    EXPECT_TRUE(test(Command::INBODY, "Rewritten by the program"));
+    EXPECT_FALSE(test(Command::INBODY, "Line one"));
+    const std::string size = std::to_string(stored_message::kHeaderSize + their_body.size());
+    EXPECT_FALSE(test(Command::MSGSIZE, size));
+    EXPECT_TRUE(test(Command::MSGSIZE, size + "1"));
+    EXPECT_EQ(message.file.header().subject, "Hello World") << "the header stays the scripts'";
+
+    const std::string expected = encode_message_header(header) + their_body;
+    run_command(Command::COPY, archive());
+    EXPECT_EQ(node.read("archive/1.msg"), expected);
+    run_command(Command::MOVE, archive());
+    end_batch();
+    EXPECT_EQ(node.read("archive/2.msg"), expected) << "copied, not linked";
+    EXPECT_FALSE(node.exists(kMessageName));
+}
+
 TEST_F(ExecTest, WithoutArgumentsTheLogShowsTheProgramAndABlank) {
     run_command(Command::EXEC, node.file("tool.sh"));
     EXPECT_EQ(node.read("args.txt"), "");
