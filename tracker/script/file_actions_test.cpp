@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "formats/log_levels.h"
 #include "platform/staging_name.h"
 #include "tracker/run/command_registry.h"
 #include "tracker/script/handler_test_fixture.h"
@@ -225,6 +226,39 @@ TEST_F(FileActionTest, DeleteErasesOrReportsAndAlwaysClosesTheMessage) {
                                logged('#', "Erased"),
                                logged('!', "Can't erase message file"),
                            }));
+}
+
+// "Erased" and "Moved to" wait for the batch; the LOGSTART and LOGEND texts
+// pending when DELETE or MOVE ran are theirs all the same, and a line
+// logged meanwhile goes without them.
+TEST_F(FileActionTest, ALineThatWaitsForItsBatchKeepsItsDecoration) {
+    open_message(kBody);
+    run_command(Command::LOGEND, ">");
+    run_command(Command::DELETE, "");
+    run_command(Command::OUTLOG, "x");
+    end_batch();
+    EXPECT_EQ(log_lines(), (std::vector<std::string>{logged('-', "x"), logged('#', "Erased>")}));
+
+    std::filesystem::remove(node.path() / "vorelin.log");
+    open_message(kBody);
+    run_command(Command::LOGSTART, "[");
+    run_command(Command::MOVE, archive());
+    run_command(Command::LOGEND, "]");
+    run_command(Command::OUTLOG, "y");
+    end_batch();
+    EXPECT_EQ(log_lines(),
+              (std::vector<std::string>{logged('-', "y]"),
+                                        logged('#', "[Moved to " + archive() + "/1.msg")}));
+
+    // Not written at all: the decoration waits for the next line written.
+    std::filesystem::remove(node.path() / "vorelin.log");
+    tracker.config.record.log_mask &= static_cast<uint16_t>(~log_levels::level_bit('#'));
+    open_message(kBody);
+    run_command(Command::LOGEND, ">");
+    run_command(Command::DELETE, "");
+    run_command(Command::OUTLOG, "z");
+    end_batch();
+    EXPECT_EQ(log_lines(), std::vector<std::string>{logged('-', "z>")});
 }
 
 TEST_F(FileActionTest, DeleteKeepsAMessageWhoseHandOverFailed) {
