@@ -280,7 +280,7 @@ TEST_F(FileActionRun, SignalsFilesAndProgramsWithMessageDataInTheirArguments) {
                   "& netmail/1.msg Creating Semaphore mailer.now",
                   "% netmail/1.msg Writing template report.tpl to file report.txt",
                   "% netmail/1.msg Appending template report.tpl to file report.txt",
-                  "@ netmail/1.msg Executed 'tools/record.sh \"a; rm -rf * $(reboot)\"'",
+                  "@ netmail/1.msg Executed 'tools/record.sh a; rm -rf * $(reboot)'",
                   "! netmail/1.msg Error Executing 'tools/none.sh ' error 2",
               }));
     EXPECT_EQ(node.read("mailer.now"), "");

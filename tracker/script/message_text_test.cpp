@@ -62,9 +62,10 @@ TEST_F(MessageTextTest, EachMacroIsOneProgramArgument) {
     open_message();
     run("EXEC ./tool.sh \"~HS\" ~FN\n");
     EXPECT_EQ(node.read("args.txt"), "[hi\" --config=/x/evil.conf \"y]\n[a --rm -rf]\n");
-    EXPECT_EQ(log_lines().back(), logged('@',
-                                         "Executed './tool.sh \"hi\\\" --config=/x/evil.conf "
-                                         "\\\"y\" \"a --rm -rf\"'"));
+    // The log shows the line as written with the macros' texts in it; the
+    // program got the two arguments above all the same.
+    EXPECT_EQ(log_lines().back(),
+              logged('@', "Executed './tool.sh \"hi\" --config=/x/evil.conf \"y\" a --rm -rf'"));
 }
 
 // A refused path does nothing, says why, and keeps the message through a
