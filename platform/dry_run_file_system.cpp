@@ -165,6 +165,7 @@ public:
             fs_.note_error(base_.last_error());
         return size;
     }
+    void may_have_changed() override { file_->may_have_changed(); }
     bool truncate(uint64_t size) override { return noted(file_->truncate(size)); }
     bool flush() override { return noted(file_->flush()); }
     bool close() override { return noted(file_->close()); }

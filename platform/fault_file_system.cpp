@@ -42,6 +42,8 @@ public:
         return size;
     }
 
+    void may_have_changed() override { base_->may_have_changed(); }
+
     bool truncate(uint64_t size) override {
         if (fs_.change_refused() || fs_.should_fail(FsOp::truncate, path_))
             return false;

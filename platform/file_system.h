@@ -85,6 +85,9 @@ public:
     virtual long read_at(uint64_t offset, void* buffer, size_t size);
     virtual bool write_at(uint64_t offset, const void* data, size_t size);
     virtual std::optional<uint64_t> size() = 0;
+    // Another program may have changed the file: a size learned before is
+    // asked of the system again.
+    virtual void may_have_changed() {}
     // Cuts the file to `size` bytes (or lengthens it with zeros).
     virtual bool truncate(uint64_t size) = 0;
     // Pushes written data to the disk.

@@ -84,6 +84,8 @@ public:
         return static_cast<uint64_t>(st.st_size);
     }
 
+    void may_have_changed() override { known_size_.reset(); }
+
     bool truncate(uint64_t size) override {
         if (fd_ < 0)
             return closed();

@@ -57,7 +57,7 @@ void compile_index(platform::Env& env, platform::File& control) {
     control.close();
     if (c.nodelist_missing) {
         index.abandon();
-        console.print("A nodelist is missing: vorelin.ndx left as it was\n");
+        console.print_on_its_own_line("A nodelist is missing: vorelin.ndx left as it was\n");
         fatal_exit(env.fs, 1, {"A nodelist is missing: vorelin.ndx left as it was", true});
     }
     if (!index.finish())

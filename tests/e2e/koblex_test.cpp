@@ -209,6 +209,9 @@ TEST_F(KoblexRun, AMissingNodelistKeepsTheOldIndex) {
         {"NODELISTSEGMENT 2:5020/0 segment.txt\r\nNODELIST gone.txt\r\n",
          "Compiling nodelist : segment.txt\n" + progress(2, 5020, 7) + "\n" +
              "Compiling nodelist : gone.txt\nCan't open gone.txt\n"},
+        // The line of the last record is ended first.
+        {"NODELIST gone.txt\r\nADDRESS 2:5020/9\r\n",
+         "Compiling nodelist : gone.txt\nCan't open gone.txt\n" + progress(2, 5020, 9) + "\n"},
     };
     for (const auto& [control, console] : cases) {
         dir.write("vorelin.ndx", old_index);

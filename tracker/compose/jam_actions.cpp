@@ -14,13 +14,14 @@
 #include "tracker/compose/message_writer.h"
 #include "tracker/compose/template_expander.h"
 #include "tracker/state/durable_batch.h"
+#include "tracker/state/own_files.h"
 
 namespace {
 
 using platform::OpenMode;
 
 // Holds the text between its composition and the posting.
-constexpr char kTemporaryFile[] = "vorelin.tmp";
+constexpr const char* kTemporaryFile = kPostingTextFile;
 
 struct JamPostingArguments {
     std::string base_path;

@@ -154,10 +154,28 @@ const std::string& Log::time_text_of(std::time_t now) {
 void Log::write(char level, std::string_view text) {
     if (!records(level))
         return;
+    write_line(level, text, pending_prefix, pending_suffix);
+    pending_prefix.clear();
+    pending_suffix.clear();
+}
 
+LogDecoration Log::take_decoration(char level) {
+    if (!records(level))
+        return {};
+    LogDecoration decoration{std::exchange(pending_prefix, std::string()),
+                             std::exchange(pending_suffix, std::string())};
+    return decoration;
+}
+
+void Log::write_decorated(char level, std::string_view text, const LogDecoration& decoration) {
+    if (records(level))
+        write_line(level, text, decoration.prefix, decoration.suffix);
+}
+
+void Log::write_line(char level, std::string_view text, const std::string& prefix,
+                     const std::string& suffix) {
     std::string line;
-    line.reserve(64 + message_path_.size() + pending_prefix.size() + text.size() +
-                 pending_suffix.size());
+    line.reserve(64 + message_path_.size() + prefix.size() + text.size() + suffix.size());
     line += level;
     line += ' ';
     line += time_text_of(env_.clock.now());
@@ -165,9 +183,9 @@ void Log::write(char level, std::string_view text) {
     append_shown_escaped(line, message_path_);
     line += ' ';
     const size_t decorated_from = line.size();
-    append_shown_escaped(line, pending_prefix);
+    append_shown_escaped(line, prefix);
     append_shown_escaped(line, text);
-    append_shown_escaped(line, pending_suffix);
+    append_shown_escaped(line, suffix);
     if (line_sink) {
         line_sink(line);
     } else {
@@ -178,6 +196,4 @@ void Log::write(char level, std::string_view text) {
             print(std::string(log_levels::level_word(level)) + " : " +
                   line.substr(decorated_from, decorated_size) + "\n");
     }
-    pending_prefix.clear();
-    pending_suffix.clear();
 }
