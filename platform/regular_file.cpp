@@ -1,5 +1,7 @@
 #include "platform/regular_file.h"
 
+#include "platform/file_status.h"
+
 namespace platform {
 
 std::optional<std::string> why_not_regular(FileSystem& fs, const std::string& path) {
@@ -21,6 +23,22 @@ std::optional<std::string> why_not_regular(const FileInfo& entry) {
             break;
     }
     return std::nullopt;
+}
+
+std::string refusal(FileSystem& fs, const std::string& path) {
+    const std::optional<FileInfo> info = fs.link_status(path);
+    // A directory was never opened: the system's reason says enough.
+    if (!info || info->kind == FileKind::directory)
+        return "";
+    const std::optional<std::string> why = why_not_regular(*info);
+    return why ? ": " + *why : "";
+}
+
+std::string refusal_or_reason(FileSystem& fs, const std::string& path) {
+    // Taken first: looking at the name sets the last error anew.
+    const std::string reason = file_failure(fs, "open", path).reason();
+    const std::string refused = refusal(fs, path);
+    return refused.empty() ? ": " + reason : refused;
 }
 
 }  // namespace platform

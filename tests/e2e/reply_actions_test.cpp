@@ -120,7 +120,7 @@ TEST_F(ReplyRun, ABounceWhoseTemplateCannotBeReadKeepsTheOriginal) {
     for (const char* name : {"bounce.tpl", "misspelt.tpl"}) {
         SCOPED_TRACE(name);
         const std::string reason =
-            std::string(name) == "bounce.tpl" ? "Is a directory" : "No such file or directory";
+            std::string(name) == "bounce.tpl" ? "a directory" : "No such file or directory";
         EXPECT_EQ(run("-FROMLISTED\nBOUNCE " + std::string(name) + "\nDELETE\n"),
                   (Lines{"! netmail/1.msg Can't open " + std::string(name) + ": " + reason,
                          "! netmail/1.msg Message kept: an earlier hand-over of it failed"}));

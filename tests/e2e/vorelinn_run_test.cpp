@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "tests/support/held_flag.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
@@ -57,6 +58,7 @@ TEST_F(VorelinnRun, UsageAndBadArgumentsLeaveTheFlagAlone) {
 TEST_F(VorelinnRun, BusyRunEndsWithZeroAndKeepsTheFlag) {
     node.write_config_files();
     node.write("vorelin.bsy", "other run");
+    const testsupport::HeldFlag held(node.file("vorelin.bsy"));
     const auto result = run();
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.console, kBannerLine + "Vorelin is busy\n");
@@ -119,7 +121,7 @@ TEST_F(VorelinnRun, ARunWithErrorsSaysSoOnStandardErrorAlsoWhenQuiet) {
     node.write_config_files();
     node.write("test.scr", "BOGUS\n");
     const auto bin = testsupport::built_program("vorelinn");
-    const auto clean = testsupport::run_program(bin, {"/Q"}, node.path(), true);
+    const auto clean = testsupport::run_program_errors_apart(bin, {"/Q"}, node.path());
     EXPECT_EQ(clean.exit_code, 0);
     EXPECT_EQ(clean.console, kBannerLine + "\n");
     EXPECT_EQ(clean.errors, "") << "no mail, no error: nothing to mail";
@@ -129,9 +131,8 @@ TEST_F(VorelinnRun, ARunWithErrorsSaysSoOnStandardErrorAlsoWhenQuiet) {
     node.write("netmail/1.msg", m.bytes());
     node.write("netmail/2.msg", m.bytes());
     for (const bool quiet : {true, false}) {
-        const auto result = testsupport::run_program(
-            bin, quiet ? std::vector<std::string>{"/Q"} : std::vector<std::string>{}, node.path(),
-            true);
+        const auto result = testsupport::run_program_errors_apart(
+            bin, quiet ? std::vector<std::string>{"/Q"} : std::vector<std::string>{}, node.path());
         EXPECT_EQ(result.exit_code, 0) << "the exit codes stay";
         EXPECT_EQ(result.errors, "vorelinn: 2 errors in this run, see vorelin.log\n") << quiet;
     }

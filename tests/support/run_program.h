@@ -9,11 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -22,9 +25,13 @@ namespace testsupport {
 
 struct ProgramResult {
     int exit_code = -1;
-    std::string console;  // standard output and standard error together
-    std::string errors;   // standard error alone, when asked to keep it apart
+    std::string console;     // standard output and standard error together
+    std::string errors;      // standard error alone, when asked to keep it apart
+    bool timed_out = false;  // killed for running longer than it was given
 };
+
+// No limit: the program runs until it ends.
+inline constexpr std::chrono::seconds kNoLimit{0};
 
 // Reads and removes a captured output file.
 inline std::string take_output(const std::string& path) {
@@ -38,11 +45,30 @@ inline std::string built_program(const std::string& name) {
     return std::string(VORELIN_BIN_DIR) + "/" + name;
 }
 
+// Waits for `pid`; with a limit, kills it once the limit has passed, so
+// that a program that hangs fails its test instead of stopping the suite.
+inline bool waited_in_time(pid_t pid, int& status, std::chrono::seconds limit) {
+    if (limit == kNoLimit) {
+        waitpid(pid, &status, 0);
+        return true;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 // With `errors_apart`, standard error goes to `errors` and `console` holds
 // standard output alone, as cron with the output sent away sees them.
 inline ProgramResult run_program(const std::string& program, const std::vector<std::string>& args,
                                  const std::filesystem::path& directory,
-                                 bool errors_apart = false) {
+                                 std::chrono::seconds limit = kNoLimit, bool errors_apart = false) {
     const std::string output =
         (directory.parent_path() / (directory.filename().string() + ".console")).string();
     const std::string error_output =
@@ -72,14 +98,22 @@ inline ProgramResult run_program(const std::string& program, const std::vector<s
     if (rc != 0)
         throw std::runtime_error("cannot start " + program);
     int status = 0;
-    waitpid(pid, &status, 0);
+    const bool in_time = waited_in_time(pid, status, limit);
 
     ProgramResult result;
+    result.timed_out = !in_time;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.console = take_output(output);
     if (errors_apart)
         result.errors = take_output(error_output);
     return result;
+}
+
+// Standard error kept apart from standard output.
+inline ProgramResult run_program_errors_apart(const std::string& program,
+                                              const std::vector<std::string>& args,
+                                              const std::filesystem::path& directory) {
+    return run_program(program, args, directory, kNoLimit, true);
 }
 
 // Runs `program` as a user that owns none of the test's files: the user
@@ -91,7 +125,7 @@ inline ProgramResult run_program_without_privileges(const std::string& program,
                                                     const std::vector<std::string>& args,
                                                     const std::filesystem::path& directory) {
     if (::geteuid() != 0)
-        return run_program(program, args, directory, true);
+        return run_program_errors_apart(program, args, directory);
     const std::string output = directory.string() + ".console";
     const std::string error_output = directory.string() + ".errors";
     std::vector<std::string> argv_text = {program};

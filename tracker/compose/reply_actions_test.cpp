@@ -189,8 +189,8 @@ TEST_F(ReplyActionTest, BounceAndMakemsgWithAnUnreadableTemplateWriteNothing) {
         bool denied;  // the template's open fails as a file without read permission does
     } cases[] = {
         {Command::BOUNCE, "none.tpl", "none.tpl: No such file or directory", false},
-        {Command::BOUNCE, "dir.tpl", "dir.tpl: Is a directory", false},
-        {Command::MAKEMSG, makemsg + "dir.tpl", "dir.tpl: Is a directory", false},
+        {Command::BOUNCE, "dir.tpl", "dir.tpl: a directory", false},
+        {Command::MAKEMSG, makemsg + "dir.tpl", "dir.tpl: a directory", false},
         {Command::BOUNCE, "locked.tpl", "locked.tpl: Permission denied", true},
         {Command::MAKEMSG, makemsg + "locked.tpl", "locked.tpl: Permission denied", true},
     };

@@ -4,6 +4,7 @@
 
 #include "platform/file_status.h"
 #include "platform/file_system.h"
+#include "platform/regular_file.h"
 #include "tracker/compose/body_copy.h"
 #include "tracker/compose/macro_codes.h"
 
@@ -53,7 +54,11 @@ TemplateResult expand_template(Tracker& tracker, const MessageState& message,
     if (!text) {
         const platform::FileStatus status =
             platform::file_failure(tracker.env.fs, "open", template_path);
-        tracker.log.write(unopened_level, "Can't open " + template_path + ": " + status.reason());
+        // What stands at the name says more than the error of a refused open.
+        const std::optional<std::string> not_regular =
+            platform::why_not_regular(tracker.env.fs, template_path);
+        tracker.log.write(unopened_level, "Can't open " + template_path + ": " +
+                                              (not_regular ? *not_regular : status.reason()));
         return TemplateResult::not_opened;
     }
     const MacroSource source{tracker.config.record, message, nullptr, &tracker.env.clock};

@@ -13,6 +13,7 @@
 #include "common/field_cursor.h"
 #include "platform/file_status.h"
 #include "platform/path.h"
+#include "platform/regular_file.h"
 #include "tracker/delivery/busy_wait.h"
 #include "tracker/delivery/flavour.h"
 #include "tracker/delivery/outbound.h"
@@ -70,10 +71,9 @@ char attach_prefix(const std::string& word, const MessageAnalysis& analysis) {
 // could not be opened or written.
 bool append_lines(ScriptContext& ctx, const std::string& path, const std::string& text) {
     platform::FileSystem& fs = ctx.tracker.env.fs;
-    auto file = fs.open(path, platform::OpenMode::append);
+    auto file = fs.open(path, platform::OpenMode::append_regular);
     if (!file) {
-        ctx.log('!',
-                "Can't create " + path + ": " + platform::file_failure(fs, "open", path).reason());
+        ctx.log('!', "Can't create " + path + platform::refusal_or_reason(fs, path));
         return false;
     }
     const bool written = append_whole(*file, text);

@@ -16,6 +16,7 @@
 #include "platform/current_directory.h"
 #include "platform/file_status.h"
 #include "platform/path.h"
+#include "platform/regular_file.h"
 #include "tracker/analysis/own_address.h"
 #include "tracker/compose/message_writer.h"
 #include "tracker/compose/template_expander.h"
@@ -99,8 +100,8 @@ bool listed_in_a_flow_file(platform::FileSystem& fs, const std::string& base,
     const std::string line = flow_line(packet_path);
     for (const Flavour flavour :
          {Flavour::normal, Flavour::immediate, Flavour::direct, Flavour::crash, Flavour::hold}) {
-        const std::optional<std::string> flow =
-            platform::read_whole_file(fs, base + "." + flavour_letter(flavour, 'f') + "lo");
+        const std::optional<std::string> flow = platform::read_whole_file(
+            fs, base + "." + flavour_letter(flavour, 'f') + "lo", platform::OpenMode::read_regular);
         if (flow && (flow->compare(0, line.size(), line) == 0 ||
                      flow->find("\n" + line) != std::string::npos))
             return true;
@@ -108,13 +109,15 @@ bool listed_in_a_flow_file(platform::FileSystem& fs, const std::string& base,
     return false;
 }
 
-platform::FileStatus list_in_flow_file(ScriptContext& ctx, const std::string& flow_path,
-                                       const std::string& packet_path) {
-    platform::FileSystem& fs = ctx.tracker.env.fs;
+// Empty once the line is in the flow file; else why not: what stood at its
+// name when that was no regular file, or the system's reason, after ": ".
+std::string list_in_flow_file(ScriptContext& ctx, const std::string& flow_path,
+                              const std::string& packet_path) {
     const std::string line = flow_line(packet_path);
-    auto flow = fs.open(flow_path, platform::OpenMode::append);
+    platform::FileSystem& fs = ctx.tracker.env.fs;
+    auto flow = fs.open(flow_path, platform::OpenMode::append_regular);
     if (!flow)
-        return platform::file_failure(fs, "open", flow_path);
+        return platform::refusal_or_reason(fs, flow_path);
     const bool written = append_whole(*flow, line);
     platform::FileStatus failure;
     if (!written)
@@ -122,9 +125,9 @@ platform::FileStatus list_in_flow_file(ScriptContext& ctx, const std::string& fl
     if (!flow->close() && written)
         failure = platform::file_failure(fs, "close", flow_path);
     if (!failure.ok())
-        return failure;
+        return ": " + failure.reason();
     note_written_file(ctx.tracker, flow_path);
-    return {};
+    return "";
 }
 
 Outcome pack_message(ScriptContext& ctx, PackInto into) {
@@ -165,12 +168,11 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
     const std::string flow_path = base + "." + flavour_letter(flavour, 'f') + "lo";
     if (listed &&
         (added == PacketAdd::created || !listed_in_a_flow_file(t.env.fs, base, packet_path))) {
-        if (const platform::FileStatus listed_now = list_in_flow_file(ctx, flow_path, packet_path);
-            !listed_now.ok()) {
+        if (const std::string why = list_in_flow_file(ctx, flow_path, packet_path); !why.empty()) {
             // Nobody else knows a new packet: it goes, with our message.
             if (added == PacketAdd::created)
                 t.env.fs.remove(packet_path);
-            ctx.log('!', "Can't create " + flow_path + ": " + listed_now.reason());
+            ctx.log('!', "Can't create " + flow_path + why);
             return Outcome::failed;
         }
     }

@@ -8,6 +8,7 @@
 
 #include "common/file_exists.h"
 #include "platform/file_status.h"
+#include "platform/regular_file.h"
 #include "platform/staged_file.h"
 #include "platform/staging_name.h"
 #include "tracker/compose/template_expander.h"
@@ -21,10 +22,14 @@ Outcome semaphore(ScriptContext& ctx) {
         return Outcome::failed;
     const std::string& name = *checked;
     platform::FileSystem& fs = ctx.tracker.env.fs;
-    auto file = fs.open(name, platform::OpenMode::create_truncate);
-    if (!file || !file->close()) {
-        ctx.log('!', "Can't Create " + name + ": " +
-                         platform::file_failure(fs, file ? "close" : "create", name).reason());
+    auto file = fs.open(name, platform::OpenMode::create_truncate_regular);
+    if (!file) {
+        ctx.log('!', "Can't Create " + name + platform::refusal_or_reason(fs, name));
+        return Outcome::failed;
+    }
+    if (!file->close()) {
+        ctx.log('!',
+                "Can't Create " + name + ": " + platform::file_failure(fs, "close", name).reason());
         return Outcome::failed;
     }
     ctx.log('&', "Creating Semaphore " + name);
@@ -104,10 +109,12 @@ Outcome append_to_file(ScriptContext& ctx) {
         return Outcome::failed;
     platform::FileSystem& fs = ctx.tracker.env.fs;
     const bool existed = fs.link_status(out->path).has_value();
-    auto output = fs.open(out->path, platform::OpenMode::append);
+    auto output = fs.open(out->path, platform::OpenMode::append_regular);
     if (!output) {
-        ctx.log('!', "Can't open/create file: " +
-                         platform::file_failure(fs, "open", out->path).reason());
+        const platform::FileStatus status = platform::file_failure(fs, "open", out->path);
+        const std::string refused = platform::refusal(fs, out->path);
+        ctx.log('!', "Can't open/create file" +
+                         (refused.empty() ? ": " + status.reason() : " " + out->path + refused));
         return Outcome::failed;
     }
     Expansion expansion = Expansion::write_failed;

@@ -5,7 +5,7 @@
 #include "platform/file_status.h"
 
 bool rewrite_message_header(ScriptContext& ctx) {
-    if (ctx.message.file.rewrite_header())
+    if (ctx.message.file.write_header())
         return true;
     std::string line = "Can't write message header";
     if (!ctx.message.file.closed())
