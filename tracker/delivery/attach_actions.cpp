@@ -12,8 +12,8 @@
 #include "common/address.h"
 #include "common/field_cursor.h"
 #include "platform/path.h"
-#include "tracker/delivery/busy_wait.h"
 #include "tracker/delivery/flavour.h"
+#include "tracker/delivery/node_hold.h"
 #include "tracker/delivery/outbound.h"
 #include "tracker/delivery/whole_file.h"
 #include "tracker/state/attach_name.h"
@@ -68,13 +68,19 @@ char attach_prefix(const std::string& word, const MessageAnalysis& analysis) {
 // Appends `text` to the file at `path`; false, after logging why, when it
 // could not be opened or written.
 bool append_lines(ScriptContext& ctx, const std::string& path, const std::string& text) {
-    auto file = ctx.tracker.env.fs.open(path, platform::OpenMode::append);
+    platform::FileSystem& fs = ctx.tracker.env.fs;
+    const bool existed = fs.link_status(path).has_value();
+    auto file = fs.open(path, platform::OpenMode::append);
     if (!file) {
         ctx.log('!', "Can't create " + path);
         return false;
     }
     const bool written = append_whole(*file, text);
     if (!file->close() || !written) {
+        // The mailer takes an empty flow file for a poll, an empty request
+        // file for a request of nothing.
+        if (!existed)
+            fs.remove(path);
         ctx.log('!', "Can't write " + path);
         return false;
     }
@@ -92,20 +98,19 @@ struct Line {
 Outcome write_list(ScriptContext& ctx, const ListFile& target, const std::string& extension,
                    const std::vector<Line>& lines, bool refused, const char* verb,
                    const char* preposition) {
-    BusySystemHold hold;
-    if (ctx.run.busy_flag_mode &&
-        !wait_and_hold_busy_system(ctx.tracker, target.address, target.domain, hold))
+    const std::optional<OutboundPlace> place =
+        outbound_place(ctx.tracker, target.address, target.domain);
+    if (!place)
         return Outcome::failed;
-    const std::optional<std::string> base =
-        outbound_base(ctx.tracker, target.address, target.domain);
-    if (!base)
+    if (hold_node_for_batch(ctx.tracker, *place, target.address_text, ctx.run.busy_flag_mode) !=
+        NodeHold::held)
         return Outcome::failed;
+    make_outbound_directories(ctx.tracker, *place);
     std::string text;
     for (const Line& line : lines)
         text += line.text;
-    if (!append_lines(ctx, *base + extension, text))
+    if (!append_lines(ctx, place->base + extension, text))
         return Outcome::failed;
-    hold.release();
     for (const Line& line : lines)
         ctx.log('+', std::string(verb) + " " + line.word + " " + preposition + " " +
                          target.address_text);

@@ -18,8 +18,8 @@
 #include "tracker/analysis/own_address.h"
 #include "tracker/compose/message_writer.h"
 #include "tracker/compose/template_expander.h"
-#include "tracker/delivery/busy_wait.h"
 #include "tracker/delivery/flavour.h"
+#include "tracker/delivery/node_hold.h"
 #include "tracker/delivery/outbound.h"
 #include "tracker/delivery/packet_file.h"
 #include "tracker/delivery/packet_writer.h"
@@ -110,12 +110,18 @@ bool listed_in_a_flow_file(platform::FileSystem& fs, const std::string& base,
 bool list_in_flow_file(ScriptContext& ctx, const std::string& flow_path,
                        const std::string& packet_path) {
     const std::string line = flow_line(packet_path);
-    auto flow = ctx.tracker.env.fs.open(flow_path, platform::OpenMode::append);
+    platform::FileSystem& fs = ctx.tracker.env.fs;
+    const bool existed = fs.link_status(flow_path).has_value();
+    auto flow = fs.open(flow_path, platform::OpenMode::append);
     if (!flow)
         return false;
     const bool written = append_whole(*flow, line);
-    if (!flow->close() || !written)
+    if (!flow->close() || !written) {
+        // The mailer takes an empty flow file for a poll.
+        if (!existed)
+            fs.remove(flow_path);
         return false;
+    }
     note_written_file(ctx.tracker, flow_path);
     return true;
 }
@@ -130,13 +136,11 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
     const std::string domain = address_domain(a.destination_text);
     const NetAddress origin = parse_address(a.origin_text);
 
-    BusySystemHold hold;
-    if (ctx.run.busy_flag_mode && !wait_and_hold_busy_system(t, destination, domain, hold))
-        return Outcome::failed;
-    // The folders are made only for a new packet: a packet that is there
-    // has them.
     const std::optional<OutboundPlace> place = outbound_place(t, destination, domain);
     if (!place)
+        return Outcome::failed;
+    if (hold_node_for_batch(t, *place, a.destination_text, ctx.run.busy_flag_mode) !=
+        NodeHold::held)
         return Outcome::failed;
     const std::string& base = place->base;
     const bool listed = into == PackInto::listed_packet;
@@ -166,7 +170,6 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
             return Outcome::failed;
         }
     }
-    hold.release();
 
     ctx.message.file.header().attributes = attributes_after_set_mask(t.config.record, cleared);
     if (!ctx.message.file.rewrite_header())
