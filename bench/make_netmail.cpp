@@ -4,7 +4,11 @@
 // netmail carries and MSGIDs that repeat now and then. Numbering starts at
 // 2, as mail processors keep 1.msg for their high-water mark.
 //
-//   make_netmail <directory> <count>
+//   make_netmail <directory> <count> [--destinations N] [--kill-sent] [--bytes N]
+//
+// --destinations spreads the mail over N systems instead of 400;
+// --kill-sent marks every message Kill/Sent, as mail that its exporter may
+// remove; --bytes lengthens each body with text lines to about N bytes.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,7 +19,14 @@
 namespace {
 
 constexpr uint16_t kPrivate = 0x0001;
+constexpr uint16_t kKillSent = 0x0080;
 constexpr uint16_t kLocal = 0x0100;
+
+struct Options {
+    unsigned destinations = 400;
+    bool kill_sent = false;
+    size_t bytes = 0;
+};
 
 const char* const kNames[] = {"Ivan Petrov",    "Olga Smirnova",  "Anna Kuznetsova", "Boris Volkov",
                               "Petr Ivanov",    "Maria Sokolova", "Sergei Orlov",    "Elena Popova",
@@ -31,19 +42,18 @@ const char* const kLines[] = {
     "Best regards, and thanks for running the hub all these years.",
 };
 
-// Destination `i` of a few hundred: nets and nodes that the generated
-// nodelist lists (it numbers nodes in tens), and one net in sixteen that it
-// does not.
-void destination(unsigned i, uint16_t& zone, uint16_t& net, uint16_t& node) {
-    const unsigned system = i % 400;
+// Destination `i` of `systems`: nets and nodes that the generated nodelist
+// lists (it numbers nodes in tens), and one net in sixteen that it does not.
+void destination(unsigned i, unsigned systems, uint16_t& zone, uint16_t& net, uint16_t& node) {
+    const unsigned system = i % systems;
     zone = 1;
     net = static_cast<uint16_t>(system % 16 == 15 ? 9999 : 1011 + system % 4);
     node = static_cast<uint16_t>(10 * (1 + system / 4));
 }
 
-std::string message(unsigned number) {
+std::string message(unsigned number, const Options& options) {
     uint16_t zone = 0, net = 0, node = 0;
-    destination(number * 7919u, zone, net, node);
+    destination(number * 7919u, options.destinations, zone, net, node);
     const unsigned sender = 10 * (1 + number % 50);
     StoredMessageHeader h;
     h.from_name = kNames[number % 10];
@@ -54,7 +64,7 @@ std::string message(unsigned number) {
     h.orig_node = static_cast<uint16_t>(sender);
     h.dest_net = net;
     h.dest_node = node;
-    h.attributes = kPrivate | kLocal;
+    h.attributes = kPrivate | kLocal | (options.kill_sent ? kKillSent : 0);
 
     char line[160];
     std::string body;
@@ -67,7 +77,7 @@ std::string message(unsigned number) {
     body +=
         "\x01PID: GoldED+/LNX 1.1.5\r\x01TZUTC: 0300\r\x01"
         "CHRS: CP866 2\r";
-    for (unsigned l = 0; l < 6 + number % 10; ++l) {
+    for (unsigned l = 0; l < 6 + number % 10 || body.size() + 200 < options.bytes; ++l) {
         body += kLines[(number + l) % 6];
         body += '\r';
     }
@@ -77,17 +87,40 @@ std::string message(unsigned number) {
     return encode_message_header(h) + body + std::string(1, '\0');
 }
 
+bool parse_options(int argc, char** argv, Options& options) {
+    for (int i = 3; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--kill-sent") {
+            options.kill_sent = true;
+        } else if ((flag == "--destinations" || flag == "--bytes") && i + 1 < argc) {
+            const unsigned long value = std::strtoul(argv[++i], nullptr, 10);
+            if (flag == "--bytes")
+                options.bytes = value;
+            else if (value > 0)
+                options.destinations = static_cast<unsigned>(value);
+            else
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_netmail <directory> <count>\n");
+    Options options;
+    if (argc < 3 || !parse_options(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: make_netmail <directory> <count> [--destinations N] [--kill-sent] "
+                     "[--bytes N]\n");
         return 1;
     }
     const std::string dir = argv[1];
     const unsigned count = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
     for (unsigned n = 2; n < count + 2; ++n) {
-        const std::string bytes = message(n);
+        const std::string bytes = message(n, options);
         auto file = platform::posix_file_system().open(dir + "/" + std::to_string(n) + ".msg",
                                                        platform::OpenMode::create_exclusive);
         if (!file || !file->write(bytes.data(), bytes.size()) || !file->close()) {

@@ -21,92 +21,15 @@ shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1000 10000 50000)
 
-for program in vorelinn vorelincfg KOBLEX make_netmail; do
-    if [ ! -x "$bin/$program" ]; then
-        echo "No $program in $bin: run make release first, or name the directory." >&2
-        exit 1
-    fi
-done
-if [ ! -x /usr/bin/time ]; then
-    echo "GNU time (/usr/bin/time, Debian package time) is needed for the peak memory." >&2
-    exit 1
-fi
+source "$here/bench_lib.sh"
+require_programs vorelinn vorelincfg KOBLEX make_netmail
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# The node: 2:5020/100, zone 1 in outbound.001, one script.
 node="$work/node"
-mkdir -p "$node/nodelist"
-"$here/make_nodelist.sh" 50000 > "$node/nodelist/NODELIST.001"
-cat > "$node/koblex.ctl" << 'CTL'
-NODELISTMASKNUMERIC nodelist/NODELIST.*
-CTL
-cat > "$node/vorelin.conf" << 'CONF'
-ScanMask     netmail/*.msg
-LogFile      vorelin.log
-MainAddress  2:5020/100
-LogLevels    !^-#+&%@
-Script       route.scr
-Domain       fidonet  outbound  2  1,2,3,4,5,6  Default OwnZonePlain
-CONF
-printf 'TOLISTED\nPACK\nDELETE\n' > "$node/route.scr"
-(cd "$node" && "$bin/vorelincfg" > /dev/null && "$bin/KOBLEX" > /dev/null)
+make_node "$node" TOLISTED PACK DELETE
 records=$(( $(stat -c %s "$node/vorelin.ndx") / 8 ))
-
-crashmail_prefs() {
-    local d="$1"
-    mkdir -p "$d/outbound" "$d/tmp" "$d/inbound"
-    cat > "$d/crashmail.prefs" << PREFS
-SYSOP "Sysop"
-LOGFILE "$d/crashmail.log"
-LOGLEVEL 3
-DUPEFILE "$d/dupes" 200
-DUPEMODE IGNORE
-STATSFILE "$d/crashmail.stats"
-INBOUND "$d/inbound"
-OUTBOUND "$d/outbound"
-TEMPDIR "$d/tmp"
-CREATEPKTDIR "$d/tmp"
-PACKETDIR "$d/outbound"
-AKA 2:5020/100
-DOMAIN "FidoNet"
-ROUTE "*:*/*.*" "*:*/*.*" 2:5020/100
-NETMAIL "NETMAIL" 2:5020/100 MSG "$d/netmail"
-PREFS
-}
-
-runs="${RUNS:-1}"
-[[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "RUNS must be a number of runs, not '$runs'." >&2; exit 1; }
-
-# measure DIR COMMAND...: "seconds peak-kB" of one run, output to a file.
-measure() {
-    local dir="$1"
-    shift
-    (cd "$dir" && /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" > "$work/console.txt" 2>&1)
-    cat "$work/time.txt"
-}
-
-# median_of RESULTS...: "seconds peak-kB" of several runs as one: the median
-# time and the highest peak.
-median_of() {
-    printf '%s\n' "$@" | sort -n -k1,1 |
-        awk '{ s[NR] = $1; if ($2 > m) m = $2 } END { print s[int((NR + 1) / 2)], m }'
-}
-
-# repeat SETUP DIR COMMAND...: SETUP (untimed) and then the measured run,
-# `runs` times; the median of them.
-repeat() {
-    local setup="$1" results=() i
-    shift
-    for ((i = 0; i < runs; i++)); do
-        "$setup"
-        results+=("$(measure "$@")")
-    done
-    median_of "${results[@]}"
-}
-
-rate() { awk -v n="$1" -v s="$2" 'BEGIN { if (s > 0) printf "%.0f", n / s; else print "-" }'; }
 
 if [ "$runs" = 1 ]; then
     echo "node index: $records records; script: TOLISTED, PACK, DELETE; one run each, warm cache"

@@ -1,49 +1,72 @@
 #include "common/busy_flag.h"
 
+#include <cerrno>
 #include <optional>
 
+#include "common/shown_text.h"
+#include "platform/file_status.h"
 #include "platform/process_identity.h"
+#include "platform/regular_file.h"
 
 namespace {
 
-enum class Creation { created, exists, failed };
+using platform::File;
+using platform::FileSystem;
+using platform::OpenMode;
 
-Creation create_flag(platform::FileSystem& fs) {
-    auto flag = fs.open(kBusyFlagFile, platform::OpenMode::create_exclusive);
-    if (!flag)
-        return fs.stat(kBusyFlagFile) ? Creation::exists : Creation::failed;
-    // A flag whose id could not be written is an empty one: respected by
-    // every other run, as before ids were written.
-    const std::string text = own_busy_flag_text();
-    flag->write(text.data(), text.size());
-    flag->close();
-    return Creation::created;
+// A flag removed or replaced between two steps is looked at again from the
+// start; more rounds than this mean something keeps changing the name.
+constexpr int kAttempts = 100;
+
+// True while `file` is the file that the flag's name stands for: a lock on a
+// file whose name was removed or taken meanwhile holds nothing.
+bool still_named(FileSystem& fs, File& file) {
+    const std::optional<platform::FileInfo> held = file.status();
+    const std::optional<platform::FileInfo> named = fs.link_status(kBusyFlagFile);
+    return held && named && held->device == named->device && held->inode == named->inode;
 }
 
-std::optional<long> leading_process_id(const std::string& text, size_t& end) {
-    long id = 0;
-    end = 0;
-    while (end < text.size() && text[end] >= '0' && text[end] <= '9' && end < 12)
-        id = id * 10 + (text[end++] - '0');
-    if (end == 0)
-        return std::nullopt;
-    return id;
+std::string read_all(File& file) {
+    std::string text;
+    char buffer[256];
+    // A flag is a line; more is not shown.
+    const long n = file.read_at(0, buffer, sizeof buffer);
+    if (n > 0)
+        text.assign(buffer, static_cast<size_t>(n));
+    return text;
 }
 
-// Moves the stale flag aside before removing it, so that a flag another
-// run has meanwhile taken in its place is never the one removed: what was
-// moved is looked at again, and put back unless it is the stale one.
-bool remove_stale_flag(platform::FileSystem& fs, const std::string& stale_text) {
-    const std::string aside =
-        std::string(kBusyFlagFile) + "." + std::to_string(platform::current_process_id());
-    if (!fs.rename(kBusyFlagFile, aside))
-        return false;
-    const std::optional<std::string> moved = platform::read_whole_file(fs, aside);
-    if (moved && *moved == stale_text)
-        return fs.remove(aside);
-    fs.link(aside, kBusyFlagFile);
-    fs.remove(aside);
-    return false;
+// " (process 12345 on myhost)" for a flag in the form runs write; empty
+// for any other.
+std::string left_by(const std::string& text) {
+    size_t end = 0;
+    while (end < text.size() && end < 12 && text[end] >= '0' && text[end] <= '9')
+        ++end;
+    if (end == 0 || end >= text.size() || text[end] != ' ')
+        return "";
+    std::string host = text.substr(end + 1);
+    while (!host.empty() && (host.back() == '\n' || host.back() == '\r'))
+        host.pop_back();
+    if (host.empty())
+        return "";
+    return " (process " + text.substr(0, end) + " on " + shown_escaped(host) + ")";
+}
+
+BusyFlag failed(BusyFlagResult result, std::string problem) {
+    BusyFlag flag;
+    flag.result = result;
+    flag.problem = std::move(problem);
+    return flag;
+}
+
+// What stands at the name when it cannot be opened as a regular file; a
+// failure of another kind otherwise.
+BusyFlag unusable(FileSystem& fs, const platform::FileStatus& status) {
+    if (const std::optional<std::string> what = platform::why_not_regular(fs, kBusyFlagFile))
+        return failed(BusyFlagResult::not_a_file,
+                      std::string(kBusyFlagFile) + " is " + *what +
+                          ", not a busy flag; remove it so that runs can start");
+    return failed(BusyFlagResult::not_created, status.message());
 }
 
 }  // namespace
@@ -52,37 +75,61 @@ std::string own_busy_flag_text() {
     return std::to_string(platform::current_process_id()) + " " + platform::host_name() + "\n";
 }
 
-bool busy_flag_is_stale(const std::string& text) {
-    size_t end = 0;
-    const std::optional<long> id = leading_process_id(text, end);
-    if (!id || end >= text.size() || text[end] != ' ')
-        return false;
-    std::string host = text.substr(end + 1);
-    while (!host.empty() && (host.back() == '\n' || host.back() == '\r'))
-        host.pop_back();
-    return !host.empty() && host == platform::host_name() && !platform::process_exists(*id);
-}
-
-BusyFlagResult take_busy_flag(platform::FileSystem& fs, platform::Console& console) {
-    switch (create_flag(fs)) {
-        case Creation::created:
-            return BusyFlagResult::taken;
-        case Creation::failed:
-            return BusyFlagResult::not_created;
-        case Creation::exists:
-            break;
+BusyFlag take_busy_flag(FileSystem& fs, platform::Console& console) {
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        // An exclusive creation neither follows a link nor opens a FIFO.
+        if (std::unique_ptr<File> created = fs.open(kBusyFlagFile, OpenMode::create_exclusive)) {
+            // A flag whose id could not be written still holds the run.
+            const std::string text = own_busy_flag_text();
+            created->write(text.data(), text.size());
+            if (!created->lock_exclusively()) {
+                // Taken over in the moment before the lock, by a run that
+                // found it unlocked: that run holds it now.
+                if (fs.last_error() == EWOULDBLOCK)
+                    return failed(BusyFlagResult::busy, "");
+                const platform::FileStatus status =
+                    platform::file_failure(fs, "lock", kBusyFlagFile);
+                fs.remove(kBusyFlagFile);
+                return failed(BusyFlagResult::not_created, status.message());
+            }
+            if (!still_named(fs, *created))
+                continue;
+            BusyFlag flag;
+            flag.result = BusyFlagResult::taken;
+            flag.held = std::move(created);
+            return flag;
+        }
+        if (fs.last_error() != EEXIST) {
+            const platform::FileStatus status = platform::file_failure(fs, "create", kBusyFlagFile);
+            if (!fs.link_status(kBusyFlagFile))
+                return failed(BusyFlagResult::not_created, status.message());
+            return unusable(fs, status);
+        }
+        std::unique_ptr<File> found = fs.open(kBusyFlagFile, OpenMode::read_regular);
+        if (!found) {
+            if (fs.last_error() == ENOENT)
+                continue;  // removed meanwhile
+            return unusable(fs, platform::file_failure(fs, "open", kBusyFlagFile));
+        }
+        if (!found->lock_exclusively()) {
+            if (fs.last_error() == EWOULDBLOCK)
+                return failed(BusyFlagResult::busy, "");
+            return failed(BusyFlagResult::not_created,
+                          platform::file_failure(fs, "lock", kBusyFlagFile).message());
+        }
+        if (!still_named(fs, *found))
+            continue;
+        // Nobody holds it, and while this lock stands nobody can start to:
+        // it goes, and a flag of this run's own takes its place.
+        console.write("Removing stale " + std::string(kBusyFlagFile) + ": no run holds it" +
+                      left_by(read_all(*found)) + "\n");
+        if (!fs.remove(kBusyFlagFile))
+            return failed(BusyFlagResult::not_created,
+                          platform::file_failure(fs, "remove", kBusyFlagFile).message());
     }
-    const std::optional<std::string> text = platform::read_whole_file(fs, kBusyFlagFile);
-    if (!text || !busy_flag_is_stale(*text))
-        return BusyFlagResult::busy;
-    size_t end = 0;
-    console.write("Removing stale " + std::string(kBusyFlagFile) + ": process " +
-                  std::to_string(*leading_process_id(*text, end)) + " no longer runs\n");
-    if (!remove_stale_flag(fs, *text))
-        return BusyFlagResult::busy;
-    return create_flag(fs) == Creation::created ? BusyFlagResult::taken : BusyFlagResult::busy;
+    return failed(BusyFlagResult::busy, "");
 }
 
-void release_busy_flag(platform::FileSystem& fs) {
+void release_busy_flag(FileSystem& fs) {
     fs.remove(kBusyFlagFile);
 }

@@ -4,19 +4,15 @@
 
 #include "stringlib/quarvel.h"
 
-namespace {
-
-// The buffer substr writes a field into. One per thread serves every
-// cursor: a field is copied out before next() returns, and a buffer per
-// cursor would cost an allocation for every line parsed.
-char* field_buffer(size_t text_size) {
+// One per thread serves every cursor: a field is copied out before next()
+// returns, and a buffer per cursor would cost an allocation for every line
+// parsed.
+char* FieldCursor::field_buffer(size_t text_size) {
     thread_local std::vector<char> buffer;
     if (buffer.size() < text_size + 1)
         buffer.resize(text_size + 1);
     return buffer.data();
 }
-
-}  // namespace
 
 FieldCursor::FieldCursor(const std::string& text, uint32_t position)
     : text_(text), position_(position) {}
@@ -24,12 +20,6 @@ FieldCursor::FieldCursor(const std::string& text, uint32_t position)
 std::string FieldCursor::next(int delimiter) {
     char* field = field_buffer(text_.size());
     position_ = substr(text_.c_str(), field, position_, delimiter);
-    return field;
-}
-
-std::string FieldCursor::next_of(const char* delimiters) {
-    char* field = field_buffer(text_.size());
-    position_ = substr_ex(text_.c_str(), field, position_, delimiters);
     return field;
 }
 

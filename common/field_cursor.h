@@ -19,7 +19,9 @@ public:
 
     // The next field up to `delimiter`; empty once the text is used up.
     std::string next(int delimiter);
-    // The next field up to any character of `delimiters`.
+    // The next field up to any character of `delimiters` (kept in a file of
+    // its own: only the setup tool splits at a set, and the three programs
+    // bind no more of the library than they use).
     std::string next_of(const char* delimiters);
     // The next blank-separated word.
     std::string next_word() { return next(' '); }
@@ -31,6 +33,9 @@ public:
     bool at_end() const { return position_ >= text_.size(); }
 
 private:
+    // The buffer substr writes a field into, for a text of `text_size`.
+    static char* field_buffer(size_t text_size);
+
     const std::string& text_;
     uint32_t position_;
 };

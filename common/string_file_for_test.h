@@ -38,6 +38,12 @@ public:
     }
     bool flush() override { return true; }
     bool close() override { return true; }
+    bool lock_exclusively() override { return true; }
+    std::optional<platform::FileInfo> status() override {
+        platform::FileInfo info;
+        info.size = bytes_.size();
+        return info;
+    }
 
     int writes = 0;
 

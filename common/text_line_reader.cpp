@@ -20,11 +20,12 @@ size_t plain_run_end(const char* data, size_t from, size_t to) {
 
 }  // namespace
 
-std::unique_ptr<platform::File> open_text_file(platform::FileSystem& fs, const std::string& path) {
+std::unique_ptr<platform::File> open_text_file(platform::FileSystem& fs, const std::string& path,
+                                               platform::OpenMode mode) {
     const auto info = fs.stat(path);
     if (!info || info->is_directory)
         return nullptr;
-    return fs.open(path, platform::OpenMode::read);
+    return fs.open(path, mode);
 }
 
 TextLineReader::TextLineReader(platform::File& file) : file_(file), buffer_(kReadBlock) {}

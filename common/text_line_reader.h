@@ -15,8 +15,11 @@
 inline constexpr size_t kTextLineMax = 254;
 
 // Opens a file for reading as text; null when it is missing or a directory
-// (a directory opens for reading here but is no text).
-std::unique_ptr<platform::File> open_text_file(platform::FileSystem& fs, const std::string& path);
+// (a directory opens for reading here but is no text). A nodelist may come
+// through a FIFO, so the plain mode waits for one; a caller that must never
+// wait asks for a regular file.
+std::unique_ptr<platform::File> open_text_file(platform::FileSystem& fs, const std::string& path,
+                                               platform::OpenMode mode = platform::OpenMode::read);
 
 class TextLineReader {
 public:

@@ -37,15 +37,25 @@ bool is_below(const std::string& key, const std::string& dir) {
            key[dir.size()] == '/';
 }
 
+// A file's identity is its bytes, shared by its hard links.
+FileInfo info_of(const std::string& data) {
+    FileInfo info;
+    info.size = data.size();
+    info.inode = reinterpret_cast<uintptr_t>(&data);
+    return info;
+}
+
 class MemoryFile final : public platform::File {
 public:
     MemoryFile(std::shared_ptr<std::string> data, bool readable, bool writable, bool append,
-               int& error)
+               int& error, std::shared_ptr<std::set<const std::string*>> locked)
         : data_(std::move(data)),
           readable_(readable),
           writable_(writable),
           append_(append),
-          error_(error) {}
+          error_(error),
+          locked_(std::move(locked)) {}
+    ~MemoryFile() override { close(); }
 
     long read(void* buffer, size_t size) override {
         if (!data_ || !readable_) {
@@ -100,7 +110,27 @@ public:
 
     bool flush() override { return data_ ? true : fail(EBADF); }
 
+    bool lock_exclusively() override {
+        if (!data_)
+            return fail(EBADF);
+        if (!locked_->insert(data_.get()).second)
+            return fail(EWOULDBLOCK);
+        holds_lock_ = true;
+        return true;
+    }
+
+    std::optional<FileInfo> status() override {
+        if (!data_) {
+            fail(EBADF);
+            return std::nullopt;
+        }
+        return info_of(*data_);
+    }
+
     bool close() override {
+        if (holds_lock_)
+            locked_->erase(data_.get());
+        holds_lock_ = false;
         data_.reset();
         return true;
     }
@@ -117,6 +147,8 @@ private:
     bool writable_;
     bool append_;
     int& error_;
+    std::shared_ptr<std::set<const std::string*>> locked_;
+    bool holds_lock_ = false;
 };
 
 }  // namespace
@@ -242,7 +274,8 @@ std::unique_ptr<platform::File> MemoryFileSystem::open(const std::string& path, 
     if (platform::truncates(mode))
         found->second.data->clear();
     return std::make_unique<MemoryFile>(found->second.data, platform::reads(mode),
-                                        platform::writes(mode), platform::appends(mode), error_);
+                                        platform::writes(mode), platform::appends(mode), error_,
+                                        locked_);
 }
 
 std::optional<MemoryFileSystem::Names> MemoryFileSystem::existing_and_new(const std::string& from,
@@ -346,10 +379,11 @@ std::optional<FileInfo> MemoryFileSystem::stat(const std::string& path) {
         fail(ENOENT);
         return std::nullopt;
     }
+    if (!found->second.directory)
+        return info_of(*found->second.data);
     FileInfo info;
-    info.kind = found->second.directory ? FileKind::directory : FileKind::regular;
-    info.is_directory = found->second.directory;
-    info.size = found->second.directory ? 0 : found->second.data->size();
+    info.kind = FileKind::directory;
+    info.is_directory = true;
     return info;
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,9 @@ private:
 
     std::map<std::string, Entry> entries_;
     int error_ = 0;
+    // The files whose lock an open handle holds.
+    std::shared_ptr<std::set<const std::string*>> locked_ =
+        std::make_shared<std::set<const std::string*>>();
 };
 
 }  // namespace fuzzing

@@ -196,4 +196,23 @@ TEST(MemoryFileSystem, ACopyOwnsItsFiles) {
     EXPECT_EQ(copy.contents("a"), "2");
 }
 
+// As flock on a disk: one holder per file at a time, its links included,
+// until it closes; an open file knows which file it is.
+TEST(MemoryFileSystem, ALockHoldsUntilItsFileCloses) {
+    MemoryFileSystem fs;
+    fs.add_file("vorelin.bsy", "1 host\n");
+    ASSERT_TRUE(fs.link("vorelin.bsy", "second"));
+    auto holder = fs.open("vorelin.bsy", OpenMode::read_regular);
+    auto other = fs.open("second", OpenMode::read_regular);
+    ASSERT_TRUE(holder->lock_exclusively());
+    EXPECT_FALSE(other->lock_exclusively());
+    EXPECT_EQ(fs.last_error(), EWOULDBLOCK);
+    EXPECT_EQ(holder->status()->inode, fs.stat("vorelin.bsy")->inode);
+    EXPECT_EQ(other->status()->inode, fs.stat("vorelin.bsy")->inode);
+    holder.reset();
+    EXPECT_TRUE(other->lock_exclusively());
+    fs.add_file("third", "");
+    EXPECT_NE(fs.stat("third")->inode, fs.stat("vorelin.bsy")->inode);
+}
+
 }  // namespace

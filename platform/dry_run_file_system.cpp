@@ -105,10 +105,25 @@ public:
 
     bool flush() override { return closed_ ? bad_handle(false) : true; }
 
+    bool lock_exclusively() override {
+        if (closed_)
+            return bad_handle(false);
+        holds_lock_ = fs_.lock(*content_, key_);
+        return holds_lock_;
+    }
+
+    std::optional<FileInfo> status() override {
+        if (closed_)
+            return bad_handle(std::optional<FileInfo>());
+        return fs_.info_of(*content_);
+    }
+
     bool close() override {
         if (closed_)
             return true;
         closed_ = true;
+        if (holds_lock_)
+            fs_.unlock(*content_);
         if (writable_)
             --content_->open_writers;
         fs_.closed_file(key_, *content_, writes_);
@@ -131,6 +146,7 @@ private:
     Writes writes_;
     uint64_t position_ = 0;
     bool closed_ = false;
+    bool holds_lock_ = false;
 };
 
 // A file underneath opened for reading: its failures are this file
@@ -149,9 +165,17 @@ public:
             fs_.note_error(base_.last_error());
         return size;
     }
+    void may_have_changed() override { file_->may_have_changed(); }
     bool truncate(uint64_t size) override { return noted(file_->truncate(size)); }
     bool flush() override { return noted(file_->flush()); }
     bool close() override { return noted(file_->close()); }
+    bool lock_exclusively() override { return noted(file_->lock_exclusively()); }
+    std::optional<FileInfo> status() override {
+        auto info = file_->status();
+        if (!info)
+            fs_.note_error(base_.last_error());
+        return info;
+    }
 
 private:
     bool noted(bool ok) {
@@ -246,14 +270,7 @@ std::optional<FileInfo> DryRunFileSystem::info_of(const std::string& key, const 
                 info.is_directory = true;
                 return info;
             case Node::file:
-                info.size = node->content->size();
-                info.modified = node->content->modified;
-                // One identity per file of the overlay, and a new time for
-                // each write, so that a changed file never looks the same.
-                info.modified_nanoseconds = node->content->writes % 1000000000;
-                info.device = UINT64_MAX;
-                info.inode = reinterpret_cast<uintptr_t>(node->content.get());
-                return info;
+                return info_of(*node->content);
         }
     }
     auto info = follow ? base_.stat(path) : base_.link_status(path);
@@ -297,9 +314,41 @@ bool DryRunFileSystem::load(Content& content) {
     return true;
 }
 
+bool DryRunFileSystem::lock(Content& content, const std::string& key) {
+    if (content.locked)
+        return fail(EWOULDBLOCK);
+    if (std::shared_ptr<File> below = base_.open(key, OpenMode::read_regular)) {
+        if (!below->lock_exclusively())
+            return fail(base_.last_error() != 0 ? base_.last_error() : EWOULDBLOCK);
+        content.locked_underneath = std::move(below);
+    }
+    content.locked = true;
+    return true;
+}
+
+void DryRunFileSystem::unlock(Content& content) {
+    content.locked = false;
+    content.locked_underneath.reset();
+}
+
+FileInfo DryRunFileSystem::info_of(const Content& content) const {
+    FileInfo info;
+    info.size = content.size();
+    info.modified = content.modified;
+    // One identity per file of the overlay, and a new time for each write,
+    // so that a changed file never looks the same.
+    info.modified_nanoseconds = content.writes % 1000000000;
+    info.device = UINT64_MAX;
+    info.inode = reinterpret_cast<uintptr_t>(&content);
+    return info;
+}
+
 void DryRunFileSystem::settle(const std::string& except_key) {
     for (auto& [key, node] : overlay_) {
-        if (node.untold_new && key != except_key && node.content->open_writers == 0) {
+        // A file held open for its lock (a busy flag) is as whole as it
+        // will be.
+        if (node.untold_new && key != except_key &&
+            (node.content->open_writers == 0 || node.content->locked)) {
             node.untold_new = false;
             tell("would create " + node.shown + " (" + bytes_text(node.content->size()) + ")");
         }
@@ -372,7 +421,7 @@ std::unique_ptr<File> DryRunFileSystem::open(const std::string& path, OpenMode m
                                              Writes{});
     }
 
-    const bool no_link = regular_only(mode);
+    const bool no_link = no_final_link(mode);
     const auto info = info_of(key, path, !(exclusive(mode) || no_link));
     if (info) {
         if (exclusive(mode)) {

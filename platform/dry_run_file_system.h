@@ -65,6 +65,9 @@ public:
         std::time_t modified = 0;
         long writes = 0;       // how often it was written to
         int open_writers = 0;  // a new file is told once they are done
+        bool locked = false;   // an open handle holds its lock
+        // The same file underneath, held locked while `locked`.
+        std::shared_ptr<File> locked_underneath;
 
         uint64_t size() const { return unread_size + bytes.size(); }
     };
@@ -96,6 +99,12 @@ public:
     void closed_file(const std::string& key, const Content& content, const Writes& writes);
     // Reads the bytes of `content` that are still underneath.
     bool load(Content& content);
+    // The lock of an open file of the overlay: a file that is underneath
+    // too is locked there as well, so that a dry run and a real run see each
+    // other's locks.
+    bool lock(Content& content, const std::string& key);
+    void unlock(Content& content);
+    FileInfo info_of(const Content& content) const;
     void note_error(int error) { error_ = error; }
 
 private:

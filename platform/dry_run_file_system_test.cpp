@@ -252,5 +252,31 @@ TEST_F(DryRun, AnOpenFileFollowsItsBytesThroughARename) {
                                               "would append 1 byte to mail/7.msg"}));
 }
 
+// A file that is on the disk is locked there too, so that a dry run and a
+// real run see each other's busy flag; a file of the overlay only is
+// locked in memory. Either lock ends with the file that holds it.
+TEST_F(DryRun, ALockHoldsOnTheDiskAndInTheOverlay) {
+    auto held = fs.open("mail/1.msg", OpenMode::read_write_regular);
+    ASSERT_NE(held, nullptr);
+    ASSERT_TRUE(held->lock_exclusively());
+    auto real = posix_file_system().open("mail/1.msg", OpenMode::read_regular);
+    ASSERT_NE(real, nullptr);
+    EXPECT_FALSE(real->lock_exclusively());
+    auto again = fs.open("mail/1.msg", OpenMode::read_regular);
+    EXPECT_FALSE(again->lock_exclusively());
+    held->close();
+    EXPECT_TRUE(real->lock_exclusively());
+    real->close();
+
+    auto created = fs.open("new.bsy", OpenMode::create_exclusive);
+    ASSERT_NE(created, nullptr);
+    ASSERT_TRUE(created->lock_exclusively());
+    EXPECT_EQ(created->status()->inode, fs.stat("new.bsy")->inode);
+    EXPECT_FALSE(fs.open("new.bsy", OpenMode::read_regular)->lock_exclusively());
+    created->close();
+    EXPECT_TRUE(fs.open("new.bsy", OpenMode::read_regular)->lock_exclusively());
+    fs.remove("new.bsy");
+}
+
 }  // namespace
 }  // namespace platform

@@ -42,6 +42,8 @@ public:
         return size;
     }
 
+    void may_have_changed() override { base_->may_have_changed(); }
+
     bool truncate(uint64_t size) override {
         if (fs_.change_refused() || fs_.should_fail(FsOp::truncate, path_))
             return false;
@@ -55,6 +57,18 @@ public:
             return false;
         fs_.note_flushed(path_);
         return true;
+    }
+
+    bool lock_exclusively() override {
+        return !fs_.refused() && fs_.from_base(base_->lock_exclusively());
+    }
+
+    std::optional<FileInfo> status() override {
+        if (fs_.refused())
+            return std::nullopt;
+        auto info = base_->status();
+        fs_.from_base(info.has_value());
+        return info;
     }
 
     // The file is closed underneath even when the close is to fail, as a

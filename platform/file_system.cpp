@@ -28,6 +28,7 @@ struct ModeTraits {
     bool appends = false;
     bool exclusive = false;
     bool regular_only = false;
+    bool no_final_link = false;
 };
 
 // The one place that says what a mode does; a mode missing here is a
@@ -51,13 +52,19 @@ ModeTraits traits_of(OpenMode mode) {
             t.writes = t.creates = t.exclusive = true;
             break;
         case OpenMode::read_write_regular:
-            t.reads = t.writes = t.regular_only = true;
+            t.reads = t.writes = t.regular_only = t.no_final_link = true;
             break;
         case OpenMode::read_regular:
-            t.reads = t.regular_only = true;
+            t.reads = t.regular_only = t.no_final_link = true;
             break;
         case OpenMode::append_regular:
-            t.writes = t.creates = t.appends = t.regular_only = true;
+            t.writes = t.creates = t.appends = t.regular_only = t.no_final_link = true;
+            break;
+        case OpenMode::create_truncate_regular:
+            t.writes = t.creates = t.truncates = t.regular_only = t.no_final_link = true;
+            break;
+        case OpenMode::read_regular_followed:
+            t.reads = t.regular_only = true;
             break;
     }
     return t;
@@ -91,6 +98,10 @@ bool exclusive(OpenMode mode) {
 
 bool regular_only(OpenMode mode) {
     return traits_of(mode).regular_only;
+}
+
+bool no_final_link(OpenMode mode) {
+    return traits_of(mode).no_final_link;
 }
 
 std::optional<std::string> read_whole_file(FileSystem& fs, const std::string& path, OpenMode mode) {

@@ -25,9 +25,14 @@ enum class OpenMode {
     // regular file fails (ELOOP, EINVAL). For files whose name a remote
     // sender or another local user may have planted: messages, packets,
     // JAM bases, lastread.
-    read_write_regular,  // as read_write
-    read_regular,        // as read
-    append_regular,      // as append
+    read_write_regular,       // as read_write
+    read_regular,             // as read
+    append_regular,           // as append
+    create_truncate_regular,  // as create_truncate
+    // As read_regular, but a final symbolic link is followed: for files the
+    // sysop names and may keep elsewhere (configuration, scripts,
+    // templates, nodelists). A FIFO or a device is still refused.
+    read_regular_followed,
 };
 
 // What opening in each mode does. Every file system asks these instead of
@@ -44,8 +49,25 @@ bool truncates(OpenMode mode);
 bool appends(OpenMode mode);
 // True for the modes that fail when the name exists.
 bool exclusive(OpenMode mode);
-// True for the modes that never follow a final symbolic link.
+// True for the modes that open nothing but a regular file, and never wait
+// on a FIFO or a device to find out.
 bool regular_only(OpenMode mode);
+// True for the modes that never follow a final symbolic link.
+bool no_final_link(OpenMode mode);
+
+enum class FileKind { regular, directory, symbolic_link, other };
+
+struct FileInfo {
+    FileKind kind = FileKind::regular;
+    bool is_directory = false;
+    uint64_t size = 0;
+    std::time_t modified = 0;
+    long modified_nanoseconds = 0;  // within the second of `modified`
+    // Which file it is: a name that now stands for another file (a log
+    // rotated, a script replaced) shows another pair.
+    uint64_t device = 0;
+    uint64_t inode = 0;
+};
 
 // An open file. Reads and writes go straight to the system; callers that
 // want speed hand over whole buffers.
@@ -63,26 +85,23 @@ public:
     virtual long read_at(uint64_t offset, void* buffer, size_t size);
     virtual bool write_at(uint64_t offset, const void* data, size_t size);
     virtual std::optional<uint64_t> size() = 0;
+    // Another program may have changed the file: a size learned before is
+    // asked of the system again.
+    virtual void may_have_changed() {}
     // Cuts the file to `size` bytes (or lengthens it with zeros).
     virtual bool truncate(uint64_t size) = 0;
     // Pushes written data to the disk.
     virtual bool flush() = 0;
     // True when the file closed cleanly; further calls do nothing.
     virtual bool close() = 0;
-};
-
-enum class FileKind { regular, directory, symbolic_link, other };
-
-struct FileInfo {
-    FileKind kind = FileKind::regular;
-    bool is_directory = false;
-    uint64_t size = 0;
-    std::time_t modified = 0;
-    long modified_nanoseconds = 0;  // within the second of `modified`
-    // Which file it is: a name that now stands for another file (a log
-    // rotated, a script replaced) shows another pair.
-    uint64_t device = 0;
-    uint64_t inode = 0;
+    // Takes an advisory lock on the file without waiting; it holds until
+    // the file is closed, and no other open of the file, in this process or
+    // another, gets it meanwhile. False when another holds it (EWOULDBLOCK)
+    // or the file cannot be locked.
+    virtual bool lock_exclusively() = 0;
+    // What the open file is (its device and inode, size, kind), whatever
+    // its name has become since; nothing when that cannot be told.
+    virtual std::optional<FileInfo> status() = 0;
 };
 
 // A failed call answers false, null or nothing; last_error() then says why.
@@ -132,7 +151,7 @@ FileSystem& posix_file_system();
 
 // Reads a whole file; nothing when it cannot be opened or read.
 std::optional<std::string> read_whole_file(FileSystem& fs, const std::string& path,
-                                           OpenMode mode = OpenMode::read);
+                                           OpenMode mode = OpenMode::read_regular_followed);
 
 // Creates or empties `path` and writes `data`; true only when all of it
 // reached the file and the file closed cleanly.

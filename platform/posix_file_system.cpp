@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +84,8 @@ public:
         return static_cast<uint64_t>(st.st_size);
     }
 
+    void may_have_changed() override { known_size_.reset(); }
+
     bool truncate(uint64_t size) override {
         if (fd_ < 0)
             return closed();
@@ -95,6 +98,18 @@ public:
             return closed();
         return noted(::fdatasync(fd_) == 0, error_);
     }
+
+    bool lock_exclusively() override {
+        if (fd_ < 0)
+            return closed();
+        int rc;
+        do
+            rc = ::flock(fd_, LOCK_EX | LOCK_NB);
+        while (rc != 0 && errno == EINTR);
+        return noted(rc == 0, error_);
+    }
+
+    std::optional<FileInfo> status() override;
 
     bool close() override {
         if (fd_ < 0)
@@ -187,6 +202,17 @@ FileInfo info_of(const struct stat& st) {
     return info;
 }
 
+std::optional<FileInfo> PosixFile::status() {
+    struct stat st;
+    if (fd_ < 0) {
+        closed();
+        return std::nullopt;
+    }
+    if (!noted(::fstat(fd_, &st) == 0, error_))
+        return std::nullopt;
+    return info_of(st);
+}
+
 // A FIFO or device opened without waiting is refused; the size of a regular
 // file, nothing otherwise. O_NONBLOCK may stay: it changes nothing for a
 // regular file.
@@ -211,10 +237,12 @@ int open_flags(OpenMode mode) {
         flags |= O_APPEND;
     if (exclusive(mode))
         flags |= O_EXCL;
-    // Refuses a final link, never waits on a FIFO and never takes a terminal
-    // for its own; what opens is then refused unless it is a regular file.
+    // Never waits on a FIFO and never takes a terminal for its own; what
+    // opens is then refused unless it is a regular file.
     if (regular_only(mode))
-        flags |= O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+        flags |= O_NONBLOCK | O_NOCTTY;
+    if (no_final_link(mode))
+        flags |= O_NOFOLLOW;
     return flags;
 }
 

@@ -116,5 +116,43 @@ TEST(PosixFileSystem, StatTellsOneFileFromAnother) {
     EXPECT_EQ(fs.stat(dir.file("a"))->inode, b->inode) << "the name now stands for the other file";
 }
 
+// A lock holds against every other open of the file, in this process too,
+// until the file that holds it is closed.
+TEST(PosixFileSystem, ALockHoldsAgainstEveryOtherOpenUntilClosed) {
+    testsupport::TempDir dir;
+    dir.write("flag", "1 host\n");
+    FileSystem& fs = posix_file_system();
+    auto holder = fs.open(dir.file("flag"), OpenMode::read_regular);
+    auto other = fs.open(dir.file("flag"), OpenMode::read_regular);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(holder->lock_exclusively());
+    EXPECT_FALSE(other->lock_exclusively());
+    EXPECT_EQ(fs.last_error(), EWOULDBLOCK);
+    EXPECT_TRUE(holder->close());
+    EXPECT_TRUE(other->lock_exclusively());
+    EXPECT_FALSE(holder->lock_exclusively());
+}
+
+TEST(PosixFileSystem, AnOpenFileKnowsWhichFileItIs) {
+    testsupport::TempDir dir;
+    dir.write("a", "bytes");
+    FileSystem& fs = posix_file_system();
+    auto file = fs.open(dir.file("a"), OpenMode::read_regular);
+    ASSERT_NE(file, nullptr);
+    const std::optional<FileInfo> before = file->status();
+    const std::optional<FileInfo> named = fs.stat(dir.file("a"));
+    ASSERT_TRUE(before && named);
+    EXPECT_EQ(before->inode, named->inode);
+    EXPECT_EQ(before->size, 5u);
+    // The name goes to another file; the open one stays itself.
+    std::filesystem::remove(dir.file("a"));
+    dir.write("a", "other");
+    const std::optional<FileInfo> after = file->status();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->inode, before->inode);
+    EXPECT_NE(fs.stat(dir.file("a"))->inode, before->inode);
+}
+
 }  // namespace
 }  // namespace platform

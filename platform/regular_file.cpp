@@ -23,4 +23,13 @@ std::optional<std::string> why_not_regular(const FileInfo& entry) {
     return std::nullopt;
 }
 
+std::string refusal(FileSystem& fs, const std::string& path) {
+    const std::optional<FileInfo> info = fs.link_status(path);
+    // A directory was never opened: the system's reason says enough.
+    if (!info || info->kind == FileKind::directory)
+        return "";
+    const std::optional<std::string> why = why_not_regular(*info);
+    return why ? ": " + *why : "";
+}
+
 }  // namespace platform

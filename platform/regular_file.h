@@ -19,6 +19,11 @@ std::optional<std::string> why_not_regular(FileSystem& fs, const std::string& pa
 // The same for an entry already looked at with link_status().
 std::optional<std::string> why_not_regular(const FileInfo& entry);
 
+// ": a symbolic link" or ": not a regular file" (a FIFO, a device) after an
+// open of `path` for a regular file only has failed because of what stands
+// there; empty for any other failure, a directory included.
+std::string refusal(FileSystem& fs, const std::string& path);
+
 }  // namespace platform
 
 #endif

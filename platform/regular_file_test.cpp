@@ -39,8 +39,8 @@ TEST_F(RegularOnlyOpen, RefusesWhatIsNotARegularFile) {
         {"fifo", "not a regular file"},
         {"folder", "a directory"},
     };
-    for (OpenMode mode :
-         {OpenMode::read_regular, OpenMode::read_write_regular, OpenMode::append_regular}) {
+    for (OpenMode mode : {OpenMode::read_regular, OpenMode::read_write_regular,
+                          OpenMode::append_regular, OpenMode::create_truncate_regular}) {
         for (const auto& entry : entries) {
             SCOPED_TRACE(entry.name);
             auto file = fs.open(dir.file(entry.name), mode);
@@ -52,6 +52,36 @@ TEST_F(RegularOnlyOpen, RefusesWhatIsNotARegularFile) {
     }
     EXPECT_EQ(dir.read("victim"), "victim bytes");
     EXPECT_FALSE(dir.exists("nowhere"));
+}
+
+// A file the sysop keeps elsewhere is read through its link; a FIFO or a
+// folder is still refused, at once.
+TEST_F(RegularOnlyOpen, AFollowedReadTakesALinkButNoFifo) {
+    EXPECT_EQ(read_whole_file(fs, dir.file("link")), "victim bytes");
+    EXPECT_EQ(read_whole_file(fs, dir.file("fifo")), std::nullopt);
+    EXPECT_EQ(read_whole_file(fs, dir.file("folder")), std::nullopt);
+    EXPECT_EQ(fs.open(dir.file("dangling"), OpenMode::read_regular_followed), nullptr);
+}
+
+// What the refusal line of a file says after its open failed: only what is
+// new there to the sysop (a link, a FIFO), nothing for a folder or a file.
+TEST_F(RegularOnlyOpen, ARefusalNamesALinkOrAFifo) {
+    EXPECT_EQ(refusal(fs, dir.file("link")), ": a symbolic link");
+    EXPECT_EQ(refusal(fs, dir.file("dangling")), ": a symbolic link");
+    EXPECT_EQ(refusal(fs, dir.file("fifo")), ": not a regular file");
+    EXPECT_EQ(refusal(fs, dir.file("folder")), "");
+    EXPECT_EQ(refusal(fs, dir.file("plain")), "");
+    EXPECT_EQ(refusal(fs, dir.file("missing")), "");
+}
+
+TEST_F(RegularOnlyOpen, ACreationThatEmptiesNeverEmptiesTheFileBehindALink) {
+    EXPECT_EQ(fs.open(dir.file("link"), OpenMode::create_truncate_regular), nullptr);
+    EXPECT_EQ(dir.read("victim"), "victim bytes");
+    auto plain = fs.open(dir.file("plain"), OpenMode::create_truncate_regular);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(plain->write("new", 3));
+    EXPECT_TRUE(plain->close());
+    EXPECT_EQ(dir.read("plain"), "new");
 }
 
 TEST_F(RegularOnlyOpen, OpensARegularFileAsItsModeSays) {

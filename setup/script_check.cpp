@@ -225,6 +225,22 @@ bool has_macro(const std::string& raw) {
     return raw.find('~') != std::string::npos;
 }
 
+// The kinds of field that name a file or a folder.
+bool is_path(ArgumentKind kind) {
+    switch (kind) {
+        case ArgumentKind::template_file:
+        case ArgumentKind::output_file:
+        case ArgumentKind::jam_base:
+        case ArgumentKind::program:
+        case ArgumentKind::folder:
+        case ArgumentKind::new_file:
+        case ArgumentKind::pattern:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void ScriptChecker::check_field(int line, const std::string& keyword, const ArgumentField& field,
                                 const std::string& raw) {
     const std::string what = keyword + " " + field.name;
@@ -292,6 +308,13 @@ void ScriptChecker::check_path(int line, const std::string& keyword, const Argum
     // A path made with macros is known only when a message comes; what it
     // names literally is checked now.
     if (has_macro(raw)) {
+        if (is_path(field.kind) && raw.find_first_of("/\\") == std::string::npos) {
+            warning(line, what + ": " + quoted(raw) +
+                              " is a whole path made with macros: a message chooses a name in "
+                              "the node folder, and a run refuses it when it is empty, '.' or "
+                              "one of the tracker's own files (write the folder in the script)");
+            return;
+        }
         const std::string folder = literal_folder(raw);
         if (folder.empty())
             return;

@@ -85,8 +85,23 @@ TEST_F(ScriptCheckTest, FindsWhatARunWouldTripOverAtItsLine) {
         {"MOVE missing/dir\nCOPY out\nCOPY readonly\n",
          {"s.scr:1: error: MOVE directory: folder 'missing/dir' does not exist",
           "s.scr:3: error: COPY directory: folder 'readonly' is not writable"}},
-        {"COPY out/~FA/x\nCOPY nothere/~FA\nSEMAPHORE ~FA.flg\n",
-         {"s.scr:2: error: COPY directory: folder 'nothere/' does not exist"}},
+        {"COPY out/~FA/x\nCOPY nothere/~FA\nSEMAPHORE flags/~FA.flg\n",
+         {"s.scr:2: error: COPY directory: folder 'nothere/' does not exist",
+          "s.scr:3: error: SEMAPHORE file: folder 'flags/' does not exist"}},
+        {"APPENDTOFILE templates/t.tpl ~HS\nFORWARD 2:5020/100.1 ~HS Demo\nMOVE ~HS\n"
+         "SEMAPHORE ~FA.flg\nWRITETOFILE templates/t.tpl out/~HS\nOUTLOG ~HS\n",
+         {"s.scr:1: warning: APPENDTOFILE output-file: '~HS' is a whole path made with macros: a "
+          "message chooses a name in the node folder, and a run refuses it when it is empty, '.' "
+          "or one of the tracker's own files (write the folder in the script)",
+          "s.scr:2: warning: FORWARD template: '~HS' is a whole path made with macros: a message "
+          "chooses a name in the node folder, and a run refuses it when it is empty, '.' or one "
+          "of the tracker's own files (write the folder in the script)",
+          "s.scr:3: warning: MOVE directory: '~HS' is a whole path made with macros: a message "
+          "chooses a name in the node folder, and a run refuses it when it is empty, '.' or one "
+          "of the tracker's own files (write the folder in the script)",
+          "s.scr:4: warning: SEMAPHORE file: '~FA.flg' is a whole path made with macros: a "
+          "message chooses a name in the node folder, and a run refuses it when it is empty, '.' "
+          "or one of the tracker's own files (write the folder in the script)"}},
         {"SEMAPHORE flags/in.flg\nAPPENDTOFILE templates/t.tpl readonly/log.txt\n",
          {"s.scr:1: error: SEMAPHORE file: folder 'flags/' does not exist",
           "s.scr:2: error: APPENDTOFILE output-file: folder 'readonly/' is not writable"}},

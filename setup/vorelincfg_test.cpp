@@ -109,7 +109,7 @@ public:
     int last_error() const override { return base_.last_error(); }
     std::unique_ptr<platform::File> open(const std::string& path,
                                          platform::OpenMode mode) override {
-        if (mode != platform::OpenMode::read) {
+        if (platform::writes(mode)) {
             attempts.push_back("open " + path);
             return nullptr;
         }

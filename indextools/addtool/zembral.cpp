@@ -6,7 +6,6 @@
 #include "common/fatal_exit.h"
 #include "common/version.h"
 #include "formats/node_index_file.h"
-#include "stringlib/quarvel.h"
 
 const char kZembralBanner[] = "Vorelin %s Node Add Tool (c) The Vorelin developers\n";
 
@@ -27,12 +26,12 @@ const char kZembralHelp[] =
 namespace {
 
 constexpr int kNotAnAddress = 3;
-constexpr int kHelp = 1;
-const TokenEntry kHelpOptions[] = {{"-h", kHelp}, {"--help", kHelp}, {"", 0}};
 
+// Compared as written, letter case included. Not through GetToken: of the
+// library, this program binds substr only.
 bool asks_for_help(const std::vector<std::string>& args) {
     for (const auto& arg : args) {
-        if (GetToken(kHelpOptions, arg.c_str(), 0, 1) == kHelp)
+        if (arg == "-h" || arg == "--help")
             return true;
     }
     return false;
@@ -89,7 +88,7 @@ int run_zembral(platform::Env env, const std::vector<std::string>& args) {
     }
     if (!all_addresses(env.console, args))
         return kNotAnAddress;
-    auto index = env.fs.open(kNodeIndexFile, platform::OpenMode::append);
+    auto index = env.fs.open(kNodeIndexFile, platform::OpenMode::append_regular);
     if (!index)
         return ended(env.console, 1, "Can't open vorelin.ndx");
     for (const auto& arg : args) {

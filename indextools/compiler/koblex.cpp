@@ -57,7 +57,7 @@ void compile_index(platform::Env& env, platform::File& control) {
     control.close();
     if (c.nodelist_missing) {
         index.abandon();
-        console.print("A nodelist is missing: vorelin.ndx left as it was\n");
+        console.print_on_its_own_line("A nodelist is missing: vorelin.ndx left as it was\n");
         fatal_exit(env.fs, 1, {"A nodelist is missing: vorelin.ndx left as it was", true});
     }
     if (!index.finish())
@@ -70,14 +70,23 @@ void compile_index(platform::Env& env, platform::File& control) {
 int run_koblex(platform::Env env, const std::vector<std::string>& args) {
     try {
         // Opened before anything else; whether it opened is asked only once
-        // the run holds the busy flag.
-        auto control = open_text_file(env.fs, kControlFile);
+        // the run holds the busy flag. A FIFO here would hold the run before
+        // it says a word: only a regular file (or a link to one) is read.
+        auto control =
+            open_text_file(env.fs, kControlFile, platform::OpenMode::read_regular_followed);
         print_banner(env.console);
-        // Any failure to create the flag other than "it exists" goes
-        // unreported and the run goes on.
-        if (take_busy_flag(env.fs, env.console) == BusyFlagResult::busy) {
+        // Held, when taken, until the flag's name is removed. Any failure to
+        // create the flag other than "it exists" goes unreported and the run
+        // goes on; a directory, link or FIFO of its name would stop every
+        // run for ever, and ends this one with a word.
+        const BusyFlag flag = take_busy_flag(env.fs, env.console);
+        if (flag.result == BusyFlagResult::busy) {
             env.console.write("Vorelin is busy\n");
             return 0;
+        }
+        if (flag.result == BusyFlagResult::not_a_file) {
+            env.console.write(flag.problem + "\n");
+            end_program(1, {flag.problem, true});
         }
         check_arguments(env, args);
         if (!control) {

@@ -14,14 +14,18 @@ const std::string kBannerLine =
 
 using testsupport::ScopedChdir;
 
-// Another run takes the busy flag between our test for it and our create.
+// Another run takes the busy flag, and holds it, between our test for it
+// and our create.
 class RacingFileSystem final : public platform::FileSystem {
 public:
     explicit RacingFileSystem(platform::FileSystem& base) : base_(base) {}
     std::unique_ptr<platform::File> open(const std::string& path,
                                          platform::OpenMode mode) override {
-        if (path == "vorelin.bsy" && mode == platform::OpenMode::create_exclusive)
+        if (path == "vorelin.bsy" && mode == platform::OpenMode::create_exclusive && !other_run_) {
             platform::write_whole_file(base_, path, "other run");
+            other_run_ = base_.open(path, platform::OpenMode::read_regular);
+            other_run_->lock_exclusively();
+        }
         return base_.open(path, mode);
     }
     int last_error() const override { return base_.last_error(); }
@@ -40,6 +44,7 @@ public:
 
 private:
     platform::FileSystem& base_;
+    std::unique_ptr<platform::File> other_run_;
 };
 
 struct KoblexInProcess : ::testing::Test {

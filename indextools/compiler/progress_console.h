@@ -25,11 +25,16 @@ public:
     // Any other text, after the progress lines gathered before it.
     void print(std::string_view text);
 
+    // A text that must not run on after a progress line: it starts a line
+    // of its own.
+    void print_on_its_own_line(std::string_view text);
+
 private:
     void flush();
 
     platform::Console& console_;
     std::string gathered_;
+    bool after_progress_line_ = false;  // the cursor stands at a record's line
 };
 
 #endif

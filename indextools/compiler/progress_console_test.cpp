@@ -43,6 +43,24 @@ TEST(ProgressConsole, EveryRecordIsShownWhateverTheOutput) {
     EXPECT_EQ(file.text(), kSampleText);
 }
 
+TEST(ProgressConsole, ATextOfItsOwnEndsTheProgressLineFirst) {
+    platform::StringConsole out;
+    ProgressConsole console(out);
+    console.print_on_its_own_line("first\n");
+    console.show_record({2, 5020, 9, 0});
+    console.print_on_its_own_line("own\n");
+    console.print_on_its_own_line("next\n");
+    console.show_record({2, 5020, 9, 0});
+    console.print("\n");
+    console.print_on_its_own_line("after\n");
+    EXPECT_EQ(out.text(),
+              "first\n"
+              "\rAdding to Index : Zone:0002 Net:5020 Node:00009\n"
+              "own\nnext\n"
+              "\rAdding to Index : Zone:0002 Net:5020 Node:00009\n"
+              "after\n");
+}
+
 // Thousands of lines go out in a few large writes, and none is lost when
 // the run ends without a text after them.
 TEST(ProgressConsole, LinesAreGatheredIntoLargeWrites) {

@@ -280,7 +280,7 @@ TEST_F(FileActionRun, SignalsFilesAndProgramsWithMessageDataInTheirArguments) {
                   "& netmail/1.msg Creating Semaphore mailer.now",
                   "% netmail/1.msg Writing template report.tpl to file report.txt",
                   "% netmail/1.msg Appending template report.tpl to file report.txt",
-                  "@ netmail/1.msg Executed 'tools/record.sh \"a; rm -rf * $(reboot)\"'",
+                  "@ netmail/1.msg Executed 'tools/record.sh a; rm -rf * $(reboot)'",
                   "! netmail/1.msg Error Executing 'tools/none.sh ' error 2",
               }));
     EXPECT_EQ(node.read("mailer.now"), "");
@@ -289,6 +289,60 @@ TEST_F(FileActionRun, SignalsFilesAndProgramsWithMessageDataInTheirArguments) {
     // The subject is the one argument its macro stands in.
     EXPECT_EQ(node.read("args.txt"), "a; rm -rf * $(reboot)\n");
     EXPECT_TRUE(node.exists("netmail/1.msg"));
+}
+
+// A name that macros make up whole lies in the node folder: the message
+// may not make it one of the tracker's own files, "." or nothing. The
+// configuration is neither appended to nor mailed out nor erased, and no
+// message goes into the node folder itself.
+TEST_F(FileActionRun, MessageTextNeverNamesTheTrackersOwnFiles) {
+    node.write("templates/every.tpl", "Seen ~HS\n");
+    node.write("fwd.tpl", "Forwarded\n");
+    node.write_config_files();
+    const std::string config = node.read("vorelin.cfg");
+    node.write("netmail/1.msg", message("vorelin.cfg").attributes(0x0100).bytes());  // Local
+    node.write("netmail/2.msg", message(".").bytes());
+    const Lines log =
+        run("APPENDTOFILE templates/every.tpl ~HS\nFORWARD 2:5020/100.1 ~HS Demo\n"
+            "MOVE ~HS\nDELETEATTACH\nDELETE\n");
+    const std::string own = ": message text may not name the tracker's own file in ~HS";
+    const std::string here = ": message text may not name the current folder in ~HS";
+    EXPECT_EQ(log, (Lines{
+                       "! netmail/1.msg Refused path vorelin.cfg" + own,
+                       "! netmail/1.msg Refused path vorelin.cfg" + own,
+                       "! netmail/1.msg Refused path vorelin.cfg" + own,
+                       "! netmail/1.msg Can't erase vorelin.cfg: it is one of the tracker's own "
+                       "files",
+                       "! netmail/1.msg Message kept: an earlier hand-over of it failed",
+                       "! netmail/2.msg Refused path ." + here,
+                       "! netmail/2.msg Refused path ." + here,
+                       "! netmail/2.msg Refused path ." + here,
+                       "! netmail/2.msg Can't erase .: no AttachDir to look in",
+                       "! netmail/2.msg Message kept: an earlier hand-over of it failed",
+                   }));
+    EXPECT_EQ(node.read("vorelin.cfg"), config);
+    EXPECT_EQ(names_in("netmail"), (Lines{"1.msg", "2.msg"}));
+    EXPECT_FALSE(node.exists("1.msg"));
+}
+
+// A script that loops over actions that make mail makes at most 100 of
+// them for each message; then the script ends and the message stays.
+TEST_F(FileActionRun, ALoopOfActionsMakesAtMostAHundredForEachMessage) {
+    node.write("t.tpl", "Hello\r");
+    node.write("netmail/1.msg", message("One").bytes());
+    node.write("netmail/2.msg", message("Two").bytes());
+    const Lines log =
+        run("TOADR 2:5020/100\n:again\n"
+            "MAKEMSG \"Robot\" 2:5020/100 \"Loop\" 2:5020/1 \"s\" t.tpl\n"
+            "GOTO again\n");
+    const std::string stopped =
+        " Too many messages, packets, postings and programs (100) for this message; MAKEMSG "
+        "not done, script test.scr ends";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "! netmail/1.msg" + stopped), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "! netmail/2.msg" + stopped), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "# netmail/1.msg Created Message"), 100);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "# netmail/2.msg Created Message"), 100);
+    EXPECT_EQ(names_in("netmail").size(), 202u);
 }
 
 }  // namespace

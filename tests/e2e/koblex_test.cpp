@@ -1,8 +1,12 @@
 // The nodelist compiler run as its own process in a node directory: whole
 // nodelists, masks and segments, the busy flag and the exit codes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
 
 #include "formats/node_index_file.h"
+#include "tests/support/held_flag.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -166,6 +170,7 @@ TEST_F(KoblexRun, ABusyRunLeavesTheFlagAndTheIndexAlone) {
     dir.write("koblex.ctl", "ADDRESS 2:5020/1\n");
     dir.write("vorelin.ndx", "old index");
     dir.write("vorelin.bsy", "tracker running");
+    const testsupport::HeldFlag held(dir.path() / "vorelin.bsy");
     for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"/H"}, {"/bogus"}}) {
         const auto result = run(args);
         EXPECT_EQ(result.exit_code, 0);
@@ -173,6 +178,20 @@ TEST_F(KoblexRun, ABusyRunLeavesTheFlagAndTheIndexAlone) {
         EXPECT_EQ(dir.read("vorelin.bsy"), "tracker running");
         EXPECT_EQ(dir.read("vorelin.ndx"), "old index");
     }
+}
+
+// A FIFO as the control file once held KOBLEX before its first word; now
+// it is a control file that cannot be opened. Bounded in time.
+TEST_F(KoblexRun, AFifoForTheControlFileIsOneThatCannotBeOpened) {
+    ASSERT_EQ(::mkfifo((dir.path() / "koblex.ctl").c_str(), 0600), 0);
+    dir.write("vorelin.ndx", "old index");
+    const auto result = testsupport::run_program(testsupport::built_program("KOBLEX"), {},
+                                                 dir.path(), std::chrono::seconds(20));
+    ASSERT_FALSE(result.timed_out);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.console, kBannerLine + "Can't open koblex.ctl\n");
+    EXPECT_FALSE(dir.exists("vorelin.bsy"));
+    EXPECT_EQ(dir.read("vorelin.ndx"), "old index");
 }
 
 // A nodelist that is gone once cut the index to nothing and ended with 0;
@@ -190,6 +209,9 @@ TEST_F(KoblexRun, AMissingNodelistKeepsTheOldIndex) {
         {"NODELISTSEGMENT 2:5020/0 segment.txt\r\nNODELIST gone.txt\r\n",
          "Compiling nodelist : segment.txt\n" + progress(2, 5020, 7) + "\n" +
              "Compiling nodelist : gone.txt\nCan't open gone.txt\n"},
+        // The line of the last record is ended first.
+        {"NODELIST gone.txt\r\nADDRESS 2:5020/9\r\n",
+         "Compiling nodelist : gone.txt\nCan't open gone.txt\n" + progress(2, 5020, 9) + "\n"},
     };
     for (const auto& [control, console] : cases) {
         dir.write("vorelin.ndx", old_index);

@@ -1,6 +1,7 @@
 // Symbolic links planted where the tracker writes or reads mail: a message,
-// a folder's lastread, a JAM base, a packet. Each is refused and named in
-// the log; the file behind the link keeps its bytes.
+// a folder's lastread, a JAM base, a packet, a flow or request file, the
+// posting's vorelin.tmp, the log. Each is refused and named in the log (the
+// log itself on standard error); the file behind the link keeps its bytes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -107,6 +108,39 @@ TEST_F(PlantedLinkRun, NothingIsWrittenThroughALink) {
          {"! netmail/3.msg Can't write outbound.001/00ea0038.out: a symbolic link",
           "! netmail/3.msg Message kept: an earlier hand-over of it failed"},
          true},
+        {"flow file of a packet",
+         "outbound.001/00ea0038.flo",
+         "../victim.cfg",
+         0,
+         "PACKPKT\n",
+         {"! netmail/3.msg Can't create outbound.001/00ea0038.flo: a symbolic link",
+          "! netmail/3.msg Message kept: an earlier hand-over of it failed"},
+         true},
+        {"flow file of an attach",
+         "outbound.001/00ea0038.flo",
+         "../victim.cfg",
+         0,
+         "ATTACH\n",
+         {"! netmail/3.msg Refused file name from the subject: Netmail (no AttachDir to look in)",
+          "! netmail/3.msg Can't create outbound.001/00ea0038.flo: a symbolic link",
+          "! netmail/3.msg Message kept: an earlier hand-over of it failed"},
+         true},
+        {"request file",
+         "outbound.001/00ea0038.req",
+         "../victim.cfg",
+         0,
+         "FREQ\n",
+         {"! netmail/3.msg Can't create outbound.001/00ea0038.req: a symbolic link",
+          "! netmail/3.msg Message kept: an earlier hand-over of it failed"},
+         true},
+        {"posting's temporary",
+         "vorelin.tmp",
+         "victim.cfg",
+         0,
+         "WRITETOJAMECHO echo/test \"Robot\" 2:5020/100 \"All\" post.tpl \"Hi\"\n",
+         {"! netmail/3.msg Can't create vorelin.tmp: a symbolic link",
+          "! netmail/3.msg Message kept: an earlier hand-over of it failed"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +155,30 @@ TEST_F(PlantedLinkRun, NothingIsWrittenThroughALink) {
         std::filesystem::remove(node.path() / c.link);
         std::filesystem::remove_all(node.path() / "archive");
         std::filesystem::create_directories(node.path() / "archive");
+    }
+}
+
+// The log as a link ends the run before any mail is touched, with a clear
+// text on standard error; the file it points at keeps its bytes.
+TEST_F(PlantedLinkRun, ALinkedLogEndsTheRun) {
+    for (const char* target : {"victim.cfg", "nowhere"}) {
+        SCOPED_TRACE(target);
+        plant("vorelin.log", target);
+        node.write("netmail/3.msg", mail());
+        node.write_config_files();
+        node.write("test.scr", "DELETE\n");
+        const auto result =
+            testsupport::run_program(testsupport::built_program("vorelinn"), {"/Q"}, node.path());
+        EXPECT_EQ(result.exit_code, 7) << result.console;
+        EXPECT_NE(result.console.find(
+                      "Fatal : Can't Open/Create Log File vorelin.log: a symbolic link\n"),
+                  std::string::npos)
+            << result.console;
+        EXPECT_TRUE(node.exists("netmail/3.msg"));
+        EXPECT_FALSE(node.exists("vorelin.bsy"));
+        EXPECT_FALSE(node.exists("nowhere"));
+        EXPECT_EQ(node.read("victim.cfg"), victim);
+        std::filesystem::remove(node.path() / "vorelin.log");
     }
 }
 

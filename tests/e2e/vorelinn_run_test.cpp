@@ -2,6 +2,7 @@
 // its own process in a node directory.
 #include <gtest/gtest.h>
 
+#include "tests/support/held_flag.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
@@ -55,6 +56,7 @@ TEST_F(VorelinnRun, UsageAndBadArgumentsLeaveTheFlagAlone) {
 TEST_F(VorelinnRun, BusyRunEndsWithZeroAndKeepsTheFlag) {
     node.write_config_files();
     node.write("vorelin.bsy", "other run");
+    const testsupport::HeldFlag held(node.file("vorelin.bsy"));
     const auto result = run();
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.console, kBannerLine + "Vorelin is busy\n");

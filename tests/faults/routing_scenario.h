@@ -164,6 +164,8 @@ struct NodeContents {
     std::vector<std::string> packed_texts;     // of every message in every packet
     std::vector<std::string> listed_in_flows;  // lines of every flow file
     std::vector<std::string> jam_subjects;     // of every indexed JAM posting
+    uint32_t jam_counted = 0;                  // active messages in the base header
+    uint32_t jam_indexed = 0;                  // index records that lead to a header
     bool inbound_packet_present = false;
     std::vector<std::string> damage;  // what is not whole, in words
 };
@@ -207,8 +209,10 @@ inline void read_jam_base(const std::filesystem::path& base, NodeContents& c) {
     }
     if (jdx.size() % jam::kIndexRecordSize != 0)
         c.damage.push_back("JAM index ends in the middle of a record");
+    c.jam_counted = u32_at(jhr, jam::base::kActiveMessages);
     for (size_t i = 0; i + jam::kIndexRecordSize <= jdx.size(); i += jam::kIndexRecordSize) {
         const uint32_t at = u32_at(jdx, i + jam::index_record::kHeaderOffset);
+        ++c.jam_indexed;
         if (uint64_t{at} + jam::kMessageHeaderSize > jhr.size() ||
             jhr.compare(at, 4, std::string("JAM\0", 4)) != 0) {
             c.damage.push_back("JAM index record " + std::to_string(i / jam::kIndexRecordSize) +
@@ -348,6 +352,11 @@ inline bool delivered(const NodeContents& c, const RoutedMessage& m) {
 inline std::vector<std::string> routing_faults(const NodeDir& node, bool finished) {
     const NodeContents c = read_node(node);
     std::vector<std::string> faults = c.damage;
+    // A stopped posting may leave the count behind; the next posting must
+    // set it right.
+    if (finished && c.jam_counted != c.jam_indexed)
+        faults.push_back("the JAM base counts " + std::to_string(c.jam_counted) +
+                         " messages, its index holds " + std::to_string(c.jam_indexed));
     for (const RoutedMessage& m : routed_messages()) {
         const bool here = still_in_place(c, m);
         const bool gone_on = delivered(c, m);

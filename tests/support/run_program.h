@@ -7,11 +7,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -20,15 +23,39 @@ namespace testsupport {
 
 struct ProgramResult {
     int exit_code = -1;
-    std::string console;  // standard output and standard error together
+    std::string console;     // standard output and standard error together
+    bool timed_out = false;  // killed for running longer than it was given
 };
+
+// No limit: the program runs until it ends.
+inline constexpr std::chrono::seconds kNoLimit{0};
 
 inline std::string built_program(const std::string& name) {
     return std::string(VORELIN_BIN_DIR) + "/" + name;
 }
 
+// Waits for `pid`; with a limit, kills it once the limit has passed, so
+// that a program that hangs fails its test instead of stopping the suite.
+inline bool waited_in_time(pid_t pid, int& status, std::chrono::seconds limit) {
+    if (limit == kNoLimit) {
+        waitpid(pid, &status, 0);
+        return true;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 inline ProgramResult run_program(const std::string& program, const std::vector<std::string>& args,
-                                 const std::filesystem::path& directory) {
+                                 const std::filesystem::path& directory,
+                                 std::chrono::seconds limit = kNoLimit) {
     const std::string output =
         (directory.parent_path() / (directory.filename().string() + ".console")).string();
     posix_spawn_file_actions_t actions;
@@ -52,9 +79,10 @@ inline ProgramResult run_program(const std::string& program, const std::vector<s
     if (rc != 0)
         throw std::runtime_error("cannot start " + program);
     int status = 0;
-    waitpid(pid, &status, 0);
+    const bool in_time = waited_in_time(pid, status, limit);
 
     ProgramResult result;
+    result.timed_out = !in_time;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     std::ifstream in(output, std::ios::binary);
     result.console.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -15,10 +15,13 @@ namespace testsupport {
 
 // Writes the node's configuration files and test.scr, runs vorelinn /Q, and
 // removes the log afterwards so that the next run starts with an empty one.
-inline std::vector<std::string> run_test_script(NodeDir& node, const std::string& script) {
+// A run given a limit that it outlasts is killed and fails the test.
+inline std::vector<std::string> run_test_script(NodeDir& node, const std::string& script,
+                                                std::chrono::seconds limit = kNoLimit) {
     node.write_config_files();
     node.write("test.scr", script);
-    const auto result = run_program(built_program("vorelinn"), {"/Q"}, node.path());
+    const auto result = run_program(built_program("vorelinn"), {"/Q"}, node.path(), limit);
+    EXPECT_FALSE(result.timed_out) << "vorelinn still ran after " << limit.count() << " s";
     EXPECT_EQ(result.exit_code, 0) << result.console;
     if (!node.exists(node.config.log_file))
         return {};

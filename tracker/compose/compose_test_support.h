@@ -70,6 +70,24 @@ struct ComposeFixture : ::testing::Test {
         ASSERT_TRUE(message.file.open(fs, dir.file("1.msg")));
     }
 
+    // Gives the current message a header whose from name, to name, subject
+    // and date fill their fields (36, 36, 72, 20 bytes of f, t, s, d), with
+    // no NUL among them.
+    void store_full_width_header() {
+        std::string header = encode_message_header(StoredMessageHeader{});
+        header.replace(stored_message::kFromName, stored_message::kNameSize,
+                       stored_message::kNameSize, 'f');
+        header.replace(stored_message::kToName, stored_message::kNameSize,
+                       stored_message::kNameSize, 't');
+        header.replace(stored_message::kSubject, stored_message::kSubjectSize,
+                       stored_message::kSubjectSize, 's');
+        header.replace(stored_message::kDateTime, stored_message::kDateTimeSize,
+                       stored_message::kDateTimeSize, 'd');
+        dir.write("1.msg", header + "Hi\r" + std::string(1, '\0'));
+        message.file = OpenMessage();
+        ASSERT_TRUE(message.file.open(platform::posix_file_system(), dir.file("1.msg")));
+    }
+
     testsupport::TempDir dir;
     TickingClock clock;
     platform::StringConsole console;

@@ -8,18 +8,20 @@
 
 #include "common/file_exists.h"
 #include "formats/jam_format.h"
+#include "platform/regular_file.h"
 #include "tracker/compose/jam_base.h"
 #include "tracker/compose/jam_posting.h"
 #include "tracker/compose/message_writer.h"
 #include "tracker/compose/template_expander.h"
 #include "tracker/state/durable_batch.h"
+#include "tracker/state/own_files.h"
 
 namespace {
 
 using platform::OpenMode;
 
 // Holds the text between its composition and the posting.
-constexpr char kTemporaryFile[] = "vorelin.tmp";
+constexpr const char* kTemporaryFile = kPostingTextFile;
 
 struct JamPostingArguments {
     std::string base_path;
@@ -74,9 +76,12 @@ struct TemporaryText {
 std::optional<TemporaryText> text_through_temporary_file(ScriptContext& ctx,
                                                          const JamPostingArguments& a) {
     platform::FileSystem& fs = ctx.tracker.env.fs;
-    std::unique_ptr<platform::File> out = fs.open(kTemporaryFile, OpenMode::create_truncate);
+    // Never through a link (the posting would overwrite its target) nor
+    // into a FIFO (the run would wait on it for ever).
+    std::unique_ptr<platform::File> out =
+        fs.open(kTemporaryFile, OpenMode::create_truncate_regular);
     if (!out) {
-        ctx.log('!', "Can't create vorelin.tmp");
+        ctx.log('!', "Can't create vorelin.tmp" + platform::refusal(fs, kTemporaryFile));
         return std::nullopt;
     }
     bool written = true;
@@ -91,7 +96,7 @@ std::optional<TemporaryText> text_through_temporary_file(ScriptContext& ctx,
         return std::nullopt;
     }
     TemporaryText text;
-    text.file = fs.open(kTemporaryFile, OpenMode::read);
+    text.file = fs.open(kTemporaryFile, OpenMode::read_regular);
     const std::optional<uint64_t> size = text.file ? text.file->size() : std::nullopt;
     if (!size) {
         fs.remove(kTemporaryFile);

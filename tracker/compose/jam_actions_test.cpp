@@ -84,7 +84,7 @@ public:
     std::unique_ptr<platform::File> open(const std::string& path,
                                          platform::OpenMode mode) override {
         auto file = base_.open(path, mode);
-        if (!enabled || !file || path != "vorelin.tmp" || mode != platform::OpenMode::read)
+        if (!enabled || !file || path != "vorelin.tmp" || mode != platform::OpenMode::read_regular)
             return file;
         return std::make_unique<Huge>(std::move(file));
     }
@@ -118,6 +118,8 @@ private:
         bool truncate(uint64_t size) override { return file->truncate(size); }
         bool flush() override { return file->flush(); }
         bool close() override { return file->close(); }
+        bool lock_exclusively() override { return file->lock_exclusively(); }
+        std::optional<platform::FileInfo> status() override { return file->status(); }
         std::unique_ptr<platform::File> file;
     };
     platform::FileSystem& base_ = platform::posix_file_system();
@@ -254,6 +256,23 @@ TEST_F(JamPostingTest, UnreadableTemplateStillPostsTearAndOrigin) {
     EXPECT_EQ(post(kFirst), (Lines{"^ netmail/1.msg Can't open post.tpl",
                                    "% netmail/1.msg Posted message to JAM"}));
     EXPECT_EQ(jdt(), kTear + kOriginStart + "2:345/1@fidonet)");
+}
+
+// A count that a stopped run left short of the index is set from the
+// index by the next run's first posting: a deleted message (its record
+// holding no header) is not counted.
+TEST_F(JamPostingTest, ACountShortOfTheIndexIsTakenFromTheIndex) {
+    node.write("echo/test.jhr", base_header(kNow, 4, 1) + "three old headers");
+    node.write("echo/test.jdx", index_record(1024) + index_record(0xFFFFFFFF) + index_record(1030));
+    node.write("echo/test.jdt", "old texts");
+
+    EXPECT_EQ(post(kFirst),
+              (Lines{"^ netmail/1.msg JAM base echo/test counted 1 messages, its index holds 2: "
+                     "count corrected",
+                     "% netmail/1.msg Posted message to JAM"}));
+    EXPECT_EQ(jhr().substr(0, 1024), base_header(kNow, 5, 3));
+    EXPECT_EQ(post(kSecond), Lines{"% netmail/1.msg Posted message to JAM"});
+    EXPECT_EQ(jhr().substr(0, 1024), base_header(kNow, 6, 4));
 }
 
 // A header file shorter than its 1024 bytes, or without the signature, is
@@ -465,12 +484,63 @@ TEST(JamBaseCreation, AStopAnywhereLeavesABaseTheNextPostingUses) {
             break;
         std::filesystem::remove(node.path() / "vorelin.log");
         post(platform::posix_file_system(), true);
-        EXPECT_EQ(node.log_lines(), Lines{"% netmail/1.msg Posted message to JAM"})
-            << "stopped at change " << n;
+        Lines log = node.log_lines();
+        // A stop after the index record: the count is set right first.
+        if (log.size() == 2 && log[0].find("count corrected") != std::string::npos)
+            log.erase(log.begin());
+        EXPECT_EQ(log, Lines{"% netmail/1.msg Posted message to JAM"}) << "stopped at change " << n;
         const std::string jhr = node.read("echo/test.jhr");
         EXPECT_EQ(jhr.substr(0, 4), kJam) << "stopped at change " << n;
         EXPECT_EQ(node.read("echo/test.jdx").size() % 8, 0u) << "stopped at change " << n;
     }
+}
+
+// A run stopped anywhere in a posting to an existing base leaves a base
+// whose count the next run's posting brings in line with its index.
+TEST(JamBaseCount, AStopAnywhereLeavesACountTheNextPostingSetsRight) {
+    testsupport::NodeDir node;
+    testsupport::ScopedChdir here(node.path());
+    std::filesystem::create_directories(node.path() / "echo");
+    node.write("post.tpl", "Hello\r");
+    platform::FixedClock clock{kNow};
+    platform::StringConsole console;
+    const auto post = [&](platform::FileSystem& fs) {
+        Tracker t(platform::Env{fs, clock, platform::posix_program_starter(), console});
+        t.config.record = node.config;
+        t.config.record.log_mask = 0;
+        t.log.quiet = true;
+        t.message_path = "netmail/1.msg";
+        MessageState message;
+        ScriptRun run;
+        ScriptContext ctx{
+            t, message, run, JamPostingTest::kFirst, "WRITETOJAMECHO", Command::WRITETOJAMECHO,
+            0, {}};
+        execute_command(registered_command_handlers(), ctx);
+    };
+    post(platform::posix_file_system());
+    const std::string files[] = {"echo/test.jhr", "echo/test.jdx", "echo/test.jdt"};
+    std::vector<std::string> first;
+    for (const std::string& f : files)
+        first.push_back(node.read(f));
+    int stops = 0;
+    for (int n = 1;; ++n) {
+        for (size_t i = 0; i < first.size(); ++i)
+            node.write(files[i], first[i]);
+        platform::FaultFileSystem stopped(platform::posix_file_system());
+        stopped.stop_at_change(n);
+        post(stopped);
+        if (!stopped.stopped())
+            break;
+        ++stops;
+        post(platform::posix_file_system());
+        const std::string jhr = node.read("echo/test.jhr");
+        const std::string jdx = node.read("echo/test.jdx");
+        const auto* header = reinterpret_cast<const unsigned char*>(jhr.data());
+        ASSERT_GE(jhr.size(), 1024u);
+        EXPECT_EQ(platform::get_u32(header + jam::base::kActiveMessages), jdx.size() / 8)
+            << "stopped at change " << n;
+    }
+    EXPECT_GT(stops, 2);
 }
 
 }  // namespace

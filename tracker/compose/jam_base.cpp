@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 #include "formats/jam_format.h"
+#include "platform/byte_fields.h"
 #include "platform/regular_file.h"
 #include "platform/staged_file.h"
 #include "tracker/compose/jam_time.h"
@@ -67,7 +69,7 @@ std::unique_ptr<platform::File> create_base(Tracker& t, const std::string& base_
     if (make_lastread_file(fs, lastread_path, lastread_created)) {
         header = new_base_header(jam_now(t.env.clock));
         if (publish_base_header(fs, header_path, header)) {
-            if (auto file = fs.open(header_path, OpenMode::read_write))
+            if (auto file = fs.open(header_path, OpenMode::read_write_regular))
                 return file;
             lastread_created = false;  // the base stands, empty and whole
         }
@@ -76,6 +78,45 @@ std::unique_ptr<platform::File> create_base(Tracker& t, const std::string& base_
         fs.remove(lastread_path);
     t.log.write('!', "Can't Create JAM Base");
     return nullptr;
+}
+
+// The messages the index holds: its whole records that lead to a header.
+// A count equal to the number of records needs no reading; nothing when the
+// index cannot be read.
+std::optional<uint32_t> indexed_messages(platform::FileSystem& fs, const std::string& index_path,
+                                         uint32_t counted) {
+    const std::optional<platform::FileInfo> info = fs.stat(index_path);
+    if (!info)
+        return fs.link_status(index_path) ? std::nullopt : std::optional<uint32_t>(0);
+    if (info->size / jam::kIndexRecordSize == counted)
+        return counted;
+    const std::optional<std::string> index =
+        platform::read_whole_file(fs, index_path, OpenMode::read_regular);
+    if (!index)
+        return std::nullopt;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(index->data());
+    uint32_t count = 0;
+    for (size_t at = 0; at + jam::kIndexRecordSize <= index->size(); at += jam::kIndexRecordSize)
+        if (platform::get_u32(bytes + at + jam::index_record::kHeaderOffset) != jam::kNoHeader)
+            ++count;
+    return count;
+}
+
+// A posting that was stopped after its index record and before the base
+// header leaves the count one short, and every later posting counts on from
+// there; so the count is checked against the index once per base in a run.
+void recount_active_messages(Tracker& t, const std::string& base_path, JamBaseHeader& header) {
+    if (!t.recounted_jam_bases.insert(base_path).second)
+        return;
+    const uint32_t counted = base_header_field(header, jam::base::kActiveMessages);
+    const std::optional<uint32_t> indexed =
+        indexed_messages(t.env.fs, base_path + jam::kIndexFile, counted);
+    if (!indexed || *indexed == counted)
+        return;
+    set_base_header_field(header, jam::base::kActiveMessages, *indexed);
+    t.log.write('^', "JAM base " + base_path + " counted " + std::to_string(counted) +
+                         " messages, its index holds " + std::to_string(*indexed) +
+                         ": count corrected");
 }
 
 }  // namespace
@@ -99,6 +140,7 @@ std::unique_ptr<platform::File> open_jam_base(Tracker& t, const std::string& bas
     }
     switch (read_base_header(*file, header)) {
         case BaseHeaderRead::sound:
+            recount_active_messages(t, base_path, header);
             return file;
         case BaseHeaderRead::unreadable:
             t.log.write('!', "Can't Open JAM Base");

@@ -13,10 +13,12 @@
 
 // The .jhr file of `base_path` open for writing, with `header` read from it
 // (its modification counter already counted up) or, for a base created now,
-// written to it. A new base also gets an empty last-read file, without
-// which the common JAM readers refuse the base. Null, after logging why,
-// when the base can neither be opened nor created, or is damaged (its
-// header file shorter than the base header or without the signature).
+// written to it; the first time in a run, an existing base's active count
+// is set to the messages its index holds. A new base also gets an empty
+// last-read file, without which the common JAM readers refuse the base.
+// Null, after logging why, when the base can neither be opened nor
+// created, or is damaged (its header file shorter than the base header or
+// without the signature).
 std::unique_ptr<platform::File> open_jam_base(Tracker& tracker, const std::string& base_path,
                                               JamBaseHeader& header);
 

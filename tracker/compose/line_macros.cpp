@@ -17,9 +17,11 @@ bool is_separator(char c) {
     return c == '/' || c == '\\';
 }
 
+// `macros` tells whether any macro stood in the line ("~~" is none), also
+// one that wrote nothing.
 std::string expand(const ConfigRecord& config, const MessageState& message,
                    const platform::LocalTime& run_time, std::string_view line,
-                   std::vector<Insertion>& insertions) {
+                   std::vector<Insertion>& insertions, bool& macros) {
     const MacroSource source{config, message, &run_time};
     MacroCursor cursor{line};
     std::string expanded;
@@ -36,7 +38,9 @@ std::string expand(const ConfigRecord& config, const MessageState& message,
         if (cursor.at_end())
             break;
         const size_t begin = expanded.size();
-        expand_shared_macro(source, cursor.take(), cursor, expanded);
+        const char code = cursor.take();
+        macros = macros || code != '~';
+        expand_shared_macro(source, code, cursor, expanded);
         if (expanded.size() > begin)
             insertions.push_back({begin, expanded.size()});
     }
@@ -80,14 +84,15 @@ bool macro_made_path(const std::string& field, const std::vector<Insertion>& ins
 std::string expand_line_macros(const ConfigRecord& config, const MessageState& message,
                                const platform::LocalTime& run_time, std::string_view text) {
     std::vector<Insertion> insertions;
-    return expand(config, message, run_time, text, insertions);
+    bool macros = false;
+    return expand(config, message, run_time, text, insertions, macros);
 }
 
 ExpandedField expand_field_macros(const ConfigRecord& config, const MessageState& message,
                                   const platform::LocalTime& run_time, std::string_view raw) {
     std::vector<Insertion> insertions;
     ExpandedField field;
-    field.text = expand(config, message, run_time, raw, insertions);
+    field.text = expand(config, message, run_time, raw, insertions, field.from_macros);
     field.macro_made_path = macro_made_path(field.text, insertions);
     return field;
 }

@@ -72,7 +72,15 @@ TEST_F(LineMacros, HeaderTextsStopAtTheirNulAndFieldWidth) {
     message.file.header().subject = std::string(80, 's');
     EXPECT_EQ(expand_line_macros(tracker.config.record, message, kDecember, "~FN"), "Jo");
     EXPECT_EQ(expand_line_macros(tracker.config.record, message, kDecember, "~HS"),
-              std::string(71, 's'));
+              std::string(72, 's'));
+}
+
+// A text that fills its whole field has no NUL: it is all of the field.
+TEST_F(LineMacros, HeaderTextsThatFillTheirFieldAreGivenWhole) {
+    store_full_width_header();
+    EXPECT_EQ(expand_line_macros(tracker.config.record, message, kDecember, "~FN|~DN|~HS|~HD"),
+              std::string(36, 'f') + "|" + std::string(36, 't') + "|" + std::string(72, 's') + "|" +
+                  std::string(20, 'd'));
 }
 
 TEST_F(LineMacros, ExpansionIsCutAtTheLineLimit) {

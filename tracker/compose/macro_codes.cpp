@@ -11,9 +11,10 @@
 
 namespace {
 
-// A header text up to its NUL, and never past what its field can hold.
+// A header text up to its NUL, and never past its field: a text that fills
+// the whole field has no NUL and is given whole.
 void append_header_text(std::string& output, const std::string& text, size_t field_width) {
-    output.append(text, 0, std::min(text.find('\0'), field_width - 1));
+    output.append(text, 0, std::min(text.find('\0'), field_width));
 }
 
 void append_number(std::string& output, int value, bool two_digits) {

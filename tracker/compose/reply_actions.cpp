@@ -15,13 +15,14 @@
 #include "tracker/compose/message_writer.h"
 #include "tracker/compose/new_message.h"
 #include "tracker/compose/template_expander.h"
+#include "tracker/state/own_files.h"
 
 namespace {
 
 constexpr char kSystemName[] = "Vorelin";
 constexpr char kDefaultToName[] = "SysOp";
 constexpr char kBounceSubject[] = "Bounced message";
-constexpr char kForwardTemplate[] = "fwd.tpl";
+constexpr const char* kForwardTemplate = kForwardFallbackTemplate;
 constexpr char kCreateFailure[] = "Can't Create New Message";
 
 // The directory the tracker scans, where replies wait to be processed.

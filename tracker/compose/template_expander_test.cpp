@@ -53,6 +53,13 @@ TEST_F(TemplateExpander, ExpandsMacrosAndCopiesEveryOtherByte) {
     EXPECT_EQ(console.text(), "");
 }
 
+TEST_F(TemplateExpander, HeaderTextsThatFillTheirFieldAreGivenWhole) {
+    store_full_width_header();
+    EXPECT_EQ(expand("~FN|~DN|~HS|~HD"), "<" + std::string(36, 'f') + "|" + std::string(36, 't') +
+                                             "|" + std::string(72, 's') + "|" +
+                                             std::string(20, 'd'));
+}
+
 TEST_F(TemplateExpander, BodyMacrosCopyTheCurrentMessageEachTimeFromItsStart) {
     const TemplateCase cases[] = {
         {"[~BC]", "<[Hi\r@MSGID: 2:345/1 1234abcd\r-+- X\r + Origin: Y (1:1/1)\r]"},

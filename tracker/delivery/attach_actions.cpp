@@ -12,6 +12,7 @@
 #include "common/address.h"
 #include "common/field_cursor.h"
 #include "platform/path.h"
+#include "platform/regular_file.h"
 #include "tracker/delivery/flavour.h"
 #include "tracker/delivery/node_hold.h"
 #include "tracker/delivery/outbound.h"
@@ -70,9 +71,9 @@ char attach_prefix(const std::string& word, const MessageAnalysis& analysis) {
 bool append_lines(ScriptContext& ctx, const std::string& path, const std::string& text) {
     platform::FileSystem& fs = ctx.tracker.env.fs;
     const bool existed = fs.link_status(path).has_value();
-    auto file = fs.open(path, platform::OpenMode::append);
+    auto file = fs.open(path, platform::OpenMode::append_regular);
     if (!file) {
-        ctx.log('!', "Can't create " + path);
+        ctx.log('!', "Can't create " + path + platform::refusal(fs, path));
         return false;
     }
     const bool written = append_whole(*file, text);

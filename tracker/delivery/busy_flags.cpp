@@ -22,14 +22,19 @@ void busy_set(Tracker& t, const NetAddress& address, const std::string& domain_t
     // From now on the script's flag, which it removes: not the batch's.
     t.node_flags.held.erase(*base);
     t.node_flags.set_by_script.insert(*base);
-    if (auto flag = t.env.fs.open(*base + kBusyFlagExtension, platform::OpenMode::create_truncate))
+    if (auto flag =
+            t.env.fs.open(*base + kBusyFlagExtension, platform::OpenMode::create_truncate_regular))
         flag->close();
 }
 
 void busy_clear(Tracker& t, const NetAddress& address, const std::string& domain_text) {
     const std::optional<std::string> base = outbound_base(t, address, domain_text);
-    if (!base)
+    if (!base) {
+        // Each of the two flags asks for the base name, so the want of a
+        // domain is told for each.
+        t.log.write('!', "No default domain");
         return;
+    }
     t.node_flags.held.erase(*base);
     t.node_flags.set_by_script.erase(*base);
     t.env.fs.remove(*base + kBusyFlagExtension);

@@ -18,13 +18,14 @@ const DomainEntry* entry_named(const Config& config, const std::string& domain_t
 }
 
 // The zone list is split as all_fields splits it (empty fields left out),
-// without copying a field: every message packed asks.
+// without copying a field: every message packed asks. A field's whole value
+// is compared, so 65538 is no zone 2.
 bool serves_zone(const DomainEntry& d, uint16_t zone) {
     std::string_view list = d.zone_list;
     while (!list.empty()) {
         const size_t comma = list.find(',');
         const std::string_view field = list.substr(0, comma);
-        if (!field.empty() && static_cast<uint16_t>(decimal_value(field)) == zone)
+        if (!field.empty() && decimal_value(field) == zone)
             return true;
         if (comma == std::string_view::npos)
             break;

@@ -61,6 +61,24 @@ TEST_F(OutboundTest, ZoneDirectoryOfTheChosenDomain) {
             << c.address.zone << c.domain_text;
 }
 
+// A field names the zone its decimal value is, blanks before it skipped;
+// a value past 16 bits names none.
+TEST_F(OutboundTest, AZoneListFieldMatchesByItsWholeValue) {
+    const struct {
+        const char* zones;
+        const char* expected;
+    } cases[] = {
+        {"65538", "out.002"},    {"-65534", "out.002"},  {" 2", "listed.002"},
+        {"1, 02", "listed.002"}, {"1,,2", "listed.002"}, {"2x", "listed.002"},
+    };
+    for (const auto& c : cases) {
+        use_domains({domain("@fidonet", "out", true, false, 0, ""),
+                     domain("@listed", "listed", false, false, 0, c.zones)});
+        EXPECT_EQ(zone_outbound_dir(tracker, {2, 1, 1, 0}, "").value_or("(none)"), c.expected)
+            << c.zones;
+    }
+}
+
 TEST_F(OutboundTest, BaseNamesAreLowerCaseHexAndPointsGetTheirDirectory) {
     use_domains({domain("@fidonet", "out", true, true, 2, "2")});
     EXPECT_EQ(base({2, 0x1234, 0xab, 0}), "out/123400ab");
@@ -78,6 +96,13 @@ TEST_F(OutboundTest, WithoutAnyFittingDomainNothingIsNamed) {
     EXPECT_EQ(base({3, 1, 1, 0}), "(none)");
     EXPECT_EQ(run.node.log_lines(),
               (Lines{"!  No default domain", "!  No default domain", "!  No default domain"}));
+}
+
+// The .bsy and the .csy flag each ask for the base name.
+TEST_F(OutboundTest, ClearingTheFlagsWithoutADomainSaysSoForEach) {
+    use_domains({});
+    busy_clear(tracker, {2, 1, 1, 0}, "");
+    EXPECT_EQ(run.node.log_lines(), (Lines{"!  No default domain", "!  No default domain"}));
 }
 
 TEST_F(OutboundTest, BusyFlagsOfBothKindsAreTestedAndCleared) {

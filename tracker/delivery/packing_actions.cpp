@@ -15,6 +15,7 @@
 #include "formats/packet.h"
 #include "platform/current_directory.h"
 #include "platform/path.h"
+#include "platform/regular_file.h"
 #include "tracker/analysis/own_address.h"
 #include "tracker/compose/message_writer.h"
 #include "tracker/compose/template_expander.h"
@@ -98,8 +99,8 @@ bool listed_in_a_flow_file(platform::FileSystem& fs, const std::string& base,
     const std::string line = flow_line(packet_path);
     for (const Flavour flavour :
          {Flavour::normal, Flavour::immediate, Flavour::direct, Flavour::crash, Flavour::hold}) {
-        const std::optional<std::string> flow =
-            platform::read_whole_file(fs, base + "." + flavour_letter(flavour, 'f') + "lo");
+        const std::optional<std::string> flow = platform::read_whole_file(
+            fs, base + "." + flavour_letter(flavour, 'f') + "lo", platform::OpenMode::read_regular);
         if (flow && (flow->compare(0, line.size(), line) == 0 ||
                      flow->find("\n" + line) != std::string::npos))
             return true;
@@ -107,14 +108,18 @@ bool listed_in_a_flow_file(platform::FileSystem& fs, const std::string& base,
     return false;
 }
 
+// False when the flow file could not be opened or written; `refusal` then
+// says what stood at its name when that was no regular file.
 bool list_in_flow_file(ScriptContext& ctx, const std::string& flow_path,
-                       const std::string& packet_path) {
+                       const std::string& packet_path, std::string& refusal) {
     const std::string line = flow_line(packet_path);
     platform::FileSystem& fs = ctx.tracker.env.fs;
     const bool existed = fs.link_status(flow_path).has_value();
-    auto flow = fs.open(flow_path, platform::OpenMode::append);
-    if (!flow)
+    auto flow = fs.open(flow_path, platform::OpenMode::append_regular);
+    if (!flow) {
+        refusal = platform::refusal(fs, flow_path);
         return false;
+    }
     const bool written = append_whole(*flow, line);
     if (!flow->close() || !written) {
         // The mailer takes an empty flow file for a poll.
@@ -162,11 +167,12 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
     const std::string flow_path = base + "." + flavour_letter(flavour, 'f') + "lo";
     if (listed &&
         (added == PacketAdd::created || !listed_in_a_flow_file(t.env.fs, base, packet_path))) {
-        if (!list_in_flow_file(ctx, flow_path, packet_path)) {
+        std::string refusal;
+        if (!list_in_flow_file(ctx, flow_path, packet_path, refusal)) {
             // Nobody else knows a new packet: it goes, with our message.
             if (added == PacketAdd::created)
                 t.env.fs.remove(packet_path);
-            ctx.log('!', "Can't create " + flow_path);
+            ctx.log('!', "Can't create " + flow_path + refusal);
             return Outcome::failed;
         }
     }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "common/busy_flag.h"
 #include "platform/directory_search.h"
 #include "platform/path.h"
+#include "platform/process_identity.h"
 #include "tracker/delivery/busy_flags.h"
 #include "tracker/delivery/packet_file.h"
 
@@ -92,6 +92,22 @@ std::string process_of(const std::string& stamp) {
     return stamp.substr(0, stamp.find(' '));
 }
 
+// True for a stamp "<process id> <host>" of this host whose process no
+// longer runs. An empty flag, the mailer's, another host's, or one in any
+// other form is never stale.
+bool stamped_by_a_dead_run(const std::string& stamp) {
+    size_t end = 0;
+    long id = 0;
+    while (end < stamp.size() && end < 12 && stamp[end] >= '0' && stamp[end] <= '9')
+        id = id * 10 + (stamp[end++] - '0');
+    if (end == 0 || end >= stamp.size() || stamp[end] != ' ')
+        return false;
+    std::string host = stamp.substr(end + 1);
+    while (!host.empty() && (host.back() == '\n' || host.back() == '\r'))
+        host.pop_back();
+    return !host.empty() && host == platform::host_name() && !platform::process_exists(id);
+}
+
 void take_over(Tracker& t, const std::string& flag, const std::string& stamp) {
     const std::string base = flag.substr(0, flag.size() - std::string(kBusyFlagExtension).size());
     if (!repair_node_packets(t, base)) {
@@ -112,7 +128,7 @@ void take_over_stale_node_flags(Tracker& t) {
         for (const std::string& flag : node_flags_in(fs, zone)) {
             const std::optional<std::string> stamp =
                 platform::read_whole_file(fs, flag, platform::OpenMode::read_regular);
-            if (stamp && busy_flag_is_stale(*stamp))
+            if (stamp && stamped_by_a_dead_run(*stamp))
                 take_over(t, flag, *stamp);
         }
     }

@@ -1,6 +1,7 @@
 #include "tracker/delivery/unpacker.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/ascii.h"
@@ -23,12 +24,14 @@ std::string in_source(const std::string& source, const std::string& name) {
 }
 
 // A file attach names its files by the sender's paths; they arrive beside
-// the packet, so each name is taken into the source directory.
+// the packet, so each name is taken into the source directory. Every entry
+// but the first has a blank before it, also after an empty first entry.
 std::string attached_files_in_source(const std::string& subject, const std::string& source) {
     std::string files;
+    bool first = true;
     for (const std::string& path : all_fields(subject, ' ')) {
         const platform::PathParts parts = platform::split_path(path);
-        if (!files.empty())
+        if (!std::exchange(first, false))
             files += ' ';
         files += in_source(source, parts.name + parts.extension);
     }

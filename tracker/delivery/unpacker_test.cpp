@@ -160,6 +160,12 @@ TEST_F(UnpackerTest, AttachedFilesAreLookedForBesideThePacket) {
         unpack(c.source);
         EXPECT_EQ(stored(std::to_string(++n) + ".msg").subject, c.expected) << c.subject;
     }
+    // From the current directory a path naming only a directory leaves an
+    // empty first entry; the next one still has its blank.
+    node.write("a.pkt", packet_header() + packed("x", 0x0010, "C:\\OUT\\ b.txt c.txt") + kEnd);
+    unpack("");
+    EXPECT_EQ(stored(std::to_string(++n) + ".msg").subject, " b.txt c.txt");
+
     node.write("IN/a.pkt", packet_header() + packed("x", 0x0001, "C:\\OUT\\A.ZIP") + kEnd);
     unpack();
     EXPECT_EQ(stored(std::to_string(++n) + ".msg").subject, "C:\\OUT\\A.ZIP")

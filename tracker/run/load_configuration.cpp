@@ -11,10 +11,14 @@
 namespace {
 
 // A flag that cannot be created (read-only directory, no space, no inodes)
-// ends the run: without it, a second run could work on the same mail.
+// ends the run: without it, a second run could work on the same mail. So
+// does a directory, link or FIFO of its name, which no run can hold: left
+// alone, it would stop mail for ever without a word.
 void end_when_busy(Tracker& t) {
-    switch (take_busy_flag(t.env.fs, t.env.console)) {
+    BusyFlag flag = take_busy_flag(t.env.fs, t.env.console);
+    switch (flag.result) {
         case BusyFlagResult::taken:
+            t.busy_flag = std::move(flag.held);
             return;
         case BusyFlagResult::busy:
             t.log.print("Vorelin is busy\n");
@@ -22,12 +26,15 @@ void end_when_busy(Tracker& t) {
         case BusyFlagResult::not_created:
             t.log.print("Fatal : Can't create vorelin.bsy\n");
             end_program(kBusyFlagNotCreated, {"Can't create vorelin.bsy", true});
+        case BusyFlagResult::not_a_file:
+            t.log.print("Fatal : " + flag.problem + "\n");
+            end_program(kBusyFlagNotCreated, {flag.problem, true});
     }
 }
 
 void read_config_record(Tracker& t) {
     platform::FileSystem& fs = t.env.fs;
-    auto file = fs.open(kConfigFile, platform::OpenMode::read);
+    auto file = fs.open(kConfigFile, platform::OpenMode::read_regular_followed);
     if (!file) {
         t.log.print("Fatal : Can't open vorelin.cfg\n");
         fatal_exit(fs, 1, {"Can't open vorelin.cfg", true});

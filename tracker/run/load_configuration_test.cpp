@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "common/fatal_exit.h"
 #include "platform/fault_file_system.h"
+#include "tests/support/held_flag.h"
 #include "tests/support/node_dir.h"
 
 namespace {
@@ -78,8 +81,14 @@ TEST_F(LoadFixture, FailuresEndWithTheirCodesMessagesAndFlag) {
         const char* log;      // the one log line, or ""
         bool flag_left;
     } cases[] = {
-        {"busy", [](testsupport::NodeDir& n) { n.write("vorelin.bsy", "theirs"); }, 0,
-         "Vorelin is busy\n", "", true},
+        {"busy",
+         [](testsupport::NodeDir& n) {
+             n.write("vorelin.bsy", "theirs");
+             // Held as a running program holds it, until the test ends.
+             static std::optional<testsupport::HeldFlag> held;
+             held.emplace(n.path() / "vorelin.bsy");
+         },
+         0, "Vorelin is busy\n", "", true},
         {"no cfg",
          [](testsupport::NodeDir& n) { std::filesystem::remove(n.path() / "vorelin.cfg"); }, 1,
          "Fatal : Can't open vorelin.cfg\n", "", false},

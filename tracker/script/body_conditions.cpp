@@ -18,29 +18,83 @@ void report_unreadable(ScriptContext& ctx) {
     ctx.log('!', kUnreadableMessage);
 }
 
-// Every byte after the header is searched as one text, past the body's NUL
-// too, so a text is found wherever it stands, also across any line length.
-// The empty text needs one byte after the header. The bytes come piece by
-// piece; the end of the pieces before is kept, so that a text that a piece
-// boundary cuts is found too. Nothing when the file cannot be read.
+// The file after the header is searched as a line reader with a 255-byte
+// buffer takes it: in pieces that end after a line feed or after 254 bytes.
+// A piece is searched up to its first zero byte, so the bytes behind the
+// body's NUL up to the end of that piece are not searched. A text that runs
+// on from one piece into the next is found all the same, and so is one that
+// the 64 KiB reads of the file cut; nothing is joined across a zero byte.
+constexpr size_t kPieceLength = 254;
+
+class PieceSearch {
+public:
+    PieceSearch(const std::string& text, bool case_insensitive)
+        : wanted_(case_insensitive ? ascii_upper(text) : text),
+          case_insensitive_(case_insensitive) {}
+
+    // Takes the next bytes of the file; true once the text is found.
+    bool found_in(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const std::string_view part = bytes.substr(0, piece_part_length(bytes));
+            bytes.remove_prefix(part.size());
+            if (search(part))
+                return true;
+            in_piece_ += part.size();
+            if (in_piece_ == kPieceLength || part.back() == '\n') {
+                in_piece_ = 0;
+                after_zero_ = false;
+            }
+        }
+        return false;
+    }
+
+private:
+    // The bytes up to the end of the current piece.
+    size_t piece_part_length(std::string_view bytes) const {
+        const std::string_view left = bytes.substr(0, kPieceLength - in_piece_);
+        const size_t line_feed = left.find('\n');
+        return line_feed == std::string_view::npos ? left.size() : line_feed + 1;
+    }
+
+    bool search(std::string_view part) {
+        if (after_zero_)
+            return false;
+        const size_t zero = part.find('\0');
+        const std::string_view searched = part.substr(0, zero);
+        window_.append(case_insensitive_ ? ascii_upper(searched) : std::string(searched));
+        if (window_.find(wanted_) != std::string::npos)
+            return true;
+        if (zero != std::string_view::npos) {
+            after_zero_ = true;
+            window_.clear();
+            return false;
+        }
+        const size_t keep = wanted_.size() - 1;
+        if (window_.size() > keep)
+            window_.erase(0, window_.size() - keep);
+        return false;
+    }
+
+    const std::string wanted_;
+    const bool case_insensitive_;
+    size_t in_piece_ = 0;      // bytes of the current piece taken
+    bool after_zero_ = false;  // the current piece had a zero byte
+    std::string window_;       // the end of what was searched, for a text cut there
+};
+
+// The empty text needs one byte after the header. Nothing when the file
+// cannot be read.
 std::optional<bool> body_contains(MessageBytes bytes, const std::string& text,
                                   bool case_insensitive) {
-    const std::string wanted = case_insensitive ? ascii_upper(text) : text;
-    std::string window;
+    PieceSearch search(text, case_insensitive);
     for (;;) {
         const std::optional<std::string_view> piece = bytes.next();
         if (!piece)
             return std::nullopt;
         if (piece->empty())
             return false;
-        if (wanted.empty())
+        if (text.empty() || search.found_in(*piece))
             return true;
-        window.append(case_insensitive ? ascii_upper(*piece) : std::string(*piece));
-        if (window.find(wanted) != std::string::npos)
-            return true;
-        const size_t keep = wanted.size() - 1;
-        if (window.size() > keep)
-            window.erase(0, window.size() - keep);
     }
 }
 

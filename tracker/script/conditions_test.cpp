@@ -206,8 +206,9 @@ class InbodyTest : public ConditionTest {};
 
 TEST_F(InbodyTest, SearchesTheWholeBody) {
     // 250 bytes of text, then a word across byte 254, where a reader with a
-    // line buffer of 255 bytes would cut it; a line feed and a zero byte
-    // end nothing either.
+    // line buffer of 255 bytes would cut it; a line feed ends nothing
+    // either. A zero byte ends what is searched of its piece, up to the next
+    // line feed.
     const std::string body = "\x01MSGID: 1:234/56 1\r" + std::string(231, 'a') + "SPLITWORD" +
                              "zzz\nnext piece\r" + std::string("\0after zero\n", 12) + "tail";
     ASSERT_EQ(body.find("SPLITWORD"), 250u);
@@ -220,7 +221,8 @@ TEST_F(InbodyTest, SearchesTheWholeBody) {
         {Command::INBODY, "zzz\nnext", true},
         {Command::INBODY, "next piece", true},
         {Command::INBODY, "NEXT PIECE", false},
-        {Command::INBODY, "after zero", true},
+        {Command::INBODY, "after zero", false},
+        {Command::INBODY, "piece\r", true},
         {Command::INBODY, "tail", true},
         {Command::INBODY, "", true},
         {Command::INBODY, "tailx", false},
@@ -250,6 +252,34 @@ TEST_F(InbodyTest, FindsATextThatAPieceBoundaryCuts) {
     });
     run.case_insensitive = true;
     expect_cases({{Command::INBODY, "BOUNDARY", true}, {Command::INBODY, "end", true}});
+}
+
+// A piece is a line up to its line feed, or 254 bytes: its zero byte hides
+// the rest of it, never what the next piece holds.
+TEST_F(InbodyTest, AZeroByteHidesTheRestOfItsPieceOnly) {
+    struct Case {
+        const char* what;
+        std::string body;
+        const char* text;
+        bool found;
+    };
+    const std::string full_piece = "hi" + std::string(1, '\0') + std::string(251, 'x');
+    const Case cases[] = {
+        {"behind the body's NUL", std::string("hi\0SECRET", 9), "SECRET", false},
+        {"before it", std::string("hi\0SECRET", 9), "hi", true},
+        {"nothing joined across it", std::string("hi\0SECRET", 9), "hiS", false},
+        {"after the next line feed", std::string("hi\0x\nSECRET", 11), "SECRET", true},
+        {"in the piece after 254 bytes", full_piece + "SECRET", "SECRET", true},
+        {"still in the 254 bytes", full_piece + "SECRET", "xx", false},
+        {"a zero byte first", std::string("\0SECRET", 7), "SECRET", false},
+        {"the empty text", std::string("\0SECRET", 7), "", true},
+    };
+    for (const Case& c : cases) {
+        open_message(c.body);
+        run.current_result = !c.found;
+        run_command(Command::INBODY, c.text);
+        EXPECT_EQ(run.current_result, c.found) << c.what;
+    }
 }
 
 TEST_F(InbodyTest, EmptyTextNeedsOneByteOfBody) {

@@ -12,28 +12,18 @@
 
 namespace {
 
-// The program as named, a blank, then each argument as it was handed over.
-std::string shown_command_line(const std::string& program,
-                               const std::vector<std::string>& arguments) {
-    std::string line = program + " ";
-    for (size_t i = 1; i < arguments.size(); ++i) {
-        if (i > 1)
-            line += ' ';
-        line += platform::quote_argument(arguments[i]);
-    }
-    return line;
-}
-
-// The exit code is not looked at: only whether the program ran.
+// The exit code is not looked at: only whether the program ran. The log
+// shows the command line as the script wrote it, macros expanded; what the
+// program gets is the argument vector split before the expansion.
 Outcome exec(ScriptContext& ctx) {
     const std::string raw_program = ctx.next_raw_word();
     const std::optional<std::string> program = ctx.checked_path(raw_program);
     if (!program)
         return Outcome::failed;
+    const std::string command_line = *program + " " + ctx.expand_field(ctx.raw_rest()).text;
     std::vector<std::string> arguments;
     for (const std::string& raw : platform::split_command_line(raw_program + " " + ctx.raw_rest()))
         arguments.push_back(ctx.expand_field(raw).text);
-    const std::string command_line = shown_command_line(*program, arguments);
     const platform::ProgramRun run =
         ctx.tracker.env.starter.run_and_wait(*program, std::move(arguments));
     if (!run.started) {
@@ -41,6 +31,9 @@ Outcome exec(ScriptContext& ctx) {
                 "Error Executing '" + command_line + "' error " + std::to_string(run.error_number));
         return Outcome::done;
     }
+    // The program may have changed the message: later readers see the file
+    // as it left it.
+    ctx.message.file.read_again();
     ctx.log('@', "Executed '" + command_line + "'");
     return Outcome::done;
 }

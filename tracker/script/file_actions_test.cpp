@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "formats/log_levels.h"
 #include "platform/staging_name.h"
 #include "tracker/run/command_registry.h"
 #include "tracker/script/handler_test_fixture.h"
@@ -227,6 +228,39 @@ TEST_F(FileActionTest, DeleteErasesOrReportsAndAlwaysClosesTheMessage) {
                            }));
 }
 
+// "Erased" and "Moved to" wait for the batch; the LOGSTART and LOGEND texts
+// pending when DELETE or MOVE ran are theirs all the same, and a line
+// logged meanwhile goes without them.
+TEST_F(FileActionTest, ALineThatWaitsForItsBatchKeepsItsDecoration) {
+    open_message(kBody);
+    run_command(Command::LOGEND, ">");
+    run_command(Command::DELETE, "");
+    run_command(Command::OUTLOG, "x");
+    end_batch();
+    EXPECT_EQ(log_lines(), (std::vector<std::string>{logged('-', "x"), logged('#', "Erased>")}));
+
+    std::filesystem::remove(node.path() / "vorelin.log");
+    open_message(kBody);
+    run_command(Command::LOGSTART, "[");
+    run_command(Command::MOVE, archive());
+    run_command(Command::LOGEND, "]");
+    run_command(Command::OUTLOG, "y");
+    end_batch();
+    EXPECT_EQ(log_lines(),
+              (std::vector<std::string>{logged('-', "y]"),
+                                        logged('#', "[Moved to " + archive() + "/1.msg")}));
+
+    // Not written at all: the decoration waits for the next line written.
+    std::filesystem::remove(node.path() / "vorelin.log");
+    tracker.config.record.log_mask &= static_cast<uint16_t>(~log_levels::level_bit('#'));
+    open_message(kBody);
+    run_command(Command::LOGEND, ">");
+    run_command(Command::DELETE, "");
+    run_command(Command::OUTLOG, "z");
+    end_batch();
+    EXPECT_EQ(log_lines(), std::vector<std::string>{logged('-', "z>")});
+}
+
 TEST_F(FileActionTest, DeleteKeepsAMessageWhoseHandOverFailed) {
     open_message(kBody);
     run_command(Command::COPY, node.file("nowhere"));
@@ -389,6 +423,46 @@ TEST_F(ExecTest, RunsTheProgramWithoutAShellAndWaitsForIt) {
               std::vector<std::string>{
                   logged('@', "Executed 'tool.sh one \"two words\" ;rm $(x) >out `y` *.msg'")});
     expect_message_untouched();
+}
+
+// The line as written, macros expanded: blanks stay as they are, and a
+// macro's text is shown as it is, not quoted as an argument.
+TEST_F(ExecTest, TheLogShowsTheCommandLineAsWritten) {
+    open_message(kBody);
+    run_command(Command::EXEC, "tool.sh one   \"two  words\"  ~FN");
+    EXPECT_EQ(node.read("args.txt"), "[one]\n[two  words]\n[John Doe]\n");
+    EXPECT_EQ(log_lines(), std::vector<std::string>{
+                               logged('@', "Executed 'tool.sh one   \"two  words\"  John Doe'")});
+}
+
+// The message file is read afresh after the program: INBODY, COPY and MOVE
+// see the bytes it left, under the header the scripts hold in memory.
+TEST_F(ExecTest, LaterReadersSeeTheFileAsTheProgramLeftIt) {
+    StoredMessageHeader theirs = header;
+    theirs.subject = "Changed by the program";
+    const std::string their_body =
+        "Rewritten by the program, and longer than before\r" + std::string(1, '\0') + "their tail";
+    node.write("theirs.msg", encode_message_header(theirs) + their_body);
+    node.write("edit.sh", "#!/bin/sh\ncat " + node.file("theirs.msg") + " > " +
+                              node.file(kMessageName) + "\n");
+    chmod(node.file("edit.sh").c_str(), 0755);
+
+    open_message(kBody);
+    run_command(Command::EXEC, "edit.sh");
+    EXPECT_TRUE(test(Command::INBODY, "Rewritten by the program"));
+    EXPECT_FALSE(test(Command::INBODY, "Line one"));
+    const std::string size = std::to_string(stored_message::kHeaderSize + their_body.size());
+    EXPECT_FALSE(test(Command::MSGSIZE, size));
+    EXPECT_TRUE(test(Command::MSGSIZE, size + "1"));
+    EXPECT_EQ(message.file.header().subject, "Hello World") << "the header stays the scripts'";
+
+    const std::string expected = encode_message_header(header) + their_body;
+    run_command(Command::COPY, archive());
+    EXPECT_EQ(node.read("archive/1.msg"), expected);
+    run_command(Command::MOVE, archive());
+    end_batch();
+    EXPECT_EQ(node.read("archive/2.msg"), expected) << "copied, not linked";
+    EXPECT_FALSE(node.exists(kMessageName));
 }
 
 TEST_F(ExecTest, WithoutArgumentsTheLogShowsTheProgramAndABlank) {

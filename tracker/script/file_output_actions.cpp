@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/file_exists.h"
+#include "platform/regular_file.h"
 #include "platform/staged_file.h"
 #include "platform/staging_name.h"
 #include "tracker/compose/template_expander.h"
@@ -19,9 +20,10 @@ Outcome semaphore(ScriptContext& ctx) {
     if (!checked)
         return Outcome::failed;
     const std::string& name = *checked;
-    auto file = ctx.tracker.env.fs.open(name, platform::OpenMode::create_truncate);
+    platform::FileSystem& fs = ctx.tracker.env.fs;
+    auto file = fs.open(name, platform::OpenMode::create_truncate_regular);
     if (!file) {
-        ctx.log('!', "Can't Create " + name);
+        ctx.log('!', "Can't Create " + name + platform::refusal(fs, name));
         return Outcome::failed;
     }
     if (!file->close()) {
@@ -79,9 +81,10 @@ Outcome append_to_file(ScriptContext& ctx) {
         return Outcome::failed;
     platform::FileSystem& fs = ctx.tracker.env.fs;
     const bool existed = fs.link_status(out->path).has_value();
-    auto output = fs.open(out->path, platform::OpenMode::append);
+    auto output = fs.open(out->path, platform::OpenMode::append_regular);
     if (!output) {
-        ctx.log('!', "Can't open/create file");
+        const std::string refused = platform::refusal(fs, out->path);
+        ctx.log('!', "Can't open/create file" + (refused.empty() ? "" : " " + out->path + refused));
         return Outcome::failed;
     }
     const std::optional<uint64_t> old_size = output->size();

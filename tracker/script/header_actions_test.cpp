@@ -100,6 +100,35 @@ TEST_F(HeaderActionTest, SettingASetBitStillRewritesTheWholeHeader) {
     EXPECT_TRUE(run.saved_result);
 }
 
+// A program the script started may have changed the header on disk. An
+// edit that changes nothing in memory still puts the scripts' header back.
+TEST_F(HeaderActionTest, AnEditThatChangesNothingStillWritesTheHeader) {
+    header.attributes = stored_message::kPrivate;
+    const struct {
+        Command command;
+        const char* arguments;
+    } cases[] = {
+        {Command::SETPVT, ""},
+        {Command::CLEARCRA, ""},
+        {Command::SETSUBJ, "Hello World"},
+        {Command::SETFROMNAME, "John Doe"},
+        {Command::SETTONAME, "Sysop"},
+        {Command::STRIPPATH, ""},
+    };
+    for (const auto& c : cases) {
+        open_message(kBody);
+        StoredMessageHeader changed = header;
+        changed.subject = "Changed by a program";
+        changed.from_name = "Someone Else";
+        changed.attributes = stored_message::kCrash;
+        node.write(kMessageName, encode_message_header(changed) + kBody);
+        run_command(c.command, c.arguments);
+        expect_file_matches_memory();
+        EXPECT_EQ(message_on_disk(), encode_message_header(header) + kBody)
+            << keyword_of(c.command);
+    }
+}
+
 TEST_F(HeaderActionTest, AttributeTestsSeeTheEditsOfTheRun) {
     header.attributes = 0x0001;
     open_message(kBody);

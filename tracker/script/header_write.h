@@ -6,8 +6,11 @@
 
 #include "tracker/state/script_context.h"
 
-// Rewrites the first 190 bytes of the message file. A failure is logged at
-// '!' and returned, so that the caller does not log the edit as done.
+// Rewrites the first 190 bytes of the message file, also when the edit
+// changed nothing in memory: a program the script started may have changed
+// the file's header, and the edit puts the scripts' header back. A failure
+// is logged at '!' and returned, so that the caller does not log the edit
+// as done.
 bool rewrite_message_header(ScriptContext& ctx);
 
 #endif

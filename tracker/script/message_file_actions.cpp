@@ -11,6 +11,7 @@
 #include "tracker/state/durable_batch.h"
 #include "tracker/state/hand_over.h"
 #include "tracker/state/message_copy.h"
+#include "tracker/state/own_files.h"
 
 namespace {
 
@@ -100,6 +101,11 @@ Outcome delete_attach(ScriptContext& ctx) {
                 continue;
             }
             path = *confined;
+        }
+        // Whatever the message's attributes, the tracker's own files stay.
+        if (names_own_file(ctx.tracker, path)) {
+            ctx.log('!', "Can't erase " + name + ": it is one of the tracker's own files");
+            continue;
         }
         if (ctx.tracker.env.fs.remove(path))
             ctx.log('#', "Erased " + name);

@@ -62,9 +62,10 @@ TEST_F(MessageTextTest, EachMacroIsOneProgramArgument) {
     open_message();
     run("EXEC ./tool.sh \"~HS\" ~FN\n");
     EXPECT_EQ(node.read("args.txt"), "[hi\" --config=/x/evil.conf \"y]\n[a --rm -rf]\n");
-    EXPECT_EQ(log_lines().back(), logged('@',
-                                         "Executed './tool.sh \"hi\\\" --config=/x/evil.conf "
-                                         "\\\"y\" \"a --rm -rf\"'"));
+    // The log shows the line as written with the macros' texts in it; the
+    // program got the two arguments above all the same.
+    EXPECT_EQ(log_lines().back(),
+              logged('@', "Executed './tool.sh \"hi\" --config=/x/evil.conf \"y\" a --rm -rf'"));
 }
 
 // A refused path does nothing, says why, and keeps the message through a
@@ -116,6 +117,98 @@ TEST_F(MessageTextTest, AMacroThatNamesADirectoryIsRefusedInAPath) {
                                   ": message text may not name a directory in " + c.raw));
         std::filesystem::remove(node.file(node.config.log_file));
     }
+}
+
+// Where macros make up a whole name (the script writes no folder), the name
+// lies in the node folder: it may not be empty, "." or one of the tracker's
+// own files, whatever the message says; the action is not done and the
+// message stays through DELETE.
+TEST_F(MessageTextTest, AMacroThatMakesUpAWholeNameNeverNamesTheTrackersOwnFiles) {
+    const std::string own[] = {"vorelin.cfg", "vorelin.ndx", "vorelin.bsy",
+                               "fwd.tpl",     "other.scr",   "bounce.tpl"};
+    for (const std::string& name : own)
+        node.write("deep/site/" + name, "own " + name);
+    node.write("deep/site/other.scr", "BOUNCE bounce.tpl\n");
+    tracker.config.scripts = {{"test.scr"}, {"other.scr"}};
+    std::filesystem::create_symlink("vorelin.cfg", node.path() / "deep/site/cfg-link");
+    struct Case {
+        const char* subject;
+        const char* script;
+        const char* reason;
+    } cases[] = {
+        {"vorelin.cfg", "APPENDTOFILE t.tpl ~HS\nDELETE\n", "name the tracker's own file"},
+        {"vorelin.cfg", "FORWARD 2:5020/100.1 ~HS Demo\nDELETE\n", "name the tracker's own file"},
+        {"vorelin.bsy", "SEMAPHORE ~HS\nDELETE\n", "name the tracker's own file"},
+        {"vorelin.ndx", "WRITETOFILE t.tpl ~HS\nDELETE\n", "name the tracker's own file"},
+        {"vorelin.tmp", "WRITETOFILE t.tpl ~HS\nDELETE\n", "name the tracker's own file"},
+        {"test.scr", "APPENDTOFILE t.tpl ~HS\nDELETE\n", "name the tracker's own file"},
+        {"bounce.tpl", "WRITETOFILE t.tpl ~HS\nDELETE\n", "name the tracker's own file"},
+        {"fwd", "WRITETOFILE t.tpl ~HS.tpl\nDELETE\n", "name the tracker's own file"},
+        {"cfg-link", "WRITETOFILE t.tpl ~HS\nDELETE\n", "name the tracker's own file"},
+        {"vorelin.cfg", "MAKEMSG \"a\" 2:5020/1 \"b\" 2:5020/2 \"s\" ~HS\nDELETE\n",
+         "name the tracker's own file"},
+        {".", "MOVE ~HS\nDELETE\n", "name the current folder"},
+        {"", "MOVE ~HS\nDELETE\n", "make an empty name"},
+        {"", "COPY ~HS\nDELETE\n", "make an empty name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script + std::string(" with the subject ") + c.subject);
+        header.subject = c.subject;
+        open_message();
+        message.hand_over_failed = false;
+        run(c.script);
+        std::string made = c.subject;
+        const std::string script = c.script;
+        const std::string raw = script.find("~HS.tpl") != std::string::npos ? "~HS.tpl" : "~HS";
+        if (raw == "~HS.tpl")
+            made += ".tpl";
+        EXPECT_EQ(log_lines().front(),
+                  logged('!', "Refused path " + made + ": message text may not " + c.reason +
+                                  " in " + raw));
+        EXPECT_TRUE(node.exists(kMessageName)) << "kept through DELETE";
+        EXPECT_FALSE(node.exists("netmail/2.msg"));
+        EXPECT_FALSE(node.exists("deep/site/vorelin.tmp"));
+        EXPECT_TRUE(std::filesystem::is_empty(node.path() / "deep/site/archive"));
+        for (const std::string& name : own) {
+            if (name != "other.scr") {
+                EXPECT_EQ(node.read("deep/site/" + name), "own " + name);
+            }
+        }
+        EXPECT_EQ(node.read("deep/site/test.scr"), c.script);
+        std::filesystem::remove(node.file(node.config.log_file));
+    }
+    // A folder the script writes itself may hold any name; so may a name
+    // of a file that is none of the tracker's.
+    header.subject = "vorelin.cfg";
+    open_message();
+    run("WRITETOFILE t.tpl out/~HS\nWRITETOFILE t.tpl report-~HS\n");
+    EXPECT_EQ(node.read("deep/site/out/vorelin.cfg"), "seen John Doe\n");
+    EXPECT_EQ(node.read("deep/site/report-vorelin.cfg"), "seen John Doe\n");
+}
+
+// DELETEATTACH erases no file of the tracker's own, even for the sysop's
+// own message, which names its files as written.
+TEST_F(MessageTextTest, DeleteAttachNeverErasesTheTrackersOwnFiles) {
+    for (const char* name : {"vorelin.cfg", "vorelin.ndx", "sent.txt"})
+        node.write(std::string("deep/site/") + name, "x");
+    std::filesystem::create_directories(node.path() / "deep/site/sub");
+    tracker.config.scripts = {{"test.scr"}};
+    header.attributes |= stored_message::kLocal;
+    header.subject = "vorelin.cfg ./vorelin.ndx sub/../vorelin.ndx test.scr sent.txt";
+    open_message();
+    run("DELETEATTACH\n");
+    EXPECT_TRUE(node.exists("deep/site/vorelin.cfg"));
+    EXPECT_TRUE(node.exists("deep/site/vorelin.ndx"));
+    EXPECT_TRUE(node.exists("deep/site/test.scr"));
+    EXPECT_FALSE(node.exists("deep/site/sent.txt"));
+    const std::string own = ": it is one of the tracker's own files";
+    EXPECT_EQ(log_lines(), (std::vector<std::string>{
+                               logged('!', "Can't erase vorelin.cfg" + own),
+                               logged('!', "Can't erase ./vorelin.ndx" + own),
+                               logged('!', "Can't erase sub/../vorelin.ndx" + own),
+                               logged('!', "Can't erase test.scr" + own),
+                               logged('#', "Erased sent.txt"),
+                           }));
 }
 
 TEST_F(MessageTextTest, AnExistfileWithARefusedNameEndsTheScript) {

@@ -6,6 +6,7 @@
 #include "common/script_line.h"
 #include "stringlib/quarvel.h"
 #include "tracker/compose/line_macros.h"
+#include "tracker/script/output_limit.h"
 #include "tracker/state/logged_exit.h"
 
 namespace {
@@ -97,6 +98,10 @@ bool message_removed(const Tracker& t, const MessageState& message) {
 }  // namespace
 
 void execute_command(const CommandHandlers& handlers, ScriptContext& ctx) {
+    if (makes_output(ctx.command) && !output_allowed(ctx)) {
+        ctx.message.hand_over_failed = true;
+        return;
+    }
     if (handlers.find(ctx.command)(ctx) == Outcome::failed)
         ctx.message.hand_over_failed = true;
 }

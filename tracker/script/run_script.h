@@ -17,7 +17,8 @@ void run_script(Tracker& tracker, MessageState& message, const CommandHandlers& 
                 const std::string& script_file);
 
 // Calls the handler of ctx.command and records what it did: a failed
-// hand-over marks the message, so that a later DELETE keeps it.
+// hand-over marks the message, so that a later DELETE keeps it. A command
+// past the message's limit of outputs is not called and counts as failed.
 void execute_command(const CommandHandlers& handlers, ScriptContext& ctx);
 
 // Runs every script of the list in order; stops early when the message was

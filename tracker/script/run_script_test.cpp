@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/command_table.h"
 #include "common/fatal_exit.h"
 #include "tests/support/node_dir.h"
@@ -101,6 +103,26 @@ TEST_F(RunScriptFixture, AScriptThatJumpsForEverEndsForThisMessage) {
     EXPECT_EQ(run("GOTO b\n:b\nOUTLOG not reached\n"), stopped);
     message.jumps = 0;
     EXPECT_EQ(run("GOTO b\n:b\nOUTLOG reached\n"), Lines{"-  reached"});
+}
+
+// A loop of actions that make mail ends at the message's limit of outputs,
+// well before the jump limit: the action past it is not done, counts as a
+// failed hand-over (a later DELETE keeps the message), and ends the script.
+TEST_F(RunScriptFixture, AMessageMakesAtMostItsLimitOfOutputsInARun) {
+    node.write("t.tpl", "Hello\r");
+    const std::string make = "MAKEMSG \"A\" 2:5020/1 \"B\" 2:5020/2 \"S\" t.tpl\n";
+    const std::string stopped =
+        "!  Too many messages, packets, postings and programs (100) for this message; MAKEMSG "
+        "not done, script test.scr ends";
+    const Lines lines = run(":a\n" + make + "GOTO a\n");
+    ASSERT_EQ(lines.size(), 101u);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "#  Created Message"), 100);
+    EXPECT_EQ(lines.back(), stopped);
+    EXPECT_TRUE(message.hand_over_failed);
+    // The count is the message's: a later script over it makes nothing more.
+    EXPECT_EQ(run("OUTLOG before\n" + make + "OUTLOG after\n"), (Lines{"-  before", stopped}));
+    message = MessageState();
+    EXPECT_EQ(run(make), Lines{"#  Created Message"}) << "the next message starts afresh";
 }
 
 TEST_F(RunScriptFixture, NegatedActionsEndTheScriptInBreakModeAndSteerJumpsWithout) {

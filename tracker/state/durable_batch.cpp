@@ -33,10 +33,10 @@ void take_copy_back(Tracker& t, const std::string& copy) {
 void report_removal(Tracker& t, const PendingRemoval& r, bool removed) {
     AsMessage as(t, r.path);
     if (removed) {
-        t.log.write('#', r.done_line);
+        t.log.write_decorated('#', r.done_line, r.decoration);
         return;
     }
-    t.log.write('!', r.failure_line);
+    t.log.write_decorated('!', r.failure_line, r.decoration);
     take_copy_back(t, r.copy);
 }
 
@@ -45,8 +45,11 @@ void report_removal(Tracker& t, const PendingRemoval& r, bool removed) {
 void keep_original(Tracker& t, const PendingRemoval& r) {
     AsMessage as(t, r.path);
     take_copy_back(t, r.copy);
-    t.log.write('!', r.copy.empty() ? "Message kept: the files carrying it could not be flushed"
-                                    : "Can't move message");
+    t.log.write_decorated('!',
+                          r.copy.empty()
+                              ? "Message kept: the files carrying it could not be flushed"
+                              : "Can't move message",
+                          r.decoration);
 }
 
 }  // namespace
@@ -63,6 +66,7 @@ void note_written_file(Tracker& t, const std::string& path) {
 }
 
 void remove_when_durable(Tracker& t, PendingRemoval removal) {
+    removal.decoration = t.log.take_decoration('#');
     t.durable_batch.removals.push_back(std::move(removal));
 }
 

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "tracker/state/log.h"
+
 struct Tracker;
 
 // Originals waiting this long are removed without waiting for more.
@@ -34,6 +36,9 @@ struct PendingRemoval {
     std::string copy;
     std::string done_line;     // logged at '#' once the original is gone
     std::string failure_line;  // logged at '!' when it cannot be removed
+    // The LOGSTART and LOGEND texts pending when MOVE or DELETE ran: they
+    // belong to the line logged for it, however much later that comes.
+    LogDecoration decoration{};
 };
 
 // What making a batch durable came to: why a sync failed (nothing was then
@@ -69,7 +74,8 @@ void note_new_file(Tracker& tracker, const std::string& folder);
 // The same for a file known by its path (a packet, a flow file written to).
 void note_written_file(Tracker& tracker, const std::string& path);
 
-// `removal.path` goes at the next flush, after the new files.
+// `removal.path` goes at the next flush, after the new files. Called when
+// the action runs: the log decoration pending then goes with its line.
 void remove_when_durable(Tracker& tracker, PendingRemoval removal);
 
 // Once enough originals wait: hands the batch over to be made durable and

@@ -7,6 +7,7 @@
 #include "common/padded_number.h"
 #include "common/shown_text.h"
 #include "formats/log_levels.h"
+#include "platform/regular_file.h"
 
 void Log::end_progress_line() {
     if (progress_line) {
@@ -21,7 +22,10 @@ void Log::print(std::string_view text) {
 }
 
 void Log::unusable_log() {
-    const std::string reason = "Can't Open/Create Log File " + config_.log_file;
+    // The log is never written through a link nor waited on as a FIFO; the
+    // sysop is told what stands at its name.
+    const std::string reason = "Can't Open/Create Log File " + config_.log_file +
+                               platform::refusal(env_.fs, config_.log_file);
     print("Fatal : " + reason + "\n");
     fatal_exit(env_.fs, 7, {reason, true});
 }
@@ -46,7 +50,7 @@ void Log::open_before_work() {
     if (config_.log_mask == 0)
         return;
     const bool existed = env_.fs.stat(config_.log_file).has_value();
-    auto file = env_.fs.open(config_.log_file, platform::OpenMode::append);
+    auto file = env_.fs.open(config_.log_file, platform::OpenMode::append_regular);
     if (!file || !file->close())
         unusable_log();
     // A run that logs nothing leaves no log behind, as before the check.
@@ -102,7 +106,7 @@ void Log::append_line(const std::string& line) {
         return;
     }
     if (!open_file_is_current()) {
-        file_ = env_.fs.open(config_.log_file, platform::OpenMode::append);
+        file_ = env_.fs.open(config_.log_file, platform::OpenMode::append_regular);
         if (!file_ && !opened_once_)
             unusable_log();
         file_path_ = config_.log_file;
@@ -150,10 +154,28 @@ const std::string& Log::time_text_of(std::time_t now) {
 void Log::write(char level, std::string_view text) {
     if (!records(level))
         return;
+    write_line(level, text, pending_prefix, pending_suffix);
+    pending_prefix.clear();
+    pending_suffix.clear();
+}
 
+LogDecoration Log::take_decoration(char level) {
+    if (!records(level))
+        return {};
+    LogDecoration decoration{std::exchange(pending_prefix, std::string()),
+                             std::exchange(pending_suffix, std::string())};
+    return decoration;
+}
+
+void Log::write_decorated(char level, std::string_view text, const LogDecoration& decoration) {
+    if (records(level))
+        write_line(level, text, decoration.prefix, decoration.suffix);
+}
+
+void Log::write_line(char level, std::string_view text, const std::string& prefix,
+                     const std::string& suffix) {
     std::string line;
-    line.reserve(64 + message_path_.size() + pending_prefix.size() + text.size() +
-                 pending_suffix.size());
+    line.reserve(64 + message_path_.size() + prefix.size() + text.size() + suffix.size());
     line += level;
     line += ' ';
     line += time_text_of(env_.clock.now());
@@ -161,9 +183,9 @@ void Log::write(char level, std::string_view text) {
     append_shown_escaped(line, message_path_);
     line += ' ';
     const size_t decorated_from = line.size();
-    append_shown_escaped(line, pending_prefix);
+    append_shown_escaped(line, prefix);
     append_shown_escaped(line, text);
-    append_shown_escaped(line, pending_suffix);
+    append_shown_escaped(line, suffix);
     if (line_sink) {
         line_sink(line);
     } else {
@@ -174,6 +196,4 @@ void Log::write(char level, std::string_view text) {
             print(std::string(log_levels::level_word(level)) + " : " +
                   line.substr(decorated_from, decorated_size) + "\n");
     }
-    pending_prefix.clear();
-    pending_suffix.clear();
 }

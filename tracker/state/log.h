@@ -18,6 +18,12 @@
 #include "formats/config_files.h"
 #include "platform/env.h"
 
+// A LOGSTART and LOGEND text put around one line.
+struct LogDecoration {
+    std::string prefix;
+    std::string suffix;
+};
+
 class Log {
 public:
     // `config` gives the log file and mask; `message_path` is written into
@@ -35,6 +41,16 @@ public:
     // disk) does not stop the run, which matters more than its log: it is
     // reported once on standard error.
     void write(char level, std::string_view text);
+
+    // For a line at `level` that is written later (when its batch is
+    // done): takes the pending decoration, which then belongs to that line
+    // and not to the next one written. Nothing is taken when lines at
+    // `level` are not written at all.
+    LogDecoration take_decoration(char level);
+
+    // As write(), with `decoration` in place of the pending one, which is
+    // left as it is.
+    void write_decorated(char level, std::string_view text, const LogDecoration& decoration);
 
     // Prints on the console, first ending a pending progress line.
     void print(std::string_view text);
@@ -71,6 +87,8 @@ public:
     std::string pending_suffix;
 
 private:
+    void write_line(char level, std::string_view text, const std::string& prefix,
+                    const std::string& suffix);
     void end_progress_line();
     [[noreturn]] void unusable_log();
     void report_lost_line();

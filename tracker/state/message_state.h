@@ -17,6 +17,9 @@ struct MessageState {
     // Jumps the scripts made over this message; a script that loops for
     // ever must not hold the busy flag for ever.
     uint32_t jumps = 0;
+    // New messages, packets, postings and program starts the scripts made
+    // of this message; a loop of them must not flood the outbound.
+    uint32_t outputs = 0;
 };
 
 #endif

@@ -44,25 +44,33 @@ bool OpenMessage::open(platform::FileSystem& fs, const std::string& path) {
     std::unique_ptr<platform::File> file = fs.open(path, platform::OpenMode::read_write_regular);
     if (!file)
         return false;
+    file_ = std::move(file);
+    read_through(Start::at_the_start);
+    header_known_ = readable_ || header_on_disk_.size() >= stored_message::kHeaderSize;
+    header_ = decode_message_header(header_on_disk_);
+    return true;
+}
+
+void OpenMessage::read_through(Start start) {
     std::string header_bytes;
     std::string kept;
     uint64_t after_header = 0;
     uint64_t body_size = 0;
     bool nul_seen = false;
-    bool readable = true;
-    // The message is what the file held when it was opened: reading stops
-    // at that size, so a small message takes a single read.
-    const std::optional<uint64_t> size_at_open = file->size();
+    bool readable = start == Start::at_the_start || file_->seek(0);
+    // The message is what the file holds now: reading stops at that size,
+    // so a small message takes a single read.
+    const std::optional<uint64_t> size_now = file_->size();
     uint64_t taken = 0;
     char chunk[kReadChunk];  // not zero-filled: every message is read through it
-    for (;;) {
+    while (readable) {
         size_t wanted = sizeof chunk;
-        if (size_at_open) {
-            if (taken >= *size_at_open)
+        if (size_now) {
+            if (taken >= *size_now)
                 break;
-            wanted = static_cast<size_t>(std::min<uint64_t>(*size_at_open - taken, wanted));
+            wanted = static_cast<size_t>(std::min<uint64_t>(*size_now - taken, wanted));
         }
-        const long got = file->read(chunk, wanted);
+        const long got = file_->read(chunk, wanted);
         if (got < 0) {
             readable = false;
             break;
@@ -85,14 +93,17 @@ bool OpenMessage::open(platform::FileSystem& fs, const std::string& path) {
         after_header += piece.size();
     }
     readable_ = readable;
-    header_known_ = readable_ || header_bytes.size() >= stored_message::kHeaderSize;
-    header_ = decode_message_header(header_bytes);
     header_on_disk_ = std::move(header_bytes);
     after_header_size_ = after_header;
     body_size_ = body_size;
     kept_ = std::move(kept);
-    file_ = std::move(file);
-    return true;
+}
+
+void OpenMessage::read_again() {
+    if (closed())
+        return;
+    file_->may_have_changed();
+    read_through(Start::anywhere);
 }
 
 bool OpenMessage::same_as_on_disk() const {
@@ -100,13 +111,19 @@ bool OpenMessage::same_as_on_disk() const {
            encode_message_header(header_) == header_on_disk_;
 }
 
+bool OpenMessage::write_header() {
+    return put_header(HeaderPut::always);
+}
+
 bool OpenMessage::rewrite_header() {
+    return put_header(HeaderPut::when_changed);
+}
+
+bool OpenMessage::put_header(HeaderPut put) {
     if (closed() || !header_known_)
         return false;
     std::string bytes = encode_message_header(header_);
-    // Edits that change nothing, such as attribute masks that leave the
-    // attributes as they were, cost no write.
-    if (bytes == header_on_disk_)
+    if (put == HeaderPut::when_changed && bytes == header_on_disk_)
         return true;
     if (!file_->write_at(0, bytes.data(), bytes.size()))
         return false;

@@ -9,8 +9,11 @@
 // of nearly every message; users read the rest again, in pieces, from the
 // open file (MessageBytes), so that a message of any size is copied,
 // searched and forwarded in little memory. The lengths found when the file
-// was opened hold: bytes another program appends later are not seen, and a
+// was read hold: bytes another program appends later are not seen, and a
 // file that has become shorter reads as a read error past the kept part.
+// A program that the scripts start may change the file; `read_again()`
+// then drops what was kept, so that every later user reads the file as the
+// program left it. The header in memory stays as the scripts hold it.
 //
 // Read errors follow one rule. When a read fails while the file is taken
 // up, what came before stays readable as `body_as_read()` (the analysis
@@ -54,7 +57,7 @@ private:
         : file_(file), kept_(kept), position_(from), left_(length) {}
 
     platform::File* file_;
-    std::string_view kept_;  // the file's first bytes, as read when it was opened
+    std::string_view kept_;  // the file's first bytes, as last read through
     uint64_t position_;
     uint64_t left_;
     std::string piece_;
@@ -87,10 +90,19 @@ public:
     const StoredMessageHeader& header() const { return header_; }
 
     // Writes the header in memory over the first 190 bytes of the file; the
-    // rest of the file is left alone, and a header equal to the file's is
-    // not written again. False when closed, when a read error cut the header
-    // short, or when not fully written.
+    // rest of the file is left alone. The header edits of the scripts write
+    // it every time, whatever the file seems to hold: another program may
+    // have changed it since. False when closed, when a read error cut the
+    // header short, or when not fully written.
+    bool write_header();
+    // The same, but a header equal to the file's as last read or written is
+    // not written again: for attribute masks that may change nothing.
     bool rewrite_header();
+
+    // Reads the file through again after another program may have changed
+    // it: the bytes, the body's end and the header on disk are taken anew;
+    // the header in memory is kept. Does nothing when closed.
+    void read_again();
 
     // The bytes after the header up to the first NUL or the end of the file.
     // Nothing when closed or unreadable.
@@ -119,13 +131,19 @@ public:
     void close();
 
 private:
+    enum class HeaderPut { always, when_changed };
+
+    // A file just opened stands at its start; one read before may not.
+    enum class Start { at_the_start, anywhere };
+    void read_through(Start start);
+    bool put_header(HeaderPut put);
     MessageBytes bytes_from_header(uint64_t length) const;
 
     std::unique_ptr<platform::File> file_;
     StoredMessageHeader header_;
     std::string header_on_disk_;      // the file's first bytes as last read or written
     std::string kept_;                // the file's first 64 KiB as read, header included
-    uint64_t after_header_size_ = 0;  // as read when opened, up to a read error
+    uint64_t after_header_size_ = 0;  // as read, up to a read error
     uint64_t body_size_ = 0;          // of those, up to the first NUL
     bool readable_ = true;
     bool header_known_ = true;  // read whole, or the file ended within it

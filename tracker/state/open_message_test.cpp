@@ -152,6 +152,38 @@ TEST_F(OpenMessageTest, AHeaderEqualToTheFilesIsNotWrittenAgain) {
     EXPECT_EQ(dir.read("1.msg").substr(stored_message::kSubject, 8), "Changed"s + '\0');
 }
 
+TEST_F(OpenMessageTest, WriteHeaderWritesEvenWhenNothingChanged) {
+    const std::string original = sample_header() + "Hi\r";
+    open(original);
+    const int writes = fs.calls(platform::FsOp::write);
+    ASSERT_TRUE(message.write_header());
+    ASSERT_TRUE(message.write_header());
+    EXPECT_EQ(fs.calls(platform::FsOp::write), writes + 2);
+    EXPECT_EQ(dir.read("1.msg"), original);
+}
+
+// Another program changed the file while it was open: the bytes after the
+// header, the body's end and the size are those of the file now; the header
+// in memory is the one read first, and it differs from the file's.
+TEST_F(OpenMessageTest, ReadingAgainTakesUpWhatAnotherProgramLeft) {
+    open(sample_header() + "Hi\r\0tail"s);
+    ASSERT_TRUE(message.same_as_on_disk());
+    StoredMessageHeader theirs = decode_message_header(sample_header());
+    theirs.subject = "Theirs";
+    const std::string their_body = std::string(70000, 'n') + "\0end"s;
+    dir.write("1.msg", encode_message_header(theirs) + their_body);
+
+    message.read_again();
+    EXPECT_EQ(message.header().subject, "Hello");
+    EXPECT_EQ(message.bytes_after_header(), their_body);
+    EXPECT_EQ(message.body(), std::string(70000, 'n'));
+    EXPECT_EQ(message.size(), stored_message::kHeaderSize + their_body.size());
+    EXPECT_FALSE(message.same_as_on_disk());
+    ASSERT_TRUE(message.rewrite_header());
+    EXPECT_EQ(dir.read("1.msg"), sample_header() + their_body);
+    EXPECT_TRUE(message.same_as_on_disk());
+}
+
 TEST_F(OpenMessageTest, ClosingKeepsTheHeaderButNotTheFile) {
     EXPECT_TRUE(OpenMessage().closed()) << "never opened";
     open(sample_header() + "Hi\r");

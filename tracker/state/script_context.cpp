@@ -1,6 +1,7 @@
 #include "tracker/state/script_context.h"
 
 #include "common/field_cursor.h"
+#include "tracker/state/own_files.h"
 
 namespace {
 
@@ -8,6 +9,22 @@ std::string take_field(const std::string& line, uint32_t& position, char delimit
     const FieldSpan field = field_span(up_to_nul(line), position, delimiter);
     position = static_cast<uint32_t>(field.next);
     return std::string(field.text);
+}
+
+// Why a name that macros made up alone, in the node folder, is refused;
+// nothing when it may stand.
+std::optional<std::string> whole_name_refusal(Tracker& t, const std::string& name) {
+    if (name.empty())
+        return "make an empty name";
+    if (name == ".")
+        return "name the current folder";
+    if (names_own_file(t, name))
+        return "name the tracker's own file";
+    return std::nullopt;
+}
+
+bool names_a_folder(std::string_view raw) {
+    return raw.find_first_of("/\\") != std::string_view::npos;
 }
 
 }  // namespace
@@ -20,9 +37,14 @@ ExpandedField ScriptContext::expand_field(std::string_view raw) const {
 
 std::optional<std::string> ScriptContext::checked_path(std::string_view raw) {
     ExpandedField field = expand_field(raw);
-    if (!field.macro_made_path)
+    std::optional<std::string> refusal;
+    if (field.macro_made_path)
+        refusal = "name a directory";
+    else if (field.from_macros && !names_a_folder(raw))
+        refusal = whole_name_refusal(tracker, field.text);
+    if (!refusal)
         return std::move(field.text);
-    log('!', "Refused path " + field.text + ": message text may not name a directory in " +
+    log('!', "Refused path " + field.text + ": message text may not " + *refusal + " in " +
                  std::string(raw));
     return std::nullopt;
 }

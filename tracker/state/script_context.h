@@ -24,6 +24,8 @@ struct ExpandedField {
     // A macro put a directory into the field: its text holds '/' or '\',
     // or it makes up a ".." part. Such a field is no safe path.
     bool macro_made_path = false;
+    // A macro stands in the field, whether or not it wrote anything.
+    bool from_macros = false;
 };
 
 // Expands the macros of one field; the runner gives the real expander.
@@ -47,7 +49,9 @@ struct ScriptContext {
     std::string rest();
 
     // As next_word and rest for a file or directory name: nothing, after a
-    // '!' line, when a macro put a directory into it.
+    // '!' line, when a macro put a directory into it, or when macros make
+    // up the whole name (the script writes no folder) and it is empty, "."
+    // or one of the tracker's own files.
     std::optional<std::string> next_path_word();
     std::optional<std::string> path_rest();
 

@@ -5,9 +5,11 @@
 #define VORELIN_TRACKER_STATE_TRACKER_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/env.h"
 #include "tracker/state/config.h"
@@ -24,6 +26,10 @@ struct Tracker {
     Tracker& operator=(const Tracker&) = delete;
 
     platform::Env env;
+    // vorelin.bsy, open and locked from when the run takes it until the run
+    // has removed it: the lock is what tells the flag of a run from a flag
+    // that a killed run left.
+    std::unique_ptr<platform::File> busy_flag;
     Config config;
     // Full path of the message being processed: mask drive and directory
     // followed by the found name. Empty before the first message.
@@ -55,6 +61,12 @@ struct Tracker {
     // to, by the directory text as given: the folder is searched once per
     // run, and again only when another writer took a number meanwhile.
     std::unordered_map<std::string, uint16_t> highest_message_numbers;
+    // The tracker's own files, gathered at the first path that message
+    // text makes up alone.
+    std::optional<std::vector<std::string>> own_files;
+    // JAM bases whose active count was checked against their index in
+    // this run.
+    std::unordered_set<std::string> recounted_jam_bases;
     // The scripts as last read, looked at again before each use.
     ScriptCache scripts;
     // New files and the originals waiting for them to reach the disk.
