@@ -49,6 +49,11 @@ ConfigRecord decode_config_record(std::string_view bytes) {
     c.packet_dir = get_text(at(r, kPacketDir), kText);
     c.pack_clear_attrs = get_u16(at(r, kPackClearAttrs));
     c.pack_set_attrs = get_u16(at(r, kPackSetAttrs));
+    if (bytes.size() >= kRecordSize + kTailSize &&
+        bytes.substr(kRecordSize, kTailTagSize) == std::string_view(kTailTag, kTailTagSize)) {
+        const std::string tail(bytes.substr(kRecordSize, kTailSize));
+        c.busy_wait_minutes = get_u16(at(tail, kTailBusyWaitMinutes));
+    }
     return c;
 }
 
@@ -74,7 +79,10 @@ std::string encode_config_file(const ConfigRecord& c) {
     put_u16(at(r, kPackClearAttrs), c.pack_clear_attrs);
     put_u16(at(r, kPackSetAttrs), c.pack_set_attrs);
     std::copy(r.begin(), r.end(), file.begin() + kSignatureSize);
-    return file;
+    std::string tail(kTailSize, '\0');
+    std::copy_n(kTailTag, kTailTagSize, tail.begin());
+    put_u16(at(tail, kTailBusyWaitMinutes), c.busy_wait_minutes);
+    return file + tail;
 }
 
 AkaEntry decode_aka(std::string_view bytes) {

@@ -55,6 +55,20 @@ inline constexpr size_t kZoneList = 514;
 
 inline constexpr uint32_t kFormatVersion = 1;
 
+// Settings of this system that the record has no field for follow it in
+// vorelin.cfg as a tail: a tag, then the fields. The record itself keeps its
+// layout, and a file without the tail (or with other bytes there) leaves
+// every such setting at its default.
+inline constexpr char kTailTag[] = "VORTAIL";  // seven letters and the NUL
+inline constexpr size_t kTailTagSize = 8;
+inline constexpr size_t kTailBusyWaitMinutes = 8;  // u16, within the tail
+inline constexpr size_t kTailSize = 10;
+inline constexpr size_t kFileWithTailSize = kFileSize + kTailSize;
+
+// How long PACK, PACKPKT, ATTACH and FREQ wait in busy-flag mode for a
+// system the mailer holds: longer than a mailer session usually lasts.
+inline constexpr uint16_t kDefaultBusyWaitMinutes = 10;
+
 }  // namespace config_format
 
 struct ConfigRecord {
@@ -75,6 +89,8 @@ struct ConfigRecord {
     std::string packet_dir;
     uint16_t pack_clear_attrs = 0;
     uint16_t pack_set_attrs = 0;
+    // From the tail after the record.
+    uint16_t busy_wait_minutes = config_format::kDefaultBusyWaitMinutes;
 };
 
 struct AkaEntry {
@@ -97,13 +113,15 @@ struct DomainEntry {
 };
 
 // Readers take the record's bytes; a short input reads as if zero-filled.
+// The ConfigRecord reader also reads the tail when the bytes go on after
+// the record.
 ConfigRecord decode_config_record(std::string_view bytes);
 AkaEntry decode_aka(std::string_view bytes);
 MaskEntry decode_mask(std::string_view bytes);
 DomainEntry decode_domain(std::string_view bytes);
 
 // Writers give the record's bytes; texts are cut to their fields.
-std::string encode_config_file(const ConfigRecord& record);  // signature + record
+std::string encode_config_file(const ConfigRecord& record);  // signature + record + tail
 std::string encode_aka(const AkaEntry& entry);
 std::string encode_mask(const MaskEntry& entry);
 std::string encode_domain(const DomainEntry& entry);

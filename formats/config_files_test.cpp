@@ -21,9 +21,10 @@ TEST(ConfigFiles, ConfigRecordFieldsSitAtTheirOffsets) {
     c.packet_dir = "pkt";
     c.pack_clear_attrs = 0xABCD;
     c.pack_set_attrs = 0x8001;
+    c.busy_wait_minutes = 0x0203;
 
     const std::string file = encode_config_file(c);
-    ASSERT_EQ(file.size(), 8u + 2057u);
+    ASSERT_EQ(file.size(), 8u + 2057u + 10u);
     EXPECT_EQ(file.substr(0, 8), std::string("VORELIN\0", 8));
     const std::string r = file.substr(8);
     EXPECT_EQ(r.substr(0, 4), std::string("\1\0\0\0", 4));
@@ -33,6 +34,7 @@ TEST(ConfigFiles, ConfigRecordFieldsSitAtTheirOffsets) {
     EXPECT_EQ(r.substr(1536, 2), "\x34\x12");
     EXPECT_EQ(r.substr(1794, 4), std::string("\2\0\xFF\1", 4));
     EXPECT_EQ(r.substr(2053, 4), std::string("\xCD\xAB\x01\x80", 4));
+    EXPECT_EQ(r.substr(2057), std::string("VORTAIL\0\x03\x02", 10));
 
     const ConfigRecord back = decode_config_record(r);
     EXPECT_EQ(encode_config_file(back), file);
@@ -53,6 +55,18 @@ TEST(ConfigFiles, TextsAreCutToTheirFieldsAndShortRecordsReadAsZero) {
     // A field filled to the brim without a terminator still reads as 254.
     std::string full(2057, 'y');
     EXPECT_EQ(decode_config_record(full).log_file.size(), 254u);
+}
+
+// A vorelin.cfg of another setup tool ends with the record, or has other
+// bytes after it: the settings of the tail keep their defaults.
+TEST(ConfigFiles, WithoutItsTailTheRecordKeepsTheDefaultsOfTheTail) {
+    ConfigRecord c;
+    c.busy_wait_minutes = 3;
+    const std::string r = encode_config_file(c).substr(8);
+    EXPECT_EQ(decode_config_record(r).busy_wait_minutes, 3);
+    for (const std::string& bytes :
+         {r.substr(0, 2057), r.substr(0, 2057) + "trailing bytes", r.substr(0, 2063)})
+        EXPECT_EQ(decode_config_record(bytes).busy_wait_minutes, 10) << bytes.size();
 }
 
 TEST(ConfigFiles, ListRecordsRoundTrip) {

@@ -19,7 +19,8 @@ constexpr ConfKeyword list_line(const char* name, int32_t token, ValueKind kind)
     return {name, token, kind, false, nullptr, nullptr, nullptr};
 }
 
-// In the order of the record, which is the order the text form is written in.
+// In the order of the record and its tail, which is the order the text form
+// is written in.
 const ConfKeyword kKeywords[] = {
     text_field("ScanMask", 1, true, &ConfigRecord::scan_mask),
     text_field("LogFile", 2, true, &ConfigRecord::log_file),
@@ -38,9 +39,10 @@ const ConfKeyword kKeywords[] = {
     text_field("PacketDir", 14, false, &ConfigRecord::packet_dir),
     number_field("PackClearAttrs", 15, ValueKind::attributes, &ConfigRecord::pack_clear_attrs),
     number_field("PackSetAttrs", 16, ValueKind::attributes, &ConfigRecord::pack_set_attrs),
-    list_line("Aka", 17, ValueKind::aka),
-    list_line("Script", 18, ValueKind::script),
-    list_line("Domain", 19, ValueKind::domain),
+    number_field("BusyWaitMinutes", 17, ValueKind::number, &ConfigRecord::busy_wait_minutes),
+    list_line("Aka", 18, ValueKind::aka),
+    list_line("Script", 19, ValueKind::script),
+    list_line("Domain", 20, ValueKind::domain),
 };
 
 struct TokenTable {

@@ -28,6 +28,7 @@ const char kExample[] =
     "PacketDir           /var/spool/ftn/packets\n"
     "PackClearAttrs      K/S HLD\n"
     "PackSetAttrs        SNT\n"
+    "busywaitminutes     3\n"
     "\n"
     "Aka                 2:5020/100.1\n"
     "aka                 1:234/5 1:235\n"
@@ -72,6 +73,7 @@ TEST(ConfParser, ReadsEveryKeywordIntoItsField) {
     EXPECT_EQ(r.packet_dir, "/var/spool/ftn/packets");
     EXPECT_EQ(r.pack_clear_attrs, 0x0280);
     EXPECT_EQ(r.pack_set_attrs, 0x0008);
+    EXPECT_EQ(r.busy_wait_minutes, 3);
 
     ASSERT_EQ(parse.set.akas.size(), 2u);
     EXPECT_EQ(parse.set.akas[0].zone_text, "2");
@@ -101,11 +103,12 @@ TEST(ConfParser, ReadsEveryKeywordIntoItsField) {
     EXPECT_EQ(other.own_zone_plain, 0);
 }
 
-TEST(ConfParser, KeywordsLeftOutAreZeroExceptTheLogLevels) {
+TEST(ConfParser, KeywordsLeftOutAreZeroExceptTheLogLevelsAndTheBusyWait) {
     const ConfParse parse = parse_conf("vorelin.conf", kMinimal);
     ASSERT_EQ(parse.errors, std::vector<std::string>{});
     const ConfigRecord& r = parse.set.record;
     EXPECT_EQ(r.log_mask, kDefaultLogMask);
+    EXPECT_EQ(r.busy_wait_minutes, 10);
     EXPECT_EQ(r.kill_sent_created, 0);
     EXPECT_EQ(r.uue_threshold, 0);
     EXPECT_EQ(r.removed_message_mode, 0);

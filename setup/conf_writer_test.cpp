@@ -91,6 +91,7 @@ TEST(ConfWriter, WritesTheRecordThenTheListsInColumns) {
               "PacketDir           \"\"\n"
               "PackClearAttrs      K/S HLD\n"
               "PackSetAttrs        SNT\n"
+              "BusyWaitMinutes     10\n"
               "\n"
               "; Aka <address> [<zone>:<net> of the destinations it is used for]\n"
               "Aka                 2:5020/100.1\n"

@@ -30,9 +30,10 @@ Report config_report(std::string_view bytes, Damage& damage) {
     const std::string_view signature = bytes.substr(0, kSignatureSize);
     if (signature != std::string_view(kSignature, kSignatureSize))
         damage.push_back(std::string(kConfigFile) + ": no VORELIN signature");
-    if (bytes.size() != kFileSize) {
+    // The tail after the record is ours; a file without it is whole too.
+    if (bytes.size() != kFileSize && bytes.size() != kFileWithTailSize) {
         damage.push_back(std::string(kConfigFile) + ": " + std::to_string(bytes.size()) +
-                         " bytes, not " + std::to_string(kFileSize));
+                         " bytes, not " + std::to_string(kFileWithTailSize));
     }
     const ConfigRecord c = decode_config_record(
         bytes.size() > kSignatureSize ? bytes.substr(kSignatureSize) : std::string_view());
@@ -59,6 +60,7 @@ Report config_report(std::string_view bytes, Damage& damage) {
     r.add("packet_dir", c.packet_dir);
     add_compact_mask(r, "pack_clear_attrs", c.pack_clear_attrs);
     add_compact_mask(r, "pack_set_attrs", c.pack_set_attrs);
+    r.add_number("busy_wait_minutes", c.busy_wait_minutes);
     return r;
 }
 

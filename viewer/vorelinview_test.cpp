@@ -314,6 +314,7 @@ TEST_F(ViewerTest, BinaryConfiguration) {
               "    pack clear attrs names: FRQ\n"
               "    pack set attrs: 0x0088\n"
               "    pack set attrs names: SNT K/S\n"
+              "    busy wait minutes: 10\n"
               "damage: (none)\n");
 
     const ViewRun all = view({"--kind", "config", "."});
@@ -560,7 +561,7 @@ TEST_F(ViewerTest, DamageIsShownAndTold) {
              d.write("vorelin.cfg", encode_config_file(viewertest::config_record()).substr(0, 100));
          },
          {"vorelin.cfg"},
-         "vorelin.cfg: 100 bytes, not 2065"},
+         "vorelin.cfg: 100 bytes, not 2075"},
         {"configuration of another version",
          [](const TempDir& d) {
              ConfigRecord c = viewertest::config_record();

@@ -2,9 +2,6 @@
 // the outbound tree, attach and request files, honour the mailer's busy
 // flags; and /U, which turns packets back into stored messages.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +11,7 @@
 
 #include "formats/packet.h"
 #include "formats/stored_message.h"
+#include "tests/support/background_run.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
@@ -134,7 +132,7 @@ TEST_F(DeliveryRun, AFailedPackKeepsTheMessage) {
     node.write("netmail/1.msg", bytes);
     EXPECT_EQ(run("PACK\nDELETE\n"),
               (Lines{
-                  "! netmail/1.msg Can't create missing/outbound.001/00ea0038.out: No such file or "
+                  "! netmail/1.msg Can't create missing/outbound.001/00ea0038.bsy: No such file or "
                   "directory",
                   "! netmail/1.msg Message kept: an earlier hand-over of it failed",
               }));
@@ -184,47 +182,13 @@ TEST_F(DeliveryRun, AttachAndFreqWriteTheMailersLists) {
     EXPECT_EQ(node.read("outbound/139c0001.req"), "nodelist.zip\r\n/tmp/diff.arj\r\n");
 }
 
-// vorelinn started in the background, so that the test can act as the
-// mailer while it waits.
-struct BackgroundRun {
-    pid_t pid = 0;
-    explicit BackgroundRun(const std::filesystem::path& directory) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        std::string program = testsupport::built_program("vorelinn");
-        std::string quiet = "/Q";
-        char* argv[] = {program.data(), quiet.data(), nullptr};
-        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    bool running() { return waitpid(pid, &status, WNOHANG) == 0; }
-    int wait() {
-        if (!finished_) {
-            waitpid(pid, &status, 0);
-            finished_ = true;
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    ~BackgroundRun() {
-        if (!finished_ && running()) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
-    }
-    int status = 0;
-    bool finished_ = false;
-};
-
 TEST_F(DeliveryRun, PackWaitsWhileTheMailerHoldsTheSystem) {
     node.write("netmail/1.msg", message("Wait for me").bytes());
     node.write("outbound.001/00ea0038.bsy", "binkd");
     node.write_config_files();
     node.write("test.scr", "BUSYSYSTEMFLAGS\nPACK\nDELETE\n");
 
-    BackgroundRun tracker(node.path());
+    testsupport::BackgroundRun tracker(node.path());
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(tracker.running()) << "still waiting for the mailer";
     EXPECT_FALSE(node.exists("outbound.001/00ea0038.out"));

@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/busy_flag.h"
 #include "platform/fault_file_system.h"
 #include "platform/process_identity.h"
 #include "tests/faults/routing_scenario.h"
@@ -86,6 +88,16 @@ struct CrashTest : ::testing::TestWithParam<Stop> {
     UnsyncedFileSystem disk;
     const std::string dead_flag = flag_of_a_dead_process();
 
+    // The node flags the stopped run held, as its death leaves them.
+    void mark_node_flags_dead(const NodeDir& node) const {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(node.path())) {
+            const std::string name = std::filesystem::relative(entry.path(), node.path());
+            if (entry.path().extension() == ".bsy" && name != "vorelin.bsy" &&
+                node.read(name) == own_busy_flag_text())
+                node.write(name, dead_flag);
+        }
+    }
+
     // The scenario stopped at change `n`; the faults found after the stop
     // and after the rerun. False when the run did not reach change `n`.
     bool stop_and_rerun(int n, std::vector<std::string>& faults) {
@@ -107,6 +119,7 @@ struct CrashTest : ::testing::TestWithParam<Stop> {
             faults.push_back("after the stop: " + f);
         if (node.exists("vorelin.bsy"))
             node.write("vorelin.bsy", dead_flag);
+        mark_node_flags_dead(node);
         platform::FaultFileSystem rerun_fs(disk);
         const int code = run_tracker(rerun_fs);
         if (code != 0)

@@ -7,7 +7,8 @@
 // what it rejects to .bad and exits 0 whatever happened: the tests judge it
 // by the .bad files, its log and the messages it wrote. binkd resolves
 // relative flow-file paths from its own working directory, drops netmail
-// packets of 60 bytes or less unsent and skips a node whose .bsy exists.
+// packets of 60 bytes or less unsent and skips a node whose .bsy exists;
+// while it sends a node's files it holds that node's .bsy.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "formats/packet.h"
 #include "formats/stored_message.h"
 #include "tests/support/binkd_config.h"
 #include "tests/support/local_port.h"
@@ -306,6 +308,151 @@ TEST_F(MailerInterop, BinkdSendsTheFilledOutboundToASecondNode) {
     for (const char* sent : {"outbound.001/00ea0038.out", "outbound.001/00ea0038.pkt",
                              "outbound.001/00ea0038.flo", "files/report.txt"})
         EXPECT_FALSE(node.exists(sent)) << sent << " was sent and removed";
+}
+
+// The MSGID lines of a received packet's messages, after checking that the
+// packet parses whole and ends with exactly one terminator.
+Lines msgids_of_whole_packet(const std::string& name, const std::string& bytes) {
+    Lines ids;
+    EXPECT_GE(bytes.size(), packet::kHeaderSize + packet::kTerminatorSize) << name;
+    size_t offset = packet::kHeaderSize;
+    PackedMessage m;
+    PacketRead read;
+    while ((read = read_packed_message(bytes, offset, m)) == PacketRead::message) {
+        const size_t at = m.text.find("\x01MSGID: ");
+        ids.push_back(
+            at == std::string::npos ? "" : m.text.substr(at + 8, m.text.find('\r', at) - at - 8));
+    }
+    EXPECT_EQ(read, PacketRead::end) << name << " is cut";
+    EXPECT_EQ(offset + packet::kTerminatorSize, bytes.size()) << name;
+    EXPECT_EQ(bytes.substr(std::min(offset, bytes.size())), std::string(2, '\0')) << name;
+    return ids;
+}
+
+// A crash packet of `count` messages of about 2 KB each, as another tosser
+// left it for 1:234/56.
+std::string large_packet(int count, Lines& msgids) {
+    PacketHeader h;
+    h.origin = NetAddress{2, 5020, 100, 0};
+    h.destination = NetAddress{1, 234, 56, 0};
+    std::string bytes = encode_packet_header(h);
+    for (int i = 0; i < count; ++i) {
+        PackedHeading m;
+        m.orig_net = 5020;
+        m.orig_node = 100;
+        m.dest_net = 234;
+        m.dest_node = 56;
+        m.date = "05 Mar 26  09:07:03";
+        m.to_name = "Sysop";
+        m.from_name = "Echo Tosser";
+        m.subject = "Part " + std::to_string(i);
+        msgids.push_back("2:5020/100 " + std::to_string(1000 + i));
+        bytes += encode_packed_heading(m) +
+                 "\x01INTL 1:234/56 2:5020/100\r\x01MSGID: " + msgids.back() + "\r" +
+                 std::string(2000, 'a' + i % 26) + "\r" + '\0';
+    }
+    return bytes + std::string(2, '\0');
+}
+
+// Mail packed for a node while binkd sends the node's large packet: with
+// the busy-flag mode the run waits for binkd, without it the mail waits for
+// the next run. Either way every message arrives exactly once, in packets
+// that parse whole.
+void pack_while_binkd_sends(testsupport::NodeDir& node, const std::string& binkd,
+                            bool busy_flag_mode) {
+    Lines expected;
+    node.write("outbound.001/00ea0038.cut", large_packet(150, expected));
+    const std::string script =
+        std::string(busy_flag_mode ? "BUSYSYSTEMFLAGS\n" : "") + "PACK c 1:234/56\nDELETE\n";
+
+    const int sender_port = free_port();
+    const int receiver_port = free_port();
+    ASSERT_NE(sender_port, 0);
+    ASSERT_NE(receiver_port, 0);
+    fs::create_directories(node.path() / "peer/inbound");
+    fs::create_directories(node.path() / "peer/outbound");
+    fs::create_directories(node.path() / "inbound");
+    // About three seconds for the large packet.
+    node.write("binkd.cfg", binkd_config(node.path().string(), "2:5020/100", 2, sender_port,
+                                         "1:234/56", receiver_port) +
+                                "limit-rate all 100k *\n");
+    node.write("peer/binkd.cfg", binkd_config(node.file("peer"), "1:234/56", 1, receiver_port,
+                                              "2:5020/100", sender_port));
+    Peer receiver({binkd, "-s", "binkd.cfg"}, node.path() / "peer", 90);
+    for (int i = 0; i < 100 && !accepts_connections(receiver_port); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(accepts_connections(receiver_port)) << "binkd did not listen";
+
+    std::optional<Peer> sender;
+    sender.emplace(std::vector<std::string>{binkd, "-p", "binkd.cfg"}, node.path(), 60);
+    // Once binkd holds the node and bytes arrive, the session is under way.
+    auto receiving = [&] {
+        if (!node.exists("outbound.001/00ea0038.bsy"))
+            return false;
+        for (const auto& entry : fs::recursive_directory_iterator(node.path() / "peer/inbound"))
+            if (entry.is_regular_file() && entry.file_size() > 0)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 300 && !receiving(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(receiving()) << "binkd did not start sending\n" << node.read("binkd.log");
+
+    for (int i = 1; i <= 3; ++i) {
+        const std::string id = "0000000" + std::to_string(i);
+        node.write("netmail/" + std::to_string(i) + ".msg",
+                   stored_netmail({"Ivan Petrov", "Olga Smirnova", "New " + id, "Packed."}, id));
+        expected.push_back("2:5020/200 " + id);
+    }
+    node.write_config_files();
+    node.write("test.scr", script);
+    const std::string tracker = testsupport::built_program("vorelinn");
+    Peer during({tracker, "/Q"}, node.path(), 60);
+    if (!busy_flag_mode) {
+        EXPECT_EQ(during.wait(), 0);
+        EXPECT_TRUE(sender->poll() == std::nullopt) << "the run ended while binkd sent";
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_TRUE(node.exists("netmail/" + std::to_string(i) + ".msg"))
+                << "kept for the next run";
+    }
+    EXPECT_EQ(sender->wait(), 0) << node.read("binkd.log");
+    EXPECT_EQ(during.wait(), 0);
+    if (!busy_flag_mode) {
+        Peer next({tracker, "/Q"}, node.path(), 60);
+        EXPECT_EQ(next.wait(), 0);
+    }
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_FALSE(node.exists("netmail/" + std::to_string(i) + ".msg")) << "packed and erased";
+    EXPECT_FALSE(node.exists("outbound.001/00ea0038.bsy"));
+    sender.emplace(std::vector<std::string>{binkd, "-p", "binkd.cfg"}, node.path(), 60);
+    EXPECT_EQ(sender->wait(), 0) << node.read("binkd.log");
+    EXPECT_FALSE(node.exists("outbound.001/00ea0038.cut")) << "all sent";
+
+    Lines received;
+    for (const fs::path& p : files_in(node.path() / "peer/inbound"))
+        for (const std::string& id : msgids_of_whole_packet(
+                 p.filename().string(), node.read("peer/inbound/" + p.filename().string())))
+            received.push_back(id);
+    std::sort(received.begin(), received.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(received, expected) << names_of(files_in(node.path() / "peer/inbound")) << "\n"
+                                  << node.read("binkd.log");
+}
+
+TEST_F(MailerInterop, MailForANodeBinkdSendsToWaitsForTheNextRunAndArrivesOnce) {
+    const std::optional<std::string> binkd = find_peer("binkd");
+    if (!binkd)
+        GTEST_SKIP() << "binkd is not installed (Debian package binkd); "
+                        "no packet was sent while the tracker packed";
+    pack_while_binkd_sends(node, *binkd, false);
+}
+
+TEST_F(MailerInterop, MailForANodeBinkdSendsToWaitsInBusyFlagModeAndArrivesOnce) {
+    const std::optional<std::string> binkd = find_peer("binkd");
+    if (!binkd)
+        GTEST_SKIP() << "binkd is not installed (Debian package binkd); "
+                        "no packet was sent while the tracker packed";
+    pack_while_binkd_sends(node, *binkd, true);
 }
 
 TEST_F(MailerInterop, APacketThatCrashwriteWroteUnpacksIntoStoredMessages) {

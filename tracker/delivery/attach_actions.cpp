@@ -14,8 +14,8 @@
 #include "platform/file_status.h"
 #include "platform/path.h"
 #include "platform/regular_file.h"
-#include "tracker/delivery/busy_wait.h"
 #include "tracker/delivery/flavour.h"
+#include "tracker/delivery/node_hold.h"
 #include "tracker/delivery/outbound.h"
 #include "tracker/delivery/whole_file.h"
 #include "tracker/state/attach_name.h"
@@ -71,6 +71,7 @@ char attach_prefix(const std::string& word, const MessageAnalysis& analysis) {
 // could not be opened or written.
 bool append_lines(ScriptContext& ctx, const std::string& path, const std::string& text) {
     platform::FileSystem& fs = ctx.tracker.env.fs;
+    const bool existed = fs.link_status(path).has_value();
     auto file = fs.open(path, platform::OpenMode::append_regular);
     if (!file) {
         ctx.log('!', "Can't create " + path + platform::refusal_or_reason(fs, path));
@@ -83,6 +84,10 @@ bool append_lines(ScriptContext& ctx, const std::string& path, const std::string
     if (!file->close() && written)
         failure = platform::file_failure(fs, "close", path);
     if (!failure.ok()) {
+        // The mailer takes an empty flow file for a poll, an empty request
+        // file for a request of nothing.
+        if (!existed)
+            fs.remove(path);
         ctx.log('!', "Can't write " + path + ": " + failure.reason());
         return false;
     }
@@ -100,20 +105,19 @@ struct Line {
 Outcome write_list(ScriptContext& ctx, const ListFile& target, const std::string& extension,
                    const std::vector<Line>& lines, bool refused, const char* verb,
                    const char* preposition) {
-    BusySystemHold hold;
-    if (ctx.run.busy_flag_mode &&
-        !wait_and_hold_busy_system(ctx.tracker, target.address, target.domain, hold))
+    const std::optional<OutboundPlace> place =
+        outbound_place(ctx.tracker, target.address, target.domain);
+    if (!place)
         return Outcome::failed;
-    const std::optional<std::string> base =
-        outbound_base(ctx.tracker, target.address, target.domain);
-    if (!base)
+    if (hold_node_for_batch(ctx.tracker, *place, target.address_text, ctx.run.busy_flag_mode) !=
+        NodeHold::held)
         return Outcome::failed;
+    make_outbound_directories(ctx.tracker, *place);
     std::string text;
     for (const Line& line : lines)
         text += line.text;
-    if (!append_lines(ctx, *base + extension, text))
+    if (!append_lines(ctx, place->base + extension, text))
         return Outcome::failed;
-    hold.release();
     for (const Line& line : lines)
         ctx.log('+', std::string(verb) + " " + line.word + " " + preposition + " " +
                          target.address_text);

@@ -13,10 +13,12 @@ inline constexpr char kBusyFlagExtension[] = ".bsy";
 inline constexpr char kSecondBusyFlagExtension[] = ".csy";
 inline constexpr char kAnyBusyFlagExtension[] = ".?sy";
 
-// True while a .bsy or .csy flag of the system exists.
+// True while a .bsy or .csy flag of the system exists; the .bsy this run
+// holds for its durable batch (node_hold.h) does not count.
 bool busy_test(Tracker& tracker, const NetAddress& address, const std::string& domain_text);
 
 // Creates the system's .bsy flag, or empties it; a failure is not reported.
+// The flag is then the script's: this run writes under it and leaves it.
 void busy_set(Tracker& tracker, const NetAddress& address, const std::string& domain_text);
 
 // Removes the system's .bsy and .csy flags; missing ones are no error.

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <limits>
 
+#include "common/busy_flag.h"
 #include "formats/packet.h"
 #include "platform/current_directory.h"
 #include "tracker/script/handler_test_fixture.h"
+#include "tracker/state/durable_batch.h"
 
 namespace {
 
@@ -226,10 +228,11 @@ TEST_F(DeliveryTest, APackThatWroteNothingFailsAndLeavesTheMessageAlone) {
     const std::string before = message_on_disk();
     EXPECT_EQ(outcome_of(Command::PACK, ""), Outcome::failed);
     EXPECT_EQ(message_on_disk(), before) << "not marked as sent";
+    // The node's flag is the first thing made there.
     EXPECT_EQ(
         log_lines(),
         Lines{logged('!',
-                     "Can't create missing/outbound.001/00ea0038.out: No such file or directory")});
+                     "Can't create missing/outbound.001/00ea0038.bsy: No such file or directory")});
 
     tracker.config.domains.clear();
     EXPECT_EQ(outcome_of(Command::PACKPKT, ""), Outcome::failed);
@@ -239,7 +242,7 @@ TEST_F(DeliveryTest, APackThatWroteNothingFailsAndLeavesTheMessageAlone) {
     EXPECT_EQ(
         log_lines(),
         (Lines{logged('!',
-                      "Can't create missing/outbound.001/00ea0038.out: No such file or directory"),
+                      "Can't create missing/outbound.001/00ea0038.bsy: No such file or directory"),
                logged('!', "No default domain"), logged('!', "Message file does not exist")}));
 }
 
@@ -340,6 +343,7 @@ TEST_F(DeliveryTest, AttachFlavourAndPrefix) {
     };
     header.subject = "a.zip";
     for (const auto& c : cases) {
+        flush_durable_batch(tracker);
         std::filesystem::remove_all(node.path() / "outbound.001");
         std::filesystem::remove_all(node.path() / "outbound");
         header.attributes = c.attributes | kLocal;  // the sysop's own
@@ -366,6 +370,7 @@ TEST_F(DeliveryTest, AttachRefusesWordsThatWouldSteerTheMailer) {
                                logged('!', "Refused file name from the subject: ~skip"),
                                logged('+', "Attached ok.zip To 1:234/56"),
                            }));
+    flush_durable_batch(tracker);
     std::filesystem::remove_all(node.path() / "outbound.001");
     run_command(Command::ATTACH, "f 1:234/56 k");
     EXPECT_EQ(node.read("outbound.001/00ea0038.flo"), "^ok.zip\r\n^^/etc/passwd\r\n^~skip\r\n");
@@ -424,6 +429,7 @@ TEST_F(DeliveryTest, ListFilesThatCannotBeOpenedFail) {
     run.busy_flag_mode = true;
     EXPECT_EQ(outcome_of(Command::FREQ, ""), Outcome::failed);
     EXPECT_EQ(outcome_of(Command::ATTACH, ""), Outcome::failed);
+    flush_durable_batch(tracker);
     EXPECT_FALSE(node.exists("outbound.001/00ea0038.bsy")) << "the flag taken is given back";
     EXPECT_EQ(log_lines(),
               (Lines{logged('!', "Can't create outbound.001/00ea0038.req: Is a directory"),
@@ -462,21 +468,81 @@ TEST_F(DeliveryTest, ALineThatDoesNotFitLeavesTheListFileAsItWas) {
     fs.set_space_left(0);
     std::filesystem::remove(node.path() / "outbound.001/00ea0038.flo");
     EXPECT_EQ(outcome_of(Command::PACKPKT, ""), Outcome::failed);
-    EXPECT_EQ(node.read("outbound.001/00ea0038.flo"), "");
+    EXPECT_FALSE(node.exists("outbound.001/00ea0038.flo"));
     EXPECT_FALSE(node.exists("outbound.001/00ea0038.pkt"));
 }
 
-TEST_F(DeliveryTest, BusyFlagModeHoldsTheFlagOnlyWhileWriting) {
+// The mailer takes an empty flow file for a poll: one the action made but
+// could not write its line into goes again. One that was there stays.
+TEST_F(DeliveryTest, AListFileMadeForALineThatCouldNotBeWrittenGoesAgain) {
+    header.subject = "report.zip";
+    header.attributes = stored_message::kLocal;
+    open_message();
+    const struct {
+        Command command;
+        const char* arguments;
+        const char* file;
+    } cases[] = {
+        {Command::ATTACH, "c", "outbound.001/00ea0038.clo"},
+        {Command::FREQ, "", "outbound.001/00ea0038.req"},
+        {Command::PACKPKT, "c", "outbound.001/00ea0038.clo"},
+    };
+    for (const auto& c : cases) {
+        for (const platform::FsOp op : {platform::FsOp::write, platform::FsOp::close}) {
+            fs.only_paths_containing(c.file);
+            fs.fail_nth(op, 1);
+            EXPECT_EQ(outcome_of(c.command, c.arguments), Outcome::failed) << c.file;
+            EXPECT_FALSE(node.exists(c.file)) << c.file << " " << static_cast<int>(op);
+        }
+        node.write(c.file, "");  // the sysop's poll
+        fs.fail_nth(platform::FsOp::write, 1);
+        EXPECT_EQ(outcome_of(c.command, c.arguments), Outcome::failed) << c.file;
+        EXPECT_EQ(node.read(c.file), "") << "a poll that was there stays";
+        std::filesystem::remove(node.path() / c.file);
+    }
+}
+
+// With or without the busy-flag mode, every write into the node's files is
+// made under its flag, which stays until the batch is on the disk.
+TEST_F(DeliveryTest, EveryOutboundWriteHoldsTheNodesFlagUntilTheBatchIsDurable) {
     header.attributes = stored_message::kLocal;
     header.subject = "a";
     open_message("Hi\r");
-    run.busy_flag_mode = true;
-    for (Command c : {Command::PACK, Command::PACKPKT, Command::ATTACH, Command::FREQ}) {
-        EXPECT_EQ(outcome_of(c, ""), Outcome::done);
+    for (const bool mode : {false, true}) {
+        run.busy_flag_mode = mode;
+        for (Command c : {Command::PACK, Command::PACKPKT, Command::ATTACH, Command::FREQ}) {
+            EXPECT_EQ(outcome_of(c, ""), Outcome::done);
+            EXPECT_EQ(node.read("outbound.001/00ea0038.bsy"), own_busy_flag_text()) << mode;
+        }
+        flush_durable_batch(tracker);
         EXPECT_FALSE(node.exists("outbound.001/00ea0038.bsy"));
     }
     EXPECT_TRUE(node.exists("outbound.001/00ea0038.out"));
     EXPECT_TRUE(node.exists("outbound.001/00ea0038.req"));
+}
+
+// A node whose flag the mailer holds gets nothing from any of the four;
+// each counts as failed, so that a DELETE after it keeps the message.
+TEST_F(DeliveryTest, ANodeTheMailerHoldsGetsNothingAndTheMessageIsKept) {
+    header.attributes = stored_message::kLocal;
+    header.subject = "a";
+    open_message("Hi\r");
+    for (const char* flag : {"outbound.001/00ea0038.bsy", "outbound.001/00ea0038.csy"}) {
+        node.write(flag, "31337\n");
+        for (Command c : {Command::PACK, Command::PACKPKT, Command::ATTACH, Command::FREQ})
+            EXPECT_EQ(outcome_of(c, ""), Outcome::failed) << flag;
+        EXPECT_EQ(node.read(flag), "31337\n");
+        std::filesystem::remove(node.path() / flag);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(node.path() / "outbound.001"));
+    const std::string kept =
+        "System 1:234/56 is busy (outbound.001/00ea0038.bsy), message kept "
+        "for the next run";
+    const Lines lines = log_lines();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], logged('^', kept));
+    // Another node goes on.
+    EXPECT_EQ(outcome_of(Command::PACK, "o 1:234/57"), Outcome::done);
 }
 
 TEST_F(DeliveryTest, BusySystemCommands) {

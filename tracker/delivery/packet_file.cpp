@@ -45,6 +45,11 @@ size_t end_of_complete_messages(const std::string& bytes, bool& sound) {
     return offset;
 }
 
+void say_cut_back(Tracker& t, const std::string& path, size_t dropped) {
+    t.log.write('^', "Packet " + path + " did not end with its terminator: cut back to its " +
+                         "last complete message, " + std::to_string(dropped) + " bytes dropped");
+}
+
 // A damaged packet: its complete messages, the new one and a terminator
 // replace it whole. Only the bytes of an incomplete message are dropped.
 PacketAdd repair_and_add(Tracker& t, const std::string& path, const std::string& bytes, size_t keep,
@@ -56,9 +61,7 @@ PacketAdd repair_and_add(Tracker& t, const std::string& path, const std::string&
         t.log.write('!', "Can't write " + path + ": " + replaced.reason());
         return PacketAdd::failed;
     }
-    t.log.write('^', "Packet " + path + " did not end with its terminator: cut back to its " +
-                         "last complete message, " + std::to_string(bytes.size() - keep) +
-                         " bytes dropped");
+    say_cut_back(t, path, bytes.size() - keep);
     return PacketAdd::appended;
 }
 
@@ -153,6 +156,39 @@ PacketAdd add_or_create(Tracker& t, const std::string& path, const std::string& 
 }
 
 }  // namespace
+
+bool repair_packet(Tracker& t, const std::string& path) {
+    const std::optional<std::string> bytes =
+        platform::read_whole_file(t.env.fs, path, platform::OpenMode::read_regular);
+    if (!bytes) {
+        t.log.write('!', "Can't read " + path + platform::refusal_or_reason(t.env.fs, path));
+        return false;
+    }
+    bool sound = false;
+    const size_t keep = end_of_complete_messages(*bytes, sound);
+    if (sound)
+        return true;
+    if (keep < packet::kHeaderSize) {
+        if (!t.env.fs.remove(path)) {
+            t.log.write('!', "Can't erase " + path + ": " +
+                                 platform::file_failure(t.env.fs, "remove", path).reason());
+            return false;
+        }
+        t.packet_ends.erase(path);
+        say_cut_back(t, path, bytes->size());
+        return true;
+    }
+    if (const platform::FileStatus replaced =
+            replace_whole_file(t, path, bytes->substr(0, keep) + kTerminator);
+        !replaced.ok()) {
+        t.log.write('!', "Can't write " + path + ": " + replaced.reason());
+        return false;
+    }
+    t.packet_ends.erase(path);
+    note_written_file(t, path);
+    say_cut_back(t, path, bytes->size() - keep);
+    return true;
+}
 
 PacketAdd add_to_packet(Tracker& t, const std::string& path, const std::string& header,
                         const std::string& message, const std::function<void()>& make_folders) {

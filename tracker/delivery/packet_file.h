@@ -25,4 +25,10 @@ PacketAdd add_to_packet(
     Tracker& tracker, const std::string& path, const std::string& header,
     const std::string& message, const std::function<void()>& make_folders = [] {});
 
+// Cuts a packet that does not end with its terminator back to its last
+// complete message; one without a whole header holds no message and is
+// removed. True when the packet is sound now (noted for the durable
+// batch when it was changed), false after logging why not.
+bool repair_packet(Tracker& tracker, const std::string& path);
+
 #endif

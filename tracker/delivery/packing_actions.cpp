@@ -20,8 +20,8 @@
 #include "tracker/analysis/own_address.h"
 #include "tracker/compose/message_writer.h"
 #include "tracker/compose/template_expander.h"
-#include "tracker/delivery/busy_wait.h"
 #include "tracker/delivery/flavour.h"
+#include "tracker/delivery/node_hold.h"
 #include "tracker/delivery/outbound.h"
 #include "tracker/delivery/packet_file.h"
 #include "tracker/delivery/packet_writer.h"
@@ -115,6 +115,7 @@ std::string list_in_flow_file(ScriptContext& ctx, const std::string& flow_path,
                               const std::string& packet_path) {
     const std::string line = flow_line(packet_path);
     platform::FileSystem& fs = ctx.tracker.env.fs;
+    const bool existed = fs.link_status(flow_path).has_value();
     auto flow = fs.open(flow_path, platform::OpenMode::append_regular);
     if (!flow)
         return platform::refusal_or_reason(fs, flow_path);
@@ -124,8 +125,12 @@ std::string list_in_flow_file(ScriptContext& ctx, const std::string& flow_path,
         failure = platform::file_failure(fs, "write", flow_path);
     if (!flow->close() && written)
         failure = platform::file_failure(fs, "close", flow_path);
-    if (!failure.ok())
+    if (!failure.ok()) {
+        // The mailer takes an empty flow file for a poll.
+        if (!existed)
+            fs.remove(flow_path);
         return ": " + failure.reason();
+    }
     note_written_file(ctx.tracker, flow_path);
     return "";
 }
@@ -140,13 +145,11 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
     const std::string domain = address_domain(a.destination_text);
     const NetAddress origin = parse_address(a.origin_text);
 
-    BusySystemHold hold;
-    if (ctx.run.busy_flag_mode && !wait_and_hold_busy_system(t, destination, domain, hold))
-        return Outcome::failed;
-    // The folders are made only for a new packet: a packet that is there
-    // has them.
     const std::optional<OutboundPlace> place = outbound_place(t, destination, domain);
     if (!place)
+        return Outcome::failed;
+    if (hold_node_for_batch(t, *place, a.destination_text, ctx.run.busy_flag_mode) !=
+        NodeHold::held)
         return Outcome::failed;
     const std::string& base = place->base;
     const bool listed = into == PackInto::listed_packet;
@@ -176,7 +179,6 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
             return Outcome::failed;
         }
     }
-    hold.release();
 
     ctx.message.file.header().attributes = attributes_after_set_mask(t.config.record, cleared);
     if (!ctx.message.file.rewrite_header())

@@ -40,7 +40,7 @@ void read_config_record(Tracker& t) {
         t.log.print("Fatal : Can't open vorelin.cfg\n");
         fatal_exit(fs, 1, {"Can't open vorelin.cfg", true});
     }
-    char buffer[config_format::kFileSize] = {};
+    char buffer[config_format::kFileWithTailSize] = {};
     const long got = file->read(buffer, sizeof buffer);
     file->close();
     // The signature is compared as a NUL-terminated text.

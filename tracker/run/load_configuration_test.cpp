@@ -59,6 +59,7 @@ TEST_F(LoadFixture, PartialRecordsAtTheEndOfListFiles) {
     node.write("vorelin.aka",
                encode_aka({"1", "2", "1:2/3"}) + std::string(255, '7') + std::string(45, '8'));
     node.write("vorelin.ndx", std::string(24, '\1') + "abcd");
+    node.config.busy_wait_minutes = 7;
     node.write("vorelin.cfg", encode_config_file(node.config) + "trailing bytes are ignored");
     Tracker t(env);
     EXPECT_EQ(load(t), -1);
@@ -68,6 +69,7 @@ TEST_F(LoadFixture, PartialRecordsAtTheEndOfListFiles) {
     EXPECT_EQ(t.config.akas[1].net_text, std::string(45, '8'));
     EXPECT_EQ(t.config.akas[1].address_text, "");
     EXPECT_EQ(t.config.index.size(), 1u) << "three records, all the same address";
+    EXPECT_EQ(t.config.record.busy_wait_minutes, 7) << "the tail after the record is read";
 }
 
 TEST_F(LoadFixture, FailuresEndWithTheirCodesMessagesAndFlag) {

@@ -20,6 +20,7 @@ void scan_messages(Tracker& t) {
         platform::find_files(t.env.fs, t.config.record.scan_mask);
     if (names.empty()) {
         t.log.write('^', "Nothing to do");
+        flush_durable_batch(t);  // node flags taken over from a dead run go
         return;
     }
     const std::string folder = t.mask_drive + t.mask_directory;

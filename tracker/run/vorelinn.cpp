@@ -8,6 +8,7 @@
 #include "common/busy_flag.h"
 #include "common/fatal_exit.h"
 #include "common/version.h"
+#include "tracker/delivery/stale_node_flags.h"
 #include "tracker/run/command_line.h"
 #include "tracker/run/dry_run.h"
 #include "tracker/run/load_configuration.h"
@@ -49,6 +50,7 @@ int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_ru
         try {
             apply_command_line(t, args);
             split_scan_mask(t);
+            take_over_stale_node_flags(t);
             scan_messages(t);
         } catch (const std::bad_alloc&) {
             logged_fatal_exit(t, 2, "Not Enough memmory.");

@@ -102,6 +102,9 @@ void finish_batch_under_way(Tracker& t) {
     if (t.durable_batch.under_way.worker.joinable())
         t.durable_batch.under_way.worker.join();
     const BatchUnderWay under_way = std::exchange(t.durable_batch.under_way, BatchUnderWay{});
+    // The mailer may have the batch's files now; also after a failed sync,
+    // which no waiting mends, so that no node stays closed.
+    release_node_flags(t.env.fs, t.node_flags, under_way.number);
     Log::HeldLines one_write(t.log);
     for (const std::string& failure : under_way.outcome.sync_failures)
         t.log.write('!', failure);
@@ -118,10 +121,14 @@ void finish_batch_under_way(Tracker& t) {
 void start_flush(Tracker& t) {
     finish_batch_under_way(t);
     BatchUnderWay& under_way = t.durable_batch.under_way;
+    under_way.number = t.durable_batch.number++;
     under_way.folders = std::exchange(t.durable_batch.folders, {});
     under_way.removals = std::exchange(t.durable_batch.removals, {});
-    if (under_way.folders.empty() && under_way.removals.empty())
+    if (under_way.folders.empty() && under_way.removals.empty()) {
+        // Nothing written under the batch's flags needs the disk.
+        release_node_flags(t.env.fs, t.node_flags, under_way.number);
         return;
+    }
     platform::FileSystem& fs = t.env.fs;
     auto work = [&fs, &under_way] {
         under_way.outcome = make_durable_and_remove(fs, under_way.folders, under_way.removals);

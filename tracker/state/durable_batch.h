@@ -16,6 +16,7 @@
 #define VORELIN_TRACKER_STATE_DURABLE_BATCH_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,6 +52,7 @@ struct BatchOutcome {
 // `worker` is done with it (at once where there is no worker). While the
 // worker runs, only it touches the batch.
 struct BatchUnderWay {
+    uint64_t number = 0;  // 0: none
     std::vector<PendingRemoval> removals;
     std::vector<std::string> folders;
     BatchOutcome outcome;
@@ -58,6 +60,8 @@ struct BatchUnderWay {
 };
 
 struct DurableBatch {
+    // Counts the batches of the run from 1; node flags are held by it.
+    uint64_t number = 1;
     // Folders that hold new files not yet known to be on stable storage.
     std::vector<std::string> folders;
     std::vector<PendingRemoval> removals;
@@ -79,9 +83,9 @@ void remove_when_durable(Tracker& tracker, PendingRemoval removal);
 void flush_full_durable_batch(Tracker& tracker);
 
 // Makes the noted file systems durable, then removes the waiting originals
-// and logs each; every removal under way is done and reported when it
-// returns. When a sync fails nothing of that batch is removed: MOVE takes
-// its copy back, DELETE keeps the message.
+// and logs each, and the node flags held for the batch; every removal under
+// way is done and reported when it returns. When a sync fails nothing of
+// that batch is removed: MOVE takes its copy back, DELETE keeps the message.
 void flush_durable_batch(Tracker& tracker);
 
 #endif

@@ -140,4 +140,44 @@ TEST_F(DurableBatchTest, AFullBatchIsRemovedWhileTheNextIsHandled) {
     EXPECT_EQ(lines.back(), "# in/1.msg Erased");
 }
 
+// A node's flag stands until the batch that wrote under it is durable: a
+// batch handed over keeps the flags of its nodes, except those the next
+// batch writes under again, which stay until that one is durable too.
+TEST_F(DurableBatchTest, NodeFlagsGoWhenTheLastBatchThatWroteUnderThemIsDurable) {
+    Tracker real{platform::Env{platform::posix_file_system(), clock,
+                               platform::posix_program_starter(), console}};
+    real.config.record = node.config;
+    node.write("out/a.bsy", "");
+    node.write("out/b.bsy", "");
+    real.node_flags.held["out/a"] = HeldNodeFlag{"out/a.bsy", real.durable_batch.number};
+    real.node_flags.held["out/b"] = HeldNodeFlag{"out/b.bsy", real.durable_batch.number};
+    note_new_file(real, "out");
+    for (size_t i = 0; i < kDurableBatchSize; ++i)
+        remove_when_durable(real, {"in/none.msg", "", "Erased", "Can't erase message file"});
+    flush_full_durable_batch(real);
+    EXPECT_TRUE(node.exists("out/a.bsy")) << "its batch is still on its way to the disk";
+    real.node_flags.held["out/b"].batch = real.durable_batch.number;  // the next batch writes b
+
+    note_new_file(real, "out");
+    for (size_t i = 0; i < kDurableBatchSize; ++i)
+        remove_when_durable(real, {"in/none.msg", "", "Erased", "Can't erase message file"});
+    flush_full_durable_batch(real);  // the first batch is done, the second on its way
+    EXPECT_FALSE(node.exists("out/a.bsy"));
+    EXPECT_TRUE(node.exists("out/b.bsy"));
+    flush_durable_batch(real);
+    EXPECT_FALSE(node.exists("out/a.bsy"));
+    EXPECT_FALSE(node.exists("out/b.bsy"));
+    EXPECT_TRUE(real.node_flags.held.empty());
+}
+
+// A flag taken for a write that then failed goes with the batch as well,
+// though nothing reached the disk.
+TEST_F(DurableBatchTest, NodeFlagsOfABatchWithNothingToSyncGoAtItsFlush) {
+    node.write("out/a.bsy", "");
+    t.node_flags.held["out/a"] = HeldNodeFlag{"out/a.bsy", t.durable_batch.number};
+    flush_durable_batch(t);
+    EXPECT_FALSE(node.exists("out/a.bsy"));
+    EXPECT_EQ(fs.calls(platform::FsOp::sync), 0);
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tracker/state/config.h"
 #include "tracker/state/durable_batch.h"
 #include "tracker/state/log.h"
+#include "tracker/state/node_flags.h"
 #include "tracker/state/script_cache.h"
 #include "tracker/state/script_observer.h"
 #include "tracker/state/serial_counter.h"
@@ -54,6 +55,8 @@ struct Tracker {
     // in this run: later actions for them give up at once, so that a stale
     // flag costs one wait per run, not one per message.
     std::unordered_set<std::string> stale_busy_systems;
+    // Node flags this run holds for its durable batches.
+    NodeFlags node_flags;
     // The highest message number known in each directory a new message went
     // to, by the directory text as given: the folder is searched once per
     // run, and again only when another writer took a number meanwhile.

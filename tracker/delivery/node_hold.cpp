@@ -1,0 +1,117 @@
+#include "tracker/delivery/node_hold.h"
+
+#include <vector>
+
+#include "common/busy_flag.h"
+#include "platform/directory_search.h"
+#include "platform/file_status.h"
+#include "platform/path.h"
+#include "tracker/delivery/busy_flags.h"
+#include "tracker/delivery/whole_file.h"
+
+namespace {
+
+// The flags of the node that exist now, with their directory.
+std::vector<std::string> flags_present(platform::FileSystem& fs, const std::string& base) {
+    const std::string directory = platform::split_path(base).directory;
+    std::vector<std::string> flags;
+    for (const std::string& name : platform::find_files(fs, base + kAnyBusyFlagExtension))
+        flags.push_back(directory + name);
+    return flags;
+}
+
+enum class Take { taken, busy, not_created };
+
+// One attempt: publish the .bsy flag with our stamp under its name, in one
+// step that fails when the name exists, and keep it only when the mailer
+// did not raise its .csy flag meanwhile. The flag never stands without its
+// stamp: an empty one, left by a run killed between creating and writing
+// it, could never be told from the mailer's.
+Take take_flag(Tracker& t, const std::string& base, platform::FileStatus& failure) {
+    platform::FileSystem& fs = t.env.fs;
+    const std::string flag = base + kBusyFlagExtension;
+    failure = publish_whole_file(t, flag, own_busy_flag_text());
+    if (!failure.ok())
+        return fs.stat(flag) ? Take::busy : Take::not_created;
+    if (fs.stat(base + kSecondBusyFlagExtension)) {
+        fs.remove(flag);
+        return Take::busy;
+    }
+    return Take::taken;
+}
+
+// The flag a script of this run set is ours to write under while it stands
+// and the mailer has not raised its own.
+bool under_script_flag(Tracker& t, const std::string& base) {
+    if (t.node_flags.set_by_script.count(base) == 0)
+        return false;
+    platform::FileSystem& fs = t.env.fs;
+    if (fs.stat(base + kBusyFlagExtension) && !fs.stat(base + kSecondBusyFlagExtension))
+        return true;
+    if (!fs.stat(base + kBusyFlagExtension))
+        t.node_flags.set_by_script.erase(base);
+    return false;
+}
+
+void say_kept(Tracker& t, const std::string& address_text, const std::vector<std::string>& flags) {
+    t.log.write('^', "System " + address_text + " is busy" +
+                         (flags.empty() ? "" : " (" + flags.front() + ")") +
+                         ", message kept for the next run");
+}
+
+// Waits until no flag of the node stands. False, after logging, when the
+// wait was given up.
+bool wait_until_free(Tracker& t, const std::string& base, std::time_t start,
+                     std::vector<std::string> flags) {
+    const unsigned minutes = t.config.record.busy_wait_minutes;
+    const std::time_t limit = static_cast<std::time_t>(minutes) * 60;
+    while (!flags.empty()) {
+        if (t.stale_busy_systems.count(base) != 0 || t.env.clock.now() - start >= limit) {
+            t.stale_busy_systems.insert(base);
+            t.log.write('!', "Busy flag " + flags.front() + " still there after " +
+                                 std::to_string(minutes) + " minutes, gave up waiting");
+            return false;
+        }
+        t.env.clock.sleep_one_millisecond();
+        flags = flags_present(t.env.fs, base);
+    }
+    return true;
+}
+
+}  // namespace
+
+NodeHold hold_node_for_batch(Tracker& t, const OutboundPlace& place,
+                             const std::string& address_text, bool wait_when_busy) {
+    const std::string& base = place.base;
+    const uint64_t batch = t.durable_batch.number;
+    if (const auto held = t.node_flags.held.find(base); held != t.node_flags.held.end()) {
+        held->second.batch = batch;
+        return NodeHold::held;
+    }
+    make_outbound_directories(t, place);
+    if (under_script_flag(t, base))
+        return NodeHold::held;
+    const std::time_t start = t.env.clock.now();
+    for (;;) {
+        const std::string flag = base + kBusyFlagExtension;
+        platform::FileStatus failure;
+        switch (take_flag(t, base, failure)) {
+            case Take::taken:
+                t.node_flags.held[base] = HeldNodeFlag{flag, batch};
+                t.stale_busy_systems.erase(base);
+                return NodeHold::held;
+            case Take::not_created:
+                t.log.write('!', "Can't create " + flag + ": " + failure.reason());
+                return NodeHold::failed;
+            case Take::busy:
+                break;
+        }
+        const std::vector<std::string> flags = flags_present(t.env.fs, base);
+        if (!wait_when_busy) {
+            say_kept(t, address_text, flags);
+            return NodeHold::busy;
+        }
+        if (!wait_until_free(t, base, start, flags))
+            return NodeHold::failed;
+    }
+}

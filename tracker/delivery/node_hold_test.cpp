@@ -1,0 +1,226 @@
+#include "tracker/delivery/node_hold.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "common/busy_flag.h"
+#include "platform/fault_file_system.h"
+#include "tests/support/node_dir.h"
+#include "tracker/delivery/busy_flags.h"
+#include "tracker/state/durable_batch.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A clock whose sleeps let a test act as the mailer, and move time on.
+class MailerClock final : public platform::Clock {
+public:
+    std::time_t now() override { return time; }
+    platform::LocalTime local(std::time_t t) override { return utc.local(t); }
+    void sleep_one_millisecond() override {
+        ++sleeps;
+        time += seconds_per_sleep;
+        if (on_sleep)
+            on_sleep(sleeps);
+    }
+
+    std::time_t time = 1772698023;
+    std::time_t seconds_per_sleep = 0;
+    int sleeps = 0;
+    std::function<void(int)> on_sleep;
+
+private:
+    platform::FixedClock utc{0};
+};
+
+// The mailer takes the flag between our look and our create.
+class RacingFileSystem final : public platform::FileSystem {
+public:
+    explicit RacingFileSystem(platform::FileSystem& base) : base_(base) {}
+    int last_error() const override { return base_.last_error(); }
+    std::unique_ptr<platform::File> open(const std::string& path,
+                                         platform::OpenMode mode) override {
+        return base_.open(path, mode);
+    }
+    bool link(const std::string& f, const std::string& t) override {
+        if (races_left > 0) {
+            --races_left;
+            if (auto mailer = base_.open(t, platform::OpenMode::create_truncate))
+                mailer->close();
+        }
+        return base_.link(f, t);
+    }
+    bool rename(const std::string& f, const std::string& t) override { return base_.rename(f, t); }
+    bool remove(const std::string& p) override { return base_.remove(p); }
+    bool make_directory(const std::string& p) override { return base_.make_directory(p); }
+    std::optional<platform::FileInfo> stat(const std::string& p) override { return base_.stat(p); }
+    std::optional<platform::FileInfo> link_status(const std::string& p) override {
+        return base_.link_status(p);
+    }
+    bool sync_file_system(const std::string& p) override { return base_.sync_file_system(p); }
+    std::optional<std::vector<std::string>> list_directory(const std::string& d) override {
+        return base_.list_directory(d);
+    }
+    int races_left = 0;
+
+private:
+    platform::FileSystem& base_;
+};
+
+struct NodeHoldTest : ::testing::Test {
+    testsupport::NodeDir node;
+    testsupport::ScopedChdir here{node.path()};
+    RacingFileSystem fs{platform::posix_file_system()};
+    platform::FaultFileSystem faults{fs};
+    MailerClock clock;
+    platform::StringConsole console;
+    Tracker tracker{platform::Env{faults, clock, platform::posix_program_starter(), console}};
+    const NetAddress system{2, 5020, 1, 0};
+    const std::string flag = "outbound/139c0001.bsy";
+
+    NodeHoldTest() {
+        tracker.config.record = node.config;
+        tracker.config.domains = node.domains;
+        tracker.log.quiet = true;
+        std::filesystem::create_directory("outbound");
+    }
+
+    NodeHold hold(bool wait = true) {
+        return hold_node_for_batch(tracker, *outbound_place(tracker, system, ""), "2:5020/1", wait);
+    }
+    bool exists(const std::string& name) const { return std::filesystem::exists(name); }
+    Lines log() const { return node.exists("vorelin.log") ? node.log_lines() : Lines{}; }
+};
+
+// One flag for all the node's writes in a batch, stamped like vorelin.bsy,
+// and gone once the batch is durable.
+TEST_F(NodeHoldTest, AFreeNodeIsHeldForTheWholeBatchAndReleasedWhenItIsDurable) {
+    ASSERT_EQ(hold(), NodeHold::held);
+    EXPECT_EQ(clock.sleeps, 0);
+    EXPECT_EQ(node.read(flag), own_busy_flag_text());
+    std::filesystem::remove(flag);  // were it taken again, it would be back
+    EXPECT_EQ(hold(), NodeHold::held);
+    EXPECT_FALSE(exists(flag)) << "the second write of the batch takes no flag";
+    node.write(flag, own_busy_flag_text());
+
+    flush_durable_batch(tracker);
+    EXPECT_FALSE(exists(flag));
+    EXPECT_TRUE(tracker.node_flags.held.empty());
+    ASSERT_EQ(hold(), NodeHold::held) << "the next batch takes it again";
+    EXPECT_TRUE(exists(flag));
+    EXPECT_EQ(log(), Lines{});
+}
+
+// Without the busy-flag mode a node the mailer holds is not written and not
+// waited for: its mail stays for the next run.
+TEST_F(NodeHoldTest, WithoutWaitingANodeTheMailerHoldsIsLeftAlone) {
+    for (const char* mailer_flag : {"outbound/139c0001.bsy", "outbound/139c0001.csy"}) {
+        node.write(mailer_flag, "4242\n");
+        EXPECT_EQ(hold(false), NodeHold::busy) << mailer_flag;
+        EXPECT_EQ(node.read(mailer_flag), "4242\n") << "the mailer's flag is left alone";
+        std::filesystem::remove(mailer_flag);
+    }
+    EXPECT_EQ(clock.sleeps, 0);
+    EXPECT_FALSE(exists(flag));
+    EXPECT_TRUE(tracker.node_flags.held.empty());
+    EXPECT_EQ(log(), (Lines{"^  System 2:5020/1 is busy (outbound/139c0001.bsy), message kept "
+                            "for the next run",
+                            "^  System 2:5020/1 is busy (outbound/139c0001.csy), message kept "
+                            "for the next run"}));
+}
+
+// The mailer's flag goes away while we wait; then the flag is ours.
+TEST_F(NodeHoldTest, WaitsUntilTheMailersFlagIsGone) {
+    for (const char* mailer_flag : {"outbound/139c0001.bsy", "outbound/139c0001.csy"}) {
+        node.write(mailer_flag, "");
+        clock.sleeps = 0;
+        clock.on_sleep = [&](int n) {
+            if (n == 25)
+                std::filesystem::remove(node.path() / mailer_flag);
+        };
+        ASSERT_EQ(hold(), NodeHold::held) << mailer_flag;
+        EXPECT_EQ(clock.sleeps, 25);
+        EXPECT_EQ(node.read(flag), own_busy_flag_text());
+        flush_durable_batch(tracker);
+        EXPECT_FALSE(exists(flag));
+    }
+    EXPECT_EQ(log(), Lines{});
+}
+
+// The mailer creates the flag between our test and our create: the flag is
+// the mailer's, and we wait on instead of taking it over.
+TEST_F(NodeHoldTest, WhenTheMailerWinsTheRaceTheWaitGoesOn) {
+    fs.races_left = 1;
+    clock.on_sleep = [&](int n) {
+        EXPECT_TRUE(exists(flag)) << "the mailer's flag is left alone";
+        if (n == 3)
+            std::filesystem::remove(node.path() / flag);
+    };
+    ASSERT_EQ(hold(), NodeHold::held);
+    EXPECT_EQ(clock.sleeps, 3);
+    EXPECT_EQ(node.read(flag), own_busy_flag_text());
+}
+
+TEST_F(NodeHoldTest, AFlagThatStaysIsGivenUpAfterTheConfiguredLimit) {
+    tracker.config.record.busy_wait_minutes = 3;
+    node.write("outbound/139c0001.csy", "");
+    clock.seconds_per_sleep = 1;
+    EXPECT_EQ(hold(), NodeHold::failed);
+    EXPECT_EQ(clock.sleeps, 3 * 60);
+    EXPECT_FALSE(exists(flag));
+    EXPECT_TRUE(exists("outbound/139c0001.csy"));
+    const std::string gave_up =
+        "!  Busy flag outbound/139c0001.csy still there after 3 minutes, gave up waiting";
+    EXPECT_EQ(log(), Lines{gave_up});
+
+    // The next action for the system in this run does not wait again...
+    clock.sleeps = 0;
+    EXPECT_EQ(hold(), NodeHold::failed);
+    EXPECT_EQ(clock.sleeps, 0);
+    EXPECT_EQ(log(), (Lines{gave_up, gave_up}));
+    // ...but takes the system once the flag is gone.
+    std::filesystem::remove("outbound/139c0001.csy");
+    EXPECT_EQ(hold(), NodeHold::held);
+}
+
+TEST_F(NodeHoldTest, AFlagThatCannotBeCreatedOrStampedIsNotPretendedToBeHeld) {
+    for (const platform::FsOp op :
+         {platform::FsOp::open, platform::FsOp::write, platform::FsOp::link}) {
+        faults.fail_nth(op, 1);
+        EXPECT_EQ(hold(), NodeHold::failed) << static_cast<int>(op);
+        EXPECT_FALSE(exists(flag)) << "an unstamped flag would outlive a crash";
+    }
+    EXPECT_TRUE(tracker.node_flags.held.empty());
+    const std::string cannot = "!  Can't create outbound/139c0001.bsy: Input/output error";
+    EXPECT_EQ(log(), (Lines{cannot, cannot, cannot}));
+}
+
+// A flag this run's script set is ours to write under, and the script's to
+// remove: the batch leaves it standing.
+TEST_F(NodeHoldTest, UnderAFlagTheScriptSetTheNodeIsWrittenAndTheFlagStays) {
+    busy_set(tracker, system, "");
+    ASSERT_EQ(hold(false), NodeHold::held);
+    flush_durable_batch(tracker);
+    EXPECT_TRUE(exists(flag));
+    busy_clear(tracker, system, "");
+    node.write(flag, "");  // a later one is somebody else's
+    EXPECT_EQ(hold(false), NodeHold::busy);
+}
+
+// The flag the batch holds is no busy system for BUSYSYSTEMCHECK; the
+// mailer's .csy beside it is.
+TEST_F(NodeHoldTest, TheBatchsOwnFlagIsNoBusySystem) {
+    ASSERT_EQ(hold(), NodeHold::held);
+    EXPECT_FALSE(busy_test(tracker, system, ""));
+    node.write("outbound/139c0001.csy", "");
+    EXPECT_TRUE(busy_test(tracker, system, ""));
+    flush_durable_batch(tracker);
+    std::filesystem::remove("outbound/139c0001.csy");
+    node.write(flag, "");
+    EXPECT_TRUE(busy_test(tracker, system, ""));
+}
+
+}  // namespace

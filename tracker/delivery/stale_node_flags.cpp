@@ -1,0 +1,135 @@
+#include "tracker/delivery/stale_node_flags.h"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/directory_search.h"
+#include "platform/path.h"
+#include "platform/process_identity.h"
+#include "tracker/delivery/busy_flags.h"
+#include "tracker/delivery/packet_file.h"
+
+namespace {
+
+// The packets a node's base name can have: PACK's flavours and PACKPKT's.
+constexpr const char* kPacketExtensions[] = {".out", ".iut", ".dut", ".cut", ".hut", ".pkt"};
+
+bool is_hex_zone(const std::string& extension) {
+    if (extension.size() != 4 || extension[0] != '.')
+        return false;
+    for (size_t i = 1; i < extension.size(); ++i)
+        if (std::string("0123456789abcdefABCDEF").find(extension[i]) == std::string::npos)
+            return false;
+    return true;
+}
+
+std::string without_trailing_separator(std::string dir) {
+    while (dir.size() > 1 && platform::ends_with_separator(dir))
+        dir.pop_back();
+    return dir;
+}
+
+bool is_directory(platform::FileSystem& fs, const std::string& path) {
+    const std::optional<platform::FileInfo> info = fs.link_status(path);
+    return info && info->kind == platform::FileKind::directory;
+}
+
+// Every zone directory of the domain list: the outbound directories and
+// their ".zzz" siblings.
+std::set<std::string> zone_directories(Tracker& t) {
+    platform::FileSystem& fs = t.env.fs;
+    std::set<std::string> zones;
+    for (const DomainEntry& d : t.config.domains) {
+        if (d.outbound_dir.empty())
+            continue;
+        const std::string dir = without_trailing_separator(d.outbound_dir);
+        if (is_directory(fs, dir))
+            zones.insert(dir);
+        const platform::PathParts parts = platform::split_path(dir);
+        const std::string parent = parts.drive + parts.directory;
+        for (const std::string& name : platform::find_files(fs, dir + ".*")) {
+            const std::string path = parent + name;
+            if (is_hex_zone(platform::split_path(path).extension) && is_directory(fs, path))
+                zones.insert(path);
+        }
+    }
+    return zones;
+}
+
+std::vector<std::string> flags_in(platform::FileSystem& fs, const std::string& dir) {
+    std::vector<std::string> flags;
+    for (const std::string& name : platform::find_files(fs, platform::join_path(dir, "*.bsy")))
+        flags.push_back(platform::join_path(dir, name));
+    return flags;
+}
+
+// The .bsy flags of nodes and points in one zone directory.
+std::vector<std::string> node_flags_in(platform::FileSystem& fs, const std::string& zone) {
+    std::vector<std::string> flags = flags_in(fs, zone);
+    for (const std::string& name : platform::find_files(fs, platform::join_path(zone, "*.pnt"))) {
+        const std::string points = platform::join_path(zone, name);
+        if (!is_directory(fs, points))
+            continue;
+        for (std::string& flag : flags_in(fs, points))
+            flags.push_back(std::move(flag));
+    }
+    return flags;
+}
+
+bool repair_node_packets(Tracker& t, const std::string& base) {
+    bool sound = true;
+    for (const char* extension : kPacketExtensions) {
+        const std::string packet = base + extension;
+        if (t.env.fs.link_status(packet) && !repair_packet(t, packet))
+            sound = false;
+    }
+    return sound;
+}
+
+std::string process_of(const std::string& stamp) {
+    return stamp.substr(0, stamp.find(' '));
+}
+
+// True for a stamp "<process id> <host>" of this host whose process no
+// longer runs. An empty flag, the mailer's, another host's, or one in any
+// other form is never stale.
+bool stamped_by_a_dead_run(const std::string& stamp) {
+    size_t end = 0;
+    long id = 0;
+    while (end < stamp.size() && end < 12 && stamp[end] >= '0' && stamp[end] <= '9')
+        id = id * 10 + (stamp[end++] - '0');
+    if (end == 0 || end >= stamp.size() || stamp[end] != ' ')
+        return false;
+    std::string host = stamp.substr(end + 1);
+    while (!host.empty() && (host.back() == '\n' || host.back() == '\r'))
+        host.pop_back();
+    return !host.empty() && host == platform::host_name() && !platform::process_exists(id);
+}
+
+void take_over(Tracker& t, const std::string& flag, const std::string& stamp) {
+    const std::string base = flag.substr(0, flag.size() - std::string(kBusyFlagExtension).size());
+    if (!repair_node_packets(t, base)) {
+        t.log.write('!', "Stale node flag " + flag + " kept: a packet of the node could not " +
+                             "be cut back to its last complete message");
+        return;
+    }
+    t.node_flags.held[base] = HeldNodeFlag{flag, t.durable_batch.number};
+    t.log.write('^', "Removing stale node flag " + flag + ": process " + process_of(stamp) +
+                         " no longer runs");
+}
+
+}  // namespace
+
+void take_over_stale_node_flags(Tracker& t) {
+    platform::FileSystem& fs = t.env.fs;
+    for (const std::string& zone : zone_directories(t)) {
+        for (const std::string& flag : node_flags_in(fs, zone)) {
+            const std::optional<std::string> stamp =
+                platform::read_whole_file(fs, flag, platform::OpenMode::read_regular);
+            if (stamp && stamped_by_a_dead_run(*stamp))
+                take_over(t, flag, *stamp);
+        }
+    }
+}

@@ -1,0 +1,32 @@
+// The busy flags (.bsy) of outbound nodes while this run holds them. A flag
+// is taken at the node's first write in a durable batch and removed once
+// that batch is on stable storage, so the mailer never sends a node's files
+// while we add to them, nor files a crash could still cut: one create and
+// one removal per node per batch, however many messages go there.
+#ifndef VORELIN_TRACKER_STATE_NODE_FLAGS_H
+#define VORELIN_TRACKER_STATE_NODE_FLAGS_H
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/file_system.h"
+
+struct HeldNodeFlag {
+    std::string path;
+    uint64_t batch = 0;  // the last durable batch that wrote under it
+};
+
+struct NodeFlags {
+    // By the node's outbound base name.
+    std::unordered_map<std::string, HeldNodeFlag> held;
+    // Base names whose .bsy a script of this run set with BUSYSYSTEMSET:
+    // ours to write under, the script's to remove.
+    std::unordered_set<std::string> set_by_script;
+};
+
+// Removes every held flag whose last batch is `batch` or an earlier one.
+void release_node_flags(platform::FileSystem& fs, NodeFlags& flags, uint64_t batch);
+
+#endif
