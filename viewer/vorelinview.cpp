@@ -6,6 +6,8 @@
 #include "viewer/config_view.h"
 #include "viewer/index_view.h"
 #include "viewer/jam_view.h"
+#include "viewer/journal_time.h"
+#include "viewer/journal_view.h"
 #include "viewer/json_writer.h"
 #include "viewer/message_view.h"
 #include "viewer/outbound_view.h"
@@ -108,6 +110,21 @@ Shown show(platform::FileSystem& fs, const ViewerCommand& c, Damage& damage) {
     return show_bytes(fs, kind, path, *file.bytes, c.options, damage);
 }
 
+// The dates of --since and --until, in the local time of `clock`.
+std::string read_journal_dates(platform::Clock& clock, ViewerCommand& c) {
+    if (c.since_text) {
+        c.journal_options.since = parse_journal_time(clock, *c.since_text, false);
+        if (!c.journal_options.since)
+            return "--since needs a date, such as 2027-01-01 or \"2027-01-01 14:30\"";
+    }
+    if (c.until_text) {
+        c.journal_options.until = parse_journal_time(clock, *c.until_text, true);
+        if (!c.journal_options.until)
+            return "--until needs a date, such as 2027-01-01 or \"2027-01-01 14:30\"";
+    }
+    return "";
+}
+
 }  // namespace
 
 int run_vorelinview(platform::Env env, platform::Console& errors,
@@ -117,7 +134,7 @@ int run_vorelinview(platform::Env env, platform::Console& errors,
         errors.write("vorelinview: " + parsed.error + "\nTry vorelinview --help.\n");
         return kViewBadCommandLine;
     }
-    const ViewerCommand& c = parsed.command;
+    ViewerCommand c = parsed.command;
     if (c.help) {
         env.console.write(kViewerUsage);
         return kViewShown;
@@ -127,7 +144,21 @@ int run_vorelinview(platform::Env env, platform::Console& errors,
         return kViewShown;
     }
     Damage damage;
-    Shown shown = show(env.fs, c, damage);
+    Shown shown;
+    if (c.journal) {
+        const std::string wrong = read_journal_dates(env.clock, c);
+        if (!wrong.empty()) {
+            errors.write("vorelinview: " + wrong + "\nTry vorelinview --help.\n");
+            return kViewBadCommandLine;
+        }
+        JournalShown journal = view_journal(env.fs, env.clock, c.path, c.journal_options);
+        shown.unreadable = !journal.report;
+        shown.problem = journal.problem;
+        if (journal.report)
+            shown.report = std::move(*journal.report);
+    } else {
+        shown = show(env.fs, c, damage);
+    }
     if (shown.unreadable) {
         errors.write("vorelinview: " + c.path + ": " + shown.problem + "\n");
         return kViewUnreadable;
