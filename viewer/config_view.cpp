@@ -31,9 +31,10 @@ Report config_report(std::string_view bytes, Damage& damage) {
     if (signature != std::string_view(kSignature, kSignatureSize))
         damage.push_back(std::string(kConfigFile) + ": no VORELIN signature");
     // The tail after the record is ours; a file without it is whole too.
-    if (bytes.size() != kFileSize && bytes.size() != kFileWithTailSize) {
+    if (bytes.size() != kFileSize && bytes.size() != kFileSize + kTailSize &&
+        bytes.size() != kFileWithTailSize) {
         damage.push_back(std::string(kConfigFile) + ": " + std::to_string(bytes.size()) +
-                         " bytes, not " + std::to_string(kFileWithTailSize));
+                         " bytes, not " + std::to_string(kFileSize + kTailSize));
     }
     const ConfigRecord c = decode_config_record(
         bytes.size() > kSignatureSize ? bytes.substr(kSignatureSize) : std::string_view());
