@@ -11,6 +11,7 @@
 
 #include "common/address.h"
 #include "common/field_cursor.h"
+#include "formats/outbound_names.h"
 #include "platform/file_status.h"
 #include "platform/path.h"
 #include "platform/regular_file.h"
@@ -178,7 +179,8 @@ Outcome attach(ScriptContext& ctx) {
         }
         lines.push_back({word, (prefix != '\0' ? std::string(1, prefix) : "") + path + "\r\n"});
     }
-    const std::string extension = std::string(".") + flavour_letter(flavour, 'f') + "lo";
+    const std::string extension =
+        outbound_extension(OutboundFileKind::flow_file, flavour_letter(flavour));
     return write_list(ctx, list_target(ctx, address_word), extension, lines, refused, "Attached",
                       "To");
 }
@@ -195,7 +197,8 @@ Outcome file_request(ScriptContext& ctx) {
         }
         lines.push_back({word, word + "\r\n"});
     }
-    return write_list(ctx, target, ".req", lines, refused, "Requested", "From");
+    return write_list(ctx, target, outbound::kRequestExtension, lines, refused, "Requested",
+                      "From");
 }
 
 }  // namespace
