@@ -117,22 +117,11 @@ std::string list_in_flow_file(ScriptContext& ctx, const std::string& flow_path,
                               const std::string& packet_path) {
     const std::string line = flow_line(packet_path);
     platform::FileSystem& fs = ctx.tracker.env.fs;
-    const bool existed = fs.link_status(flow_path).has_value();
-    auto flow = fs.open(flow_path, platform::OpenMode::append_regular);
-    if (!flow)
-        return platform::refusal_or_reason(fs, flow_path);
-    const bool written = append_whole(*flow, line);
-    platform::FileStatus failure;
-    if (!written)
-        failure = platform::file_failure(fs, "write", flow_path);
-    if (!flow->close() && written)
-        failure = platform::file_failure(fs, "close", flow_path);
-    if (!failure.ok()) {
-        // The mailer takes an empty flow file for a poll.
-        if (!existed)
-            fs.remove(flow_path);
-        return ": " + failure.reason();
-    }
+    const platform::FileStatus appended = append_whole(fs, flow_path, line);
+    if (appended.operation == "open")
+        return platform::refusal_or_reason(fs, appended);
+    if (!appended.ok())
+        return ": " + appended.reason();
     note_written_file(ctx.tracker, flow_path);
     return "";
 }
