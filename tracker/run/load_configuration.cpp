@@ -3,6 +3,7 @@
 #include <new>
 
 #include "common/busy_flag.h"
+#include "common/exit_codes.h"
 #include "common/fatal_exit.h"
 #include "common/file_exists.h"
 #include "platform/file_status.h"
@@ -22,13 +23,13 @@ void end_when_busy(Tracker& t) {
             return;
         case BusyFlagResult::busy:
             t.log.print("Vorelin is busy\n");
-            end_program(0);
+            end_program(kTrackerDone);
         case BusyFlagResult::not_created:
             t.log.print("Fatal : Can't create vorelin.bsy\n");
-            end_program(kBusyFlagNotCreated, {"Can't create vorelin.bsy", true});
+            end_program(kTrackerBusyFlagNotCreated, {"Can't create vorelin.bsy", true});
         case BusyFlagResult::not_a_file:
             t.log.print("Fatal : " + flag.problem + "\n");
-            end_program(kBusyFlagNotCreated, {flag.problem, true});
+            end_program(kTrackerBusyFlagNotCreated, {flag.problem, true});
     }
 }
 
@@ -37,7 +38,7 @@ void read_config_record(Tracker& t) {
     auto file = fs.open(kConfigFile, platform::OpenMode::read_regular_followed);
     if (!file) {
         t.log.print("Fatal : Can't open vorelin.cfg\n");
-        fatal_exit(fs, 1, {"Can't open vorelin.cfg", true});
+        fatal_exit(fs, kTrackerNoConfiguration, {"Can't open vorelin.cfg", true});
     }
     char buffer[config_format::kFileWithTailSize] = {};
     const long got = file->read(buffer, sizeof buffer);
@@ -45,12 +46,13 @@ void read_config_record(Tracker& t) {
     const std::string_view bytes(buffer, got > 0 ? static_cast<size_t>(got) : 0);
     if (!has_config_signature(bytes)) {
         t.log.print("Fatal : File vorelin.cfg is not a Vorelin configuration file\n");
-        fatal_exit(fs, 1, {"File vorelin.cfg is not a Vorelin configuration file", true});
+        fatal_exit(fs, kTrackerNoConfiguration,
+                   {"File vorelin.cfg is not a Vorelin configuration file", true});
     }
     t.config.record = decode_config_file(bytes);
     // No console text here, as ever; standard error still says why.
     if (t.config.record.version != config_format::kFormatVersion)
-        fatal_exit(fs, 4,
+        fatal_exit(fs, kTrackerBadFormatOrIndex,
                    {"vorelin.cfg has format version " + std::to_string(t.config.record.version) +
                         "; this tracker reads version 1",
                     false});
@@ -69,10 +71,11 @@ void load_index(Tracker& t) {
         records = list.size();
         t.config.index = NodeIndex(list);
     } catch (const std::bad_alloc&) {
-        logged_fatal_exit(t, 2, "Not Enough memmory to load vorelin.ndx.");
+        logged_fatal_exit(t, kTrackerOutOfMemory, "Not Enough memmory to load vorelin.ndx.");
     }
     if (records == 0) {
-        logged_fatal_exit(t, 4, "File vorelin.ndx is empty or corrupt, run nodelist compiler.");
+        logged_fatal_exit(t, kTrackerBadFormatOrIndex,
+                          "File vorelin.ndx is empty or corrupt, run nodelist compiler.");
     }
 }
 
@@ -99,14 +102,14 @@ void load_configuration(Tracker& t) {
     read_config_record(t);
     load_index(t);
     load_list(t, kAkaFile, decode_aka_list, t.config.akas,
-              "Not Enough memmory to load vorelin.aka.", 8);
+              "Not Enough memmory to load vorelin.aka.", kTrackerAkasOutOfMemory);
     if (!load_list(t, kScriptListFile, decode_mask_list, t.config.scripts,
-                   "Not Enough memmory to load vorelin.msk.", 2)) {
+                   "Not Enough memmory to load vorelin.msk.", kTrackerOutOfMemory)) {
         t.log.write('^', "Can't open vorelin.msk, scaning without any user script.");
     }
     if (!load_list(t, kDomainFile, decode_domain_list, t.config.domains,
-                   "Not Enough memmory to load vorelin.dmn.", 2)) {
-        logged_fatal_exit(t, 6,
+                   "Not Enough memmory to load vorelin.dmn.", kTrackerOutOfMemory)) {
+        logged_fatal_exit(t, kTrackerDomainsNotOpened,
                           "Can't open vorelin.dmn, run setup utility.: " +
                               platform::file_failure(t.env.fs, "open", kDomainFile).reason());
     }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/exit_codes.h"
 #include "common/fatal_exit.h"
 #include "common/script_line.h"
 #include "platform/file_status.h"
@@ -114,7 +115,7 @@ void run_script(Tracker& t, MessageState& message, const CommandHandlers& handle
     run.script_file = script_file;
     std::shared_ptr<const ScriptText> text = t.scripts.text_of(t.env.fs, script_file);
     if (!text) {
-        logged_fatal_exit(t, 5,
+        logged_fatal_exit(t, kTrackerScriptNotOpened,
                           "Can't open script " + script_file + ": " +
                               platform::file_failure(t.env.fs, "open", script_file).reason());
     }
