@@ -79,22 +79,23 @@ void load_index(Tracker& t) {
     }
 }
 
-// A list file read the way every program reads it; false when it cannot be
-// opened.
+// A list file read the way every program reads it; the status of the step
+// that failed when it cannot be read.
 template <typename Entry>
-bool load_list(Tracker& t, const char* file_name, std::vector<Entry> (*decode)(std::string_view),
-               std::vector<Entry>& list, const char* memory_message, int memory_code) {
-    auto bytes = platform::read_whole_file(t.env.fs, file_name);
-    if (!bytes)
-        return false;
+platform::FileStatus load_list(Tracker& t, const char* file_name,
+                               std::vector<Entry> (*decode)(std::string_view),
+                               std::vector<Entry>& list, const char* memory_message,
+                               int memory_code) {
+    std::string bytes;
+    if (platform::FileStatus read = platform::read_file(t.env.fs, file_name, bytes); !read.ok())
+        return read;
     try {
-        list = decode(*bytes);
+        list = decode(bytes);
     } catch (const std::bad_alloc&) {
         logged_fatal_exit(t, memory_code, memory_message);
     }
-    return true;
+    return {};
 }
-
 }  // namespace
 
 void load_configuration(Tracker& t) {
@@ -104,13 +105,15 @@ void load_configuration(Tracker& t) {
     load_list(t, kAkaFile, decode_aka_list, t.config.akas,
               "Not Enough memmory to load vorelin.aka.", kTrackerAkasOutOfMemory);
     if (!load_list(t, kScriptListFile, decode_mask_list, t.config.scripts,
-                   "Not Enough memmory to load vorelin.msk.", kTrackerOutOfMemory)) {
+                   "Not Enough memmory to load vorelin.msk.", kTrackerOutOfMemory)
+             .ok()) {
         t.log.write('^', "Can't open vorelin.msk, scaning without any user script.");
     }
-    if (!load_list(t, kDomainFile, decode_domain_list, t.config.domains,
-                   "Not Enough memmory to load vorelin.dmn.", kTrackerOutOfMemory)) {
+    if (const platform::FileStatus read =
+            load_list(t, kDomainFile, decode_domain_list, t.config.domains,
+                      "Not Enough memmory to load vorelin.dmn.", kTrackerOutOfMemory);
+        !read.ok()) {
         logged_fatal_exit(t, kTrackerDomainsNotOpened,
-                          "Can't open vorelin.dmn, run setup utility.: " +
-                              platform::file_failure(t.env.fs, "open", kDomainFile).reason());
+                          "Can't open vorelin.dmn, run setup utility.: " + read.reason());
     }
 }
