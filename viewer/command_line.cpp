@@ -9,7 +9,8 @@ const char kViewerUsage[] =
     "base (any of .jhr .jdt .jdx .jlr), the binary configuration (vorelin.cfg,\n"
     ".aka, .msk, .dmn, or a directory with --kind config), a flow file (*.flo, ...)\n"
     "or an outbound directory (the tree of zone and point directories).\n"
-    "With --journal, FILE is the tracker's journal: what happened to each message.\n"
+    "With --journal, FILE is the tracker's journal (without FILE, the one that\n"
+    "vorelin.cfg of the current directory names): what happened to each message.\n"
     "\n"
     "Options:\n"
     "  --json              JSON for scripts instead of text\n"
@@ -172,6 +173,9 @@ ParsedViewerCommand parse_viewer_command_line(const std::vector<std::string>& ar
         parsed.error = "--kind is not for --journal";
         return parsed;
     }
+    // The journal may be the one vorelin.cfg names.
+    if (c.journal && paths.empty())
+        return parsed;
     if (paths.size() != 1) {
         parsed.error = paths.empty() ? "no file named" : "only one file at a time";
         return parsed;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "formats/config_files.h"
 #include "formats/journal.h"
 #include "platform/console.h"
 #include "platform/env.h"
@@ -315,7 +316,7 @@ TEST_F(JournalViewTest, CommandLine) {
     } cases[] = {
         {{"--runs", "journal.db"}, "--runs is for --journal"},
         {{"--msgid", "x", "journal.db"}, "--msgid is for --journal"},
-        {{"--journal"}, "no file named"},
+        {{"--journal", "a.db", "b.db"}, "only one file at a time"},
         {{"--journal", "--kind", "jam", "journal.db"}, "--kind is not for --journal"},
         {{"--journal", "--since", "soon", "journal.db"},
          "--since needs a date, such as 2027-01-01 or \"2027-01-01 14:30\""},
@@ -332,6 +333,29 @@ TEST_F(JournalViewTest, CommandLine) {
         EXPECT_EQ(shown.code, kViewBadCommandLine);
         EXPECT_EQ(shown.errors, "vorelinview: " + c.error + "\nTry vorelinview --help.\n");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JournalViewTest, WithoutAFileTheJournalThatTheConfigurationNames) {
+    const Shown none = view({"--journal", "--runs"});
+    EXPECT_EQ(none.code, kViewUnreadable);
+    EXPECT_EQ(none.errors.rfind("vorelinview: no journal named, and vorelin.cfg: ", 0), 0u)
+        << none.errors;
+
+    ConfigRecord config;
+    dir.write(kConfigFile, encode_config_file(config));
+    EXPECT_EQ(view({"--journal"}).errors,
+              "vorelinview: no journal named, and vorelin.cfg switches none on (Journal in "
+              "vorelin.conf)\n");
+
+    config.journal = "journal.db";
+    dir.write(kConfigFile, encode_config_file(config));
+    const Shown shown = view({"--journal", "--runs"});
+    EXPECT_EQ(shown.code, kViewShown) << shown.errors;
+    EXPECT_EQ(shown.out.rfind("path: journal.db\nkind: journal\nruns:\n", 0), 0u) << shown.out;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "viewer/vorelinview.h"
 
 #include "common/version.h"
+#include "formats/config_files.h"
 #include "formats/jam_format.h"
 #include "viewer/command_line.h"
 #include "viewer/config_view.h"
@@ -125,6 +126,21 @@ std::string read_journal_dates(platform::Clock& clock, ViewerCommand& c) {
     return "";
 }
 
+// The journal that vorelin.cfg of the current directory names, or empty
+// with `problem` set.
+std::string configured_journal(platform::FileSystem& fs, std::string& problem) {
+    const ViewedFile file = read_viewed_file(fs, kConfigFile);
+    if (!file.bytes) {
+        problem = std::string("no journal named, and ") + kConfigFile + ": " + file.problem;
+        return "";
+    }
+    const ConfigRecord config = decode_config_file(*file.bytes);
+    if (config.journal.empty())
+        problem = std::string("no journal named, and ") + kConfigFile +
+                  " switches none on (Journal in vorelin.conf)";
+    return config.journal;
+}
+
 }  // namespace
 
 int run_vorelinview(platform::Env env, platform::Console& errors,
@@ -150,6 +166,14 @@ int run_vorelinview(platform::Env env, platform::Console& errors,
         if (!wrong.empty()) {
             errors.write("vorelinview: " + wrong + "\nTry vorelinview --help.\n");
             return kViewBadCommandLine;
+        }
+        if (c.path.empty()) {
+            std::string problem;
+            c.path = configured_journal(env.fs, problem);
+            if (c.path.empty()) {
+                errors.write("vorelinview: " + problem + "\n");
+                return kViewUnreadable;
+            }
         }
         JournalShown journal = view_journal(env.fs, env.clock, c.path, c.journal_options);
         shown.unreadable = !journal.report;
