@@ -116,9 +116,51 @@ void bind_search(sqlite3_stmt* s, const JournalSearch& search) {
         sqlite3_bind_int64(s, 4, *search.before);
 }
 
+// The path as an SQLite URI: "%", "?" and "#" are escaped so that a name
+// holding them stays a name.
+std::string uri_of(const std::string& path) {
+    std::string uri = path.empty() || path[0] != '/' ? "file:" : "file://";
+    for (const char c : path) {
+        if (c == '%')
+            uri += "%25";
+        else if (c == '?')
+            uri += "%3f";
+        else if (c == '#')
+            uri += "%23";
+        else
+            uri += c;
+    }
+    return uri;
+}
+
 }  // namespace
 
-std::optional<std::vector<FoundMessage>> find_journal_messages(JournalFile& journal,
+std::unique_ptr<JournalReader> JournalReader::open(platform::FileSystem& fs,
+                                                   const std::string& path, std::string& error) {
+    const bool written_under_way = fs.stat(path + "-wal").has_value();
+    const std::string uri = uri_of(path) + (written_under_way ? "" : "?immutable=1");
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+        SQLITE_OK) {
+        error = std::string("cannot open: ") + (db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    std::unique_ptr<JournalReader> reader(new JournalReader(db));
+    const Statement probe = prepare(db, "SELECT 1 FROM messages, runs, actions LIMIT 1", error);
+    if (!probe || step_failed(db, sqlite3_step(probe.get()), error)) {
+        error = std::string("not a journal: ") + sqlite3_errmsg(db);
+        return nullptr;
+    }
+    return reader;
+}
+
+JournalReader::~JournalReader() {
+    sqlite3_close(db_);
+}
+
+std::optional<std::vector<FoundMessage>> find_journal_messages(JournalReader& journal,
                                                                const JournalSearch& search,
                                                                std::string& error) {
     sqlite3* db = journal.handle();
@@ -147,7 +189,7 @@ std::optional<std::vector<FoundMessage>> find_journal_messages(JournalFile& jour
     return found;
 }
 
-std::optional<std::vector<JournalRun>> last_journal_runs(JournalFile& journal, size_t count,
+std::optional<std::vector<JournalRun>> last_journal_runs(JournalReader& journal, size_t count,
                                                          std::string& error) {
     sqlite3* db = journal.handle();
     const Statement runs = prepare(db,

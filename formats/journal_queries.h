@@ -6,11 +6,33 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "formats/journal.h"
+#include "platform/file_system.h"
+
+// The journal opened for reading only. Nothing beside it is created: SQLite
+// would otherwise leave its -shm and -wal files next to a journal that no
+// run holds open (the tracker removes them when it closes). With no -wal
+// file every committed write is in the journal itself, which is then read
+// as it stands; with one, a run holds it or stopped, and SQLite reads its
+// writes through the files that are there.
+class JournalReader {
+public:
+    static std::unique_ptr<JournalReader> open(platform::FileSystem& fs, const std::string& path,
+                                               std::string& error);
+    ~JournalReader();
+    JournalReader(const JournalReader&) = delete;
+    JournalReader& operator=(const JournalReader&) = delete;
+    sqlite3* handle() const { return db_; }
+
+private:
+    explicit JournalReader(sqlite3* db) : db_(db) {}
+    sqlite3* db_ = nullptr;
+};
 
 struct JournalSearch {
     std::optional<std::string> msgid;  // occurs in the MSGID text
@@ -28,12 +50,12 @@ struct FoundMessage {
 };
 
 // The newest first. Nothing, with `error` set, when SQLite fails.
-std::optional<std::vector<FoundMessage>> find_journal_messages(JournalFile& journal,
+std::optional<std::vector<FoundMessage>> find_journal_messages(JournalReader& journal,
                                                                const JournalSearch& search,
                                                                std::string& error);
 
 // The last `count` runs, the newest first, each with its counts per command.
-std::optional<std::vector<JournalRun>> last_journal_runs(JournalFile& journal, size_t count,
+std::optional<std::vector<JournalRun>> last_journal_runs(JournalReader& journal, size_t count,
                                                          std::string& error);
 
 #endif

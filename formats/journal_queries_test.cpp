@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -52,7 +54,7 @@ protected:
         ASSERT_TRUE(writer->commit());
         const int64_t second = writer->start_run(5000);
         ASSERT_NE(second, 0);
-        reader = JournalFile::open_read_only(path, error);
+        reader = JournalReader::open(platform::posix_file_system(), path, error);
         ASSERT_TRUE(reader) << error;
     }
 
@@ -68,7 +70,7 @@ protected:
 
     testsupport::TempDir dir;
     std::string path = (dir.path() / "journal.db").string();
-    std::unique_ptr<JournalFile> reader;
+    std::unique_ptr<JournalReader> reader;
 };
 
 using Names = std::vector<std::string>;
@@ -139,6 +141,56 @@ TEST_F(JournalQueries, LastRunsWithTheirCounts) {
     const auto one = last_journal_runs(*reader, 1, error);
     ASSERT_TRUE(one);
     EXPECT_EQ(one->size(), 1u);
+}
+
+TEST(JournalReader, ReadsACommittedBatchOfARunUnderWayAndLeavesNothingBesideAClosedJournal) {
+    testsupport::TempDir dir;
+    const std::string path = (dir.path() / "journal.db").string();
+    platform::FileSystem& fs = platform::posix_file_system();
+    std::string error;
+    auto writer = JournalFile::open(path, error);
+    ASSERT_TRUE(writer) << error;
+    ASSERT_TRUE(writer->begin());
+    ASSERT_NE(writer->add_message(message(1000, "1", "Ann", "First")), 0);
+    ASSERT_TRUE(writer->commit());
+    ASSERT_TRUE(std::filesystem::exists(path + "-wal"));
+    const auto count = [&] {
+        auto reader = JournalReader::open(fs, path, error);
+        EXPECT_TRUE(reader) << error;
+        const auto found = reader ? find_journal_messages(*reader, {}, error) : std::nullopt;
+        return found ? found->size() : size_t{0};
+    };
+    EXPECT_EQ(count(), 1u);
+    ASSERT_TRUE(writer->begin());
+    ASSERT_NE(writer->add_message(message(2000, "2", "Bob", "Second")), 0);
+    ASSERT_TRUE(writer->commit());
+    EXPECT_EQ(count(), 2u);
+
+    writer.reset();
+    ASSERT_FALSE(std::filesystem::exists(path + "-wal"));
+    EXPECT_EQ(count(), 2u);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
+        ++files;
+    EXPECT_EQ(files, 1u);
+}
+
+TEST(JournalReader, TellsWhatIsNoJournal) {
+    testsupport::TempDir dir;
+    platform::FileSystem& fs = platform::posix_file_system();
+    std::string error;
+    dir.write("text.db", std::string(600, 'x'));
+    EXPECT_FALSE(JournalReader::open(fs, (dir.path() / "text.db").string(), error));
+    EXPECT_EQ(error.rfind("not a journal: ", 0), 0u) << error;
+    EXPECT_FALSE(JournalReader::open(fs, (dir.path() / "none.db").string(), error));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "none.db"));
+    // A name that would mean something in a URI is a name.
+    const std::string odd = (dir.path() / "a?b#c%25.db").string();
+    {
+        auto writer = JournalFile::open(odd, error);
+        ASSERT_TRUE(writer) << error;
+    }
+    EXPECT_TRUE(JournalReader::open(fs, odd, error)) << error;
 }
 
 }  // namespace

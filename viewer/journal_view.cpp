@@ -111,7 +111,7 @@ JournalShown view_journal(platform::FileSystem& fs, platform::Clock& clock, cons
         return shown;
     }
     std::string error;
-    const std::unique_ptr<JournalFile> journal = JournalFile::open_read_only(path, error);
+    const std::unique_ptr<JournalReader> journal = JournalReader::open(fs, path, error);
     if (!journal) {
         shown.problem = error;
         return shown;
