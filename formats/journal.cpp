@@ -43,10 +43,10 @@ std::unique_ptr<JournalFile> JournalFile::open(const std::string& path, std::str
     // Another run or the viewer may hold it a moment; wait a little, never
     // long: the journal must not stop mail.
     sqlite3_busy_timeout(db, 2000);
-    // NORMAL in WAL mode still keeps every committed transaction across a
-    // crash of the program; the tracker syncs its own files per batch.
+    // FULL: a batch's transaction is on the disk before its originals go,
+    // also when the power fails; one sync per batch, as for the mail.
     const char* setup =
-        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF;";
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;";
     if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail_open(db, error, "cannot set up");
     if (sqlite3_exec(db, journal_format::kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -243,27 +243,31 @@ std::optional<bool> step_exists(sqlite3_stmt* s) {
 }  // namespace
 
 std::optional<bool> JournalFile::saw_msgid(const std::string& msgid, const std::string& origin,
-                                           int64_t since) {
-    sqlite3_stmt* s = statement(
-        kSawMsgid, "SELECT 1 FROM messages WHERE msgid=? AND origin=? AND arrived>=? LIMIT 1");
+                                           int64_t since, int64_t run) {
+    sqlite3_stmt* s = statement(kSawMsgid,
+                                "SELECT 1 FROM messages WHERE msgid=? AND origin=? AND arrived>=?"
+                                " AND run<>? LIMIT 1");
     if (!s)
         return std::nullopt;
     bind_text(s, 1, msgid);
     bind_text(s, 2, origin);
     sqlite3_bind_int64(s, 3, since);
+    sqlite3_bind_int64(s, 4, run);
     auto seen = step_exists(s);
     if (!seen)
         fail("cannot look up a MSGID");
     return seen;
 }
 
-std::optional<bool> JournalFile::saw_hash(const std::string& hash, int64_t since) {
-    sqlite3_stmt* s = statement(
-        kSawHash, "SELECT 1 FROM messages WHERE hash=? AND msgid='' AND arrived>=? LIMIT 1");
+std::optional<bool> JournalFile::saw_hash(const std::string& hash, int64_t since, int64_t run) {
+    sqlite3_stmt* s = statement(kSawHash,
+                                "SELECT 1 FROM messages WHERE hash=? AND msgid='' AND arrived>=?"
+                                " AND run<>? LIMIT 1");
     if (!s)
         return std::nullopt;
     bind_text(s, 1, hash);
     sqlite3_bind_int64(s, 2, since);
+    sqlite3_bind_int64(s, 3, run);
     auto seen = step_exists(s);
     if (!seen)
         fail("cannot look up a message");
@@ -272,7 +276,7 @@ std::optional<bool> JournalFile::saw_hash(const std::string& hash, int64_t since
 
 std::optional<std::vector<JournalHandedOver>> JournalFile::handed_over() {
     sqlite3_stmt* s = statement(
-        kHandedOver, "SELECT id, run, source, fate FROM messages WHERE state=? ORDER BY id");
+        kHandedOver, "SELECT id, run, source, fate, hash FROM messages WHERE state=? ORDER BY id");
     if (!s)
         return std::nullopt;
     bind_text(s, 1, journal_format::kStateHanded);
@@ -284,6 +288,7 @@ std::optional<std::vector<JournalHandedOver>> JournalFile::handed_over() {
         h.run = sqlite3_column_int64(s, 1);
         h.source = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
         h.fate = reinterpret_cast<const char*>(sqlite3_column_text(s, 3));
+        h.hash = reinterpret_cast<const char*>(sqlite3_column_text(s, 4));
         found.push_back(std::move(h));
     }
     sqlite3_reset(s);

@@ -123,6 +123,7 @@ struct JournalHandedOver {
     int64_t run = 0;
     std::string source;
     std::string fate;  // erased or moved
+    std::string hash;
 };
 
 // The open journal. Every call answers false (or nothing) with `error` set
@@ -153,11 +154,12 @@ public:
     bool set_state(int64_t message, const std::string& state, const std::string& fate,
                    const std::string& reason);
 
-    // Is there a message with this MSGID and origin, or this hash, that
-    // arrived at or after `since`?
+    // Is there a message of another run than `run` with this MSGID and
+    // origin, or without MSGID and with this hash, that arrived at or
+    // after `since`?
     std::optional<bool> saw_msgid(const std::string& msgid, const std::string& origin,
-                                  int64_t since);
-    std::optional<bool> saw_hash(const std::string& hash, int64_t since);
+                                  int64_t since, int64_t run);
+    std::optional<bool> saw_hash(const std::string& hash, int64_t since, int64_t run);
 
     // Messages left "handed" by earlier runs, by source path.
     std::optional<std::vector<JournalHandedOver>> handed_over();

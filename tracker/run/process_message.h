@@ -6,6 +6,9 @@
 
 // Works on tracker.message_path; a message that cannot be opened is logged
 // and skipped.
-void process_message(Tracker& tracker);
+class RunJournal;
+
+// `journal` hears of the message when the run keeps one.
+void process_message(Tracker& tracker, RunJournal* journal = nullptr);
 
 #endif

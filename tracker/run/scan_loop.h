@@ -9,6 +9,9 @@
 void split_scan_mask(Tracker& tracker);
 
 // Processes every matching message; logs "Nothing to do" when none matches.
-void scan_messages(Tracker& tracker);
+class RunJournal;
+
+// `journal` hears of every message when the run keeps one.
+void scan_messages(Tracker& tracker, RunJournal* journal = nullptr);
 
 #endif

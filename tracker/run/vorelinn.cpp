@@ -10,6 +10,7 @@
 #include "common/fatal_exit.h"
 #include "common/version.h"
 #include "tracker/delivery/stale_node_flags.h"
+#include "tracker/journal/run_journal.h"
 #include "tracker/run/command_line.h"
 #include "tracker/run/dry_run.h"
 #include "tracker/run/load_configuration.h"
@@ -52,7 +53,11 @@ int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_ru
             apply_command_line(t, args);
             split_scan_mask(t);
             take_over_stale_node_flags(t);
-            scan_messages(t);
+            // A dry run writes nothing, the journal included.
+            std::unique_ptr<RunJournal> journal = dry_run ? nullptr : RunJournal::open(t);
+            scan_messages(t, journal.get());
+            if (journal)
+                journal->finish(t);
         } catch (const std::bad_alloc&) {
             logged_fatal_exit(t, kTrackerOutOfMemory, "Not Enough memmory.");
         }
