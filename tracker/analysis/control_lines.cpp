@@ -40,8 +40,8 @@ std::string msgid_value(std::string_view line, uint32_t after_name) {
     value = value.substr(0, value.find('\0'));
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
         value.remove_prefix(1);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t' ||
-                              value.back() == '\r' || value.back() == '\n'))
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r' ||
+                              value.back() == '\n'))
         value.remove_suffix(1);
     return std::string(value);
 }

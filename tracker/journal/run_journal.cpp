@@ -49,8 +49,8 @@ std::unique_ptr<RunJournal> RunJournal::open(Tracker& t) {
     std::string error;
     std::unique_ptr<JournalFile> file = JournalFile::open(path, error);
     const auto refuse = [&](const std::string& why) {
-        t.log.write('!', "Can't open journal " + path + ": " + why +
-                             "; the run goes on without it");
+        t.log.write('!',
+                    "Can't open journal " + path + ": " + why + "; the run goes on without it");
         return nullptr;
     };
     if (!file)
@@ -141,9 +141,9 @@ bool RunJournal::message_started(Tracker& t, const MessageState& message) {
                                  platform::file_failure(t.env.fs, "remove", h.source).reason());
             return true;
         }
-        t.log.write('^', (h.fate == journal_format::kFateMoved ? "Moved message, "
-                                                                : "Erased message, ") +
-                             from_run);
+        t.log.write(
+            '^', (h.fate == journal_format::kFateMoved ? "Moved message, " : "Erased message, ") +
+                     from_run);
         std::lock_guard hold(lock_);
         updates_.push_back({h.id, journal_format::kStateDone, h.fate, from_run});
         return true;
@@ -170,23 +170,22 @@ bool RunJournal::seen_in_earlier_runs(Tracker& t) {
     return *seen;
 }
 
-void RunJournal::message_finished(Tracker& t, const MessageState& message,
-                                  size_t removals_before) {
+void RunJournal::message_finished(Tracker& t, const MessageState& message, size_t removals_before) {
     if (!current_)
         return;
     JournalMessage& row = current_->row;
     const std::vector<PendingRemoval>& removals = t.durable_batch.removals;
     if (removals.size() > removals_before) {
         current_->removal = static_cast<int64_t>(removals.size() - 1);
-        row.fate = removals.back().copy.empty() ? journal_format::kFateErased
-                                                : journal_format::kFateMoved;
+        row.fate =
+            removals.back().copy.empty() ? journal_format::kFateErased : journal_format::kFateMoved;
         row.state = journal_format::kStateHanded;
     } else {
         row.fate = journal_format::kFateKept;
         row.state = journal_format::kStateDone;
         if (message.hand_over_failed)
-            row.fate_reason = message.hand_over_only_waits ? "its system is busy"
-                                                           : "a hand-over failed";
+            row.fate_reason =
+                message.hand_over_only_waits ? "its system is busy" : "a hand-over failed";
     }
     std::lock_guard hold(lock_);
     if (!failed_)
@@ -228,8 +227,7 @@ void RunJournal::batch_durable(uint64_t number) {
     unwritten_.clear();
 }
 
-void RunJournal::batch_settled(uint64_t number, bool synced,
-                               const std::vector<int>& removal_errors,
+void RunJournal::batch_settled(uint64_t number, bool synced, const std::vector<int>& removal_errors,
                                const std::vector<bool>& copies_taken_back) {
     {
         std::lock_guard hold(lock_);
@@ -255,8 +253,7 @@ void RunJournal::batch_settled(uint64_t number, bool synced,
                 if (removal_errors[i] == 0)
                     updates_.push_back({p.id, journal_format::kStateDone, p.row.fate, ""});
                 else if (i < copies_taken_back.size() && copies_taken_back[i])
-                    updates_.push_back({p.id, journal_format::kStateDone,
-                                        journal_format::kFateKept,
+                    updates_.push_back({p.id, journal_format::kStateDone, journal_format::kFateKept,
                                         "could not be removed; its copy was taken back"});
                 // Otherwise it stays handed over: the next run finishes
                 // the removal rather than hand it over again.

@@ -122,9 +122,9 @@ void finish_batch_under_way(Tracker& t) {
     std::vector<bool> taken_back(under_way.removals.size(), false);
     const bool synced = under_way.outcome.sync_failures.empty();
     for (size_t i = 0; i < under_way.removals.size(); ++i) {
-        taken_back[i] = synced ? report_removal(t, under_way.removals[i],
-                                                under_way.outcome.removal_errors[i])
-                               : keep_original(t, under_way.removals[i]);
+        taken_back[i] =
+            synced ? report_removal(t, under_way.removals[i], under_way.outcome.removal_errors[i])
+                   : keep_original(t, under_way.removals[i]);
     }
     if (t.durable_batch.journal)
         t.durable_batch.journal->batch_settled(under_way.number, synced,
