@@ -54,6 +54,8 @@ int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_ru
             split_scan_mask(t);
             take_over_stale_node_flags(t);
             // A dry run writes nothing, the journal included.
+            if (dry_run && !t.config.record.journal.empty())
+                dry_run->tell_journal(t.config.record.journal);
             std::unique_ptr<RunJournal> journal = dry_run ? nullptr : RunJournal::open(t);
             scan_messages(t, journal.get());
             if (journal)
