@@ -25,10 +25,10 @@ MessageBuilder message(const std::string& serial, const std::string& subject) {
     return m;
 }
 
-struct JournalRun : ::testing::Test {
+struct JournalViewRun : ::testing::Test {
     testsupport::NodeDir node;
 
-    JournalRun() {
+    JournalViewRun() {
         node.config.journal = "journal.db";
         node.scripts.push_back({"test.scr"});
     }
@@ -40,7 +40,7 @@ struct JournalRun : ::testing::Test {
     }
 };
 
-TEST_F(JournalRun, TheStoryOfAPackedMessageAndWhetherTheMailerTookIt) {
+TEST_F(JournalViewRun, TheStoryOfAPackedMessageAndWhetherTheMailerTookIt) {
     node.write("netmail/1.msg", message("0badcafe", "Routed").bytes());
     node.write("netmail/2.msg", message("00c0ffee", "Other").bytes());
     testsupport::run_test_script(node, "INSUBJ Routed\nPACK\nDELETE\n");
@@ -80,7 +80,7 @@ TEST_F(JournalRun, TheStoryOfAPackedMessageAndWhetherTheMailerTookIt) {
     EXPECT_NE(json.console.find("\"msgid\": \"2:5020/200 0badcafe\""), std::string::npos);
 }
 
-TEST_F(JournalRun, RunsWithTheirCounts) {
+TEST_F(JournalViewRun, RunsWithTheirCounts) {
     node.write("netmail/1.msg", message("0badcafe", "Routed").bytes());
     testsupport::run_test_script(node, "PACK\nDELETE\n");
     node.write("netmail/2.msg", message("00c0ffee", "Again").bytes());
@@ -96,7 +96,7 @@ TEST_F(JournalRun, RunsWithTheirCounts) {
     EXPECT_EQ(view({"--runs", "--last", "1"}).console.find("run: 1\n"), std::string::npos);
 }
 
-TEST_F(JournalRun, NoJournalSwitchedOnIsToldAndNoneIsCreated) {
+TEST_F(JournalViewRun, NoJournalSwitchedOnIsToldAndNoneIsCreated) {
     node.config.journal.clear();
     node.write("netmail/1.msg", message("0badcafe", "Routed").bytes());
     testsupport::run_test_script(node, "PACK\nDELETE\n");

@@ -1,6 +1,6 @@
 // vorelinview over the example node after a run: every file the suite
 // wrote reads as sound, the JSON is valid, and the node keeps every byte and
-// every modification time.
+// every modification time, its journal and the place beside it included.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -45,6 +45,9 @@ std::vector<std::vector<std::string>> views_of(const fs::path& node) {
         {"--kind", "config", "."},
         {"jam/local.jhr"},
         {"outbound"},
+        {"--journal"},
+        {"--journal", "--runs"},
+        {"--journal", "--address", "2:*", "--since", "2000-01-01"},
     };
     for (const auto& e : fs::recursive_directory_iterator(node)) {
         const std::string ext = e.path().extension().string();
