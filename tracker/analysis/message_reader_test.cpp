@@ -12,7 +12,6 @@
 #include "platform/fault_file_system.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
-#include "tracker/run/process_message.h"
 
 namespace {
 
@@ -349,23 +348,6 @@ TEST_F(ReaderFixture, AReadErrorIsAnalysedAsFarAsItWentAndLogged) {
     EXPECT_EQ(m.analysis.flags, 0);
     EXPECT_EQ(m.file.body(), std::nullopt);
     EXPECT_EQ(warnings(), std::vector<std::string>{"! netmail/1.msg Can't read message file"});
-}
-
-TEST_F(ReaderFixture, ProcessMessageClosesAndNeverWrites) {
-    platform::FaultFileSystem faults(platform::posix_file_system());
-    faults.only_paths_containing("netmail/");
-    platform::Env faulty{faults, clock, platform::posix_program_starter(), console};
-    Tracker t(faulty);
-    t.config.record = node.config;
-    t.config.index = NodeIndex(node.index);
-    const std::string bytes = clean_message().line("hello").bytes();
-    node.write("netmail/1.msg", bytes);
-    t.message_path = "netmail/1.msg";
-    process_message(t);
-    EXPECT_EQ(faults.calls(platform::FsOp::close), 1);
-    EXPECT_EQ(faults.calls(platform::FsOp::write), 0);
-    EXPECT_EQ(node.read("netmail/1.msg"), bytes);
-    EXPECT_EQ(t.seen_msgids.size(), 1u);
 }
 
 TEST_F(ReaderFixture, UnopenableMessage) {

@@ -13,8 +13,7 @@
 #include "platform/byte_fields.h"
 #include "platform/fault_file_system.h"
 #include "tests/support/node_dir.h"
-#include "tracker/run/command_registry.h"
-#include "tracker/script/run_script.h"
+#include "tracker/compose/compose_test_handlers.h"
 #include "tracker/state/command_handlers.h"
 
 namespace {
@@ -145,7 +144,7 @@ struct JamPostingTest : ::testing::Test {
     Lines post(const std::string& arguments) {
         ScriptContext ctx{
             tracker, message, run, arguments, "WRITETOJAMECHO", Command::WRITETOJAMECHO, 0, {}};
-        execute_command(registered_command_handlers(), ctx);
+        run_handler(compose_test_handlers(), ctx);
         if (!node.exists("vorelin.log"))
             return {};
         const Lines lines = node.log_lines();
@@ -486,7 +485,7 @@ TEST(JamBaseCreation, AStopAnywhereLeavesABaseTheNextPostingUses) {
             ScriptContext ctx{
                 t, message, run, JamPostingTest::kFirst, "WRITETOJAMECHO", Command::WRITETOJAMECHO,
                 0, {}};
-            execute_command(registered_command_handlers(), ctx);
+            run_handler(compose_test_handlers(), ctx);
         };
         platform::FaultFileSystem stopped(platform::posix_file_system());
         stopped.stop_at_change(n);
@@ -526,7 +525,7 @@ TEST(JamBaseCount, AStopAnywhereLeavesACountTheNextPostingSetsRight) {
         ScriptContext ctx{
             t, message, run, JamPostingTest::kFirst, "WRITETOJAMECHO", Command::WRITETOJAMECHO,
             0, {}};
-        execute_command(registered_command_handlers(), ctx);
+        run_handler(compose_test_handlers(), ctx);
     };
     post(platform::posix_file_system());
     const std::string files[] = {"echo/test.jhr", "echo/test.jdx", "echo/test.jdt"};

@@ -6,8 +6,8 @@
 #include "tests/support/node_dir.h"
 #include "tests/support/tracker_in_node.h"
 #include "tracker/analysis/message_reader.h"
-#include "tracker/run/command_registry.h"
 #include "tracker/script/run_script.h"
+#include "tracker/script/script_test_handlers.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ struct ScriptScenario : ::testing::Test, testsupport::TrackerInNode {
         node.write("netmail/1.msg", built.bytes());
         node.write("test.scr", script);
         EXPECT_TRUE(analyse_message(tracker, message));
-        run_script(tracker, message, registered_command_handlers(), "test.scr");
+        run_script(tracker, message, script_test_handlers(), "test.scr");
         message.file.close();
         if (!node.exists("vorelin.log"))
             return {};

@@ -7,9 +7,9 @@
 
 #include "formats/log_levels.h"
 #include "platform/staging_name.h"
-#include "tracker/run/command_registry.h"
 #include "tracker/script/handler_test_fixture.h"
 #include "tracker/script/run_script.h"
+#include "tracker/script/script_test_handlers.h"
 
 namespace {
 
@@ -18,7 +18,10 @@ const std::string kBody = std::string("Line one\r\x01MSGID: 2:5020/1 12345678\r"
 
 class FileActionTest : public HandlerTest {
 protected:
-    FileActionTest() { std::filesystem::create_directory(node.path() / "archive"); }
+    FileActionTest() {
+        handlers = script_test_handlers();
+        std::filesystem::create_directory(node.path() / "archive");
+    }
 
     std::string archive() const { return node.file("archive"); }
 
@@ -175,7 +178,7 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
             message.hand_over_failed = false;
 
             ScriptContext ctx{t, message, run, archive(), "", command, 0, {}};
-            execute_command(registered_command_handlers(), ctx);
+            execute_command(script_test_handlers(), ctx);
 
             SCOPED_TRACE(std::string(fault.name) + ", " + failure);
             EXPECT_TRUE(names_in("archive").empty());

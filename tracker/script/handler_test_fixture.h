@@ -12,9 +12,8 @@
 #include "formats/stored_message.h"
 #include "platform/fault_file_system.h"
 #include "tests/support/node_dir.h"
+#include "tracker/compose/compose_test_handlers.h"
 #include "tracker/compose/line_macros.h"
-#include "tracker/run/command_registry.h"
-#include "tracker/script/run_script.h"
 #include "tracker/state/command_handlers.h"
 #include "tracker/state/durable_batch.h"
 #include "tracker/state/tracker.h"
@@ -60,7 +59,7 @@ protected:
                           command,
                           0,
                           line_field_expander(tracker.config.record, message, run.time)};
-        execute_command(registered_command_handlers(), ctx);
+        run_handler(handlers, ctx);
     }
 
     // Runs a condition and returns the result it stored.
@@ -91,6 +90,8 @@ protected:
     platform::FixedClock clock{0};
     platform::StringConsole console;
     Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
+    // Filled by each floor's fixture with the families its tests run.
+    CommandHandlers handlers = compose_test_handlers();
     StoredMessageHeader header;
     MessageState message;
     ScriptRun run;

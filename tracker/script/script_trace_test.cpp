@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/tracker_in_node.h"
-#include "tracker/run/command_registry.h"
 #include "tracker/script/run_script.h"
+#include "tracker/script/script_test_handlers.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct ScriptTraceFixture : ::testing::Test, testsupport::TrackerInNode {
     // The console lines of one script run, without "Trace : ".
     std::vector<std::string> traced(const std::string& script) {
         node.write("test.scr", script);
-        run_script(tracker, message, registered_command_handlers(), "test.scr");
+        run_script(tracker, message, script_test_handlers(), "test.scr");
         std::vector<std::string> lines;
         const std::string& text = console.text();
         for (size_t at = 0; at < text.size();) {

@@ -1,0 +1,44 @@
+#include "tracker/run/process_message.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/fault_file_system.h"
+#include "tests/support/message_builder.h"
+#include "tests/support/node_dir.h"
+#include "tracker/state/tracker.h"
+
+namespace {
+
+using testsupport::MessageBuilder;
+
+// With no scripts a message is read and closed; nothing is written to it.
+TEST(ProcessMessage, ClosesAndNeverWrites) {
+    testsupport::NodeDir node;
+    testsupport::ScopedChdir here{node.path()};
+    node.config.main_address = "1:234/56";
+    node.akas = {{"2", "5020", "2:5020/100"}};
+    node.index = {{2, 5020, 100, 0}, {2, 5020, 200, 0}, {1, 234, 56, 0}};
+    platform::FixedClock clock{1772698023};
+    platform::StringConsole console;
+    platform::FaultFileSystem faults(platform::posix_file_system());
+    faults.only_paths_containing("netmail/");
+    platform::Env faulty{faults, clock, platform::posix_program_starter(), console};
+    Tracker t(faulty);
+    t.config.record = node.config;
+    t.config.index = NodeIndex(node.index);
+    MessageBuilder m;
+    m.from(5020, 100).to(5020, 200);
+    m.kludge("INTL 2:5020/200 2:5020/100").kludge("MSGID: 2:5020/100 12345678");
+    const std::string bytes = m.line("hello").bytes();
+    node.write("netmail/1.msg", bytes);
+    t.message_path = "netmail/1.msg";
+    process_message(t);
+    EXPECT_EQ(faults.calls(platform::FsOp::close), 1);
+    EXPECT_EQ(faults.calls(platform::FsOp::write), 0);
+    EXPECT_EQ(node.read("netmail/1.msg"), bytes);
+    EXPECT_EQ(t.seen_msgids.size(), 1u);
+}
+
+}  // namespace
