@@ -1,14 +1,25 @@
 #include "tracker/analysis/control_lines.h"
 
 #include <cstdint>
+#include <new>
 #include <string_view>
 
 #include "tracker/analysis/duplicate_check.h"
 #include "tracker/analysis/flags_line.h"
 #include "tracker/analysis/line_words.h"
 #include "tracker/analysis/via_loop.h"
+#include "tracker/state/logged_exit.h"
 
 namespace {
+
+// The run ends with code 2 when memory for keeping the line runs out.
+bool msgid_seen_before(Tracker& t, std::string_view line) {
+    try {
+        return seen_before(t.seen_msgids, line);
+    } catch (const std::bad_alloc&) {
+        logged_fatal_exit(t, 2, "Not Enough memmory to add dupe base record\n");
+    }
+}
 
 enum ControlLineName : int32_t {
     kIntl = 1,
@@ -69,7 +80,7 @@ void read_control_line(Tracker& t, MessageAnalysis& analysis, std::string_view l
             break;
         case kMsgid:
             analysis.msgid_text = words.next();
-            if (seen_before(t, line))
+            if (msgid_seen_before(t, line))
                 analysis.duplicate = true;
             break;
         case kVia:

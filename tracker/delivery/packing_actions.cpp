@@ -163,7 +163,7 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
         ctx.log('!', kUnreadableMessage);
         return Outcome::failed;
     }
-    const std::string header = write_packet_header(t, origin, destination, a.password);
+    const std::string header = write_packet_header(t.env.clock, origin, destination, a.password);
     const PacketAdd added = add_to_packet(t, packet_path, header, *packed,
                                           [&] { make_outbound_directories(t, *place); });
     if (added == PacketAdd::failed)
@@ -232,7 +232,7 @@ Outcome make_packet(ScriptContext& ctx) {
         packet_from_text = own_address_for(t.config, packet_to);
 
     std::string bytes =
-        write_packet_header(t, parse_address(packet_from_text), packet_to, password);
+        write_packet_header(t.env.clock, parse_address(packet_from_text), packet_to, password);
     write_packed_heading(t, bytes, from_name, parse_address(from_text), to_name,
                          parse_address(to_text), subject, area);
     if (expand_template(t, ctx.message, template_path, TemplateTarget::message_text, bytes) !=

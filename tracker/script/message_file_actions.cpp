@@ -7,11 +7,11 @@
 
 #include "platform/file_status.h"
 #include "tracker/compose/new_message.h"
+#include "tracker/script/hand_over.h"
+#include "tracker/script/message_copy.h"
 #include "tracker/script/script_words.h"
 #include "tracker/state/attach_name.h"
 #include "tracker/state/durable_batch.h"
-#include "tracker/state/hand_over.h"
-#include "tracker/state/message_copy.h"
 #include "tracker/state/own_files.h"
 
 namespace {
