@@ -109,9 +109,10 @@ Outcome write_list(ScriptContext& ctx, const ListFile& target, const std::string
         outbound_place(ctx.tracker, target.address, target.domain);
     if (!place)
         return Outcome::failed;
-    if (hold_node_for_batch(ctx.tracker, *place, target.address_text, ctx.run.busy_flag_mode) !=
-        NodeHold::held)
-        return Outcome::failed;
+    const NodeHold hold =
+        hold_node_for_batch(ctx.tracker, *place, target.address_text, ctx.run.busy_flag_mode);
+    if (hold != NodeHold::held)
+        return hold == NodeHold::busy ? Outcome::waits : Outcome::failed;
     make_outbound_directories(ctx.tracker, *place);
     std::string text;
     for (const Line& line : lines)
@@ -139,9 +140,9 @@ std::string local_attach_path(const std::string& word, const std::string& attach
 }
 
 Outcome attach(ScriptContext& ctx) {
-    const std::string flavour_word = ctx.next_word();
-    const std::string address_word = ctx.next_word();
-    const std::string prefix_word = ctx.next_word();
+    const std::string flavour_word = ctx.next_argument();
+    const std::string address_word = ctx.next_argument();
+    const std::string prefix_word = ctx.next_argument();
     const Flavour flavour = chosen_flavour(flavour_word, ctx.message);
     const char prefix = attach_prefix(prefix_word, ctx.message.analysis);
     const std::string& attach_dir = ctx.tracker.config.record.attach_dir;
@@ -184,7 +185,7 @@ Outcome attach(ScriptContext& ctx) {
 }
 
 Outcome file_request(ScriptContext& ctx) {
-    const ListFile target = list_target(ctx, ctx.next_word());
+    const ListFile target = list_target(ctx, ctx.next_argument());
     std::vector<Line> lines;
     bool refused = false;
     for (const std::string& word : all_fields(ctx.message.file.header().subject, ' ')) {
