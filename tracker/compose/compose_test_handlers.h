@@ -23,8 +23,7 @@ inline CommandHandlers compose_test_handlers() {
 
 // As the runner records what the handler did.
 inline void run_handler(const CommandHandlers& handlers, ScriptContext& ctx) {
-    if (handlers.find(ctx.command)(ctx) == Outcome::failed)
-        ctx.message.hand_over_failed = true;
+    record_outcome(ctx.message, handlers.find(ctx.command)(ctx));
 }
 
 #endif

@@ -9,6 +9,14 @@ Outcome not_available(ScriptContext& ctx) {
 
 }  // namespace
 
+void record_outcome(MessageState& message, Outcome outcome) {
+    if (outcome == Outcome::done)
+        return;
+    message.hand_over_only_waits =
+        outcome == Outcome::waits && (!message.hand_over_failed || message.hand_over_only_waits);
+    message.hand_over_failed = true;
+}
+
 void CommandHandlers::add(Command command, CommandHandler handler) {
     handlers_[static_cast<size_t>(command)] = handler;
 }

@@ -21,6 +21,9 @@ enum class Outcome {
 
 using CommandHandler = Outcome (*)(ScriptContext&);
 
+// The runner's account of what a command did to the message.
+void record_outcome(MessageState& message, Outcome outcome);
+
 class CommandHandlers {
 public:
     void add(Command command, CommandHandler handler);
