@@ -6,19 +6,12 @@
 
 #include "common/version.h"
 #include "tracker/compose/message_writer.h"
-#include "tracker/script/handler_test_fixture.h"
+#include "tracker/compose/reply_test_fixture.h"
 
 namespace {
 
 const std::string kTearLine = std::string("\r--- Vorelin ") + kVersionText + " " + kCreditText;
 
-// A body with everything the forward copy treats specially.
-const std::string kBody = std::string(
-                              "Hi\r"
-                              "\x01MSGID: 1:234/56.7 1234abcd\r"
-                              "--- X\r"
-                              " * Origin: Y (1:234/56.7)\r") +
-                          '\0' + "junk";
 const std::string kBodyCopy =
     "Hi\r"
     "@MSGID: 1:234/56.7 1234abcd\r"
@@ -43,33 +36,9 @@ StoredMessageHeader new_header(const std::string& from, const NetAddress& origin
     return h;
 }
 
-class ReplyActionTest : public HandlerTest {
-protected:
-    ReplyActionTest() {
-        header.from_name = "Joe";
-        tracker.mask_directory = node.file("netmail") + "/";
-        message.analysis.from_address = NetAddress{1, 234, 56, 7};
-        message.analysis.to_address = NetAddress{2, 5020, 100, 0};
-        message.analysis.origin_text = "1:234/56.7@fidonet";
-        message.analysis.destination_text = "2:5020/100";
-    }
-
-    std::vector<std::string> names_in_netmail() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(node.path() / "netmail"))
-            names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    std::string new_message() const { return node.read("netmail/2.msg"); }
-
-    testsupport::ScopedChdir here{node.path()};
-};
-
 TEST_F(ReplyActionTest, MakemsgWritesTheGivenValuesAndTheTemplate) {
     node.write("t.tpl", "Dear ~DN,\rtext\r");
-    open_message(kBody);
+    open_message(kReplyBody);
     run_command(Command::MAKEMSG,
                 "\"John\" 2:345/1@testnet \"Jane Roe\" 2:345/2.3 \"Hello you\" t.tpl");
     EXPECT_EQ(new_message(), encode_message_header(new_header("John", {2, 345, 1, 0}, "Jane Roe",
@@ -84,7 +53,7 @@ TEST_F(ReplyActionTest, MakemsgWritesTheGivenValuesAndTheTemplate) {
 
 TEST_F(ReplyActionTest, MakemsgNeedsItsTemplateButNotTheMessage) {
     node.write("t.tpl", "x");
-    open_message(kBody);
+    open_message(kReplyBody);
     close_message();
     run_command(Command::MAKEMSG, "\"A\" 2:5020/100 \"B\" 1:234/56 \"S\" none.tpl");
     EXPECT_EQ(names_in_netmail(), std::vector<std::string>{"1.msg"});
@@ -99,7 +68,7 @@ TEST_F(ReplyActionTest, MakemsgNeedsItsTemplateButNotTheMessage) {
 TEST_F(ReplyActionTest, ForwardWithOnlyAnAddressFallsBackToFwdTplAndSysOp) {
     node.write("fwd.tpl", "Forwarded for ~FN:\r");
     header.subject = "Original subject";
-    open_message(kBody);
+    open_message(kReplyBody);
     run_command(Command::FORWARD, "1:234/99");
     EXPECT_EQ(new_message(),
               encode_message_header(new_header("Vorelin", {2, 5020, 100, 0}, "SysOp",
@@ -113,13 +82,13 @@ TEST_F(ReplyActionTest, ForwardWithOnlyAnAddressFallsBackToFwdTplAndSysOp) {
                                logged('#', "Forwarded to 1:234/99"),
                            }));
     EXPECT_FALSE(message.hand_over_failed);
-    EXPECT_EQ(message_on_disk(), encode_message_header(header) + kBody);
+    EXPECT_EQ(message_on_disk(), encode_message_header(header) + kReplyBody);
 }
 
 TEST_F(ReplyActionTest, ForwardTakesTheOwnAddressOfTheDestinationsNetAndTheNameWithBlanks) {
     tracker.config.akas.push_back({"2", "345", "2:345/1.5@othernet"});
     node.write("t.tpl", "~BC");  // the body then comes twice
-    open_message(kBody);
+    open_message(kReplyBody);
     run_command(Command::FORWARD, "2:345/9.1 t.tpl John  Smith");
     EXPECT_EQ(new_message(),
               encode_message_header(new_header("Vorelin", {2, 345, 1, 5}, "John  Smith",
@@ -135,7 +104,7 @@ TEST_F(ReplyActionTest, ForwardTakesTheOwnAddressOfTheDestinationsNetAndTheNameW
 
 TEST_F(ReplyActionTest, BounceGoesBackToTheSender) {
     node.write("b.tpl", "Your message to ~DN bounced.\r");
-    open_message(kBody);
+    open_message(kReplyBody);
     close_message();  // only the header and addresses in memory are needed
     run_command(Command::BOUNCE, "b.tpl");
     EXPECT_EQ(new_message(), encode_message_header(new_header("Vorelin", {2, 5020, 100, 0}, "Joe",
@@ -166,7 +135,7 @@ TEST_F(ReplyActionTest, BounceAndMakemsgWithAnUnreadableTemplateWriteNothing) {
         {Command::MAKEMSG, makemsg + "locked.tpl", "locked.tpl: Permission denied", true},
     };
     for (const Case& c : cases) {
-        open_message(kBody);
+        open_message(kReplyBody);
         std::filesystem::remove(node.path() / "vorelin.log");
         message.hand_over_failed = false;
         if (c.denied) {
@@ -194,7 +163,7 @@ TEST_F(ReplyActionTest, ANewMessageThatCannotBeWrittenKeepsTheMessage) {
         {Command::FORWARD, "1:234/99 t.tpl"},
         {Command::BOUNCE, "t.tpl"},
     };
-    open_message(kBody);
+    open_message(kReplyBody);
     fs.only_paths_containing(".tmp");
     for (const auto& [command, arguments] : runs) {
         std::filesystem::remove(node.file("vorelin.log"));
@@ -215,7 +184,7 @@ TEST_F(ReplyActionTest, AMissingLastreadThatCannotBeCreatedStopsTheReply) {
     tracker.config.record.use_lastread = 1;
     tracker.mask_directory = node.file("nowhere") + "/";
     node.write("t.tpl", "text\r");
-    open_message(kBody);
+    open_message(kReplyBody);
     run_command(Command::BOUNCE, "t.tpl");
     EXPECT_EQ(log_lines(),
               (std::vector<std::string>{

@@ -2,49 +2,18 @@
 // action on one message, as a script puts them together.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include "tracker/script/handler_test_fixture.h"
+#include "tracker/compose/reply_test_fixture.h"
 #include "tracker/script/script_test_handlers.h"
 
 namespace {
 
-// A body with everything the forward copy treats specially.
-const std::string kBody = std::string(
-                              "Hi\r"
-                              "\x01MSGID: 1:234/56.7 1234abcd\r"
-                              "--- X\r"
-                              " * Origin: Y (1:234/56.7)\r") +
-                          '\0' + "junk";
-
-class ForwardThenDeleteTest : public HandlerTest {
+class ForwardThenDeleteTest : public ReplyActionTest {
 protected:
-    ForwardThenDeleteTest() {
-        handlers = script_test_handlers();
-        header.from_name = "Joe";
-        tracker.mask_directory = node.file("netmail") + "/";
-        message.analysis.from_address = NetAddress{1, 234, 56, 7};
-        message.analysis.to_address = NetAddress{2, 5020, 100, 0};
-        message.analysis.origin_text = "1:234/56.7@fidonet";
-        message.analysis.destination_text = "2:5020/100";
-    }
-
-    std::vector<std::string> names_in_netmail() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(node.path() / "netmail"))
-            names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    testsupport::ScopedChdir here{node.path()};
+    ForwardThenDeleteTest() { handlers = script_test_handlers(); }
 };
 
 TEST_F(ForwardThenDeleteTest, ForwardAfterDeleteWritesNothing) {
-    open_message(kBody);
+    open_message(kReplyBody);
     run_command(Command::DELETE, "");
     end_batch();
     run_command(Command::FORWARD, "1:234/99");
@@ -56,13 +25,13 @@ TEST_F(ForwardThenDeleteTest, ForwardAfterDeleteWritesNothing) {
 // the disk must not cost the message.
 TEST_F(ForwardThenDeleteTest, AFailedForwardKeepsTheMessageThroughDelete) {
     node.write("fwd.tpl", "Forwarded\r");
-    open_message(kBody);
+    open_message(kReplyBody);
     fs.only_paths_containing(".tmp");
     fs.set_space_left(100);
     run_command(Command::FORWARD, "1:234/99 fwd.tpl");
     run_command(Command::DELETE, "");
     EXPECT_EQ(names_in_netmail(), std::vector<std::string>{"1.msg"});
-    EXPECT_EQ(message_on_disk(), encode_message_header(header) + kBody);
+    EXPECT_EQ(message_on_disk(), encode_message_header(header) + kReplyBody);
     EXPECT_TRUE(message.file.closed());
     const auto lines = log_lines();
     ASSERT_GE(lines.size(), 2u);
