@@ -141,7 +141,8 @@ struct JamInterop : ::testing::Test, testsupport::TrackerInNode {
         node.write("netmail/1.msg", built.bytes());
         node.write("post.scr", script + "\n");
         EXPECT_TRUE(analyse_message(tracker, message));
-        run_script(tracker, message, registered_command_handlers(), "post.scr");
+        FloorMemories memories;
+        run_script(tracker, message, registered_command_handlers(memories), "post.scr");
         message.file.close();
         return node.exists("vorelin.log") ? node.log_lines() : Lines{};
     }

@@ -23,8 +23,8 @@ const std::string kVia = "\x01Via 2:5020/100 @19700101.000000.UTC+0 Vorelin 3.10
 class DeliveryTest : public HandlerTest {
 protected:
     DeliveryTest() {
-        register_packing_actions(handlers);
-        register_attach_actions(handlers);
+        register_packing_actions(handlers, delivery);
+        register_attach_actions(handlers, delivery);
         register_busy_system_actions(handlers);
         tracker.config.domains = node.domains;
         header.orig_net = 5020;

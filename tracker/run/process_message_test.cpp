@@ -7,6 +7,7 @@
 #include "platform/fault_file_system.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
+#include "tracker/run/command_registry.h"
 #include "tracker/state/tracker.h"
 
 namespace {
@@ -34,7 +35,8 @@ TEST(ProcessMessage, ClosesAndNeverWrites) {
     const std::string bytes = m.line("hello").bytes();
     node.write("netmail/1.msg", bytes);
     t.message_path = "netmail/1.msg";
-    process_message(t);
+    FloorMemories memories;
+    process_message(t, registered_command_handlers(memories));
     EXPECT_EQ(faults.calls(platform::FsOp::close), 1);
     EXPECT_EQ(faults.calls(platform::FsOp::write), 0);
     EXPECT_EQ(node.read("netmail/1.msg"), bytes);

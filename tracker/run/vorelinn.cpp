@@ -10,6 +10,7 @@
 #include "common/version.h"
 #include "tracker/delivery/stale_node_flags.h"
 #include "tracker/run/command_line.h"
+#include "tracker/run/command_registry.h"
 #include "tracker/run/dry_run.h"
 #include "tracker/run/load_configuration.h"
 #include "tracker/run/scan_loop.h"
@@ -50,8 +51,9 @@ int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_ru
         try {
             apply_command_line(t, args);
             split_scan_mask(t);
-            take_over_stale_node_flags(t);
-            scan_messages(t);
+            FloorMemories memories;
+            take_over_stale_node_flags(t, memories.delivery);
+            scan_messages(t, registered_command_handlers(memories));
         } catch (const std::bad_alloc&) {
             logged_fatal_exit(t, 2, "Not Enough memmory.");
         }

@@ -19,7 +19,7 @@ const std::string kBody = std::string("Line one\r\x01MSGID: 2:5020/1 12345678\r"
 class FileActionTest : public HandlerTest {
 protected:
     FileActionTest() {
-        handlers = script_test_handlers();
+        handlers = script_test_handlers(delivery);
         std::filesystem::create_directory(node.path() / "archive");
     }
 
@@ -178,7 +178,7 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
             message.hand_over_failed = false;
 
             ScriptContext ctx{t, message, run, archive(), "", command, 0, {}};
-            execute_command(script_test_handlers(), ctx);
+            execute_command(script_test_handlers(delivery), ctx);
 
             SCOPED_TRACE(std::string(fault.name) + ", " + failure);
             EXPECT_TRUE(names_in("archive").empty());

@@ -14,6 +14,7 @@
 #include "tests/support/node_dir.h"
 #include "tracker/compose/compose_test_handlers.h"
 #include "tracker/compose/line_macros.h"
+#include "tracker/delivery/delivery_memory.h"
 #include "tracker/state/command_handlers.h"
 #include "tracker/state/durable_batch.h"
 #include "tracker/state/tracker.h"
@@ -90,6 +91,8 @@ protected:
     platform::FixedClock clock{0};
     platform::StringConsole console;
     Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
+    // What the delivery commands keep for the run, when a fixture adds them.
+    DeliveryMemory delivery;
     // Filled by each floor's fixture with the families its tests run.
     CommandHandlers handlers = compose_test_handlers();
     StoredMessageHeader header;

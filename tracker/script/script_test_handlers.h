@@ -22,7 +22,8 @@
 #include "tracker/script/time_conditions.h"
 #include "tracker/script/zone_actions.h"
 
-inline CommandHandlers script_test_handlers() {
+// `delivery` must outlast the handlers, as the run's own memory does.
+inline CommandHandlers script_test_handlers(DeliveryMemory& delivery) {
     CommandHandlers handlers;
     register_flow_commands(handlers);
     register_text_conditions(handlers);
@@ -38,8 +39,8 @@ inline CommandHandlers script_test_handlers() {
     register_file_output_actions(handlers);
     register_exec_action(handlers);
     add_compose_handlers(handlers);
-    register_packing_actions(handlers);
-    register_attach_actions(handlers);
+    register_packing_actions(handlers, delivery);
+    register_attach_actions(handlers, delivery);
     register_busy_system_actions(handlers);
     return handlers;
 }

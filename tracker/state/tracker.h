@@ -51,10 +51,6 @@ struct Tracker {
     unsigned temporary_names = 0;
     // Folders already swept of temporaries that stopped runs left there.
     std::unordered_set<std::string> swept_folders;
-    // Outbound base names of systems whose busy flag outlasted a whole wait
-    // in this run: later actions for them give up at once, so that a stale
-    // flag costs one wait per run, not one per message.
-    std::unordered_set<std::string> stale_busy_systems;
     // Node flags this run holds for its durable batches.
     NodeFlags node_flags;
     // The highest message number known in each directory a new message went
@@ -71,11 +67,6 @@ struct Tracker {
     ScriptCache scripts;
     // New files and the originals waiting for them to reach the disk.
     DurableBatch durable_batch;
-    // Packets this run wrote, by path, with the size it left each at. One
-    // found at that size and ending in the terminator is taken as whole
-    // without reading it through: a packet of a busy destination grows by
-    // hundreds of messages in one run.
-    std::unordered_map<std::string, uint64_t> packet_ends;
     // Watches every script line when the run is traced; none otherwise.
     ScriptObserver* script_observer = nullptr;
 };
