@@ -40,7 +40,7 @@ uint16_t highest_in_directory(platform::FileSystem& fs, const std::string& direc
 }  // namespace
 
 NewMessage open_new_message(Tracker& t, const std::string& directory) {
-    sweep_stale_temporaries(t, directory);
+    sweep_stale_temporaries(t.env.fs, t.log, t.swept_folders, directory);
     NewMessage m(t, directory);
     platform::FileSystem& fs = t.env.fs;
     m.lastread_path_ = platform::join_path(directory, kLastreadFile);

@@ -67,7 +67,7 @@ PacketAdd repair_and_add(Tracker& t, const std::string& path, const std::string&
 
 // True when this run left the packet at exactly `size` bytes and it still
 // ends in the terminator.
-bool left_whole_by_this_run(Tracker& t, DeliveryMemory& memory, const std::string& path,
+bool left_whole_by_this_run(const DeliveryMemory& memory, const std::string& path,
                             platform::File& file, uint64_t size) {
     const auto known = memory.packet_ends.find(path);
     if (known == memory.packet_ends.end() || known->second != size ||
@@ -84,7 +84,7 @@ PacketAdd append(Tracker& t, DeliveryMemory& memory, const std::string& path,
                  const std::string& message) {
     const std::optional<uint64_t> size = file->size();
     uint64_t at = 0;
-    if (size && left_whole_by_this_run(t, memory, path, *file, *size)) {
+    if (size && left_whole_by_this_run(memory, path, *file, *size)) {
         at = *size - packet::kTerminatorSize;
     } else {
         const std::optional<std::string> bytes = size ? read_all(*file, *size) : std::nullopt;
