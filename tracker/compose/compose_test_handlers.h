@@ -10,14 +10,15 @@
 #include "tracker/state/command_handlers.h"
 #include "tracker/state/script_context.h"
 
-inline void add_compose_handlers(CommandHandlers& handlers) {
-    register_reply_actions(handlers);
-    register_jam_actions(handlers);
+// `memory` must outlast the handlers, as the run's own memory does.
+inline void add_compose_handlers(CommandHandlers& handlers, ComposeMemory& memory) {
+    register_reply_actions(handlers, memory);
+    register_jam_actions(handlers, memory);
 }
 
-inline CommandHandlers compose_test_handlers() {
+inline CommandHandlers compose_test_handlers(ComposeMemory& memory) {
     CommandHandlers handlers;
-    add_compose_handlers(handlers);
+    add_compose_handlers(handlers, memory);
     return handlers;
 }
 

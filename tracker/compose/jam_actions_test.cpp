@@ -144,7 +144,7 @@ struct JamPostingTest : ::testing::Test {
     Lines post(const std::string& arguments) {
         ScriptContext ctx{
             tracker, message, run, arguments, "WRITETOJAMECHO", Command::WRITETOJAMECHO, 0, {}};
-        run_handler(compose_test_handlers(), ctx);
+        run_handler(compose_test_handlers(memory), ctx);
         if (!node.exists("vorelin.log"))
             return {};
         const Lines lines = node.log_lines();
@@ -183,6 +183,7 @@ struct JamPostingTest : ::testing::Test {
     platform::FixedClock clock{kNow};
     platform::StringConsole console;
     Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
+    ComposeMemory memory;
     MessageState message;
     ScriptRun run;
 };
@@ -475,6 +476,7 @@ TEST(JamBaseCreation, AStopAnywhereLeavesABaseTheNextPostingUses) {
         platform::StringConsole console;
         const auto post = [&](platform::FileSystem& fs, bool logged) {
             Tracker t(platform::Env{fs, clock, platform::posix_program_starter(), console});
+            ComposeMemory run_memory;
             t.config.record = node.config;
             if (!logged)
                 t.config.record.log_mask = 0;  // the stopped run writes no log either
@@ -485,7 +487,7 @@ TEST(JamBaseCreation, AStopAnywhereLeavesABaseTheNextPostingUses) {
             ScriptContext ctx{
                 t, message, run, JamPostingTest::kFirst, "WRITETOJAMECHO", Command::WRITETOJAMECHO,
                 0, {}};
-            run_handler(compose_test_handlers(), ctx);
+            run_handler(compose_test_handlers(run_memory), ctx);
         };
         platform::FaultFileSystem stopped(platform::posix_file_system());
         stopped.stop_at_change(n);
@@ -516,6 +518,7 @@ TEST(JamBaseCount, AStopAnywhereLeavesACountTheNextPostingSetsRight) {
     platform::StringConsole console;
     const auto post = [&](platform::FileSystem& fs) {
         Tracker t(platform::Env{fs, clock, platform::posix_program_starter(), console});
+        ComposeMemory run_memory;
         t.config.record = node.config;
         t.config.record.log_mask = 0;
         t.log.quiet = true;
@@ -525,7 +528,7 @@ TEST(JamBaseCount, AStopAnywhereLeavesACountTheNextPostingSetsRight) {
         ScriptContext ctx{
             t, message, run, JamPostingTest::kFirst, "WRITETOJAMECHO", Command::WRITETOJAMECHO,
             0, {}};
-        run_handler(compose_test_handlers(), ctx);
+        run_handler(compose_test_handlers(run_memory), ctx);
     };
     post(platform::posix_file_system());
     const std::string files[] = {"echo/test.jhr", "echo/test.jdx", "echo/test.jdt"};

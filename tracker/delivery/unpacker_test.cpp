@@ -41,6 +41,7 @@ std::string packed(const std::string& text, uint16_t attributes = 0x0001,
 
 struct UnpackerTest : ::testing::Test {
     testsupport::TrackerInNode run;
+    ComposeMemory memory;
     testsupport::NodeDir& node = run.node;
 
     UnpackerTest() {
@@ -51,7 +52,7 @@ struct UnpackerTest : ::testing::Test {
 
     Lines unpack(const std::string& from = "IN", const std::string& to = "mail") {
         std::filesystem::remove(node.path() / "vorelin.log");
-        unpack_packets(run.tracker, from, to);
+        unpack_packets(run.tracker, memory, from, to);
         return node.exists("vorelin.log") ? node.log_lines() : Lines{};
     }
 
@@ -96,7 +97,7 @@ TEST_F(UnpackerTest, PacketsStayWhenTheirMessagesCannotBeFlushed) {
     node.write("IN/a.pkt", a);
     node.write("IN/b.pkt", b);
     fs.fail_nth(platform::FsOp::sync, 1);
-    unpack_packets(t, "IN", "mail");
+    unpack_packets(t, memory, "IN", "mail");
     EXPECT_EQ(node.log_lines(),
               (Lines{"#  Unpacking IN/a.pkt", "#  Unpacking IN/b.pkt",
                      "!  Can't flush new files to the disk: cannot sync mail: Input/output error",

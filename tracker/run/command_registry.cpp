@@ -44,12 +44,12 @@ constexpr RegisterFunction kFamilies[] = {
     keeping_nothing<register_header_text_actions>,
     keeping_nothing<register_zone_actions>,
     // File and process actions.
-    keeping_nothing<register_message_file_actions>,
+    [](CommandHandlers& h, FloorMemories& m) { register_message_file_actions(h, m.compose); },
     keeping_nothing<register_file_output_actions>,
     keeping_nothing<register_exec_action>,
     // Replies and JAM posting.
-    keeping_nothing<register_reply_actions>,
-    keeping_nothing<register_jam_actions>,
+    [](CommandHandlers& h, FloorMemories& m) { register_reply_actions(h, m.compose); },
+    [](CommandHandlers& h, FloorMemories& m) { register_jam_actions(h, m.compose); },
     // Delivery to the mailer.
     [](CommandHandlers& h, FloorMemories& m) { register_packing_actions(h, m.delivery); },
     [](CommandHandlers& h, FloorMemories& m) { register_attach_actions(h, m.delivery); },

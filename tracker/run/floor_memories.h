@@ -4,9 +4,11 @@
 #ifndef VORELIN_TRACKER_RUN_FLOOR_MEMORIES_H
 #define VORELIN_TRACKER_RUN_FLOOR_MEMORIES_H
 
+#include "tracker/compose/compose_memory.h"
 #include "tracker/delivery/delivery_memory.h"
 
 struct FloorMemories {
+    ComposeMemory compose;
     DeliveryMemory delivery;
 };
 

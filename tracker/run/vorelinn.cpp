@@ -49,9 +49,9 @@ int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_ru
         load_configuration(t);
         t.log.open_before_work();
         try {
-            apply_command_line(t, args);
-            split_scan_mask(t);
             FloorMemories memories;
+            apply_command_line(t, memories, args);
+            split_scan_mask(t);
             take_over_stale_node_flags(t, memories.delivery);
             scan_messages(t, registered_command_handlers(memories));
         } catch (const std::bad_alloc&) {

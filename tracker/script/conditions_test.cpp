@@ -14,7 +14,7 @@ struct Case {
 
 class ConditionTest : public HandlerTest {
 protected:
-    ConditionTest() { handlers = script_test_handlers(delivery); }
+    ConditionTest() { handlers = script_test_handlers(compose, delivery); }
 
     // Every case starts from a false result, so a condition that stores
     // nothing cannot pass a true case by accident.

@@ -19,7 +19,7 @@ const std::string kBody = std::string("Line one\r\x01MSGID: 2:5020/1 12345678\r"
 class FileActionTest : public HandlerTest {
 protected:
     FileActionTest() {
-        handlers = script_test_handlers(delivery);
+        handlers = script_test_handlers(compose, delivery);
         std::filesystem::create_directory(node.path() / "archive");
     }
 
@@ -172,13 +172,15 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
             message.file = OpenMessage();
             ASSERT_TRUE(message.file.open(faulty, tracker.message_path));
             Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
+            ComposeMemory run_compose;
+            DeliveryMemory run_delivery;
             t.config.record = tracker.config.record;
             t.log.quiet = true;
             t.message_path = tracker.message_path;
             message.hand_over_failed = false;
 
             ScriptContext ctx{t, message, run, archive(), "", command, 0, {}};
-            execute_command(script_test_handlers(delivery), ctx);
+            execute_command(script_test_handlers(run_compose, run_delivery), ctx);
 
             SCOPED_TRACE(std::string(fault.name) + ", " + failure);
             EXPECT_TRUE(names_in("archive").empty());

@@ -9,7 +9,7 @@ namespace {
 
 class ForwardThenDeleteTest : public ReplyActionTest {
 protected:
-    ForwardThenDeleteTest() { handlers = script_test_handlers(delivery); }
+    ForwardThenDeleteTest() { handlers = script_test_handlers(compose, delivery); }
 };
 
 TEST_F(ForwardThenDeleteTest, ForwardAfterDeleteWritesNothing) {

@@ -91,10 +91,11 @@ protected:
     platform::FixedClock clock{0};
     platform::StringConsole console;
     Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
-    // What the delivery commands keep for the run, when a fixture adds them.
+    // What the commands keep for the run.
+    ComposeMemory compose;
     DeliveryMemory delivery;
     // Filled by each floor's fixture with the families its tests run.
-    CommandHandlers handlers = compose_test_handlers();
+    CommandHandlers handlers = compose_test_handlers(compose);
     StoredMessageHeader header;
     MessageState message;
     ScriptRun run;

@@ -14,7 +14,7 @@ const std::string kBody = "Line one\r\x01Via 2:5020/100\r";
 
 class HeaderActionTest : public HandlerTest {
 protected:
-    HeaderActionTest() { handlers = script_test_handlers(delivery); }
+    HeaderActionTest() { handlers = script_test_handlers(compose, delivery); }
 
     uint16_t attributes_on_disk() const {
         const std::string file = message_on_disk();

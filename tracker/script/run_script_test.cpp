@@ -13,6 +13,7 @@
 namespace {
 
 struct RunScriptFixture : ::testing::Test, testsupport::TrackerInNode {
+    ComposeMemory compose;
     DeliveryMemory delivery;
     MessageState message;
 
@@ -27,7 +28,7 @@ struct RunScriptFixture : ::testing::Test, testsupport::TrackerInNode {
     std::vector<std::string> run(const std::string& script) {
         node.write("test.scr", script);
         tracker.scripts = ScriptCache();
-        run_script(tracker, message, script_test_handlers(delivery), "test.scr");
+        run_script(tracker, message, script_test_handlers(compose, delivery), "test.scr");
         auto lines = node.log_lines();
         std::filesystem::remove(node.path() / "vorelin.log");
         return lines;
@@ -146,7 +147,7 @@ TEST_F(RunScriptFixture, ScriptsRunInListOrderAndAMissingScriptIsFatal) {
     tracker.config.scripts = {{"a.scr"}, {"b.scr"}, {"missing.scr"}};
     node.write("vorelin.bsy", "");
     try {
-        run_scripts(tracker, message, script_test_handlers(delivery));
+        run_scripts(tracker, message, script_test_handlers(compose, delivery));
         FAIL() << "a missing script ends the program";
     } catch (const ProgramExit& e) {
         EXPECT_EQ(e.code, 5);
@@ -169,16 +170,17 @@ TEST_F(RunScriptFixture, RemovedMessageModeDecidesWhetherScriptsGoOn) {
     };
     for (const auto& [mode, expected] : cases) {
         tracker.config.record.removed_message_mode = mode;
-        run_scripts(tracker, message, script_test_handlers(delivery));
+        run_scripts(tracker, message, script_test_handlers(compose, delivery));
         EXPECT_EQ(node.log_lines(), expected) << "mode " << mode;
         std::filesystem::remove(node.path() / "vorelin.log");
     }
     // Mode 1 still opens every later script, mode 2 none.
     tracker.config.scripts.push_back({"missing.scr"});
     tracker.config.record.removed_message_mode = 2;
-    EXPECT_NO_THROW(run_scripts(tracker, message, script_test_handlers(delivery)));
+    EXPECT_NO_THROW(run_scripts(tracker, message, script_test_handlers(compose, delivery)));
     tracker.config.record.removed_message_mode = 1;
-    EXPECT_THROW(run_scripts(tracker, message, script_test_handlers(delivery)), ProgramExit);
+    EXPECT_THROW(run_scripts(tracker, message, script_test_handlers(compose, delivery)),
+                 ProgramExit);
 }
 
 TEST(CommandTable, EveryKeywordIsFoundWithItsValue) {

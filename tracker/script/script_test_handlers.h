@@ -22,8 +22,8 @@
 #include "tracker/script/time_conditions.h"
 #include "tracker/script/zone_actions.h"
 
-// `delivery` must outlast the handlers, as the run's own memory does.
-inline CommandHandlers script_test_handlers(DeliveryMemory& delivery) {
+// The memories must outlast the handlers, as the run's own do.
+inline CommandHandlers script_test_handlers(ComposeMemory& compose, DeliveryMemory& delivery) {
     CommandHandlers handlers;
     register_flow_commands(handlers);
     register_text_conditions(handlers);
@@ -35,10 +35,10 @@ inline CommandHandlers script_test_handlers(DeliveryMemory& delivery) {
     register_attribute_actions(handlers);
     register_header_text_actions(handlers);
     register_zone_actions(handlers);
-    register_message_file_actions(handlers);
+    register_message_file_actions(handlers, compose);
     register_file_output_actions(handlers);
     register_exec_action(handlers);
-    add_compose_handlers(handlers);
+    add_compose_handlers(handlers, compose);
     register_packing_actions(handlers, delivery);
     register_attach_actions(handlers, delivery);
     register_busy_system_actions(handlers);

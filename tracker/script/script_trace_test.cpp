@@ -9,6 +9,7 @@
 namespace {
 
 struct ScriptTraceFixture : ::testing::Test, testsupport::TrackerInNode {
+    ComposeMemory compose;
     DeliveryMemory delivery;
     MessageState message;
     ScriptTrace trace{tracker.log};
@@ -24,7 +25,7 @@ struct ScriptTraceFixture : ::testing::Test, testsupport::TrackerInNode {
     // The console lines of one script run, without "Trace : ".
     std::vector<std::string> traced(const std::string& script) {
         node.write("test.scr", script);
-        run_script(tracker, message, script_test_handlers(delivery), "test.scr");
+        run_script(tracker, message, script_test_handlers(compose, delivery), "test.scr");
         std::vector<std::string> lines;
         const std::string& text = console.text();
         for (size_t at = 0; at < text.size();) {

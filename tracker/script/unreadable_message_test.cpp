@@ -14,7 +14,7 @@ const std::string kBody = "Hello\r\x01MSGID: 2:5020/1 1\r";
 class UnreadableMessageTest : public HandlerTest {
 protected:
     UnreadableMessageTest() {
-        handlers = script_test_handlers(delivery);
+        handlers = script_test_handlers(compose, delivery);
         tracker.mask_directory = node.file("netmail") + "/";
         std::filesystem::create_directories(node.path() / "archive");
         std::filesystem::create_directories(node.path() / "echo");

@@ -47,22 +47,13 @@ struct Tracker {
     // The message for which a listing test last reported the missing node
     // index; it is said once per message.
     std::string index_missing_reported_for;
-    // Numbers the temporary files that new messages are composed in.
-    unsigned temporary_names = 0;
     // Folders already swept of temporaries that stopped runs left there.
     std::unordered_set<std::string> swept_folders;
     // Node flags this run holds for its durable batches.
     NodeFlags node_flags;
-    // The highest message number known in each directory a new message went
-    // to, by the directory text as given: the folder is searched once per
-    // run, and again only when another writer took a number meanwhile.
-    std::unordered_map<std::string, uint16_t> highest_message_numbers;
     // The tracker's own files, gathered at the first path that message
     // text makes up alone.
     std::optional<std::vector<std::string>> own_files;
-    // JAM bases whose active count was checked against their index in
-    // this run.
-    std::unordered_set<std::string> recounted_jam_bases;
     // The scripts as last read, looked at again before each use.
     ScriptCache scripts;
     // New files and the originals waiting for them to reach the disk.
