@@ -124,6 +124,7 @@ bool has_line_starting(const Lines& lines, const std::string& start) {
 
 struct JamInterop : ::testing::Test, testsupport::TrackerInNode {
     MessageState message;
+    SeenMsgids seen;
 
     JamInterop() {
         node.config.log_mask = 0xFFFF & ~0x0080 & ~0x0002;  // no debug lines, no reader warnings
@@ -140,7 +141,7 @@ struct JamInterop : ::testing::Test, testsupport::TrackerInNode {
         built.kludge("INTL 2:5020/100 2:345/7").line("Please post this.");
         node.write("netmail/1.msg", built.bytes());
         node.write("post.scr", script + "\n");
-        EXPECT_TRUE(analyse_message(tracker, message));
+        EXPECT_TRUE(analyse_message(tracker, seen, message));
         FloorMemories memories;
         run_script(tracker, message, registered_command_handlers(memories), "post.scr");
         message.file.close();

@@ -13,9 +13,9 @@
 namespace {
 
 // The run ends with code 2 when memory for keeping the line runs out.
-bool msgid_seen_before(Tracker& t, std::string_view line) {
+bool msgid_seen_before(Tracker& t, SeenMsgids& seen, std::string_view line) {
     try {
-        return seen_before(t.seen_msgids, line);
+        return seen_before(seen, line);
     } catch (const std::bad_alloc&) {
         logged_fatal_exit(t, 2, "Not Enough memmory to add dupe base record\n");
     }
@@ -60,7 +60,8 @@ int32_t name_value(std::string_view line, uint32_t& after_name) {
 
 }  // namespace
 
-void read_control_line(Tracker& t, MessageAnalysis& analysis, std::string_view line) {
+void read_control_line(Tracker& t, SeenMsgids& seen, MessageAnalysis& analysis,
+                       std::string_view line) {
     uint32_t after_name = 0;
     const int32_t name = name_value(line, after_name);
     LineWords words(line, after_name);
@@ -80,7 +81,7 @@ void read_control_line(Tracker& t, MessageAnalysis& analysis, std::string_view l
             break;
         case kMsgid:
             analysis.msgid_text = words.next();
-            if (msgid_seen_before(t, line))
+            if (msgid_seen_before(t, seen, line))
                 analysis.duplicate = true;
             break;
         case kVia:

@@ -1,5 +1,5 @@
 #include "tracker/analysis/duplicate_check.h"
 
-bool seen_before(std::unordered_set<std::string>& seen, std::string_view msgid_line) {
+bool seen_before(SeenMsgids& seen, std::string_view msgid_line) {
     return !seen.insert(std::string(msgid_line)).second;
 }

@@ -8,8 +8,12 @@
 #include <string_view>
 #include <unordered_set>
 
+// Every MSGID control line seen in this run, whole: a later equal line
+// marks its message as a duplicate. Grows for the run, never emptied.
+using SeenMsgids = std::unordered_set<std::string>;
+
 // True when `msgid_line` is in `seen`; otherwise keeps it there. Throws
 // std::bad_alloc when memory for keeping it runs out.
-bool seen_before(std::unordered_set<std::string>& seen, std::string_view msgid_line);
+bool seen_before(SeenMsgids& seen, std::string_view msgid_line);
 
 #endif

@@ -29,6 +29,7 @@ struct ReaderFixture : ::testing::Test {
     platform::Env env{platform::posix_file_system(), clock, platform::posix_program_starter(),
                       console};
     std::unique_ptr<Tracker> tracker;
+    SeenMsgids seen;
 
     ReaderFixture() {
         node.config.main_address = "1:234/56";
@@ -40,6 +41,7 @@ struct ReaderFixture : ::testing::Test {
     // A new run: the configuration as it stands, nothing seen yet.
     void start_run() {
         tracker = std::make_unique<Tracker>(env);
+        seen.clear();
         tracker->config.record = node.config;
         tracker->config.akas = node.akas;
         tracker->config.index = NodeIndex(node.index);
@@ -49,7 +51,7 @@ struct ReaderFixture : ::testing::Test {
         node.write("netmail/" + name, bytes);
         tracker->message_path = "netmail/" + name;
         MessageState message;
-        EXPECT_TRUE(analyse_message(*tracker, message)) << name;
+        EXPECT_TRUE(analyse_message(*tracker, seen, message)) << name;
         return message;
     }
 
@@ -279,7 +281,7 @@ TEST_F(ReaderFixture, LineOf5000IsCutAt4096) {
     const MessageState m = analyse("1.msg", MessageBuilder().raw(first + second + "\r").bytes());
     EXPECT_EQ(m.analysis.msgid_text, "2:5020/100");
     EXPECT_EQ(m.analysis.flags, kFlagHUB);
-    EXPECT_EQ(tracker->seen_msgids.count(first), 1u);
+    EXPECT_EQ(seen.count(first), 1u);
 }
 
 // Junk that matches the scan mask was once bounced and erased, and a FIFO
@@ -302,7 +304,7 @@ TEST_F(ReaderFixture, EntriesThatAreNoStoredMessageAreLeftAlone) {
     for (const auto& [name, why] : cases) {
         tracker->message_path = std::string("netmail/") + name;
         MessageState state;
-        EXPECT_FALSE(analyse_message(*tracker, state)) << name;
+        EXPECT_FALSE(analyse_message(*tracker, seen, state)) << name;
         EXPECT_TRUE(state.file.closed()) << name;
         EXPECT_EQ(node.log_lines().back(), std::string("! netmail/") + name +
                                                " Not a stored message (" + why + "): left alone");
@@ -341,7 +343,8 @@ TEST_F(ReaderFixture, AReadErrorIsAnalysedAsFarAsItWentAndLogged) {
     faults.only_paths_containing("netmail/");
     faults.fail_nth(platform::FsOp::read, 2);
     MessageState m;
-    ASSERT_TRUE(analyse_message(t, m));
+    SeenMsgids seen_in_run;
+    ASSERT_TRUE(analyse_message(t, seen_in_run, m));
     EXPECT_FALSE(m.file.readable());
     EXPECT_EQ(m.analysis.msgid_text, "2:5020/100");
     EXPECT_FALSE(m.analysis.no_text);
@@ -353,7 +356,7 @@ TEST_F(ReaderFixture, AReadErrorIsAnalysedAsFarAsItWentAndLogged) {
 TEST_F(ReaderFixture, UnopenableMessage) {
     tracker->message_path = "netmail/none.msg";
     MessageState m;
-    EXPECT_FALSE(analyse_message(*tracker, m));
+    EXPECT_FALSE(analyse_message(*tracker, seen, m));
     EXPECT_TRUE(m.file.closed());
     EXPECT_EQ(warnings(),
               std::vector<std::string>{

@@ -4,10 +4,12 @@
 #ifndef VORELIN_TRACKER_RUN_FLOOR_MEMORIES_H
 #define VORELIN_TRACKER_RUN_FLOOR_MEMORIES_H
 
+#include "tracker/analysis/duplicate_check.h"
 #include "tracker/compose/compose_memory.h"
 #include "tracker/delivery/delivery_memory.h"
 
 struct FloorMemories {
+    SeenMsgids seen_msgids;
     ComposeMemory compose;
     DeliveryMemory delivery;
 };

@@ -3,9 +3,9 @@
 #include "tracker/analysis/message_reader.h"
 #include "tracker/script/run_script.h"
 
-void process_message(Tracker& t, const CommandHandlers& handlers) {
+void process_message(Tracker& t, FloorMemories& memories, const CommandHandlers& handlers) {
     MessageState message;
-    if (!analyse_message(t, message))
+    if (!analyse_message(t, memories.seen_msgids, message))
         return;
     run_scripts(t, message, handlers);
     close_message(message);

@@ -36,11 +36,11 @@ TEST(ProcessMessage, ClosesAndNeverWrites) {
     node.write("netmail/1.msg", bytes);
     t.message_path = "netmail/1.msg";
     FloorMemories memories;
-    process_message(t, registered_command_handlers(memories));
+    process_message(t, memories, registered_command_handlers(memories));
     EXPECT_EQ(faults.calls(platform::FsOp::close), 1);
     EXPECT_EQ(faults.calls(platform::FsOp::write), 0);
     EXPECT_EQ(node.read("netmail/1.msg"), bytes);
-    EXPECT_EQ(t.seen_msgids.size(), 1u);
+    EXPECT_EQ(memories.seen_msgids.size(), 1u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #ifndef VORELIN_TRACKER_RUN_SCAN_LOOP_H
 #define VORELIN_TRACKER_RUN_SCAN_LOOP_H
 
+#include "tracker/run/floor_memories.h"
 #include "tracker/state/command_handlers.h"
 #include "tracker/state/tracker.h"
 
@@ -10,6 +11,6 @@
 void split_scan_mask(Tracker& tracker);
 
 // Processes every matching message; logs "Nothing to do" when none matches.
-void scan_messages(Tracker& tracker, const CommandHandlers& handlers);
+void scan_messages(Tracker& tracker, FloorMemories& memories, const CommandHandlers& handlers);
 
 #endif

@@ -53,7 +53,7 @@ int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_ru
             apply_command_line(t, memories, args);
             split_scan_mask(t);
             take_over_stale_node_flags(t, memories.delivery);
-            scan_messages(t, registered_command_handlers(memories));
+            scan_messages(t, memories, registered_command_handlers(memories));
         } catch (const std::bad_alloc&) {
             logged_fatal_exit(t, 2, "Not Enough memmory.");
         }

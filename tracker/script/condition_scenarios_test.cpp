@@ -14,6 +14,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 struct ScriptScenario : ::testing::Test, testsupport::TrackerInNode {
+    SeenMsgids seen;
     ComposeMemory compose;
     DeliveryMemory delivery;
     MessageState message;
@@ -37,7 +38,7 @@ struct ScriptScenario : ::testing::Test, testsupport::TrackerInNode {
     Lines run(const std::string& script) {
         node.write("netmail/1.msg", built.bytes());
         node.write("test.scr", script);
-        EXPECT_TRUE(analyse_message(tracker, message));
+        EXPECT_TRUE(analyse_message(tracker, seen, message));
         run_script(tracker, message, script_test_handlers(compose, delivery), "test.scr");
         message.file.close();
         if (!node.exists("vorelin.log"))

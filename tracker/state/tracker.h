@@ -39,9 +39,6 @@ struct Tracker {
     // separator); new messages of the reply actions go there.
     std::string mask_drive;
     std::string mask_directory;
-    // Every MSGID control line seen in this run, whole: a later equal line
-    // marks its message as a duplicate. Grows for the run, never emptied.
-    std::unordered_set<std::string> seen_msgids;
     // Source of every MSGID serial and packet name of the run, with the clock.
     SerialCounter serials;
     // The message for which a listing test last reported the missing node
