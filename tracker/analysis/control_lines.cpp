@@ -4,6 +4,7 @@
 #include <new>
 #include <string_view>
 
+#include "common/exit_codes.h"
 #include "tracker/analysis/duplicate_check.h"
 #include "tracker/analysis/flags_line.h"
 #include "tracker/analysis/line_words.h"
@@ -12,12 +13,12 @@
 
 namespace {
 
-// The run ends with code 2 when memory for keeping the line runs out.
+// The run ends when memory for keeping the line runs out.
 bool msgid_seen_before(Tracker& t, SeenMsgids& seen, std::string_view line) {
     try {
         return seen_before(seen, line);
     } catch (const std::bad_alloc&) {
-        logged_fatal_exit(t, 2, "Not Enough memmory to add dupe base record\n");
+        logged_fatal_exit(t, kTrackerOutOfMemory, "Not Enough memmory to add dupe base record\n");
     }
 }
 
