@@ -1,14 +1,13 @@
-// The state of one tracker run: surroundings, configuration, log and the
-// message being processed. Every piece of the tracker works on it by
-// reference.
+// The state of one tracker run that every floor needs: surroundings,
+// configuration, log, serials, the durable batch and the message being
+// processed. What one floor alone keeps for the run is that floor's own
+// memory, owned by the roof (tracker/run/floor_memories.h).
 #ifndef VORELIN_TRACKER_STATE_TRACKER_H
 #define VORELIN_TRACKER_STATE_TRACKER_H
 
-#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/env.h"
@@ -19,6 +18,7 @@
 #include "tracker/state/script_cache.h"
 #include "tracker/state/script_observer.h"
 #include "tracker/state/serial_counter.h"
+#include "tracker/state/stale_temporaries.h"
 
 struct Tracker {
     explicit Tracker(platform::Env e) : env(e), log(e, config.record, message_path) {}
@@ -45,7 +45,7 @@ struct Tracker {
     // index; it is said once per message.
     std::string index_missing_reported_for;
     // Folders already swept of temporaries that stopped runs left there.
-    std::unordered_set<std::string> swept_folders;
+    SweptFolders swept_folders;
     // Node flags this run holds for its durable batches.
     NodeFlags node_flags;
     // The tracker's own files, gathered at the first path that message
