@@ -4,11 +4,14 @@
 
 #include <algorithm>
 
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {
+
+using testkit::FaultFileSystem;
+using testkit::FsOp;
 
 struct StagedFileTest : ::testing::Test {
     testsupport::TempDir dir;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/string_file_for_test.h"
+#include "testing/string_console.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -11,7 +12,7 @@ using Records = std::vector<IndexRecord>;
 
 struct ControlFixture : ::testing::Test {
     testsupport::TempDir dir;
-    platform::StringConsole out;
+    testkit::StringConsole out;
     ProgressConsole console{out};
     IndexWriter index{platform::posix_file_system(), dir.file("vorelin.ndx")};
     Compilation c{platform::posix_file_system(), console, index, CompileContext{}};

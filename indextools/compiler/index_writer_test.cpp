@@ -4,16 +4,16 @@
 
 #include <algorithm>
 
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-using platform::FsOp;
+using testkit::FsOp;
 
 struct IndexWriterTest : ::testing::Test {
     testsupport::TempDir dir;
-    platform::FaultFileSystem fs{platform::posix_file_system()};
+    testkit::FaultFileSystem fs{platform::posix_file_system()};
     const std::string path = dir.file("vorelin.ndx");
 
     IndexWriterTest() { dir.write("vorelin.ndx", "old index"); }
@@ -72,7 +72,7 @@ TEST_F(IndexWriterTest, ReportsADiskThatRunsFullAndKeepsTheOldIndex) {
 
 TEST_F(IndexWriterTest, AFailureAtAnyStepKeepsTheOldIndexAndNoTemporary) {
     for (const FsOp op : {FsOp::open, FsOp::write, FsOp::flush, FsOp::close, FsOp::rename}) {
-        platform::FaultFileSystem faulty(platform::posix_file_system());
+        testkit::FaultFileSystem faulty(platform::posix_file_system());
         faulty.fail_nth(op, 1);
         IndexWriter writer(faulty, path);
         const bool done =

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/string_console.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -12,7 +13,7 @@ using Records = std::vector<IndexRecord>;
 // console is not a terminal.
 struct CompileFixture : ::testing::Test {
     testsupport::TempDir dir;
-    platform::StringConsole out;
+    testkit::StringConsole out;
     ProgressConsole console{out};
     IndexWriter index{platform::posix_file_system(), dir.file("vorelin.ndx")};
     Compilation c{platform::posix_file_system(), console, index, CompileContext{}};

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "testing/string_console.h"
 #include "tests/support/held_flag.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
@@ -264,7 +265,7 @@ TEST(VorelinnFatalEnd, TellsStandardErrorOnce) {
         node.scripts = {MaskEntry{"gone.scr"}};
         node.write_config_files();
         node.write("netmail/1.msg", testsupport::MessageBuilder().bytes());
-        platform::StringConsole console;
+        testkit::StringConsole console;
         console.one_stream = c.one_stream;
         const platform::Env env{platform::posix_file_system(), platform::system_clock(),
                                 platform::posix_program_starter(), console};

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "common/busy_flag.h"
-#include "platform/fault_file_system.h"
 #include "platform/process_identity.h"
+#include "testing/fault_file_system.h"
+#include "testing/fixed_clock.h"
+#include "testing/string_console.h"
 #include "tests/faults/routing_scenario.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/scoped_chdir.h"
@@ -60,8 +62,8 @@ private:
 
 int run_tracker(platform::FileSystem& fs,
                 const std::vector<std::string>& args = {"/Q", "/U", "inbound", "netmail"}) {
-    platform::FixedClock clock{testsupport::kFifthOfMarch};
-    platform::StringConsole console;
+    testkit::FixedClock clock{testsupport::kFifthOfMarch};
+    testkit::StringConsole console;
     return run_vorelinn(platform::Env{fs, clock, platform::posix_program_starter(), console}, args);
 }
 
@@ -105,7 +107,7 @@ struct CrashTest : ::testing::TestWithParam<Stop> {
         testsupport::lay_out_routing_node(node);
         testsupport::ScopedChdir here(node.path());
         {
-            platform::FaultFileSystem fs(disk);
+            testkit::FaultFileSystem fs(disk);
             if (GetParam() == Stop::power_loss)
                 fs.track_durability("");
             fs.stop_at_change(n);
@@ -120,7 +122,7 @@ struct CrashTest : ::testing::TestWithParam<Stop> {
         if (node.exists("vorelin.bsy"))
             node.write("vorelin.bsy", dead_flag);
         mark_node_flags_dead(node);
-        platform::FaultFileSystem rerun_fs(disk);
+        testkit::FaultFileSystem rerun_fs(disk);
         const int code = run_tracker(rerun_fs);
         if (code != 0)
             faults.push_back("the rerun ended with " + std::to_string(code));
@@ -139,7 +141,7 @@ TEST_P(CrashTest, AStopAtAnyChangeLosesNoMailAndTheRerunFinishes) {
         NodeDir node;
         testsupport::lay_out_routing_node(node);
         testsupport::ScopedChdir here(node.path());
-        platform::FaultFileSystem fs(disk);
+        testkit::FaultFileSystem fs(disk);
         ASSERT_EQ(run_tracker(fs), 0);
         total = fs.changes();
         ASSERT_EQ(joined(testsupport::routing_faults(node, true)), "") << "the clean run";
@@ -194,8 +196,8 @@ TEST(HandOverToDisk, AMessageStaysWhenWhatCarriesItCannotBeFlushed) {
         node.write("netmail/1.msg", bytes);
         testsupport::ScopedChdir here(node.path());
         UnsyncedFileSystem disk;
-        platform::FaultFileSystem fs(disk);
-        fs.fail_nth(platform::FsOp::sync, 1);
+        testkit::FaultFileSystem fs(disk);
+        fs.fail_nth(testkit::FsOp::sync, 1);
         EXPECT_EQ(run_tracker(fs, {"/Q"}), 0);
         EXPECT_EQ(node.log_lines(),
                   (std::vector<std::string>{

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
+#include "testing/fixed_clock.h"
+#include "testing/string_console.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/scoped_chdir.h"
@@ -20,8 +22,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 int run_tracker(platform::FileSystem& fs) {
-    platform::FixedClock clock{testsupport::kFifthOfMarch};
-    platform::StringConsole console;
+    testkit::FixedClock clock{testsupport::kFifthOfMarch};
+    testkit::StringConsole console;
     return run_vorelinn(platform::Env{fs, clock, platform::posix_program_starter(), console},
                         {"/Q"});
 }
@@ -62,7 +64,7 @@ TEST_F(ListFileFault, AFlowOrRequestFileMadeForALineThatFailedGoesAndTheMessageS
         node.write("netmail/1.msg", kept);
         node.write_config_files();
         node.write("test.scr", c.script);
-        platform::FaultFileSystem faults(platform::posix_file_system());
+        testkit::FaultFileSystem faults(platform::posix_file_system());
         faults.only_paths_containing(c.file);
         faults.set_space_left(0);
         EXPECT_EQ(run_tracker(faults), 0);

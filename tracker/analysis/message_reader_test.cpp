@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "common/fatal_exit.h"
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
+#include "testing/fixed_clock.h"
+#include "testing/string_console.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tracker/run/process_message.h"
@@ -25,8 +27,8 @@ const std::string kVia = "Via 1:234/56@testnet @20260305.090703.UTC+1 Vorelin 3.
 struct ReaderFixture : ::testing::Test {
     testsupport::NodeDir node;
     testsupport::ScopedChdir here{node.path()};
-    platform::FixedClock clock{1772698023};
-    platform::StringConsole console;
+    testkit::FixedClock clock{1772698023};
+    testkit::StringConsole console;
     platform::Env env{platform::posix_file_system(), clock, platform::posix_program_starter(),
                       console};
     std::unique_ptr<Tracker> tracker;
@@ -330,7 +332,7 @@ TEST_F(ReaderFixture, FileStaysOpenForTheScripts) {
 // The analysis goes as far as the read went; the message is then
 // unreadable for everything that would hand its body on.
 TEST_F(ReaderFixture, AReadErrorIsAnalysedAsFarAsItWentAndLogged) {
-    platform::FaultFileSystem faults(platform::posix_file_system());
+    testkit::FaultFileSystem faults(platform::posix_file_system());
     platform::Env faulty{faults, clock, platform::posix_program_starter(), console};
     Tracker t(faulty);
     t.config.record = node.config;
@@ -340,7 +342,7 @@ TEST_F(ReaderFixture, AReadErrorIsAnalysedAsFarAsItWentAndLogged) {
     node.write(t.message_path,
                clean_message().line(std::string(70000, 'x')).kludge("FLAGS HUB").bytes());
     faults.only_paths_containing("netmail/");
-    faults.fail_nth(platform::FsOp::read, 2);
+    faults.fail_nth(testkit::FsOp::read, 2);
     MessageState m;
     ASSERT_TRUE(analyse_message(t, m));
     EXPECT_FALSE(m.file.readable());
@@ -352,7 +354,7 @@ TEST_F(ReaderFixture, AReadErrorIsAnalysedAsFarAsItWentAndLogged) {
 }
 
 TEST_F(ReaderFixture, ProcessMessageClosesAndNeverWrites) {
-    platform::FaultFileSystem faults(platform::posix_file_system());
+    testkit::FaultFileSystem faults(platform::posix_file_system());
     faults.only_paths_containing("netmail/");
     platform::Env faulty{faults, clock, platform::posix_program_starter(), console};
     Tracker t(faulty);
@@ -362,8 +364,8 @@ TEST_F(ReaderFixture, ProcessMessageClosesAndNeverWrites) {
     node.write("netmail/1.msg", bytes);
     t.message_path = "netmail/1.msg";
     process_message(t);
-    EXPECT_EQ(faults.calls(platform::FsOp::close), 1);
-    EXPECT_EQ(faults.calls(platform::FsOp::write), 0);
+    EXPECT_EQ(faults.calls(testkit::FsOp::close), 1);
+    EXPECT_EQ(faults.calls(testkit::FsOp::write), 0);
     EXPECT_EQ(node.read("netmail/1.msg"), bytes);
     EXPECT_EQ(t.seen_msgids.size(), 1u);
 }

@@ -13,6 +13,8 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/env.h"
+#include "testing/fixed_clock.h"
+#include "testing/string_console.h"
 #include "tests/support/temp_dir.h"
 #include "tracker/state/message_state.h"
 #include "tracker/state/tracker.h"
@@ -29,7 +31,7 @@ inline const std::string kSampleBody =
     "--- X\r"
     " * Origin: Y (1:1/1)\r";
 
-// Stands still, like platform::FixedClock (which it uses for local time),
+// Stands still, like testkit::FixedClock (which it uses for local time),
 // until a test sets `ticking`: then every reading is one second later.
 class TickingClock final : public platform::Clock {
 public:
@@ -41,7 +43,7 @@ public:
     bool ticking = false;
 
 private:
-    platform::FixedClock utc{0};
+    testkit::FixedClock utc{0};
 };
 
 struct ComposeFixture : ::testing::Test {
@@ -90,7 +92,7 @@ struct ComposeFixture : ::testing::Test {
 
     testsupport::TempDir dir;
     TickingClock clock;
-    platform::StringConsole console;
+    testkit::StringConsole console;
     Tracker tracker{platform::Env{platform::posix_file_system(), clock,
                                   platform::posix_program_starter(), console}};
     MessageState message;

@@ -11,7 +11,9 @@
 
 #include "formats/jam_format.h"
 #include "platform/byte_fields.h"
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
+#include "testing/fixed_clock.h"
+#include "testing/string_console.h"
 #include "tests/support/node_dir.h"
 #include "tracker/run/command_registry.h"
 #include "tracker/script/run_script.h"
@@ -180,9 +182,9 @@ struct JamPostingTest : ::testing::Test {
     testsupport::NodeDir node;
     testsupport::ScopedChdir here{node.path()};
     OversizedTemporaryFile sized;
-    platform::FaultFileSystem fs{sized};
-    platform::FixedClock clock{kNow};
-    platform::StringConsole console;
+    testkit::FaultFileSystem fs{sized};
+    testkit::FixedClock clock{kNow};
+    testkit::StringConsole console;
     Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
     MessageState message;
     ScriptRun run;
@@ -254,7 +256,7 @@ TEST_F(JamPostingTest, MissingTemplateWritesNothing) {
 // base is not even created.
 TEST_F(JamPostingTest, UnreadableTemplatePostsNothing) {
     fs.only_paths_containing("post.tpl");
-    fs.fail_nth(platform::FsOp::open, 1);
+    fs.fail_nth(testkit::FsOp::open, 1);
     EXPECT_EQ(post(kFirst), (Lines{"! netmail/1.msg Can't open post.tpl: Input/output error"}));
     EXPECT_TRUE(message.hand_over_failed) << "a later DELETE keeps the message";
     EXPECT_TRUE(std::filesystem::is_empty(node.path() / "echo"));
@@ -263,7 +265,7 @@ TEST_F(JamPostingTest, UnreadableTemplatePostsNothing) {
     post(kFirst);
     const Snapshot before = snapshot();
     fs.only_paths_containing("post.tpl");
-    fs.fail_nth(platform::FsOp::open, 1);
+    fs.fail_nth(testkit::FsOp::open, 1);
     EXPECT_EQ(post(kSecond).size(), 1u);
     EXPECT_EQ(snapshot(), before) << "an existing base is left as it was";
 }
@@ -329,7 +331,7 @@ TEST_F(JamPostingTest, IndexOrTextFileThatCannotBeOpenedStoresNothing) {
         post(kFirst);
         const Snapshot before = snapshot();
         fs.only_paths_containing(file);
-        fs.fail_nth(platform::FsOp::open, 1);
+        fs.fail_nth(testkit::FsOp::open, 1);
         EXPECT_EQ(post(kSecond), Lines{"! netmail/1.msg Can't Open JAM Base echo/test" +
                                        std::string(file) + ": Input/output error"});
         fs.only_paths_containing("");
@@ -404,8 +406,8 @@ TEST_F(JamPostingTest, FailedWritesAreReportedAndNeverIndexedAsMessages) {
             fs.only_paths_containing("");
             // Disarms what this posting left unused: "the 0th call from now"
             // has already passed.
-            fs.fail_nth(platform::FsOp::write, 0);
-            fs.fail_nth(platform::FsOp::close, 0);
+            fs.fail_nth(testkit::FsOp::write, 0);
+            fs.fail_nth(testkit::FsOp::close, 0);
             fs.set_space_left(std::numeric_limits<uint64_t>::max());
             if (log == posted)
                 return false;
@@ -424,7 +426,7 @@ TEST_F(JamPostingTest, FailedWritesAreReportedAndNeverIndexedAsMessages) {
             return true;
         };
 
-        for (const platform::FsOp op : {platform::FsOp::write, platform::FsOp::close}) {
+        for (const testkit::FsOp op : {testkit::FsOp::write, testkit::FsOp::close}) {
             int n = 1;
             do {
                 fs.fail_nth(op, n);
@@ -472,8 +474,8 @@ TEST(JamBaseCreation, AStopAnywhereLeavesABaseTheNextPostingUses) {
         testsupport::ScopedChdir here(node.path());
         std::filesystem::create_directories(node.path() / "echo");
         node.write("post.tpl", "Hello\r");
-        platform::FixedClock clock{kNow};
-        platform::StringConsole console;
+        testkit::FixedClock clock{kNow};
+        testkit::StringConsole console;
         const auto post = [&](platform::FileSystem& fs, bool logged) {
             Tracker t(platform::Env{fs, clock, platform::posix_program_starter(), console});
             t.config.record = node.config;
@@ -488,7 +490,7 @@ TEST(JamBaseCreation, AStopAnywhereLeavesABaseTheNextPostingUses) {
                 0, {}};
             execute_command(registered_command_handlers(), ctx);
         };
-        platform::FaultFileSystem stopped(platform::posix_file_system());
+        testkit::FaultFileSystem stopped(platform::posix_file_system());
         stopped.stop_at_change(n);
         post(stopped, false);
         if (!stopped.stopped())
@@ -513,8 +515,8 @@ TEST(JamBaseCount, AStopAnywhereLeavesACountTheNextPostingSetsRight) {
     testsupport::ScopedChdir here(node.path());
     std::filesystem::create_directories(node.path() / "echo");
     node.write("post.tpl", "Hello\r");
-    platform::FixedClock clock{kNow};
-    platform::StringConsole console;
+    testkit::FixedClock clock{kNow};
+    testkit::StringConsole console;
     const auto post = [&](platform::FileSystem& fs) {
         Tracker t(platform::Env{fs, clock, platform::posix_program_starter(), console});
         t.config.record = node.config;
@@ -537,7 +539,7 @@ TEST(JamBaseCount, AStopAnywhereLeavesACountTheNextPostingSetsRight) {
     for (int n = 1;; ++n) {
         for (size_t i = 0; i < first.size(); ++i)
             node.write(files[i], first[i]);
-        platform::FaultFileSystem stopped(platform::posix_file_system());
+        testkit::FaultFileSystem stopped(platform::posix_file_system());
         stopped.stop_at_change(n);
         post(stopped);
         if (!stopped.stopped())

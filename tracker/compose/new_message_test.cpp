@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/tracker_in_node.h"
 
@@ -101,7 +101,7 @@ TEST_F(NewMessageFixture, ANumberTakenMeanwhileIsNeverOverwritten) {
 // A run searches a folder once; 50,000 messages moved there must not list
 // it 50,000 times.
 TEST_F(NewMessageFixture, AFolderIsSearchedOncePerRunThenCountedOn) {
-    platform::FaultFileSystem counting(platform::posix_file_system());
+    testkit::FaultFileSystem counting(platform::posix_file_system());
     Tracker t{platform::Env{counting, clock, platform::posix_program_starter(), console}};
     t.config.record = node.config;
     node.write("mail/9.msg", "old");
@@ -111,14 +111,14 @@ TEST_F(NewMessageFixture, AFolderIsSearchedOncePerRunThenCountedOn) {
         EXPECT_EQ(m.publish(), expected);
     }
     // Once to sweep out temporaries of stopped runs, once for the numbers.
-    EXPECT_EQ(counting.calls(platform::FsOp::list), 2);
+    EXPECT_EQ(counting.calls(testkit::FsOp::list), 2);
 
     node.write("mail/40.msg", "theirs");  // another writer, unseen so far
     node.write("mail/13.msg", "theirs");
     NewMessage m = open_new_message(t, "mail");
     m.content = "mine";
     EXPECT_EQ(m.publish(), "mail/41.msg");
-    EXPECT_EQ(counting.calls(platform::FsOp::list), 3);
+    EXPECT_EQ(counting.calls(testkit::FsOp::list), 3);
     EXPECT_EQ(node.read("mail/13.msg"), "theirs");
     EXPECT_EQ(node.read("mail/41.msg"), "mine");
 }
@@ -126,7 +126,7 @@ TEST_F(NewMessageFixture, AFolderIsSearchedOncePerRunThenCountedOn) {
 // A lastread that cannot be opened for writing is not honoured, and one
 // that is to be kept must then be created.
 TEST_F(NewMessageFixture, ALastreadThatCannotBeWrittenIsNotUsed) {
-    platform::FaultFileSystem faulty(platform::posix_file_system());
+    testkit::FaultFileSystem faulty(platform::posix_file_system());
     Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
     t.config.record = node.config;
     node.write("mail/lastread", std::string("\x14\x00", 2));
@@ -146,17 +146,17 @@ TEST_F(NewMessageFixture, ALastreadThatCannotBeWrittenIsNotUsed) {
 // The failures are not logged here: the caller's own failure line carries
 // the status up, so that it is reported once, with its reason.
 TEST_F(NewMessageFixture, FailuresPublishNothingAndSayWhy) {
-    platform::FaultFileSystem faulty(platform::posix_file_system());
+    testkit::FaultFileSystem faulty(platform::posix_file_system());
     Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
     t.config.record = node.config;
 
-    faulty.fail_nth(platform::FsOp::write, 1, ENOSPC);
+    faulty.fail_nth(testkit::FsOp::write, 1, ENOSPC);
     NewMessage m = open_new_message(t, "mail");
     m.content = "lost?";
     EXPECT_EQ(m.publish(), std::nullopt);
     EXPECT_EQ(m.failure().message(), "cannot write a new message in mail: No space left on device");
 
-    faulty.fail_nth(platform::FsOp::close, 1);
+    faulty.fail_nth(testkit::FsOp::close, 1);
     m = open_new_message(t, "mail");
     m.content = "lost?";
     EXPECT_EQ(m.publish(), std::nullopt);
@@ -182,15 +182,15 @@ TEST_F(NewMessageFixture, FailuresPublishNothingAndSayWhy) {
 
 TEST_F(NewMessageFixture, ALateFailureLeavesNeitherTemporaryNorMessageNorNewLastread) {
     struct Case {
-        platform::FsOp op;
+        testkit::FsOp op;
         std::string on;  // the temporary, or the message's name
         std::string operation;
     } cases[] = {
-        {platform::FsOp::close, ".tmp", "close a new message in"},
-        {platform::FsOp::link, "6.msg", "link a new message in"},
+        {testkit::FsOp::close, ".tmp", "close a new message in"},
+        {testkit::FsOp::link, "6.msg", "link a new message in"},
     };
     for (const Case& c : cases) {
-        platform::FaultFileSystem faulty(platform::posix_file_system());
+        testkit::FaultFileSystem faulty(platform::posix_file_system());
         Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
         t.config.record = node.config;
         t.config.record.use_lastread = 1;

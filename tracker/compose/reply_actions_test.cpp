@@ -200,7 +200,7 @@ TEST_F(ReplyActionTest, BounceAndMakemsgWithAnUnreadableTemplateWriteNothing) {
         message.hand_over_failed = false;
         if (c.denied) {
             fs.only_paths_containing("locked.tpl");
-            fs.fail_nth(platform::FsOp::open, 1, EACCES);
+            fs.fail_nth(testkit::FsOp::open, 1, EACCES);
         }
         run_command(c.command, c.arguments);
         fs.only_paths_containing("");
@@ -228,7 +228,7 @@ TEST_F(ReplyActionTest, ANewMessageThatCannotBeWrittenKeepsTheMessage) {
     for (const auto& [command, arguments] : runs) {
         std::filesystem::remove(node.file("vorelin.log"));
         message.hand_over_failed = false;
-        fs.fail_nth(platform::FsOp::write, 1);
+        fs.fail_nth(testkit::FsOp::write, 1);
         run_command(command, arguments);
         EXPECT_TRUE(message.hand_over_failed) << keyword_of(command);
         EXPECT_EQ(names_in_netmail(), std::vector<std::string>{"1.msg"}) << keyword_of(command);

@@ -6,7 +6,9 @@
 #include <functional>
 
 #include "common/busy_flag.h"
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
+#include "testing/fixed_clock.h"
+#include "testing/string_console.h"
 #include "tests/support/node_dir.h"
 #include "tracker/delivery/busy_flags.h"
 #include "tracker/state/durable_batch.h"
@@ -33,7 +35,7 @@ public:
     std::function<void(int)> on_sleep;
 
 private:
-    platform::FixedClock utc{0};
+    testkit::FixedClock utc{0};
 };
 
 // The mailer takes the flag between our look and our create.
@@ -74,9 +76,9 @@ struct NodeHoldTest : ::testing::Test {
     testsupport::NodeDir node;
     testsupport::ScopedChdir here{node.path()};
     RacingFileSystem fs{platform::posix_file_system()};
-    platform::FaultFileSystem faults{fs};
+    testkit::FaultFileSystem faults{fs};
     MailerClock clock;
-    platform::StringConsole console;
+    testkit::StringConsole console;
     Tracker tracker{platform::Env{faults, clock, platform::posix_program_starter(), console}};
     const NetAddress system{2, 5020, 1, 0};
     const std::string flag = "outbound/139c0001.bsy";
@@ -187,8 +189,8 @@ TEST_F(NodeHoldTest, AFlagThatStaysIsGivenUpAfterTheConfiguredLimit) {
 }
 
 TEST_F(NodeHoldTest, AFlagThatCannotBeCreatedOrStampedIsNotPretendedToBeHeld) {
-    for (const platform::FsOp op :
-         {platform::FsOp::open, platform::FsOp::write, platform::FsOp::link}) {
+    for (const testkit::FsOp op :
+         {testkit::FsOp::open, testkit::FsOp::write, testkit::FsOp::link}) {
         faults.fail_nth(op, 1);
         EXPECT_EQ(hold(), NodeHold::failed) << static_cast<int>(op);
         EXPECT_FALSE(exists(flag)) << "an unstamped flag would outlive a crash";

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fault_file_system.h"
 #include "platform/staging_name.h"
+#include "testing/fault_file_system.h"
+#include "testing/fixed_clock.h"
+#include "testing/string_console.h"
 #include "tests/support/node_dir.h"
 
 namespace {
@@ -23,9 +25,9 @@ std::string message(const std::string& text) {
 struct PacketFileTest : ::testing::Test {
     testsupport::NodeDir node;
     testsupport::ScopedChdir here{node.path()};
-    platform::FaultFileSystem fs{platform::posix_file_system()};
-    platform::FixedClock clock{0};
-    platform::StringConsole console;
+    testkit::FaultFileSystem fs{platform::posix_file_system()};
+    testkit::FixedClock clock{0};
+    testkit::StringConsole console;
     Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
     const std::string path = "out.pkt";
 
@@ -109,7 +111,7 @@ TEST_F(PacketFileTest, AFailedAppendLosesNoMessage) {
     const std::string before = node.read(path);
 
     fs.only_paths_containing("out.pkt");  // the log keeps its disk
-    fs.fail_nth(platform::FsOp::write, 1);
+    fs.fail_nth(testkit::FsOp::write, 1);
     EXPECT_EQ(add("second"), PacketAdd::failed);
     EXPECT_EQ(node.read(path), before);
 

@@ -6,7 +6,7 @@
 
 #include "formats/packet.h"
 #include "formats/stored_message.h"
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
 #include "tests/support/tracker_in_node.h"
 
 namespace {
@@ -87,7 +87,7 @@ TEST_F(UnpackerTest, EveryMessageOfEveryPacketInOrderAndThePacketsGo) {
 // A packet goes only once the messages taken from it are on the disk: when
 // they cannot be flushed it stays, to be unpacked again.
 TEST_F(UnpackerTest, PacketsStayWhenTheirMessagesCannotBeFlushed) {
-    platform::FaultFileSystem fs(platform::posix_file_system());
+    testkit::FaultFileSystem fs(platform::posix_file_system());
     Tracker t(platform::Env{fs, run.clock, platform::posix_program_starter(), run.console});
     t.config.record = node.config;
     t.log.quiet = true;
@@ -95,7 +95,7 @@ TEST_F(UnpackerTest, PacketsStayWhenTheirMessagesCannotBeFlushed) {
     const std::string b = packet_header() + packed("B1\r") + kEnd;
     node.write("IN/a.pkt", a);
     node.write("IN/b.pkt", b);
-    fs.fail_nth(platform::FsOp::sync, 1);
+    fs.fail_nth(testkit::FsOp::sync, 1);
     unpack_packets(t, "IN", "mail");
     EXPECT_EQ(node.log_lines(),
               (Lines{"#  Unpacking IN/a.pkt", "#  Unpacking IN/b.pkt",
@@ -105,7 +105,7 @@ TEST_F(UnpackerTest, PacketsStayWhenTheirMessagesCannotBeFlushed) {
     EXPECT_EQ(node.read("IN/a.pkt"), a);
     EXPECT_EQ(node.read("IN/b.pkt"), b);
     EXPECT_EQ(stored_count(), 2u);
-    EXPECT_EQ(fs.calls(platform::FsOp::sync), 1) << "one sync for all packets";
+    EXPECT_EQ(fs.calls(testkit::FsOp::sync), 1) << "one sync for all packets";
 }
 
 TEST_F(UnpackerTest, StoredHeaderFromThePackedOne) {

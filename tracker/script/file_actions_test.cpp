@@ -127,10 +127,10 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
     struct Fault {
         const char* name;
         const char* path;  // the fault hits only paths holding this
-        void (*arm)(platform::FaultFileSystem&);
+        void (*arm)(testkit::FaultFileSystem&);
         std::string why;  // after the failure text; empty for none
     };
-    using platform::FsOp;
+    using testkit::FsOp;
     const Fault faults[] = {
         // MOVE first gives an unchanged message its new name by a link, and
         // copies it when that fails: the faults of the copy come with a
@@ -163,7 +163,7 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
         for (const auto& [command, failure] : actions) {
             open_message(kBody);
             std::filesystem::remove(node.file("vorelin.log"));
-            platform::FaultFileSystem faulty{platform::posix_file_system()};
+            testkit::FaultFileSystem faulty{platform::posix_file_system()};
             faulty.only_paths_containing(fault.path);
             fault.arm(faulty);
             message.file = OpenMessage();
@@ -204,7 +204,7 @@ TEST_F(FileActionTest, MoveIntoAMissingDirectoryLeavesTheMessageInPlace) {
 TEST_F(FileActionTest, MoveWhoseOriginalCannotBeRemovedTakesItsCopyBack) {
     open_message(kBody);
     fs.only_paths_containing("netmail/1.msg");
-    fs.fail_nth(platform::FsOp::remove, 1);
+    fs.fail_nth(testkit::FsOp::remove, 1);
     run_command(Command::MOVE, archive());
     end_batch();
     EXPECT_TRUE(names_in("archive").empty());
@@ -225,7 +225,7 @@ TEST_F(FileActionTest, DeleteErasesOrReportsAndAlwaysClosesTheMessage) {
     EXPECT_TRUE(message.file.closed());
 
     open_message(kBody);
-    fs.fail_nth(platform::FsOp::remove, 1);
+    fs.fail_nth(testkit::FsOp::remove, 1);
     run_command(Command::DELETE, "");
     end_batch();
     EXPECT_TRUE(node.exists(kMessageName));
@@ -406,7 +406,7 @@ TEST_F(FileActionTest, TemplateThatCannotBeReadLeavesTheFileAsItWas) {
         if (c.reason == "Permission denied") {
             // As a template without read permission opens for anyone but root.
             fs.only_paths_containing("locked.tpl");
-            fs.fail_nth(platform::FsOp::open, 1, EACCES);
+            fs.fail_nth(testkit::FsOp::open, 1, EACCES);
         }
         message.hand_over_failed = false;
         const std::string tpl = node.file(c.template_name);

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "formats/stored_message.h"
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
+#include "testing/fixed_clock.h"
+#include "testing/string_console.h"
 #include "tests/support/node_dir.h"
 #include "tracker/compose/line_macros.h"
 #include "tracker/run/command_registry.h"
@@ -87,9 +89,9 @@ protected:
     }
 
     testsupport::NodeDir node;
-    platform::FaultFileSystem fs{platform::posix_file_system()};
-    platform::FixedClock clock{0};
-    platform::StringConsole console;
+    testkit::FaultFileSystem fs{platform::posix_file_system()};
+    testkit::FixedClock clock{0};
+    testkit::StringConsole console;
     Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
     StoredMessageHeader header;
     MessageState message;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/string_console.h"
 #include "tests/support/tracker_in_node.h"
 #include "tracker/run/command_registry.h"
 #include "tracker/script/run_script.h"
@@ -78,7 +79,7 @@ TEST_F(ScriptTraceFixture, ShowsWhyAScriptEnded) {
     };
     for (const auto& [script, why] : cases) {
         SCOPED_TRACE(script);
-        console = platform::StringConsole();
+        console = testkit::StringConsole();
         const Lines lines = traced(script);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), "script test.scr ends: " + why);

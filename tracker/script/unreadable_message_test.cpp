@@ -26,7 +26,7 @@ protected:
     // the header, or the second one, after the first 64 KiB of a long body.
     void open_unreadable_message(int failing_read = 1, const std::string& body = kBody) {
         fs.only_paths_containing(kMessageName);
-        fs.fail_nth(platform::FsOp::read, failing_read);
+        fs.fail_nth(testkit::FsOp::read, failing_read);
         open_message(body);
         ASSERT_FALSE(message.file.readable());
     }

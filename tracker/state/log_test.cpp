@@ -8,7 +8,9 @@
 
 #include "common/fatal_exit.h"
 #include "formats/log_levels.h"
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
+#include "testing/fixed_clock.h"
+#include "testing/string_console.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -18,8 +20,8 @@ constexpr std::time_t kFifthOfMarch = 1772698023;
 
 struct LogFixture : ::testing::Test {
     testsupport::TempDir dir;
-    platform::FixedClock clock{kFifthOfMarch, 3600};
-    platform::StringConsole console;
+    testkit::FixedClock clock{kFifthOfMarch, 3600};
+    testkit::StringConsole console;
     platform::Env env{platform::posix_file_system(), clock, platform::posix_program_starter(),
                       console};
     ConfigRecord config;
@@ -107,13 +109,13 @@ TEST_F(LogFixture, AnUnusableLogEndsTheRunBeforeAnyWork) {
 }
 
 TEST_F(LogFixture, ALaterFailureIsReportedOnceAndTheRunGoesOn) {
-    platform::FaultFileSystem fs(platform::posix_file_system());
+    testkit::FaultFileSystem fs(platform::posix_file_system());
     Log faulty{platform::Env{fs, clock, env.starter, console}, config, path};
     faulty.quiet = true;
     faulty.open_before_work();
-    fs.fail_nth(platform::FsOp::write, 1);  // the first line: the disk is full
+    fs.fail_nth(testkit::FsOp::write, 1);  // the first line: the disk is full
     faulty.write('#', "Moved to out/2.msg");
-    fs.fail_nth(platform::FsOp::open, 1);  // the second: the folder went away
+    fs.fail_nth(testkit::FsOp::open, 1);  // the second: the folder went away
     faulty.write('#', "Erased");
     faulty.write('#', "Copied to out/3.msg");
     EXPECT_EQ(console.error_text(),
@@ -124,10 +126,10 @@ TEST_F(LogFixture, ALaterFailureIsReportedOnceAndTheRunGoesOn) {
 // Held lines reach the file together, in their order, in one write, when
 // the outermost hold ends; the console shows each at once.
 TEST_F(LogFixture, HeldLinesGoToTheFileInOneWrite) {
-    platform::FaultFileSystem fs(platform::posix_file_system());
+    testkit::FaultFileSystem fs(platform::posix_file_system());
     Log held{platform::Env{fs, clock, env.starter, console}, config, path};
     held.open_before_work();
-    const int writes_before = fs.calls(platform::FsOp::write);
+    const int writes_before = fs.calls(testkit::FsOp::write);
     {
         Log::HeldLines outer(held);
         held.write('#', "Erased");
@@ -139,7 +141,7 @@ TEST_F(LogFixture, HeldLinesGoToTheFileInOneWrite) {
         EXPECT_EQ(console.text(), "Netmail : Erased\nError : Can't erase message file\n");
         held.write('#', "Moved to out/2.msg");
     }
-    EXPECT_EQ(fs.calls(platform::FsOp::write), writes_before + 1);
+    EXPECT_EQ(fs.calls(testkit::FsOp::write), writes_before + 1);
     EXPECT_EQ(texts(dir.read("vorelin.log")),
               "Erased\nCan't erase message file\nMoved to out/2.msg\n");
     held.write('+', "Packed");

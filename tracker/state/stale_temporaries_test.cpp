@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/fault_file_system.h"
 #include "platform/process_identity.h"
+#include "testing/fault_file_system.h"
+#include "testing/fixed_clock.h"
+#include "testing/string_console.h"
 #include "tests/support/tracker_in_node.h"
 
 namespace {
@@ -32,9 +34,9 @@ struct StaleTemporariesTest : ::testing::Test {
 
     testsupport::NodeDir node;
     testsupport::ScopedChdir here{node.path()};
-    platform::FixedClock clock{testsupport::kFifthOfMarch};
-    platform::StringConsole console;
-    platform::FaultFileSystem fs{platform::posix_file_system()};
+    testkit::FixedClock clock{testsupport::kFifthOfMarch};
+    testkit::StringConsole console;
+    testkit::FaultFileSystem fs{platform::posix_file_system()};
     Tracker t{platform::Env{fs, clock, platform::posix_program_starter(), console}};
 };
 
