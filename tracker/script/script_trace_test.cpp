@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "testing/string_console.h"
-#include "tests/support/tracker_in_node.h"
+#include "testing/tracker_fixture.h"
 #include "tracker/run/command_registry.h"
 #include "tracker/script/run_script.h"
 
 namespace {
 
-struct ScriptTraceFixture : ::testing::Test, testsupport::TrackerInNode {
+struct ScriptTraceFixture : ::testing::Test, testkit::TrackerFixture {
     MessageState message;
     ScriptTrace trace{tracker.log};
 
