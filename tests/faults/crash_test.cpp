@@ -18,7 +18,7 @@
 #include "testing/fixed_clock.h"
 #include "testing/string_console.h"
 #include "tests/faults/routing_scenario.h"
-#include "tests/support/message_builder.h"
+#include "testing/message_builder.h"
 #include "tests/support/scoped_chdir.h"
 #include "tests/support/tracker_in_node.h"
 #include "tracker/run/vorelinn.h"
@@ -188,7 +188,7 @@ TEST(HandOverToDisk, AMessageStaysWhenWhatCarriesItCannotBeFlushed) {
         node.write("notice.tpl", "A posting.\n");
         node.write("files/m7.txt", "the attached file\n");
         std::filesystem::create_directories(node.path() / "jam");
-        testsupport::MessageBuilder m;
+        testkit::MessageBuilder m;
         m.header.subject = "m7.txt";
         m.from(5020, 200).to(234, 56).attributes(stored_message::kFileAttached);
         m.line("Text");

@@ -11,7 +11,7 @@
 #include "testing/fault_file_system.h"
 #include "testing/fixed_clock.h"
 #include "testing/string_console.h"
-#include "tests/support/message_builder.h"
+#include "testing/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/scoped_chdir.h"
 #include "tests/support/tracker_in_node.h"
@@ -39,7 +39,7 @@ struct ListFileFault : ::testing::Test {
 
     // The sysop's own crash file-attach to 1:234/56.
     std::string message() const {
-        testsupport::MessageBuilder m;
+        testkit::MessageBuilder m;
         m.header.subject = "/srv/files/report.zip";
         m.from(5020, 200).to(234, 56).attributes(0x0100 | 0x0010 | 0x0002);
         m.kludge("INTL 1:234/56 2:5020/200").kludge("MSGID: 2:5020/200 00000001");

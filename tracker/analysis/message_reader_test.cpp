@@ -12,13 +12,13 @@
 #include "testing/fault_file_system.h"
 #include "testing/fixed_clock.h"
 #include "testing/string_console.h"
-#include "tests/support/message_builder.h"
+#include "testing/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tracker/run/process_message.h"
 
 namespace {
 
-using testsupport::MessageBuilder;
+using testkit::MessageBuilder;
 
 const std::string kVia = "Via 1:234/56@testnet @20260305.090703.UTC+1 Vorelin 3.10.Beta1/Win32";
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/tracker_fixture.h"
-#include "tests/support/message_builder.h"
+#include "testing/message_builder.h"
 #include "tracker/analysis/message_reader.h"
 #include "tracker/run/command_registry.h"
 #include "tracker/script/run_script.h"
@@ -14,7 +14,7 @@ using Lines = std::vector<std::string>;
 
 struct ScriptScenario : ::testing::Test, testkit::TrackerFixture {
     MessageState message;
-    testsupport::MessageBuilder built;
+    testkit::MessageBuilder built;
 
     ScriptScenario() {
         node.config.log_mask = 0xFFFF & ~0x0080 & ~0x0002;  // no debug lines, no reader warnings
