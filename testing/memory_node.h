@@ -6,6 +6,8 @@
 #ifndef VORELIN_TESTING_MEMORY_NODE_H
 #define VORELIN_TESTING_MEMORY_NODE_H
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,16 +40,33 @@ public:
     // the node being the current folder.
     std::string file(const std::string& name) const { return name; }
 
-    // Puts a file (and the folders above it) in place.
-    void write(const std::string& name, const std::string& data) { fs.add_file(name, data); }
+    // Puts a file (and the folders above it) in place. A file that is there
+    // is rewritten in place, as another program writing it would: who has it
+    // open sees the new bytes.
+    void write(const std::string& name, const std::string& data) {
+        if (!exists(name)) {
+            fs.add_file(name, data);
+            return;
+        }
+        auto file = fs.open(name, platform::OpenMode::create_truncate);
+        if (!file || !file->write(data.data(), data.size()) || !file->close())
+            throw std::runtime_error("cannot rewrite " + name);
+    }
     // The bytes of a file; empty when there is none.
     std::string read(const std::string& name) const { return fs.contents(name).value_or(""); }
-    bool exists(const std::string& name) { return fs.stat(name).has_value(); }
-    bool is_directory(const std::string& name) {
+    bool exists(const std::string& name) const { return fs.stat(name).has_value(); }
+    bool is_directory(const std::string& name) const {
         const auto info = fs.stat(name);
         return info && info->is_directory;
     }
     void remove(const std::string& name) { fs.remove(name); }
+    // The names in a folder, sorted.
+    std::vector<std::string> names_in(const std::string& folder) const {
+        std::vector<std::string> names =
+            fs.list_directory(folder).value_or(std::vector<std::string>{});
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     // Writes vorelin.cfg, .aka, .msk, .dmn and .ndx from the fields below.
     void write_config_files() {
@@ -86,7 +105,8 @@ public:
         return lines;
     }
 
-    MemoryFileSystem fs;
+    // Mutable: even a question notes its error number on the file system.
+    mutable MemoryFileSystem fs;
     ConfigRecord config;
     std::vector<AkaEntry> akas;
     std::vector<MaskEntry> scripts;

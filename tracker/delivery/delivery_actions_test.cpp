@@ -17,7 +17,8 @@ using Lines = std::vector<std::string>;
 const std::string kEnd(2, '\0');
 const std::string kVia = "\x01Via 2:5020/100 @19700101.000000.UTC+0 Vorelin 3.10.Beta1/Win32\r";
 
-class DeliveryTest : public HandlerTest {
+// On the disk: a planted symbolic link is part of what is tested.
+class DeliveryTest : public DiskHandlerTest {
 protected:
     DeliveryTest() {
         tracker.config.domains = node.domains;

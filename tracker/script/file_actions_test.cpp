@@ -16,7 +16,8 @@ namespace {
 // The body runs past its NUL: a copy carries every byte to the end.
 const std::string kBody = std::string("Line one\r\x01MSGID: 2:5020/1 12345678\r") + '\0' + "after";
 
-class FileActionTest : public HandlerTest {
+// On the disk: EXEC starts real programs, which see the real folder.
+class FileActionTest : public DiskHandlerTest {
 protected:
     FileActionTest() { std::filesystem::create_directory(node.path() / "archive"); }
 

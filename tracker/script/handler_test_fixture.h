@@ -1,6 +1,8 @@
 // A tracker, an open message file and a script run for calling command
 // handlers directly, the way the runner calls them: the argument text as
-// the line, the cursor at its start, macros expanded field by field.
+// the line, the cursor at its start, macros expanded field by field. The
+// node is held in memory; tests whose subject needs the disk (a program
+// started, a symbolic link planted) take the node in a temporary directory.
 #ifndef VORELIN_TRACKER_SCRIPT_HANDLER_TEST_FIXTURE_H
 #define VORELIN_TRACKER_SCRIPT_HANDLER_TEST_FIXTURE_H
 
@@ -12,6 +14,7 @@
 #include "formats/stored_message.h"
 #include "testing/fault_file_system.h"
 #include "testing/fixed_clock.h"
+#include "testing/memory_node.h"
 #include "testing/string_console.h"
 #include "tests/support/node_dir.h"
 #include "tracker/compose/line_macros.h"
@@ -21,9 +24,18 @@
 #include "tracker/state/durable_batch.h"
 #include "tracker/state/tracker.h"
 
-class HandlerTest : public ::testing::Test {
+// The file system a node's files are in.
+inline platform::FileSystem& file_system_of(testkit::MemoryNode& node) {
+    return node.fs;
+}
+inline platform::FileSystem& file_system_of(testsupport::NodeDir&) {
+    return platform::posix_file_system();
+}
+
+template <class Node>
+class HandlerTestOn : public ::testing::Test {
 protected:
-    HandlerTest() {
+    HandlerTestOn() {
         node.config.log_file = node.file("vorelin.log");
         tracker.config.record = node.config;
         tracker.log.quiet = true;
@@ -88,8 +100,8 @@ protected:
         return "";
     }
 
-    testsupport::NodeDir node;
-    testkit::FaultFileSystem fs{platform::posix_file_system()};
+    Node node;
+    testkit::FaultFileSystem fs{file_system_of(node)};
     testkit::FixedClock clock{0};
     testkit::StringConsole console;
     Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
@@ -97,5 +109,8 @@ protected:
     MessageState message;
     ScriptRun run;
 };
+
+using HandlerTest = HandlerTestOn<testkit::MemoryNode>;
+using DiskHandlerTest = HandlerTestOn<testsupport::NodeDir>;
 
 #endif
