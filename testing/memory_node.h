@@ -60,6 +60,17 @@ public:
         return info && info->is_directory;
     }
     void remove(const std::string& name) { fs.remove(name); }
+    // Removes a folder and everything in it.
+    void remove_tree(const std::string& folder) {
+        for (const std::string& name : names_in(folder)) {
+            const std::string path = folder + "/" + name;
+            if (is_directory(path))
+                remove_tree(path);
+            else
+                fs.remove(path);
+        }
+        fs.remove(folder);
+    }
     // The names in a folder, sorted.
     std::vector<std::string> names_in(const std::string& folder) const {
         std::vector<std::string> names =
