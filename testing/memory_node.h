@@ -36,6 +36,8 @@ public:
         fs.add_directory("netmail");
     }
 
+    // The node's folder, as the programs name it.
+    std::string str() const { return "."; }
     // The path the programs use for a file of the node: the name itself,
     // the node being the current folder.
     std::string file(const std::string& name) const { return name; }

@@ -1,4 +1,4 @@
-// A tracker with a fixed clock, a log in a temporary directory and a console
+// A tracker with a fixed clock, a log in a node held in memory and a console
 // that keeps what the log echoes, plus a current message whose file holds a
 // given body: what the composition tests need.
 #ifndef VORELIN_TRACKER_COMPOSE_COMPOSE_TEST_SUPPORT_H
@@ -14,8 +14,8 @@
 #include "platform/console.h"
 #include "platform/env.h"
 #include "testing/fixed_clock.h"
+#include "testing/memory_node.h"
 #include "testing/string_console.h"
-#include "tests/support/temp_dir.h"
 #include "tracker/state/message_state.h"
 #include "tracker/state/tracker.h"
 
@@ -59,9 +59,9 @@ struct ComposeFixture : ::testing::Test {
     }
 
     // Gives the current message a file holding the sample header and `body`
-    // bytes, opened through `fs`.
-    void store_body(const std::string& body,
-                    platform::FileSystem& fs = platform::posix_file_system()) {
+    // bytes, opened through the node's file system or `fs`.
+    void store_body(const std::string& body) { store_body(body, dir.fs); }
+    void store_body(const std::string& body, platform::FileSystem& fs) {
         StoredMessageHeader header;
         header.from_name = "John Smith";
         header.to_name = "Jane Doe";
@@ -87,14 +87,13 @@ struct ComposeFixture : ::testing::Test {
                        stored_message::kDateTimeSize, 'd');
         dir.write("1.msg", header + "Hi\r" + std::string(1, '\0'));
         message.file = OpenMessage();
-        ASSERT_TRUE(message.file.open(platform::posix_file_system(), dir.file("1.msg")));
+        ASSERT_TRUE(message.file.open(dir.fs, dir.file("1.msg")));
     }
 
-    testsupport::TempDir dir;
+    testkit::MemoryNode dir;
     TickingClock clock;
     testkit::StringConsole console;
-    Tracker tracker{platform::Env{platform::posix_file_system(), clock,
-                                  platform::posix_program_starter(), console}};
+    Tracker tracker{platform::Env{dir.fs, clock, platform::posix_program_starter(), console}};
     MessageState message;
 };
 

@@ -82,7 +82,7 @@ TEST_F(TemplateExpander, BodyMacroOfAClosedMessageLogsAndTheRestIsExpanded) {
 }
 
 TEST_F(TemplateExpander, BodyMacroOfAnUnreadableMessageFailsTheWholeText) {
-    testkit::FaultFileSystem faults(platform::posix_file_system());
+    testkit::FaultFileSystem faults(dir.fs);
     faults.fail_nth(testkit::FsOp::read, 1);
     store_body(composetest::kSampleBody, faults);
     dir.write("tpl.txt", "~FN ~DN\r");
