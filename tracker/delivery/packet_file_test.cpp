@@ -5,8 +5,8 @@
 #include "platform/staging_name.h"
 #include "testing/fault_file_system.h"
 #include "testing/fixed_clock.h"
+#include "testing/memory_node.h"
 #include "testing/string_console.h"
-#include "tests/support/node_dir.h"
 
 namespace {
 
@@ -23,9 +23,8 @@ std::string message(const std::string& text) {
 }
 
 struct PacketFileTest : ::testing::Test {
-    testsupport::NodeDir node;
-    testsupport::ScopedChdir here{node.path()};
-    testkit::FaultFileSystem fs{platform::posix_file_system()};
+    testkit::MemoryNode node;
+    testkit::FaultFileSystem fs{node.fs};
     testkit::FixedClock clock{0};
     testkit::StringConsole console;
     Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
@@ -69,7 +68,7 @@ TEST_F(PacketFileTest, ADamagedPacketIsCutBackToItsLastCompleteMessage) {
     };
     for (const auto& c : cases) {
         node.write(path, c.on_disk);
-        std::filesystem::remove(node.path() / "vorelin.log");
+        node.remove("vorelin.log");
         EXPECT_EQ(add("new"), PacketAdd::appended) << c.logged;
         EXPECT_EQ(node.read(path), c.expected) << c.logged;
         EXPECT_EQ(log(), Lines{std::string("^  Packet out.pkt did not end with its terminator: ") +
@@ -93,8 +92,8 @@ TEST_F(PacketFileTest, APacketChangedSinceThisRunWroteItIsReadThrough) {
         {other, other, "0 bytes dropped"},                                 // shorter, no terminator
     };
     for (const auto& c : cases) {
-        std::filesystem::remove(node.path() / path);
-        std::filesystem::remove(node.path() / "vorelin.log");
+        node.remove(path);
+        node.remove("vorelin.log");
         ASSERT_EQ(add("first"), PacketAdd::created) << c.logged;
         node.write(path, c.on_disk);
         EXPECT_EQ(add("new"), PacketAdd::appended) << c.logged;
