@@ -45,7 +45,7 @@ public:
     // Puts a file (and the folders above it) in place. A file that is there
     // is rewritten in place, as another program writing it would: who has it
     // open sees the new bytes.
-    void write(const std::string& name, const std::string& data) {
+    void write(const std::string& name, const std::string& data) const {
         if (!exists(name)) {
             fs.add_file(name, data);
             return;
@@ -118,7 +118,7 @@ public:
         return lines;
     }
 
-    // Mutable: even a question notes its error number on the file system.
+    // Mutable, as a folder on the disk is to a test that only holds its name.
     mutable MemoryFileSystem fs;
     ConfigRecord config;
     std::vector<AkaEntry> akas;

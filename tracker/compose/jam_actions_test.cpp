@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -12,9 +11,10 @@
 #include "formats/jam_format.h"
 #include "platform/byte_fields.h"
 #include "testing/fault_file_system.h"
+#include "testing/file_system_wrapper.h"
 #include "testing/fixed_clock.h"
+#include "testing/memory_node.h"
 #include "testing/string_console.h"
-#include "tests/support/node_dir.h"
 #include "tracker/run/command_registry.h"
 #include "tracker/script/run_script.h"
 #include "tracker/state/command_handlers.h"
@@ -79,35 +79,17 @@ std::string index_record(uint32_t header_offset) {
 
 // Passes everything through, but gives the temporary file, once it is
 // opened for reading, a size no buffer can hold.
-class OversizedTemporaryFile final : public platform::FileSystem {
+class OversizedTemporaryFile final : public testkit::FileSystemWrapper {
 public:
+    using FileSystemWrapper::FileSystemWrapper;
     bool enabled = false;
 
     std::unique_ptr<platform::File> open(const std::string& path,
                                          platform::OpenMode mode) override {
-        auto file = base_.open(path, mode);
+        auto file = base().open(path, mode);
         if (!enabled || !file || path != "vorelin.tmp" || mode != platform::OpenMode::read_regular)
             return file;
         return std::make_unique<Huge>(std::move(file));
-    }
-    int last_error() const override { return base_.last_error(); }
-    bool link(const std::string& from, const std::string& to) override {
-        return base_.link(from, to);
-    }
-    bool rename(const std::string& from, const std::string& to) override {
-        return base_.rename(from, to);
-    }
-    bool remove(const std::string& path) override { return base_.remove(path); }
-    bool make_directory(const std::string& path) override { return base_.make_directory(path); }
-    std::optional<platform::FileInfo> stat(const std::string& path) override {
-        return base_.stat(path);
-    }
-    std::optional<platform::FileInfo> link_status(const std::string& path) override {
-        return base_.link_status(path);
-    }
-    bool sync_file_system(const std::string& path) override { return base_.sync_file_system(path); }
-    std::optional<std::vector<std::string>> list_directory(const std::string& dir) override {
-        return base_.list_directory(dir);
     }
 
 private:
@@ -124,7 +106,6 @@ private:
         std::optional<platform::FileInfo> status() override { return file->status(); }
         std::unique_ptr<platform::File> file;
     };
-    platform::FileSystem& base_ = platform::posix_file_system();
 };
 
 struct JamPostingTest : ::testing::Test {
@@ -134,7 +115,7 @@ struct JamPostingTest : ::testing::Test {
         tracker.log.quiet = true;
         tracker.message_path = "netmail/1.msg";
         message.file.header().from_name = "John Doe";
-        std::filesystem::create_directories(node.path() / "echo");
+        node.fs.add_directory("echo");
         node.write("post.tpl", "Hello ~FN\r");
     }
 
@@ -151,7 +132,7 @@ struct JamPostingTest : ::testing::Test {
         if (!node.exists("vorelin.log"))
             return {};
         const Lines lines = node.log_lines();
-        std::filesystem::remove(node.file("vorelin.log"));
+        node.remove("vorelin.log");
         return lines;
     }
 
@@ -179,9 +160,8 @@ struct JamPostingTest : ::testing::Test {
         return "Hello John Doe\r" + kTear + kOriginStart + "2:345/1)\r";
     }
 
-    testsupport::NodeDir node;
-    testsupport::ScopedChdir here{node.path()};
-    OversizedTemporaryFile sized;
+    testkit::MemoryNode node;
+    OversizedTemporaryFile sized{node.fs};
     testkit::FaultFileSystem fs{sized};
     testkit::FixedClock clock{kNow};
     testkit::StringConsole console;
@@ -248,7 +228,7 @@ TEST_F(JamPostingTest, MissingTemplateWritesNothing) {
     EXPECT_EQ(post("echo/test \"A\" 2:345/1 \"B\" none.tpl \"S\""),
               Lines{"! netmail/1.msg File not exist none.tpl"});
     EXPECT_TRUE(message.hand_over_failed) << "a later DELETE keeps the message";
-    EXPECT_TRUE(std::filesystem::is_empty(node.path() / "echo"));
+    EXPECT_TRUE(node.names_in("echo").empty());
     EXPECT_FALSE(node.exists("vorelin.tmp"));
 }
 
@@ -259,7 +239,7 @@ TEST_F(JamPostingTest, UnreadableTemplatePostsNothing) {
     fs.fail_nth(testkit::FsOp::open, 1);
     EXPECT_EQ(post(kFirst), (Lines{"! netmail/1.msg Can't open post.tpl: Input/output error"}));
     EXPECT_TRUE(message.hand_over_failed) << "a later DELETE keeps the message";
-    EXPECT_TRUE(std::filesystem::is_empty(node.path() / "echo"));
+    EXPECT_TRUE(node.names_in("echo").empty());
     EXPECT_FALSE(node.exists("vorelin.tmp"));
 
     post(kFirst);
@@ -307,7 +287,7 @@ TEST_F(JamPostingTest, DamagedBaseIsLeftAloneAndTheMessageKept) {
 TEST_F(JamPostingTest, BaseThatCannotBeCreatedLeavesNoFileBehind) {
     // A directory in the way of the header file: the last-read file made
     // for the new base is taken away again.
-    std::filesystem::create_directories(node.path() / "echo" / "test.jhr");
+    node.fs.add_directory("echo/test.jhr");
     EXPECT_EQ(post(kFirst), Lines{"! netmail/1.msg Can't Create JAM Base: File exists"});
     EXPECT_FALSE(node.exists("echo/test.jlr"));
     EXPECT_FALSE(node.exists("echo/test.jdx"));
@@ -320,7 +300,7 @@ TEST_F(JamPostingTest, BaseThatCannotBeCreatedLeavesNoFileBehind) {
 TEST_F(JamPostingTest, TemporaryFileThatCannotBeCreatedLeavesTheBaseUnchanged) {
     post(kFirst);
     const Snapshot before = snapshot();
-    std::filesystem::create_directories(node.path() / "vorelin.tmp");
+    node.fs.add_directory("vorelin.tmp");
     EXPECT_EQ(post(kSecond), Lines{"! netmail/1.msg Can't create vorelin.tmp: Is a directory"});
     EXPECT_EQ(snapshot(), before);
 }
@@ -339,8 +319,8 @@ TEST_F(JamPostingTest, IndexOrTextFileThatCannotBeOpenedStoresNothing) {
         EXPECT_EQ(jhr(), base_header(kNow, 1, 1) + before.jhr.substr(1024));
         EXPECT_EQ(jdx(), before.jdx);
         EXPECT_EQ(jdt(), before.jdt);
-        std::filesystem::remove_all(node.path() / "echo");
-        std::filesystem::create_directories(node.path() / "echo");
+        node.remove_tree("echo");
+        node.fs.add_directory("echo");
     }
 }
 
@@ -392,8 +372,8 @@ void expect_index_points_at_whole_messages(const std::string& jhr, const std::st
 TEST_F(JamPostingTest, FailedWritesAreReportedAndNeverIndexedAsMessages) {
     const Lines posted{"% netmail/1.msg Posted message to JAM"};
     for (const bool existing : {false, true}) {
-        std::filesystem::remove_all(node.path() / "echo");
-        std::filesystem::create_directories(node.path() / "echo");
+        node.remove_tree("echo");
+        node.fs.add_directory("echo");
         if (existing)
             post(kFirst);
         const Snapshot before = existing ? snapshot() : Snapshot{};
@@ -419,8 +399,8 @@ TEST_F(JamPostingTest, FailedWritesAreReportedAndNeverIndexedAsMessages) {
                 expect_index_points_at_whole_messages(jhr(), jdx(), jdt());
                 EXPECT_LE(jdx().size() / jam::kIndexRecordSize, records_before + 1);
             }
-            std::filesystem::remove_all(node.path() / "echo");
-            std::filesystem::create_directories(node.path() / "echo");
+            node.remove_tree("echo");
+            node.fs.add_directory("echo");
             if (existing)
                 restore(before);
             return true;
@@ -470,9 +450,8 @@ TEST_F(JamPostingTest, FailedWritesAreReportedAndNeverIndexedAsMessages) {
 // all.
 TEST(JamBaseCreation, AStopAnywhereLeavesABaseTheNextPostingUses) {
     for (int n = 1;; ++n) {
-        testsupport::NodeDir node;
-        testsupport::ScopedChdir here(node.path());
-        std::filesystem::create_directories(node.path() / "echo");
+        testkit::MemoryNode node;
+        node.fs.add_directory("echo");
         node.write("post.tpl", "Hello\r");
         testkit::FixedClock clock{kNow};
         testkit::StringConsole console;
@@ -490,13 +469,13 @@ TEST(JamBaseCreation, AStopAnywhereLeavesABaseTheNextPostingUses) {
                 0, {}};
             execute_command(registered_command_handlers(), ctx);
         };
-        testkit::FaultFileSystem stopped(platform::posix_file_system());
+        testkit::FaultFileSystem stopped(node.fs);
         stopped.stop_at_change(n);
         post(stopped, false);
         if (!stopped.stopped())
             break;
-        std::filesystem::remove(node.path() / "vorelin.log");
-        post(platform::posix_file_system(), true);
+        node.remove("vorelin.log");
+        post(node.fs, true);
         Lines log = node.log_lines();
         // A stop after the index record: the count is set right first.
         if (log.size() == 2 && log[0].find("count corrected") != std::string::npos)
@@ -511,9 +490,8 @@ TEST(JamBaseCreation, AStopAnywhereLeavesABaseTheNextPostingUses) {
 // A run stopped anywhere in a posting to an existing base leaves a base
 // whose count the next run's posting brings in line with its index.
 TEST(JamBaseCount, AStopAnywhereLeavesACountTheNextPostingSetsRight) {
-    testsupport::NodeDir node;
-    testsupport::ScopedChdir here(node.path());
-    std::filesystem::create_directories(node.path() / "echo");
+    testkit::MemoryNode node;
+    node.fs.add_directory("echo");
     node.write("post.tpl", "Hello\r");
     testkit::FixedClock clock{kNow};
     testkit::StringConsole console;
@@ -530,7 +508,7 @@ TEST(JamBaseCount, AStopAnywhereLeavesACountTheNextPostingSetsRight) {
             0, {}};
         execute_command(registered_command_handlers(), ctx);
     };
-    post(platform::posix_file_system());
+    post(node.fs);
     const std::string files[] = {"echo/test.jhr", "echo/test.jdx", "echo/test.jdt"};
     std::vector<std::string> first;
     for (const std::string& f : files)
@@ -539,13 +517,13 @@ TEST(JamBaseCount, AStopAnywhereLeavesACountTheNextPostingSetsRight) {
     for (int n = 1;; ++n) {
         for (size_t i = 0; i < first.size(); ++i)
             node.write(files[i], first[i]);
-        testkit::FaultFileSystem stopped(platform::posix_file_system());
+        testkit::FaultFileSystem stopped(node.fs);
         stopped.stop_at_change(n);
         post(stopped);
         if (!stopped.stopped())
             break;
         ++stops;
-        post(platform::posix_file_system());
+        post(node.fs);
         const std::string jhr = node.read("echo/test.jhr");
         const std::string jdx = node.read("echo/test.jdx");
         const auto* header = reinterpret_cast<const unsigned char*>(jhr.data());
