@@ -36,6 +36,8 @@ public:
         fs.add_directory("netmail");
     }
 
+    // The file system the node's files are in.
+    platform::FileSystem& file_system() const { return fs; }
     // The node's folder, as the programs name it.
     std::string str() const { return "."; }
     // The path the programs use for a file of the node: the name itself,

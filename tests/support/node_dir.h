@@ -9,6 +9,7 @@
 
 #include "formats/config_files.h"
 #include "formats/node_index_file.h"
+#include "platform/file_system.h"
 #include "tests/support/scoped_chdir.h"
 #include "tests/support/temp_dir.h"
 
@@ -32,6 +33,9 @@ public:
         index.push_back(IndexRecord{2, 5020, 100, 0});
         std::filesystem::create_directories(path() / "netmail");
     }
+
+    // The file system the node's files are in.
+    platform::FileSystem& file_system() const { return platform::posix_file_system(); }
 
     // Writes vorelin.cfg, .aka, .msk, .dmn and .ndx from the fields below.
     void write_config_files() const {

@@ -24,14 +24,6 @@
 #include "tracker/state/durable_batch.h"
 #include "tracker/state/tracker.h"
 
-// The file system a node's files are in.
-inline platform::FileSystem& file_system_of(testkit::MemoryNode& node) {
-    return node.fs;
-}
-inline platform::FileSystem& file_system_of(testsupport::NodeDir&) {
-    return platform::posix_file_system();
-}
-
 template <class Node>
 class HandlerTestOn : public ::testing::Test {
 protected:
@@ -101,7 +93,7 @@ protected:
     }
 
     Node node;
-    testkit::FaultFileSystem fs{file_system_of(node)};
+    testkit::FaultFileSystem fs{node.file_system()};
     testkit::FixedClock clock{0};
     testkit::StringConsole console;
     Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
