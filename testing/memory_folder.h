@@ -36,6 +36,12 @@ public:
         if (!file || !file->write(data.data(), data.size()) || !file->close())
             throw std::runtime_error("cannot rewrite " + name);
     }
+    // Adds bytes at the end of a file, as another program appending does.
+    void append(const std::string& name, const std::string& data) const {
+        auto file = fs.open(name, platform::OpenMode::append);
+        if (!file || !file->write(data.data(), data.size()) || !file->close())
+            throw std::runtime_error("cannot append to " + name);
+    }
     // The bytes of a file; empty when there is none.
     std::string read(const std::string& name) const { return fs.contents(name).value_or(""); }
     bool exists(const std::string& name) const { return fs.stat(name).has_value(); }
