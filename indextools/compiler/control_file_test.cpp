@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "common/string_file_for_test.h"
 #include "testing/string_console.h"
+#include "testing/string_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+using testkit::StringFile;
 
 using Records = std::vector<IndexRecord>;
 
