@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "formats/config_set.h"
 #include "indextools/compiler/koblex.h"
 #include "setup/conf_parser.h"
-#include "setup/config_set.h"
 #include "testing/string_console.h"
 
 namespace fuzzing {
