@@ -15,10 +15,11 @@
 #include "common/busy_flag.h"
 #include "platform/process_identity.h"
 #include "testing/fault_file_system.h"
+#include "testing/file_system_wrapper.h"
 #include "testing/fixed_clock.h"
+#include "testing/message_builder.h"
 #include "testing/string_console.h"
 #include "tests/faults/routing_scenario.h"
-#include "testing/message_builder.h"
 #include "tests/support/scoped_chdir.h"
 #include "tests/support/tracker_in_node.h"
 #include "tracker/run/vorelinn.h"
@@ -30,34 +31,16 @@ using testsupport::NodeDir;
 // The system's own file system, whose syncs are left to the fault file
 // system's model of durability: a real sync per stop would only make the
 // test slow.
-class UnsyncedFileSystem final : public platform::FileSystem {
+class UnsyncedFileSystem final : public testkit::FileSystemWrapper {
 public:
-    int last_error() const override { return base_.last_error(); }
-    std::unique_ptr<platform::File> open(const std::string& path,
-                                         platform::OpenMode mode) override {
-        return base_.open(path, mode);
-    }
-    bool link(const std::string& from, const std::string& to) override {
-        return base_.link(from, to);
-    }
-    bool rename(const std::string& from, const std::string& to) override {
-        return base_.rename(from, to);
-    }
-    bool remove(const std::string& path) override { return base_.remove(path); }
-    bool make_directory(const std::string& path) override { return base_.make_directory(path); }
-    std::optional<platform::FileInfo> stat(const std::string& path) override {
-        return base_.stat(path);
-    }
-    std::optional<platform::FileInfo> link_status(const std::string& path) override {
-        return base_.link_status(path);
-    }
+    UnsyncedFileSystem() : FileSystemWrapper(platform::posix_file_system()) {}
     bool sync_file_system(const std::string&) override { return true; }
-    std::optional<std::vector<std::string>> list_directory(const std::string& dir) override {
-        return base_.list_directory(dir);
+    // One by one and from one thread, as the faults above it count them.
+    std::vector<int> remove_each(const std::vector<std::string>& paths) override {
+        return platform::FileSystem::remove_each(paths);
     }
-
-private:
-    platform::FileSystem& base_ = platform::posix_file_system();
+    bool usable_from_any_thread() const override { return false; }
+    bool writable(const std::string& path) override { return stat(path).has_value(); }
 };
 
 int run_tracker(platform::FileSystem& fs,
