@@ -4,8 +4,6 @@
 #ifndef VORELIN_TRACKER_COMPOSE_REPLY_TEST_FIXTURE_H
 #define VORELIN_TRACKER_COMPOSE_REPLY_TEST_FIXTURE_H
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,17 +28,9 @@ protected:
         message.analysis.destination_text = "2:5020/100";
     }
 
-    std::vector<std::string> names_in_netmail() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(node.path() / "netmail"))
-            names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> names_in_netmail() const { return node.names_in("netmail"); }
 
     std::string new_message() const { return node.read("netmail/2.msg"); }
-
-    testsupport::ScopedChdir here{node.path()};
 };
 
 #endif

@@ -4,26 +4,26 @@
 
 #include <string>
 
-#include "platform/fault_file_system.h"
-#include "tests/support/message_builder.h"
-#include "tests/support/node_dir.h"
+#include "testing/fault_file_system.h"
+#include "testing/fixed_clock.h"
+#include "testing/memory_node.h"
+#include "testing/message_builder.h"
+#include "testing/string_console.h"
 #include "tracker/run/command_registry.h"
 #include "tracker/state/tracker.h"
 
 namespace {
 
-using testsupport::MessageBuilder;
+using testkit::MessageBuilder;
 
 // With no scripts a message is read and closed; nothing is written to it.
 TEST(ProcessMessage, ClosesAndNeverWrites) {
-    testsupport::NodeDir node;
-    testsupport::ScopedChdir here{node.path()};
+    testkit::MemoryNode node;
     node.config.main_address = "1:234/56";
-    node.akas = {{"2", "5020", "2:5020/100"}};
     node.index = {{2, 5020, 100, 0}, {2, 5020, 200, 0}, {1, 234, 56, 0}};
-    platform::FixedClock clock{1772698023};
-    platform::StringConsole console;
-    platform::FaultFileSystem faults(platform::posix_file_system());
+    testkit::FixedClock clock{1772698023};
+    testkit::StringConsole console;
+    testkit::FaultFileSystem faults(node.fs);
     faults.only_paths_containing("netmail/");
     platform::Env faulty{faults, clock, platform::posix_program_starter(), console};
     Tracker t(faulty);
@@ -37,8 +37,8 @@ TEST(ProcessMessage, ClosesAndNeverWrites) {
     t.message_path = "netmail/1.msg";
     FloorMemories memories;
     process_message(t, memories, registered_command_handlers(memories));
-    EXPECT_EQ(faults.calls(platform::FsOp::close), 1);
-    EXPECT_EQ(faults.calls(platform::FsOp::write), 0);
+    EXPECT_EQ(faults.calls(testkit::FsOp::close), 1);
+    EXPECT_EQ(faults.calls(testkit::FsOp::write), 0);
     EXPECT_EQ(node.read("netmail/1.msg"), bytes);
     EXPECT_EQ(memories.seen_msgids.size(), 1u);
 }

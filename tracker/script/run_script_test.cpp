@@ -6,13 +6,12 @@
 
 #include "common/command_table.h"
 #include "common/fatal_exit.h"
-#include "tests/support/node_dir.h"
-#include "tests/support/tracker_in_node.h"
+#include "testing/tracker_fixture.h"
 #include "tracker/script/script_test_handlers.h"
 
 namespace {
 
-struct RunScriptFixture : ::testing::Test, testsupport::TrackerInNode {
+struct RunScriptFixture : ::testing::Test, testkit::TrackerFixture {
     ComposeMemory compose;
     DeliveryMemory delivery;
     MessageState message;
@@ -30,7 +29,7 @@ struct RunScriptFixture : ::testing::Test, testsupport::TrackerInNode {
         tracker.scripts = ScriptCache();
         run_script(tracker, message, script_test_handlers(compose, delivery), "test.scr");
         auto lines = node.log_lines();
-        std::filesystem::remove(node.path() / "vorelin.log");
+        node.remove("vorelin.log");
         return lines;
     }
 };
@@ -172,7 +171,7 @@ TEST_F(RunScriptFixture, RemovedMessageModeDecidesWhetherScriptsGoOn) {
         tracker.config.record.removed_message_mode = mode;
         run_scripts(tracker, message, script_test_handlers(compose, delivery));
         EXPECT_EQ(node.log_lines(), expected) << "mode " << mode;
-        std::filesystem::remove(node.path() / "vorelin.log");
+        node.remove("vorelin.log");
     }
     // Mode 1 still opens every later script, mode 2 none.
     tracker.config.scripts.push_back({"missing.scr"});
