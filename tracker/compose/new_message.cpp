@@ -39,9 +39,9 @@ uint16_t highest_in_directory(platform::FileSystem& fs, const std::string& direc
 
 }  // namespace
 
-NewMessage open_new_message(Tracker& t, const std::string& directory) {
-    sweep_stale_temporaries(t, directory);
-    NewMessage m(t, directory);
+NewMessage open_new_message(Tracker& t, ComposeMemory& memory, const std::string& directory) {
+    sweep_stale_temporaries(t.env.fs, t.log, t.swept_folders, directory);
+    NewMessage m(t, memory, directory);
     platform::FileSystem& fs = t.env.fs;
     m.lastread_path_ = platform::join_path(directory, kLastreadFile);
     m.keep_lastread_ = t.config.record.use_lastread != 0;
@@ -73,57 +73,63 @@ NewMessage open_new_message(Tracker& t, const std::string& directory) {
         }
     }
 
-    auto known = t.highest_message_numbers.find(directory);
-    if (known == t.highest_message_numbers.end())
+    auto known = memory.highest_message_numbers.find(directory);
+    if (known == memory.highest_message_numbers.end())
         known =
-            t.highest_message_numbers.emplace(directory, highest_in_directory(fs, directory)).first;
+            memory.highest_message_numbers.emplace(directory, highest_in_directory(fs, directory))
+                .first;
     m.highest_ = std::max(m.highest_, known->second);
     return m;
 }
 
 // Under a temporary name of our own that no *.msg mask matches.
-bool NewMessage::create_file() {
+platform::FileStatus NewMessage::create_file() {
     if (file_)
-        return true;
+        return {};
     platform::FileSystem& fs = tracker_->env.fs;
+    platform::FileStatus created;
     for (int attempt = 0; attempt < 100; ++attempt) {
         file_ = std::make_unique<platform::StagedFile>(fs, temporary_name());
         file_->defer_flush();  // the run's durable batch syncs it
-        const platform::FileStatus created = file_->create();
+        created = file_->create();
         if (created.ok())
-            return true;
+            return created;
         file_.reset();
-        if (!created.name_taken()) {
-            note_failure(created);
+        if (!created.name_taken())
             break;  // the directory is unusable
-        }
     }
-    return false;
+    return created;
 }
 
-bool NewMessage::write_out(std::string& text) {
-    if (write_failed_ || !create_file()) {
+// Once a step has failed nothing more is written: the temporary file is gone.
+platform::FileStatus NewMessage::write_out(std::string& text) {
+    if (write_failed_)
+        return failure_;
+    if (const platform::FileStatus created = create_file(); !created.ok()) {
         write_failed_ = true;
-        return false;
+        // Every temporary name taken is no fault of the directory's own.
+        if (!created.name_taken())
+            note_failure(created);
+        return created;
     }
     if (const platform::FileStatus written = file_->write(text); !written.ok()) {
         note_failure(written);
         write_failed_ = true;
         file_->discard();
-        return false;
+        return written;
     }
     text.clear();
-    return true;
+    return {};
 }
 
 OutputDrain NewMessage::drain() {
-    return [this](std::string& text) { return ok_ && write_out(text); };
+    return [this](std::string& text) { return ok_ && write_out(text).ok(); };
 }
 
 std::optional<std::string> NewMessage::publish() {
     if (!ok_ || write_failed_)
         return std::nullopt;
-    if (!write_out(content))
+    if (!write_out(content).ok())
         return std::nullopt;
     if (const platform::FileStatus sealed = file_->seal(); !sealed.ok()) {
         note_failure(sealed);
@@ -157,7 +163,7 @@ std::optional<std::string> NewMessage::take_next_number(Place place) {
         const platform::FileStatus placed = place(path);
         if (placed.ok()) {
             note_new_file(*tracker_, directory_);
-            tracker_->highest_message_numbers[directory_] = number;
+            memory_->highest_message_numbers[directory_] = number;
             update_lastread(number);
             return path;
         }
@@ -188,7 +194,7 @@ void NewMessage::note_failure(const platform::FileStatus& status) {
 std::string NewMessage::temporary_name() {
     // Not taken from the serial counter: MSGID serials stay consecutive.
     return platform::join_path(directory_,
-                               platform::staging_name(std::to_string(tracker_->temporary_names++)));
+                               platform::staging_name(std::to_string(memory_->temporary_names++)));
 }
 
 void NewMessage::update_lastread(uint16_t number) {

@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> flags_present(platform::FileSystem& fs, const std::string& base) {
     const std::string directory = platform::split_path(base).directory;
     std::vector<std::string> flags;
-    for (const std::string& name : platform::find_files(fs, base + kAnyBusyFlagExtension))
+    for (const std::string& name : platform::find_files(fs, base + outbound::kAnyBusyExtension))
         flags.push_back(directory + name);
     return flags;
 }
@@ -29,11 +29,11 @@ enum class Take { taken, busy, not_created };
 // it, could never be told from the mailer's.
 Take take_flag(Tracker& t, const std::string& base, platform::FileStatus& failure) {
     platform::FileSystem& fs = t.env.fs;
-    const std::string flag = base + kBusyFlagExtension;
+    const std::string flag = base + outbound::kBusyExtension;
     failure = publish_whole_file(t, flag, own_busy_flag_text());
     if (!failure.ok())
         return fs.stat(flag) ? Take::busy : Take::not_created;
-    if (fs.stat(base + kSecondBusyFlagExtension)) {
+    if (fs.stat(base + outbound::kSecondBusyExtension)) {
         fs.remove(flag);
         return Take::busy;
     }
@@ -46,9 +46,9 @@ bool under_script_flag(Tracker& t, const std::string& base) {
     if (t.node_flags.set_by_script.count(base) == 0)
         return false;
     platform::FileSystem& fs = t.env.fs;
-    if (fs.stat(base + kBusyFlagExtension) && !fs.stat(base + kSecondBusyFlagExtension))
+    if (fs.stat(base + outbound::kBusyExtension) && !fs.stat(base + outbound::kSecondBusyExtension))
         return true;
-    if (!fs.stat(base + kBusyFlagExtension))
+    if (!fs.stat(base + outbound::kBusyExtension))
         t.node_flags.set_by_script.erase(base);
     return false;
 }
@@ -61,13 +61,13 @@ void say_kept(Tracker& t, const std::string& address_text, const std::vector<std
 
 // Waits until no flag of the node stands. False, after logging, when the
 // wait was given up.
-bool wait_until_free(Tracker& t, const std::string& base, std::time_t start,
+bool wait_until_free(Tracker& t, DeliveryMemory& memory, const std::string& base, std::time_t start,
                      std::vector<std::string> flags) {
     const unsigned minutes = t.config.record.busy_wait_minutes;
     const std::time_t limit = static_cast<std::time_t>(minutes) * 60;
     while (!flags.empty()) {
-        if (t.stale_busy_systems.count(base) != 0 || t.env.clock.now() - start >= limit) {
-            t.stale_busy_systems.insert(base);
+        if (memory.stale_busy_systems.count(base) != 0 || t.env.clock.now() - start >= limit) {
+            memory.stale_busy_systems.insert(base);
             t.log.write('!', "Busy flag " + flags.front() + " still there after " +
                                  std::to_string(minutes) + " minutes, gave up waiting");
             return false;
@@ -80,7 +80,7 @@ bool wait_until_free(Tracker& t, const std::string& base, std::time_t start,
 
 }  // namespace
 
-NodeHold hold_node_for_batch(Tracker& t, const OutboundPlace& place,
+NodeHold hold_node_for_batch(Tracker& t, DeliveryMemory& memory, const OutboundPlace& place,
                              const std::string& address_text, bool wait_when_busy) {
     const std::string& base = place.base;
     const uint64_t batch = t.durable_batch.number;
@@ -93,12 +93,12 @@ NodeHold hold_node_for_batch(Tracker& t, const OutboundPlace& place,
         return NodeHold::held;
     const std::time_t start = t.env.clock.now();
     for (;;) {
-        const std::string flag = base + kBusyFlagExtension;
+        const std::string flag = base + outbound::kBusyExtension;
         platform::FileStatus failure;
         switch (take_flag(t, base, failure)) {
             case Take::taken:
                 t.node_flags.held[base] = HeldNodeFlag{flag, batch};
-                t.stale_busy_systems.erase(base);
+                memory.stale_busy_systems.erase(base);
                 return NodeHold::held;
             case Take::not_created:
                 t.log.write('!', "Can't create " + flag + ": " + failure.reason());
@@ -111,7 +111,7 @@ NodeHold hold_node_for_batch(Tracker& t, const OutboundPlace& place,
             say_kept(t, address_text, flags);
             return NodeHold::busy;
         }
-        if (!wait_until_free(t, base, start, flags))
+        if (!wait_until_free(t, memory, base, start, flags))
             return NodeHold::failed;
     }
 }

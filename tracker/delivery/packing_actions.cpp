@@ -12,6 +12,7 @@
 
 #include "common/address.h"
 #include "common/file_exists.h"
+#include "formats/outbound_names.h"
 #include "formats/packet.h"
 #include "platform/current_directory.h"
 #include "platform/file_status.h"
@@ -101,7 +102,8 @@ bool listed_in_a_flow_file(platform::FileSystem& fs, const std::string& base,
     for (const Flavour flavour :
          {Flavour::normal, Flavour::immediate, Flavour::direct, Flavour::crash, Flavour::hold}) {
         const std::optional<std::string> flow = platform::read_whole_file(
-            fs, base + "." + flavour_letter(flavour, 'f') + "lo", platform::OpenMode::read_regular);
+            fs, base + outbound_extension(OutboundFileKind::flow_file, flavour_letter(flavour)),
+            platform::OpenMode::read_regular);
         if (flow && (flow->compare(0, line.size(), line) == 0 ||
                      flow->find("\n" + line) != std::string::npos))
             return true;
@@ -115,27 +117,16 @@ std::string list_in_flow_file(ScriptContext& ctx, const std::string& flow_path,
                               const std::string& packet_path) {
     const std::string line = flow_line(packet_path);
     platform::FileSystem& fs = ctx.tracker.env.fs;
-    const bool existed = fs.link_status(flow_path).has_value();
-    auto flow = fs.open(flow_path, platform::OpenMode::append_regular);
-    if (!flow)
-        return platform::refusal_or_reason(fs, flow_path);
-    const bool written = append_whole(*flow, line);
-    platform::FileStatus failure;
-    if (!written)
-        failure = platform::file_failure(fs, "write", flow_path);
-    if (!flow->close() && written)
-        failure = platform::file_failure(fs, "close", flow_path);
-    if (!failure.ok()) {
-        // The mailer takes an empty flow file for a poll.
-        if (!existed)
-            fs.remove(flow_path);
-        return ": " + failure.reason();
-    }
+    const platform::FileStatus appended = append_whole(fs, flow_path, line);
+    if (appended.operation == "open")
+        return platform::refusal_or_reason(fs, appended);
+    if (!appended.ok())
+        return ": " + appended.reason();
     note_written_file(ctx.tracker, flow_path);
     return "";
 }
 
-Outcome pack_message(ScriptContext& ctx, PackInto into) {
+Outcome pack_message(ScriptContext& ctx, DeliveryMemory& memory, PackInto into) {
     if (ctx.message_gone())
         return Outcome::failed;
     Tracker& t = ctx.tracker;
@@ -149,13 +140,15 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
     if (!place)
         return Outcome::failed;
     const NodeHold hold =
-        hold_node_for_batch(t, *place, a.destination_text, ctx.run.busy_flag_mode);
+        hold_node_for_batch(t, memory, *place, a.destination_text, ctx.run.busy_flag_mode);
     if (hold != NodeHold::held)
         return hold == NodeHold::busy ? Outcome::waits : Outcome::failed;
     const std::string& base = place->base;
     const bool listed = into == PackInto::listed_packet;
     const std::string packet_path =
-        listed ? base + ".pkt" : base + "." + flavour_letter(flavour, 'o') + "ut";
+        base +
+        (listed ? outbound::kListedPacketExtension
+                : outbound_extension(OutboundFileKind::netmail_packet, flavour_letter(flavour)));
 
     const uint16_t cleared =
         attributes_after_clear_mask(t.config.record, ctx.message.file.header().attributes);
@@ -164,12 +157,13 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
         ctx.log('!', kUnreadableMessage);
         return Outcome::failed;
     }
-    const std::string header = write_packet_header(t, origin, destination, a.password);
-    const PacketAdd added = add_to_packet(t, packet_path, header, *packed,
+    const std::string header = write_packet_header(t.env.clock, origin, destination, a.password);
+    const PacketAdd added = add_to_packet(t, memory, packet_path, header, *packed,
                                           [&] { make_outbound_directories(t, *place); });
     if (added == PacketAdd::failed)
         return Outcome::failed;
-    const std::string flow_path = base + "." + flavour_letter(flavour, 'f') + "lo";
+    const std::string flow_path =
+        base + outbound_extension(OutboundFileKind::flow_file, flavour_letter(flavour));
     if (listed &&
         (added == PacketAdd::created || !listed_in_a_flow_file(t.env.fs, base, packet_path))) {
         if (const std::string why = list_in_flow_file(ctx, flow_path, packet_path); !why.empty()) {
@@ -188,14 +182,6 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
     ctx.log('+', "Message From " + ctx.message.analysis.origin_text + " to " +
                      ctx.message.analysis.destination_text + " Packed to " + a.destination_text);
     return Outcome::done;
-}
-
-Outcome pack(ScriptContext& ctx) {
-    return pack_message(ctx, PackInto::netmail_packet);
-}
-
-Outcome pack_pkt(ScriptContext& ctx) {
-    return pack_message(ctx, PackInto::listed_packet);
 }
 
 std::string numbered_packet_path(Tracker& t) {
@@ -233,7 +219,7 @@ Outcome make_packet(ScriptContext& ctx) {
         packet_from_text = own_address_for(t.config, packet_to);
 
     std::string bytes =
-        write_packet_header(t, parse_address(packet_from_text), packet_to, password);
+        write_packet_header(t.env.clock, parse_address(packet_from_text), packet_to, password);
     write_packed_heading(t, bytes, from_name, parse_address(from_text), to_name,
                          parse_address(to_text), subject, area);
     if (expand_template(t, ctx.message, template_path, TemplateTarget::message_text, bytes) !=
@@ -256,8 +242,12 @@ Outcome make_packet(ScriptContext& ctx) {
 
 }  // namespace
 
-void register_packing_actions(CommandHandlers& handlers) {
-    handlers.add(Command::PACK, pack);
-    handlers.add(Command::PACKPKT, pack_pkt);
+void register_packing_actions(CommandHandlers& handlers, DeliveryMemory& memory) {
+    handlers.add(Command::PACK, [&memory](ScriptContext& ctx) {
+        return pack_message(ctx, memory, PackInto::netmail_packet);
+    });
+    handlers.add(Command::PACKPKT, [&memory](ScriptContext& ctx) {
+        return pack_message(ctx, memory, PackInto::listed_packet);
+    });
     handlers.add(Command::MAKEPKT, make_packet);
 }

@@ -13,7 +13,7 @@ namespace {
 // nobody's.
 template <typename Stage>
 platform::FileStatus staged(Tracker& t, const std::string& path, Stage stage) {
-    sweep_stale_temporaries(t, platform::system_folder_of(path));
+    sweep_stale_temporaries(t.env.fs, t.log, t.swept_folders, platform::system_folder_of(path));
     const std::string temporary = platform::staging_path_beside(path);
     platform::FileStatus status = stage(temporary);
     if (status.name_taken() && status.operation == "create") {
@@ -40,12 +40,24 @@ platform::FileStatus replace_whole_file(Tracker& t, const std::string& path,
     });
 }
 
-bool append_whole(platform::File& file, const std::string& text) {
-    const std::optional<uint64_t> size = file.size();
-    if (!size)
-        return false;
-    if (file.write(text.data(), text.size()))
-        return true;
-    file.truncate(*size);
-    return false;
+platform::FileStatus append_whole(platform::FileSystem& fs, const std::string& path,
+                                  const std::string& text) {
+    const bool existed = fs.link_status(path).has_value();
+    auto file = fs.open(path, platform::OpenMode::append_regular);
+    if (!file)
+        return platform::file_failure(fs, "open", path);
+    platform::FileStatus failure;
+    const std::optional<uint64_t> size = file->size();
+    if (!size) {
+        failure = platform::file_failure(fs, "write", path);
+    } else if (!file->write(text.data(), text.size())) {
+        // Taken before the cut: that call sets the error anew.
+        failure = platform::file_failure(fs, "write", path);
+        file->truncate(*size);
+    }
+    if (!file->close() && failure.ok())
+        failure = platform::file_failure(fs, "close", path);
+    if (!failure.ok() && !existed)
+        fs.remove(path);
+    return failure;
 }
