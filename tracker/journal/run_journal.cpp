@@ -42,8 +42,8 @@ std::string first_word(std::string_view text) {
 
 }  // namespace
 
-std::unique_ptr<RunJournal> RunJournal::open(Tracker& t) {
-    const std::string& path = t.config.record.journal;
+std::unique_ptr<RunJournal> RunJournal::open(const JournalRunParts& t) {
+    const std::string& path = t.record.journal;
     if (path.empty())
         return nullptr;
     std::string error;
@@ -76,19 +76,19 @@ std::unique_ptr<RunJournal> RunJournal::open(Tracker& t) {
     return journal;
 }
 
-RunJournal::RunJournal(Tracker& t, std::unique_ptr<JournalFile> file)
-    : tracker_(t), path_(t.config.record.journal), file_(std::move(file)) {
-    next_ = t.script_observer;
-    t.script_observer = this;
-    t.durable_batch.journal = this;
+RunJournal::RunJournal(const JournalRunParts& t, std::unique_ptr<JournalFile> file)
+    : t_(t), path_(t.record.journal), file_(std::move(file)) {
+    next_ = t.observer;
+    t.observer = this;
+    t.batch.journal = this;
 }
 
 RunJournal::~RunJournal() {
     // The batch under way may still be telling us.
-    if (tracker_.durable_batch.under_way.worker.joinable())
-        tracker_.durable_batch.under_way.worker.join();
-    tracker_.durable_batch.journal = nullptr;
-    tracker_.script_observer = next_;
+    if (t_.batch.under_way.worker.joinable())
+        t_.batch.under_way.worker.join();
+    t_.batch.journal = nullptr;
+    t_.observer = next_;
 }
 
 void RunJournal::give_up(const std::string& why) {
@@ -100,18 +100,20 @@ void RunJournal::give_up(const std::string& why) {
     failure_ = "Can't write journal " + path_ + ": " + why + "; the run goes on without it";
 }
 
-void RunJournal::report(Tracker& t) {
+void RunJournal::report() {
+    Log& log = t_.log;
     std::string failure;
     {
         std::lock_guard hold(lock_);
         failure = std::exchange(failure_, std::string());
     }
     if (!failure.empty())
-        t.log.write('!', failure);
+        log.write('!', failure);
 }
 
-bool RunJournal::message_started(Tracker& t, const MessageState& message) {
-    report(t);
+bool RunJournal::message_started(const MessageState& message) {
+    const JournalRunParts& t = t_;
+    report();
     current_.reset();
     {
         std::lock_guard hold(lock_);
@@ -121,7 +123,7 @@ bool RunJournal::message_started(Tracker& t, const MessageState& message) {
     current_ = std::make_unique<Pending>();
     current_->row = message_identity(message, t.message_path);
     current_->row.run = run_;
-    current_->row.batch = static_cast<int64_t>(t.durable_batch.number);
+    current_->row.batch = static_cast<int64_t>(t.batch.number);
     current_->row.arrived = t.env.clock.now();
     ++messages_;
     const auto found = handed_over_.find(t.message_path);
@@ -151,8 +153,9 @@ bool RunJournal::message_started(Tracker& t, const MessageState& message) {
     return false;
 }
 
-bool RunJournal::seen_in_earlier_runs(Tracker& t) {
-    const uint16_t days = t.config.record.dupe_history_days;
+bool RunJournal::seen_in_earlier_runs() {
+    const JournalRunParts& t = t_;
+    const uint16_t days = t.record.dupe_history_days;
     if (days == 0 || !current_)
         return false;
     const int64_t since = started_ - int64_t{days} * kDay;
@@ -170,11 +173,12 @@ bool RunJournal::seen_in_earlier_runs(Tracker& t) {
     return *seen;
 }
 
-void RunJournal::message_finished(Tracker& t, const MessageState& message, size_t removals_before) {
+void RunJournal::message_finished(const MessageState& message, size_t removals_before) {
+    const JournalRunParts& t = t_;
     if (!current_)
         return;
     JournalMessage& row = current_->row;
-    const std::vector<PendingRemoval>& removals = t.durable_batch.removals;
+    const std::vector<PendingRemoval>& removals = t.batch.removals;
     if (removals.size() > removals_before) {
         current_->removal = static_cast<int64_t>(removals.size() - 1);
         row.fate =
@@ -261,10 +265,11 @@ void RunJournal::batch_settled(uint64_t number, bool synced, const std::vector<i
             batches_.erase(found);
         }
     }
-    report(tracker_);
+    report();
 }
 
-void RunJournal::finish(Tracker& t) {
+void RunJournal::finish() {
+    const JournalRunParts& t = t_;
     {
         std::lock_guard hold(lock_);
         if (!failed_) {
@@ -285,13 +290,13 @@ void RunJournal::finish(Tracker& t) {
             } else {
                 updates_.clear();
                 unwritten_.clear();
-                const uint16_t days = t.config.record.journal_days;
+                const uint16_t days = t.record.journal_days;
                 if (days != 0 && !file_->purge(run.ended - int64_t{days} * kDay))
                     give_up(file_->error());
             }
         }
     }
-    report(t);
+    report();
 }
 
 void RunJournal::script_started(const std::string& script_file, const std::string& message_path) {

@@ -16,16 +16,29 @@
 #include <vector>
 
 #include "formats/journal.h"
+#include "platform/env.h"
 #include "tracker/state/batch_journal.h"
+#include "tracker/state/config.h"
+#include "tracker/state/durable_batch.h"
+#include "tracker/state/log.h"
 #include "tracker/state/message_state.h"
 #include "tracker/state/script_observer.h"
-#include "tracker/state/tracker.h"
+
+// What of the run the journal works with.
+struct JournalRunParts {
+    platform::Env env;
+    Log& log;
+    const ConfigRecord& record;
+    const std::string& message_path;  // of the message being processed
+    DurableBatch& batch;
+    ScriptObserver*& observer;  // the journal watches the scripts too
+};
 
 class RunJournal final : public BatchJournal, public ScriptObserver {
 public:
     // The journal of vorelin.conf's `Journal`, attached to the run; none
     // when it is switched off or cannot be opened (logged at '!').
-    static std::unique_ptr<RunJournal> open(Tracker& tracker);
+    static std::unique_ptr<RunJournal> open(const JournalRunParts& run);
     ~RunJournal() override;
     RunJournal(const RunJournal&) = delete;
     RunJournal& operator=(const RunJournal&) = delete;
@@ -33,17 +46,17 @@ public:
     // A message just analysed: keeps its identity for its row. True, after
     // finishing its removal, when an earlier run handed it over and was
     // about to remove it: it must not go through the scripts again.
-    bool message_started(Tracker& tracker, const MessageState& message);
+    bool message_started(const MessageState& message);
     // True when `DupeHistoryDays` is on and the journal saw the message
     // within that many days.
-    bool seen_in_earlier_runs(Tracker& tracker);
+    bool seen_in_earlier_runs();
     // The scripts are done with the message; `removals_before` is how many
     // originals waited before they ran.
-    void message_finished(Tracker& tracker, const MessageState& message, size_t removals_before);
+    void message_finished(const MessageState& message, size_t removals_before);
 
     // Every batch is settled: writes the run's row, purges what is older
     // than `JournalDays`, and lets go of the run.
-    void finish(Tracker& tracker);
+    void finish();
 
     void batch_durable(uint64_t number) override;
     void batch_settled(uint64_t number, bool synced, const std::vector<int>& removal_errors,
@@ -66,15 +79,15 @@ private:
         std::string state, fate, reason;
     };
 
-    RunJournal(Tracker& tracker, std::unique_ptr<JournalFile> file);
+    RunJournal(const JournalRunParts& run, std::unique_ptr<JournalFile> file);
     // Under the lock: gives up on the journal for the rest of the run.
     void give_up(const std::string& why);
     // Logs what went wrong since the last call; on the run's thread.
-    void report(Tracker& tracker);
+    void report();
     // Under the lock: writes what waits, in the transaction under way.
     bool write_waiting(std::vector<Pending>& batch);
 
-    Tracker& tracker_;
+    JournalRunParts t_;
     std::string path_;
     std::mutex lock_;
     std::unique_ptr<JournalFile> file_;

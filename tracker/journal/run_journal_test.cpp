@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/fault_file_system.h"
-#include "tests/support/message_builder.h"
+#include "testing/fault_file_system.h"
+#include "testing/fixed_clock.h"
+#include "testing/message_builder.h"
+#include "testing/string_console.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/scoped_chdir.h"
 #include "tests/support/tracker_in_node.h"
@@ -33,7 +35,7 @@ struct RunJournalTest : ::testing::Test {
         node.index.push_back(IndexRecord{2, 5020, 200, 0});
         node.scripts.push_back({"test.scr"});
         std::filesystem::create_directories(node.path() / "out");
-        testsupport::MessageBuilder m;
+        testkit::MessageBuilder m;
         m.header.subject = "Netmail";
         m.from(5020, 200).to(234, 56);
         m.kludge("INTL 1:234/56 2:5020/200").kludge("MSGID: 2:5020/200 0badcafe");
@@ -45,8 +47,8 @@ struct RunJournalTest : ::testing::Test {
     void run(platform::FileSystem& fs, const std::string& script) {
         node.write_config_files();
         node.write("test.scr", script);
-        platform::FixedClock clock{testsupport::kFifthOfMarch};
-        platform::StringConsole console;
+        testkit::FixedClock clock{testsupport::kFifthOfMarch};
+        testkit::StringConsole console;
         EXPECT_EQ(run_vorelinn(platform::Env{fs, clock, platform::posix_program_starter(), console},
                                {"/Q"}),
                   0);
@@ -87,8 +89,8 @@ struct RunJournalTest : ::testing::Test {
 const char kPack[] = "PACK n 1:234/56\nDELETE\n";
 
 TEST_F(RunJournalTest, ABatchThatCouldNotBeFlushedIsRememberedAsKept) {
-    platform::FaultFileSystem fs(platform::posix_file_system());
-    fs.fail_nth(platform::FsOp::sync, 1);
+    testkit::FaultFileSystem fs(platform::posix_file_system());
+    fs.fail_nth(testkit::FsOp::sync, 1);
     run(fs, kPack);
     EXPECT_TRUE(node.exists("netmail/1.msg"));
     EXPECT_EQ(query("SELECT state, fate, fate_reason FROM messages"),
@@ -97,9 +99,9 @@ TEST_F(RunJournalTest, ABatchThatCouldNotBeFlushedIsRememberedAsKept) {
 
 TEST_F(RunJournalTest, AnOriginalThatCouldNotBeErasedIsErasedByTheNextRunNotPackedAgain) {
     {
-        platform::FaultFileSystem fs(platform::posix_file_system());
+        testkit::FaultFileSystem fs(platform::posix_file_system());
         fs.only_paths_containing("netmail/1.msg");
-        fs.fail_nth(platform::FsOp::remove, 1);
+        fs.fail_nth(testkit::FsOp::remove, 1);
         run(fs, kPack);
     }
     ASSERT_TRUE(node.exists("netmail/1.msg"));
@@ -115,9 +117,9 @@ TEST_F(RunJournalTest, AnOriginalThatCouldNotBeErasedIsErasedByTheNextRunNotPack
 
 TEST_F(RunJournalTest, AMoveWhoseCopyWasTakenBackIsMovedAgainByTheNextRun) {
     {
-        platform::FaultFileSystem fs(platform::posix_file_system());
+        testkit::FaultFileSystem fs(platform::posix_file_system());
         fs.only_paths_containing("netmail/1.msg");
-        fs.fail_nth(platform::FsOp::remove, 1);
+        fs.fail_nth(testkit::FsOp::remove, 1);
         run(fs, "MOVE out\n");
     }
     ASSERT_TRUE(node.exists("netmail/1.msg"));

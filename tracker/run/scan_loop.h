@@ -3,15 +3,14 @@
 #ifndef VORELIN_TRACKER_RUN_SCAN_LOOP_H
 #define VORELIN_TRACKER_RUN_SCAN_LOOP_H
 
+#include "tracker/run/floor_memories.h"
+#include "tracker/state/command_handlers.h"
 #include "tracker/state/tracker.h"
 
 // Splits the scan mask into the tracker's mask drive and directory.
 void split_scan_mask(Tracker& tracker);
 
 // Processes every matching message; logs "Nothing to do" when none matches.
-class RunJournal;
-
-// `journal` hears of every message when the run keeps one.
-void scan_messages(Tracker& tracker, RunJournal* journal = nullptr);
+void scan_messages(Tracker& tracker, FloorMemories& memories, const CommandHandlers& handlers);
 
 #endif

@@ -12,6 +12,7 @@
 #include "tracker/delivery/stale_node_flags.h"
 #include "tracker/journal/run_journal.h"
 #include "tracker/run/command_line.h"
+#include "tracker/run/command_registry.h"
 #include "tracker/run/dry_run.h"
 #include "tracker/run/load_configuration.h"
 #include "tracker/run/scan_loop.h"
@@ -50,16 +51,19 @@ int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_ru
         load_configuration(t);
         t.log.open_before_work();
         try {
-            apply_command_line(t, args);
+            FloorMemories memories;
+            apply_command_line(t, memories, args);
             split_scan_mask(t);
-            take_over_stale_node_flags(t);
+            take_over_stale_node_flags(t, memories.delivery);
             // A dry run writes nothing, the journal included.
             if (dry_run && !t.config.record.journal.empty())
                 dry_run->tell_journal(t.config.record.journal);
-            std::unique_ptr<RunJournal> journal = dry_run ? nullptr : RunJournal::open(t);
-            scan_messages(t, journal.get());
-            if (journal)
-                journal->finish(t);
+            if (!dry_run)
+                memories.journal = RunJournal::open({t.env, t.log, t.config.record, t.message_path,
+                                                     t.durable_batch, t.script_observer});
+            scan_messages(t, memories, registered_command_handlers(memories));
+            if (memories.journal)
+                memories.journal->finish();
         } catch (const std::bad_alloc&) {
             logged_fatal_exit(t, kTrackerOutOfMemory, "Not Enough memmory.");
         }
