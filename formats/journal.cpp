@@ -23,8 +23,10 @@ enum Statement {
     kStatementCount
 };
 
+// The texts outlive the step they are bound for, so SQLite need not copy
+// them.
 void bind_text(sqlite3_stmt* s, int index, const std::string& text) {
-    sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 std::unique_ptr<JournalFile> fail_open(sqlite3* db, std::string& error, const char* what) {
