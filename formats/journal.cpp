@@ -23,8 +23,10 @@ enum Statement {
     kStatementCount
 };
 
+// The texts outlive the step they are bound for, so SQLite need not copy
+// them.
 void bind_text(sqlite3_stmt* s, int index, const std::string& text) {
-    sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 std::unique_ptr<JournalFile> fail_open(sqlite3* db, std::string& error, const char* what) {
@@ -37,8 +39,9 @@ std::unique_ptr<JournalFile> fail_open(sqlite3* db, std::string& error, const ch
 
 std::unique_ptr<JournalFile> JournalFile::open(const std::string& path, std::string& error) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_open_v2(path.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
         return fail_open(db, error, "cannot open");
     // Another run or the viewer may hold it a moment; wait a little, never
     // long: the journal must not stop mail.
@@ -245,7 +248,8 @@ std::optional<bool> step_exists(sqlite3_stmt* s) {
 std::optional<bool> JournalFile::saw_msgid(const std::string& msgid, const std::string& origin,
                                            int64_t since, int64_t run) {
     sqlite3_stmt* s = statement(kSawMsgid,
-                                "SELECT 1 FROM messages WHERE msgid=? AND origin=? AND arrived>=?"
+                                "SELECT 1 FROM messages WHERE msgid<>'' AND msgid=? AND origin=?"
+                                " AND arrived>=?"
                                 " AND run<>? LIMIT 1");
     if (!s)
         return std::nullopt;
@@ -276,10 +280,10 @@ std::optional<bool> JournalFile::saw_hash(const std::string& hash, int64_t since
 
 std::optional<std::vector<JournalHandedOver>> JournalFile::handed_over() {
     sqlite3_stmt* s = statement(
-        kHandedOver, "SELECT id, run, source, fate, hash FROM messages WHERE state=? ORDER BY id");
+        kHandedOver,
+        "SELECT id, run, source, fate, hash FROM messages WHERE state='handed' ORDER BY id");
     if (!s)
         return std::nullopt;
-    bind_text(s, 1, journal_format::kStateHanded);
     std::vector<JournalHandedOver> found;
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {

@@ -36,10 +36,6 @@ bool journaled(Command command) {
     }
 }
 
-std::string first_word(std::string_view text) {
-    return std::string(text.substr(0, text.find(' ')));
-}
-
 }  // namespace
 
 std::unique_ptr<RunJournal> RunJournal::open(const JournalRunParts& t) {
@@ -78,8 +74,7 @@ std::unique_ptr<RunJournal> RunJournal::open(const JournalRunParts& t) {
 
 RunJournal::RunJournal(const JournalRunParts& t, std::unique_ptr<JournalFile> file)
     : t_(t), path_(t.record.journal), file_(std::move(file)) {
-    next_ = t.observer;
-    t.observer = this;
+    t.listener = this;
     t.batch.journal = this;
 }
 
@@ -88,15 +83,13 @@ RunJournal::~RunJournal() {
     if (t_.batch.under_way.worker.joinable())
         t_.batch.under_way.worker.join();
     t_.batch.journal = nullptr;
-    t_.observer = next_;
+    t_.listener = nullptr;
 }
 
 void RunJournal::give_up(const std::string& why) {
     if (failed_)
         return;
     failed_ = true;
-    if (file_)
-        file_->rollback();
     failure_ = "Can't write journal " + path_ + ": " + why + "; the run goes on without it";
 }
 
@@ -159,15 +152,24 @@ bool RunJournal::seen_in_earlier_runs() {
     if (days == 0 || !current_)
         return false;
     const int64_t since = started_ - int64_t{days} * kDay;
-    std::lock_guard hold(lock_);
-    if (failed_)
-        return false;
+    {
+        std::lock_guard hold(lock_);
+        if (failed_)
+            return false;
+    }
     const JournalMessage& m = current_->row;
-    const std::optional<bool> seen = m.msgid.empty()
-                                         ? file_->saw_hash(m.hash, since, run_)
-                                         : file_->saw_msgid(m.msgid, m.origin, since, run_);
+    std::optional<bool> seen;
+    std::string why;
+    {
+        std::lock_guard hold(file_lock_);
+        seen = m.msgid.empty() ? file_->saw_hash(m.hash, since, run_)
+                               : file_->saw_msgid(m.msgid, m.origin, since, run_);
+        if (!seen)
+            why = file_->error();
+    }
     if (!seen) {
-        give_up(file_->error());
+        std::lock_guard hold(lock_);
+        give_up(why);
         return false;
     }
     return *seen;
@@ -197,12 +199,13 @@ void RunJournal::message_finished(const MessageState& message, size_t removals_b
     current_.reset();
 }
 
-bool RunJournal::write_waiting(std::vector<Pending>& batch) {
-    for (const Update& u : updates_) {
+bool RunJournal::write_waiting(const std::vector<Update>& updates,
+                               const std::vector<Pending>& unwritten, std::vector<Pending>& batch) {
+    for (const Update& u : updates) {
         if (!file_->set_state(u.id, u.state, u.fate, u.reason))
             return false;
     }
-    for (Pending& p : unwritten_) {
+    for (const Pending& p : unwritten) {
         if (file_->add_message(p.row) == 0)
             return false;
     }
@@ -214,21 +217,43 @@ bool RunJournal::write_waiting(std::vector<Pending>& batch) {
     return true;
 }
 
+bool RunJournal::write_transaction(const std::vector<Update>& updates,
+                                   const std::vector<Pending>& unwritten,
+                                   std::vector<Pending>& batch, std::string& why) {
+    std::lock_guard hold(file_lock_);
+    if (file_->begin() && write_waiting(updates, unwritten, batch) && file_->commit())
+        return true;
+    why = file_->error();
+    file_->rollback();
+    for (Pending& p : batch)
+        p.id = 0;
+    return false;
+}
+
 void RunJournal::batch_durable(uint64_t number) {
-    std::lock_guard hold(lock_);
-    if (failed_)
-        return;
-    std::vector<Pending>& batch = batches_[number];
-    if (batch.empty() && updates_.empty() && unwritten_.empty())
-        return;
-    if (!file_->begin() || !write_waiting(batch) || !file_->commit()) {
-        for (Pending& p : batch)
-            p.id = 0;
-        give_up(file_->error());
-        return;
+    // The queues are taken under one lock and SQLite is worked under
+    // another, so the run goes on with the next batch meanwhile.
+    std::vector<Pending> batch;
+    std::vector<Update> updates;
+    std::vector<Pending> unwritten;
+    {
+        std::lock_guard hold(lock_);
+        if (failed_)
+            return;
+        const auto found = batches_.find(number);
+        if (found != batches_.end())
+            batch = std::move(found->second);
+        updates.swap(updates_);
+        unwritten.swap(unwritten_);
     }
-    updates_.clear();
-    unwritten_.clear();
+    if (batch.empty() && updates.empty() && unwritten.empty())
+        return;
+    std::string why;
+    const bool written = write_transaction(updates, unwritten, batch, why);
+    std::lock_guard hold(lock_);
+    if (!written)
+        give_up(why);
+    batches_[number] = std::move(batch);
 }
 
 void RunJournal::batch_settled(uint64_t number, bool synced, const std::vector<int>& removal_errors,
@@ -271,7 +296,9 @@ void RunJournal::batch_settled(uint64_t number, bool synced, const std::vector<i
 void RunJournal::finish() {
     const JournalRunParts& t = t_;
     {
+        // Every batch is settled: nothing else works the journal now.
         std::lock_guard hold(lock_);
+        std::lock_guard hold_file(file_lock_);
         if (!failed_) {
             std::vector<Pending> none;
             JournalRun run;
@@ -284,8 +311,9 @@ void RunJournal::finish() {
             run.per_second = seconds > 0 ? static_cast<double>(messages_) / seconds
                                          : static_cast<double>(messages_);
             run.counts.assign(counts_.begin(), counts_.end());
-            if (!file_->begin() || !write_waiting(none) || !file_->finish_run(run) ||
-                !file_->commit()) {
+            if (!file_->begin() || !write_waiting(updates_, unwritten_, none) ||
+                !file_->finish_run(run) || !file_->commit()) {
+                file_->rollback();
                 give_up(file_->error());
             } else {
                 updates_.clear();
@@ -299,48 +327,19 @@ void RunJournal::finish() {
     report();
 }
 
-void RunJournal::script_started(const std::string& script_file, const std::string& message_path) {
-    if (next_)
-        next_->script_started(script_file, message_path);
+bool RunJournal::records(Command command) const {
+    return current_ && journaled(command);
 }
 
-void RunJournal::line_read(const ScriptLineSeen& line) {
-    script_ = line.script_file;
-    line_ = static_cast<int64_t>(line.line_number);
-    line_runs_ = line.result;
-    if (next_)
-        next_->line_read(line);
-}
-
-void RunJournal::command_expanded(std::string_view expanded) {
-    expanded_.clear();
-    if (line_runs_ && current_) {
-        const std::string keyword = first_word(expanded);
-        if (journaled(lookup_command(keyword.c_str())))
-            expanded_ = expanded;
-    }
-    if (next_)
-        next_->command_expanded(expanded);
-}
-
-void RunJournal::command_ran(const ScriptCommandSeen& command) {
-    if (!expanded_.empty() && current_) {
-        JournalAction a;
-        a.command = first_word(expanded_);
-        const size_t blank = expanded_.find(' ');
-        a.target = blank == std::string::npos ? "" : expanded_.substr(blank + 1);
-        a.script = script_;
-        a.line = line_;
-        a.result = command.failed ? journal_format::kResultFailed : journal_format::kResultDone;
-        ++counts_[a.command];
-        current_->row.actions.push_back(std::move(a));
-        expanded_.clear();
-    }
-    if (next_)
-        next_->command_ran(command);
-}
-
-void RunJournal::script_ended(const std::string& script_file, std::string_view why) {
-    if (next_)
-        next_->script_ended(script_file, why);
+void RunJournal::command_done(const CommandOutcome& outcome) {
+    JournalAction a;
+    // One name per command, however the script spelt it.
+    for (char c : outcome.keyword)
+        a.command += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    a.target = outcome.arguments;
+    a.script = outcome.script_file;
+    a.line = static_cast<int64_t>(outcome.line_number);
+    a.result = outcome.failed ? journal_format::kResultFailed : journal_format::kResultDone;
+    ++counts_[a.command];
+    current_->row.actions.push_back(std::move(a));
 }

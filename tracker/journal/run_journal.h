@@ -22,7 +22,7 @@
 #include "tracker/state/durable_batch.h"
 #include "tracker/state/log.h"
 #include "tracker/state/message_state.h"
-#include "tracker/state/script_observer.h"
+#include "tracker/state/outcome_listener.h"
 
 // What of the run the journal works with.
 struct JournalRunParts {
@@ -31,10 +31,10 @@ struct JournalRunParts {
     const ConfigRecord& record;
     const std::string& message_path;  // of the message being processed
     DurableBatch& batch;
-    ScriptObserver*& observer;  // the journal watches the scripts too
+    OutcomeListener*& listener;  // the journal hears the actions' outcomes
 };
 
-class RunJournal final : public BatchJournal, public ScriptObserver {
+class RunJournal final : public BatchJournal, public OutcomeListener {
 public:
     // The journal of vorelin.conf's `Journal`, attached to the run; none
     // when it is switched off or cannot be opened (logged at '!').
@@ -62,11 +62,8 @@ public:
     void batch_settled(uint64_t number, bool synced, const std::vector<int>& removal_errors,
                        const std::vector<bool>& copies_taken_back) override;
 
-    void script_started(const std::string& script_file, const std::string& message_path) override;
-    void line_read(const ScriptLineSeen& line) override;
-    void command_expanded(std::string_view expanded) override;
-    void command_ran(const ScriptCommandSeen& command) override;
-    void script_ended(const std::string& script_file, std::string_view why) override;
+    bool records(Command command) const override;
+    void command_done(const CommandOutcome& outcome) override;
 
 private:
     struct Pending {
@@ -84,12 +81,18 @@ private:
     void give_up(const std::string& why);
     // Logs what went wrong since the last call; on the run's thread.
     void report();
-    // Under the lock: writes what waits, in the transaction under way.
-    bool write_waiting(std::vector<Pending>& batch);
+    // Writes what waits, in the transaction under way; under file_lock_.
+    bool write_waiting(const std::vector<Update>& updates, const std::vector<Pending>& unwritten,
+                       std::vector<Pending>& batch);
+    // One transaction of them; false, with why, when it was rolled back.
+    bool write_transaction(const std::vector<Update>& updates,
+                           const std::vector<Pending>& unwritten, std::vector<Pending>& batch,
+                           std::string& why);
 
     JournalRunParts t_;
     std::string path_;
-    std::mutex lock_;
+    std::mutex lock_;       // the queues below and failed_
+    std::mutex file_lock_;  // file_: the batch's worker writes it too
     std::unique_ptr<JournalFile> file_;
     std::string failure_;  // not yet logged
     bool failed_ = false;
@@ -105,12 +108,6 @@ private:
     std::vector<int64_t> handed_hashes_checked_;
     // The message between message_started and message_finished.
     std::unique_ptr<Pending> current_;
-    // What the observer saw of the line that runs.
-    std::string script_;
-    int64_t line_ = 0;
-    bool line_runs_ = false;
-    std::string expanded_;
-    ScriptObserver* next_ = nullptr;  // a trace watching too
 };
 
 #endif

@@ -60,7 +60,7 @@ int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_ru
                 dry_run->tell_journal(t.config.record.journal);
             if (!dry_run)
                 memories.journal = RunJournal::open({t.env, t.log, t.config.record, t.message_path,
-                                                     t.durable_batch, t.script_observer});
+                                                     t.durable_batch, t.outcome_listener});
             scan_messages(t, memories, registered_command_handlers(memories));
             if (memories.journal)
                 memories.journal->finish();

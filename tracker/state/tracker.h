@@ -15,6 +15,7 @@
 #include "tracker/state/durable_batch.h"
 #include "tracker/state/log.h"
 #include "tracker/state/node_flags.h"
+#include "tracker/state/outcome_listener.h"
 #include "tracker/state/script_cache.h"
 #include "tracker/state/script_observer.h"
 #include "tracker/state/serial_counter.h"
@@ -57,6 +58,8 @@ struct Tracker {
     DurableBatch durable_batch;
     // Watches every script line when the run is traced; none otherwise.
     ScriptObserver* script_observer = nullptr;
+    // Hears the outcome of the actions when the run keeps a journal.
+    OutcomeListener* outcome_listener = nullptr;
 };
 
 #endif
