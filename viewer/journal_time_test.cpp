@@ -2,19 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/fixed_clock.h"
+
 namespace {
 
 TEST(JournalTime, ShownWithItsOffset) {
-    platform::FixedClock utc(0);
+    testkit::FixedClock utc(0);
     EXPECT_EQ(journal_time_text(utc, 1798770600), "2027-01-01 02:30:00 +0000");
-    platform::FixedClock east(0, 3600);
+    testkit::FixedClock east(0, 3600);
     EXPECT_EQ(journal_time_text(east, 1798770600), "2027-01-01 03:30:00 +0100");
-    platform::FixedClock west(0, -9000);
+    testkit::FixedClock west(0, -9000);
     EXPECT_EQ(journal_time_text(west, 1798770600), "2027-01-01 00:00:00 -0230");
 }
 
 TEST(JournalTime, ReadInLocalTime) {
-    platform::FixedClock utc(0);
+    testkit::FixedClock utc(0);
     const struct {
         const char* text;
         bool end_of_day;
@@ -37,7 +39,7 @@ TEST(JournalTime, ReadInLocalTime) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(parse_journal_time(utc, c.text, c.end_of_day), c.seconds);
     }
-    platform::FixedClock east(0, 3600);
+    testkit::FixedClock east(0, 3600);
     EXPECT_EQ(parse_journal_time(east, "2027-01-01 03:30", false), 1798770600);
 }
 

@@ -6,8 +6,9 @@
 
 #include "formats/config_files.h"
 #include "formats/journal.h"
-#include "platform/console.h"
 #include "platform/env.h"
+#include "testing/fixed_clock.h"
+#include "testing/string_console.h"
 #include "tests/support/json_syntax.h"
 #include "tests/support/scoped_chdir.h"
 #include "tests/support/temp_dir.h"
@@ -104,8 +105,8 @@ protected:
     };
 
     Shown view(std::vector<std::string> args) {
-        platform::StringConsole console;
-        platform::StringConsole errors;
+        testkit::StringConsole console;
+        testkit::StringConsole errors;
         const platform::Env process = platform::process_env();
         const platform::Env env{process.fs, clock, process.starter, console};
         Shown shown;
@@ -117,7 +118,7 @@ protected:
 
     testsupport::TempDir dir;
     testsupport::ScopedChdir here{dir.path()};
-    platform::FixedClock clock{kArrived + 600};
+    testkit::FixedClock clock{kArrived + 600};
 };
 
 TEST_F(JournalViewTest, TheStoryOfAMessage) {

@@ -6,15 +6,15 @@
 #include <filesystem>
 #include <string>
 
+#include "testing/message_builder.h"
 #include "tests/support/json_syntax.h"
-#include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
 #include "tests/support/script_run.h"
 
 namespace {
 
-using testsupport::MessageBuilder;
+using testkit::MessageBuilder;
 
 MessageBuilder message(const std::string& serial, const std::string& subject) {
     MessageBuilder m;
