@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the build into a scratch folder, as `make install` does, and
 # checks that the programs, the man pages and the sysop's examples are
-# where the README says, that an installed program finds its library, and
+# where the guide says, that an installed program finds its library, and
 # that every man page renders without a warning.
 # Usage: install_test.sh <build directory>
 set -u
