@@ -25,9 +25,13 @@ std::string source_file(const std::string& name) {
     return text.str();
 }
 
-std::string readme() { return source_file("README.md"); }
+std::string readme() {
+    return source_file("README.md");
+}
 
-std::string guide() { return source_file("doc/guide.md"); }
+std::string guide() {
+    return source_file("doc/guide.md");
+}
 
 // The guide's fenced blocks marked "vorelin-script NAME", by name.
 std::map<std::string, std::string> readme_scripts() {
