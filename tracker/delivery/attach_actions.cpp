@@ -109,9 +109,10 @@ Outcome write_list(ScriptContext& ctx, const ListFile& target, const std::string
         outbound_place(ctx.tracker, target.address, target.domain);
     if (!place)
         return Outcome::failed;
-    if (hold_node_for_batch(ctx.tracker, *place, target.address_text, ctx.run.busy_flag_mode) !=
-        NodeHold::held)
-        return Outcome::failed;
+    const NodeHold hold =
+        hold_node_for_batch(ctx.tracker, *place, target.address_text, ctx.run.busy_flag_mode);
+    if (hold != NodeHold::held)
+        return hold == NodeHold::busy ? Outcome::waits : Outcome::failed;
     make_outbound_directories(ctx.tracker, *place);
     std::string text;
     for (const Line& line : lines)

@@ -148,9 +148,10 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
     const std::optional<OutboundPlace> place = outbound_place(t, destination, domain);
     if (!place)
         return Outcome::failed;
-    if (hold_node_for_batch(t, *place, a.destination_text, ctx.run.busy_flag_mode) !=
-        NodeHold::held)
-        return Outcome::failed;
+    const NodeHold hold =
+        hold_node_for_batch(t, *place, a.destination_text, ctx.run.busy_flag_mode);
+    if (hold != NodeHold::held)
+        return hold == NodeHold::busy ? Outcome::waits : Outcome::failed;
     const std::string& base = place->base;
     const bool listed = into == PackInto::listed_packet;
     const std::string packet_path =

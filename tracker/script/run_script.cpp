@@ -101,10 +101,16 @@ bool message_removed(const Tracker& t, const MessageState& message) {
 void execute_command(const CommandHandlers& handlers, ScriptContext& ctx) {
     if (makes_output(ctx.command) && !output_allowed(ctx)) {
         ctx.message.hand_over_failed = true;
+        ctx.message.hand_over_only_waits = false;
         return;
     }
-    if (handlers.find(ctx.command)(ctx) == Outcome::failed)
-        ctx.message.hand_over_failed = true;
+    const Outcome outcome = handlers.find(ctx.command)(ctx);
+    if (outcome == Outcome::done)
+        return;
+    MessageState& message = ctx.message;
+    message.hand_over_only_waits =
+        outcome == Outcome::waits && (!message.hand_over_failed || message.hand_over_only_waits);
+    message.hand_over_failed = true;
 }
 
 void run_script(Tracker& t, MessageState& message, const CommandHandlers& handlers,
