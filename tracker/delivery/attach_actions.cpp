@@ -140,9 +140,9 @@ std::string local_attach_path(const std::string& word, const std::string& attach
 }
 
 Outcome attach(ScriptContext& ctx) {
-    const std::string flavour_word = ctx.next_word();
-    const std::string address_word = ctx.next_word();
-    const std::string prefix_word = ctx.next_word();
+    const std::string flavour_word = ctx.next_argument();
+    const std::string address_word = ctx.next_argument();
+    const std::string prefix_word = ctx.next_argument();
     const Flavour flavour = chosen_flavour(flavour_word, ctx.message);
     const char prefix = attach_prefix(prefix_word, ctx.message.analysis);
     const std::string& attach_dir = ctx.tracker.config.record.attach_dir;
@@ -185,7 +185,7 @@ Outcome attach(ScriptContext& ctx) {
 }
 
 Outcome file_request(ScriptContext& ctx) {
-    const ListFile target = list_target(ctx, ctx.next_word());
+    const ListFile target = list_target(ctx, ctx.next_argument());
     std::vector<Line> lines;
     bool refused = false;
     for (const std::string& word : all_fields(ctx.message.file.header().subject, ' ')) {

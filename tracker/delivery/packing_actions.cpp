@@ -41,10 +41,10 @@ struct PackArguments {
 
 PackArguments take_pack_arguments(ScriptContext& ctx) {
     PackArguments a;
-    a.flavour_word = ctx.next_word();
-    a.destination_text = ctx.next_word();
-    a.origin_text = ctx.next_word();
-    a.password = ctx.next_word();
+    a.flavour_word = ctx.next_argument();
+    a.destination_text = ctx.next_argument();
+    a.origin_text = ctx.next_argument();
+    a.password = ctx.next_argument();
     if (a.destination_text.empty())
         a.destination_text = ctx.message.analysis.destination_text;
     if (a.origin_text.empty())
@@ -211,16 +211,16 @@ std::string numbered_packet_path(Tracker& t) {
 Outcome make_packet(ScriptContext& ctx) {
     Tracker& t = ctx.tracker;
     const std::string path = numbered_packet_path(t);
-    const std::string from_name = ctx.next_quoted();
-    const std::string from_text = ctx.next_word();
-    const std::string to_name = ctx.next_quoted();
-    const std::string to_text = ctx.next_word();
-    const std::string subject = ctx.next_quoted();
-    const std::string area = ctx.next_word();
-    const std::optional<std::string> template_checked = ctx.next_path_word();
-    const std::string packet_to_text = ctx.next_word();
-    std::string packet_from_text = ctx.next_word();
-    const std::string password = ctx.next_word();
+    const std::string from_name = ctx.next_argument();
+    const std::string from_text = ctx.next_argument();
+    const std::string to_name = ctx.next_argument();
+    const std::string to_text = ctx.next_argument();
+    const std::string subject = ctx.next_argument();
+    const std::string area = ctx.next_argument();
+    const std::optional<std::string> template_checked = ctx.next_path_argument();
+    const std::string packet_to_text = ctx.next_argument();
+    std::string packet_from_text = ctx.next_argument();
+    const std::string password = ctx.next_argument();
     if (!template_checked)
         return Outcome::failed;
     const std::string& template_path = *template_checked;
