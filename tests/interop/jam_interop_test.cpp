@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "tests/support/local_port.h"
-#include "tests/support/message_builder.h"
+#include "testing/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/peer_process.h"
 #include "tests/support/tracker_in_node.h"
@@ -134,7 +134,7 @@ struct JamInterop : ::testing::Test, testsupport::TrackerInNode {
 
     // Runs a script over a small netmail message; returns the log.
     Lines post(const std::string& script) {
-        testsupport::MessageBuilder built;
+        testkit::MessageBuilder built;
         built.header.from_name = "Jane Reader";
         built.from(345, 7).to(5020, 100);
         built.kludge("INTL 2:5020/100 2:345/7").line("Please post this.");

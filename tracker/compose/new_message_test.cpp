@@ -4,16 +4,15 @@
 
 #include <cerrno>
 
-#include "platform/fault_file_system.h"
-#include "tests/support/node_dir.h"
-#include "tests/support/tracker_in_node.h"
+#include "testing/fault_file_system.h"
+#include "testing/tracker_fixture.h"
 
 namespace {
 
-struct NewMessageFixture : ::testing::Test, testsupport::TrackerInNode {
+struct NewMessageFixture : ::testing::Test, testkit::TrackerFixture {
     NewMessageFixture() {
         tracker.config.record = node.config;
-        std::filesystem::create_directory(node.path() / "mail");
+        node.fs.add_directory("mail");
     }
 
     std::optional<std::string> publish(const std::string& directory,
@@ -23,13 +22,7 @@ struct NewMessageFixture : ::testing::Test, testsupport::TrackerInNode {
         return m.publish();
     }
 
-    std::vector<std::string> names_in(const std::string& dir) const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(node.path() / dir))
-            names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> names_in(const std::string& dir) const { return node.names_in(dir); }
 };
 
 TEST_F(NewMessageFixture, NumbersFollowTheHighestMessageAndLastread) {
@@ -60,8 +53,8 @@ TEST_F(NewMessageFixture, NumbersFollowTheHighestMessageAndLastread) {
     };
     for (const auto& c : cases) {
         tracker.highest_message_numbers.clear();  // each case is a run of its own
-        std::filesystem::remove_all(node.path() / "mail");
-        std::filesystem::create_directory(node.path() / "mail");
+        node.remove_tree("mail");
+        node.fs.add_directory("mail");
         for (const auto& f : c.files)
             node.write("mail/" + f, "old");
         if (c.lastread)
@@ -101,7 +94,7 @@ TEST_F(NewMessageFixture, ANumberTakenMeanwhileIsNeverOverwritten) {
 // A run searches a folder once; 50,000 messages moved there must not list
 // it 50,000 times.
 TEST_F(NewMessageFixture, AFolderIsSearchedOncePerRunThenCountedOn) {
-    platform::FaultFileSystem counting(platform::posix_file_system());
+    testkit::FaultFileSystem counting(node.fs);
     Tracker t{platform::Env{counting, clock, platform::posix_program_starter(), console}};
     t.config.record = node.config;
     node.write("mail/9.msg", "old");
@@ -111,14 +104,14 @@ TEST_F(NewMessageFixture, AFolderIsSearchedOncePerRunThenCountedOn) {
         EXPECT_EQ(m.publish(), expected);
     }
     // Once to sweep out temporaries of stopped runs, once for the numbers.
-    EXPECT_EQ(counting.calls(platform::FsOp::list), 2);
+    EXPECT_EQ(counting.calls(testkit::FsOp::list), 2);
 
     node.write("mail/40.msg", "theirs");  // another writer, unseen so far
     node.write("mail/13.msg", "theirs");
     NewMessage m = open_new_message(t, "mail");
     m.content = "mine";
     EXPECT_EQ(m.publish(), "mail/41.msg");
-    EXPECT_EQ(counting.calls(platform::FsOp::list), 3);
+    EXPECT_EQ(counting.calls(testkit::FsOp::list), 3);
     EXPECT_EQ(node.read("mail/13.msg"), "theirs");
     EXPECT_EQ(node.read("mail/41.msg"), "mine");
 }
@@ -126,7 +119,7 @@ TEST_F(NewMessageFixture, AFolderIsSearchedOncePerRunThenCountedOn) {
 // A lastread that cannot be opened for writing is not honoured, and one
 // that is to be kept must then be created.
 TEST_F(NewMessageFixture, ALastreadThatCannotBeWrittenIsNotUsed) {
-    platform::FaultFileSystem faulty(platform::posix_file_system());
+    testkit::FaultFileSystem faulty(node.fs);
     Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
     t.config.record = node.config;
     node.write("mail/lastread", std::string("\x14\x00", 2));
@@ -146,17 +139,17 @@ TEST_F(NewMessageFixture, ALastreadThatCannotBeWrittenIsNotUsed) {
 // The failures are not logged here: the caller's own failure line carries
 // the status up, so that it is reported once, with its reason.
 TEST_F(NewMessageFixture, FailuresPublishNothingAndSayWhy) {
-    platform::FaultFileSystem faulty(platform::posix_file_system());
+    testkit::FaultFileSystem faulty(node.fs);
     Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
     t.config.record = node.config;
 
-    faulty.fail_nth(platform::FsOp::write, 1, ENOSPC);
+    faulty.fail_nth(testkit::FsOp::write, 1, ENOSPC);
     NewMessage m = open_new_message(t, "mail");
     m.content = "lost?";
     EXPECT_EQ(m.publish(), std::nullopt);
     EXPECT_EQ(m.failure().message(), "cannot write a new message in mail: No space left on device");
 
-    faulty.fail_nth(platform::FsOp::close, 1);
+    faulty.fail_nth(testkit::FsOp::close, 1);
     m = open_new_message(t, "mail");
     m.content = "lost?";
     EXPECT_EQ(m.publish(), std::nullopt);
@@ -182,15 +175,15 @@ TEST_F(NewMessageFixture, FailuresPublishNothingAndSayWhy) {
 
 TEST_F(NewMessageFixture, ALateFailureLeavesNeitherTemporaryNorMessageNorNewLastread) {
     struct Case {
-        platform::FsOp op;
+        testkit::FsOp op;
         std::string on;  // the temporary, or the message's name
         std::string operation;
     } cases[] = {
-        {platform::FsOp::close, ".tmp", "close a new message in"},
-        {platform::FsOp::link, "6.msg", "link a new message in"},
+        {testkit::FsOp::close, ".tmp", "close a new message in"},
+        {testkit::FsOp::link, "6.msg", "link a new message in"},
     };
     for (const Case& c : cases) {
-        platform::FaultFileSystem faulty(platform::posix_file_system());
+        testkit::FaultFileSystem faulty(node.fs);
         Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
         t.config.record = node.config;
         t.config.record.use_lastread = 1;

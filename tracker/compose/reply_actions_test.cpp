@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 
 #include "common/version.h"
 #include "tracker/compose/message_writer.h"
@@ -54,17 +53,9 @@ protected:
         message.analysis.destination_text = "2:5020/100";
     }
 
-    std::vector<std::string> names_in_netmail() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(node.path() / "netmail"))
-            names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> names_in_netmail() const { return node.names_in("netmail"); }
 
     std::string new_message() const { return node.read("netmail/2.msg"); }
-
-    testsupport::ScopedChdir here{node.path()};
 };
 
 TEST_F(ReplyActionTest, MakemsgWritesTheGivenValuesAndTheTemplate) {
@@ -196,11 +187,11 @@ TEST_F(ReplyActionTest, BounceAndMakemsgWithAnUnreadableTemplateWriteNothing) {
     };
     for (const Case& c : cases) {
         open_message(kBody);
-        std::filesystem::remove(node.path() / "vorelin.log");
+        node.remove("vorelin.log");
         message.hand_over_failed = false;
         if (c.denied) {
             fs.only_paths_containing("locked.tpl");
-            fs.fail_nth(platform::FsOp::open, 1, EACCES);
+            fs.fail_nth(testkit::FsOp::open, 1, EACCES);
         }
         run_command(c.command, c.arguments);
         fs.only_paths_containing("");
@@ -226,9 +217,9 @@ TEST_F(ReplyActionTest, ANewMessageThatCannotBeWrittenKeepsTheMessage) {
     open_message(kBody);
     fs.only_paths_containing(".tmp");
     for (const auto& [command, arguments] : runs) {
-        std::filesystem::remove(node.file("vorelin.log"));
+        node.remove("vorelin.log");
         message.hand_over_failed = false;
-        fs.fail_nth(platform::FsOp::write, 1);
+        fs.fail_nth(testkit::FsOp::write, 1);
         run_command(command, arguments);
         EXPECT_TRUE(message.hand_over_failed) << keyword_of(command);
         EXPECT_EQ(names_in_netmail(), std::vector<std::string>{"1.msg"}) << keyword_of(command);

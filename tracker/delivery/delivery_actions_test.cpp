@@ -17,7 +17,8 @@ using Lines = std::vector<std::string>;
 const std::string kEnd(2, '\0');
 const std::string kVia = "\x01Via 2:5020/100 @19700101.000000.UTC+0 Vorelin 3.10.Beta1/Win32\r";
 
-class DeliveryTest : public HandlerTest {
+// On the disk: a planted symbolic link is part of what is tested.
+class DeliveryTest : public DiskHandlerTest {
 protected:
     DeliveryTest() {
         tracker.config.domains = node.domains;
@@ -488,14 +489,14 @@ TEST_F(DeliveryTest, AListFileMadeForALineThatCouldNotBeWrittenGoesAgain) {
         {Command::PACKPKT, "c", "outbound.001/00ea0038.clo"},
     };
     for (const auto& c : cases) {
-        for (const platform::FsOp op : {platform::FsOp::write, platform::FsOp::close}) {
+        for (const testkit::FsOp op : {testkit::FsOp::write, testkit::FsOp::close}) {
             fs.only_paths_containing(c.file);
             fs.fail_nth(op, 1);
             EXPECT_EQ(outcome_of(c.command, c.arguments), Outcome::failed) << c.file;
             EXPECT_FALSE(node.exists(c.file)) << c.file << " " << static_cast<int>(op);
         }
         node.write(c.file, "");  // the sysop's poll
-        fs.fail_nth(platform::FsOp::write, 1);
+        fs.fail_nth(testkit::FsOp::write, 1);
         EXPECT_EQ(outcome_of(c.command, c.arguments), Outcome::failed) << c.file;
         EXPECT_EQ(node.read(c.file), "") << "a poll that was there stays";
         std::filesystem::remove(node.path() / c.file);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fault_file_system.h"
 #include "platform/staging_name.h"
-#include "tests/support/node_dir.h"
+#include "testing/fault_file_system.h"
+#include "testing/fixed_clock.h"
+#include "testing/memory_node.h"
+#include "testing/string_console.h"
 
 namespace {
 
@@ -21,11 +23,10 @@ std::string message(const std::string& text) {
 }
 
 struct PacketFileTest : ::testing::Test {
-    testsupport::NodeDir node;
-    testsupport::ScopedChdir here{node.path()};
-    platform::FaultFileSystem fs{platform::posix_file_system()};
-    platform::FixedClock clock{0};
-    platform::StringConsole console;
+    testkit::MemoryNode node;
+    testkit::FaultFileSystem fs{node.fs};
+    testkit::FixedClock clock{0};
+    testkit::StringConsole console;
     Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
     const std::string path = "out.pkt";
 
@@ -67,7 +68,7 @@ TEST_F(PacketFileTest, ADamagedPacketIsCutBackToItsLastCompleteMessage) {
     };
     for (const auto& c : cases) {
         node.write(path, c.on_disk);
-        std::filesystem::remove(node.path() / "vorelin.log");
+        node.remove("vorelin.log");
         EXPECT_EQ(add("new"), PacketAdd::appended) << c.logged;
         EXPECT_EQ(node.read(path), c.expected) << c.logged;
         EXPECT_EQ(log(), Lines{std::string("^  Packet out.pkt did not end with its terminator: ") +
@@ -91,8 +92,8 @@ TEST_F(PacketFileTest, APacketChangedSinceThisRunWroteItIsReadThrough) {
         {other, other, "0 bytes dropped"},                                 // shorter, no terminator
     };
     for (const auto& c : cases) {
-        std::filesystem::remove(node.path() / path);
-        std::filesystem::remove(node.path() / "vorelin.log");
+        node.remove(path);
+        node.remove("vorelin.log");
         ASSERT_EQ(add("first"), PacketAdd::created) << c.logged;
         node.write(path, c.on_disk);
         EXPECT_EQ(add("new"), PacketAdd::appended) << c.logged;
@@ -109,7 +110,7 @@ TEST_F(PacketFileTest, AFailedAppendLosesNoMessage) {
     const std::string before = node.read(path);
 
     fs.only_paths_containing("out.pkt");  // the log keeps its disk
-    fs.fail_nth(platform::FsOp::write, 1);
+    fs.fail_nth(testkit::FsOp::write, 1);
     EXPECT_EQ(add("second"), PacketAdd::failed);
     EXPECT_EQ(node.read(path), before);
 

@@ -2,9 +2,8 @@
 // prefixes and modes, and the conditions and header edits working together.
 #include <gtest/gtest.h>
 
-#include "tests/support/message_builder.h"
-#include "tests/support/node_dir.h"
-#include "tests/support/tracker_in_node.h"
+#include "testing/tracker_fixture.h"
+#include "testing/message_builder.h"
 #include "tracker/analysis/message_reader.h"
 #include "tracker/run/command_registry.h"
 #include "tracker/script/run_script.h"
@@ -13,9 +12,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct ScriptScenario : ::testing::Test, testsupport::TrackerInNode {
+struct ScriptScenario : ::testing::Test, testkit::TrackerFixture {
     MessageState message;
-    testsupport::MessageBuilder built;
+    testkit::MessageBuilder built;
 
     ScriptScenario() {
         node.config.log_mask = 0xFFFF & ~0x0080 & ~0x0002;  // no debug lines, no reader warnings
@@ -41,7 +40,7 @@ struct ScriptScenario : ::testing::Test, testsupport::TrackerInNode {
         if (!node.exists("vorelin.log"))
             return {};
         const Lines lines = node.log_lines();
-        std::filesystem::remove(node.file("vorelin.log"));
+        node.remove("vorelin.log");
         return lines;
     }
 

@@ -320,7 +320,7 @@ TEST_F(ConditionTest, BodyTestsOnAClosedMessageLogAndKeepTheResults) {
 // says so rather than answering "not found"; the size needs no reading.
 TEST_F(ConditionTest, UnreadableBodyIsReportedNotTakenForFalse) {
     fs.only_paths_containing(".msg");
-    fs.fail_nth(platform::FsOp::read, 1);
+    fs.fail_nth(testkit::FsOp::read, 1);
     open_message();
     for (int i = 0; i < 2; ++i) {
         run.current_result = true;

@@ -212,7 +212,7 @@ TEST_F(HeaderActionTest, FailedHeaderWriteIsReportedNotLoggedAsDone) {
     open_message(kBody);
     fs.only_paths_containing(".msg");
     for (Command command : {Command::SETPVT, Command::SETSUBJ, Command::STRIPPATH}) {
-        fs.fail_nth(platform::FsOp::write, 1);
+        fs.fail_nth(testkit::FsOp::write, 1);
         run_command(command, "New");
     }
     const std::string failed = logged('!', "Can't write message header: Input/output error");

@@ -13,7 +13,8 @@
 
 namespace {
 
-class MessageTextTest : public HandlerTest {
+// On the disk: programs are started and symbolic links planted.
+class MessageTextTest : public DiskHandlerTest {
 protected:
     // The script runs two floors down in the node, so that a name that
     // climbs out of its folder still lands inside the test's directory.

@@ -6,13 +6,12 @@
 
 #include "common/command_table.h"
 #include "common/fatal_exit.h"
-#include "tests/support/node_dir.h"
-#include "tests/support/tracker_in_node.h"
+#include "testing/tracker_fixture.h"
 #include "tracker/run/command_registry.h"
 
 namespace {
 
-struct RunScriptFixture : ::testing::Test, testsupport::TrackerInNode {
+struct RunScriptFixture : ::testing::Test, testkit::TrackerFixture {
     MessageState message;
 
     RunScriptFixture() {
@@ -28,7 +27,7 @@ struct RunScriptFixture : ::testing::Test, testsupport::TrackerInNode {
         tracker.scripts = ScriptCache();
         run_script(tracker, message, registered_command_handlers(), "test.scr");
         auto lines = node.log_lines();
-        std::filesystem::remove(node.path() / "vorelin.log");
+        node.remove("vorelin.log");
         return lines;
     }
 };
@@ -170,7 +169,7 @@ TEST_F(RunScriptFixture, RemovedMessageModeDecidesWhetherScriptsGoOn) {
         tracker.config.record.removed_message_mode = mode;
         run_scripts(tracker, message, registered_command_handlers());
         EXPECT_EQ(node.log_lines(), expected) << "mode " << mode;
-        std::filesystem::remove(node.path() / "vorelin.log");
+        node.remove("vorelin.log");
     }
     // Mode 1 still opens every later script, mode 2 none.
     tracker.config.scripts.push_back({"missing.scr"});

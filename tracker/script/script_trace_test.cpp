@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/tracker_in_node.h"
+#include "testing/string_console.h"
+#include "testing/tracker_fixture.h"
 #include "tracker/run/command_registry.h"
 #include "tracker/script/run_script.h"
 
 namespace {
 
-struct ScriptTraceFixture : ::testing::Test, testsupport::TrackerInNode {
+struct ScriptTraceFixture : ::testing::Test, testkit::TrackerFixture {
     MessageState message;
     ScriptTrace trace{tracker.log};
 
@@ -78,7 +79,7 @@ TEST_F(ScriptTraceFixture, ShowsWhyAScriptEnded) {
     };
     for (const auto& [script, why] : cases) {
         SCOPED_TRACE(script);
-        console = platform::StringConsole();
+        console = testkit::StringConsole();
         const Lines lines = traced(script);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), "script test.scr ends: " + why);
