@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/process_identity.h"
-#include "tests/support/held_flag.h"
 #include "testing/message_builder.h"
+#include "tests/support/held_flag.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
 

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "testing/message_builder.h"
 #include "testing/string_console.h"
 #include "tests/support/held_flag.h"
-#include "testing/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
 #include "tracker/run/command_line.h"

@@ -10,8 +10,8 @@
 
 #include "testing/fault_file_system.h"
 #include "testing/fixed_clock.h"
-#include "testing/string_console.h"
 #include "testing/message_builder.h"
+#include "testing/string_console.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/scoped_chdir.h"
 #include "tests/support/tracker_in_node.h"

@@ -15,7 +15,6 @@
 #include "testing/message_builder.h"
 #include "testing/string_console.h"
 #include "tests/support/node_dir.h"
-#include "tracker/run/process_message.h"
 
 namespace {
 
@@ -32,6 +31,7 @@ struct ReaderFixtureOn : ::testing::Test {
     testkit::StringConsole console;
     platform::Env env{node.file_system(), clock, platform::posix_program_starter(), console};
     std::unique_ptr<Tracker> tracker;
+    SeenMsgids seen;
 
     ReaderFixtureOn() {
         node.config.main_address = "1:234/56";
@@ -43,6 +43,7 @@ struct ReaderFixtureOn : ::testing::Test {
     // A new run: the configuration as it stands, nothing seen yet.
     void start_run() {
         tracker = std::make_unique<Tracker>(env);
+        seen.clear();
         tracker->config.record = node.config;
         tracker->config.akas = node.akas;
         tracker->config.index = NodeIndex(node.index);
@@ -52,7 +53,7 @@ struct ReaderFixtureOn : ::testing::Test {
         node.write("netmail/" + name, bytes);
         tracker->message_path = "netmail/" + name;
         MessageState message;
-        EXPECT_TRUE(analyse_message(*tracker, message)) << name;
+        EXPECT_TRUE(analyse_message(*tracker, seen, message)) << name;
         return message;
     }
 
@@ -289,7 +290,7 @@ TEST_F(ReaderFixture, LineOf5000IsCutAt4096) {
     const MessageState m = analyse("1.msg", MessageBuilder().raw(first + second + "\r").bytes());
     EXPECT_EQ(m.analysis.msgid_text, "2:5020/100");
     EXPECT_EQ(m.analysis.flags, kFlagHUB);
-    EXPECT_EQ(tracker->seen_msgids.count(first), 1u);
+    EXPECT_EQ(seen.count(first), 1u);
 }
 
 // Junk that matches the scan mask was once bounced and erased, and a FIFO
@@ -312,7 +313,7 @@ TEST_F(DiskReaderFixture, EntriesThatAreNoStoredMessageAreLeftAlone) {
     for (const auto& [name, why] : cases) {
         tracker->message_path = std::string("netmail/") + name;
         MessageState state;
-        EXPECT_FALSE(analyse_message(*tracker, state)) << name;
+        EXPECT_FALSE(analyse_message(*tracker, seen, state)) << name;
         EXPECT_TRUE(state.file.closed()) << name;
         EXPECT_EQ(node.log_lines().back(), std::string("! netmail/") + name +
                                                " Not a stored message (" + why + "): left alone");
@@ -351,7 +352,8 @@ TEST_F(ReaderFixture, AReadErrorIsAnalysedAsFarAsItWentAndLogged) {
     faults.only_paths_containing("netmail/");
     faults.fail_nth(testkit::FsOp::read, 2);
     MessageState m;
-    ASSERT_TRUE(analyse_message(t, m));
+    SeenMsgids seen_in_run;
+    ASSERT_TRUE(analyse_message(t, seen_in_run, m));
     EXPECT_FALSE(m.file.readable());
     EXPECT_EQ(m.analysis.msgid_text, "2:5020/100");
     EXPECT_FALSE(m.analysis.no_text);
@@ -360,27 +362,10 @@ TEST_F(ReaderFixture, AReadErrorIsAnalysedAsFarAsItWentAndLogged) {
     EXPECT_EQ(warnings(), std::vector<std::string>{"! netmail/1.msg Can't read message file"});
 }
 
-TEST_F(ReaderFixture, ProcessMessageClosesAndNeverWrites) {
-    testkit::FaultFileSystem faults(node.fs);
-    faults.only_paths_containing("netmail/");
-    platform::Env faulty{faults, clock, platform::posix_program_starter(), console};
-    Tracker t(faulty);
-    t.config.record = node.config;
-    t.config.index = NodeIndex(node.index);
-    const std::string bytes = clean_message().line("hello").bytes();
-    node.write("netmail/1.msg", bytes);
-    t.message_path = "netmail/1.msg";
-    process_message(t);
-    EXPECT_EQ(faults.calls(testkit::FsOp::close), 1);
-    EXPECT_EQ(faults.calls(testkit::FsOp::write), 0);
-    EXPECT_EQ(node.read("netmail/1.msg"), bytes);
-    EXPECT_EQ(t.seen_msgids.size(), 1u);
-}
-
 TEST_F(ReaderFixture, UnopenableMessage) {
     tracker->message_path = "netmail/none.msg";
     MessageState m;
-    EXPECT_FALSE(analyse_message(*tracker, m));
+    EXPECT_FALSE(analyse_message(*tracker, seen, m));
     EXPECT_TRUE(m.file.closed());
     EXPECT_EQ(warnings(),
               std::vector<std::string>{

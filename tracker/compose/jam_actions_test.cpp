@@ -15,8 +15,7 @@
 #include "testing/fixed_clock.h"
 #include "testing/memory_node.h"
 #include "testing/string_console.h"
-#include "tracker/run/command_registry.h"
-#include "tracker/script/run_script.h"
+#include "tracker/compose/compose_test_handlers.h"
 #include "tracker/state/command_handlers.h"
 
 namespace {
@@ -128,7 +127,7 @@ struct JamPostingTest : ::testing::Test {
     Lines post(const std::string& arguments) {
         ScriptContext ctx{
             tracker, message, run, arguments, "WRITETOJAMECHO", Command::WRITETOJAMECHO, 0, {}};
-        execute_command(registered_command_handlers(), ctx);
+        run_handler(compose_test_handlers(memory), ctx);
         if (!node.exists("vorelin.log"))
             return {};
         const Lines lines = node.log_lines();
@@ -166,6 +165,7 @@ struct JamPostingTest : ::testing::Test {
     testkit::FixedClock clock{kNow};
     testkit::StringConsole console;
     Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
+    ComposeMemory memory;
     MessageState message;
     ScriptRun run;
 };
@@ -466,6 +466,7 @@ TEST(JamBaseCreation, AStopAnywhereLeavesABaseTheNextPostingUses) {
         testkit::StringConsole console;
         const auto post = [&](platform::FileSystem& fs, bool logged) {
             Tracker t(platform::Env{fs, clock, platform::posix_program_starter(), console});
+            ComposeMemory run_memory;
             t.config.record = node.config;
             if (!logged)
                 t.config.record.log_mask = 0;  // the stopped run writes no log either
@@ -476,7 +477,7 @@ TEST(JamBaseCreation, AStopAnywhereLeavesABaseTheNextPostingUses) {
             ScriptContext ctx{
                 t, message, run, JamPostingTest::kFirst, "WRITETOJAMECHO", Command::WRITETOJAMECHO,
                 0, {}};
-            execute_command(registered_command_handlers(), ctx);
+            run_handler(compose_test_handlers(run_memory), ctx);
         };
         testkit::FaultFileSystem stopped(node.fs);
         stopped.stop_at_change(n);
@@ -506,6 +507,7 @@ TEST(JamBaseCount, AStopAnywhereLeavesACountTheNextPostingSetsRight) {
     testkit::StringConsole console;
     const auto post = [&](platform::FileSystem& fs) {
         Tracker t(platform::Env{fs, clock, platform::posix_program_starter(), console});
+        ComposeMemory run_memory;
         t.config.record = node.config;
         t.config.record.log_mask = 0;
         t.log.quiet = true;
@@ -515,7 +517,7 @@ TEST(JamBaseCount, AStopAnywhereLeavesACountTheNextPostingSetsRight) {
         ScriptContext ctx{
             t, message, run, JamPostingTest::kFirst, "WRITETOJAMECHO", Command::WRITETOJAMECHO,
             0, {}};
-        execute_command(registered_command_handlers(), ctx);
+        run_handler(compose_test_handlers(run_memory), ctx);
     };
     post(node.fs);
     const std::string files[] = {"echo/test.jhr", "echo/test.jdx", "echo/test.jdt"};

@@ -10,6 +10,7 @@
 namespace {
 
 struct NewMessageFixture : ::testing::Test, testkit::TrackerFixture {
+    ComposeMemory memory;
     NewMessageFixture() {
         tracker.config.record = node.config;
         node.fs.add_directory("mail");
@@ -17,7 +18,7 @@ struct NewMessageFixture : ::testing::Test, testkit::TrackerFixture {
 
     std::optional<std::string> publish(const std::string& directory,
                                        const std::string& content = "msg") {
-        NewMessage m = open_new_message(tracker, directory);
+        NewMessage m = open_new_message(tracker, memory, directory);
         m.content = content;
         return m.publish();
     }
@@ -52,7 +53,7 @@ TEST_F(NewMessageFixture, NumbersFollowTheHighestMessageAndLastread) {
         {{"-5.msg", "3.msg"}, std::nullopt, 0, "mail/4.msg", std::nullopt},
     };
     for (const auto& c : cases) {
-        tracker.highest_message_numbers.clear();  // each case is a run of its own
+        memory.highest_message_numbers.clear();  // each case is a run of its own
         node.remove_tree("mail");
         node.fs.add_directory("mail");
         for (const auto& f : c.files)
@@ -80,7 +81,7 @@ TEST_F(NewMessageFixture, EmptyDirectoryTextIsTheCurrentDirectory) {
 
 TEST_F(NewMessageFixture, ANumberTakenMeanwhileIsNeverOverwritten) {
     node.write("mail/1.msg", "");
-    NewMessage m = open_new_message(tracker, "mail");
+    NewMessage m = open_new_message(tracker, memory, "mail");
     m.content = "mine";
     node.write("mail/2.msg", "theirs");  // another process was faster
     node.write("mail/3.msg", "theirs too");
@@ -96,10 +97,11 @@ TEST_F(NewMessageFixture, ANumberTakenMeanwhileIsNeverOverwritten) {
 TEST_F(NewMessageFixture, AFolderIsSearchedOncePerRunThenCountedOn) {
     testkit::FaultFileSystem counting(node.fs);
     Tracker t{platform::Env{counting, clock, platform::posix_program_starter(), console}};
+    ComposeMemory memory;
     t.config.record = node.config;
     node.write("mail/9.msg", "old");
     for (const char* expected : {"mail/10.msg", "mail/11.msg", "mail/12.msg"}) {
-        NewMessage m = open_new_message(t, "mail");
+        NewMessage m = open_new_message(t, memory, "mail");
         m.content = "msg";
         EXPECT_EQ(m.publish(), expected);
     }
@@ -108,7 +110,7 @@ TEST_F(NewMessageFixture, AFolderIsSearchedOncePerRunThenCountedOn) {
 
     node.write("mail/40.msg", "theirs");  // another writer, unseen so far
     node.write("mail/13.msg", "theirs");
-    NewMessage m = open_new_message(t, "mail");
+    NewMessage m = open_new_message(t, memory, "mail");
     m.content = "mine";
     EXPECT_EQ(m.publish(), "mail/41.msg");
     EXPECT_EQ(counting.calls(testkit::FsOp::list), 3);
@@ -121,17 +123,18 @@ TEST_F(NewMessageFixture, AFolderIsSearchedOncePerRunThenCountedOn) {
 TEST_F(NewMessageFixture, ALastreadThatCannotBeWrittenIsNotUsed) {
     testkit::FaultFileSystem faulty(node.fs);
     Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
+    ComposeMemory memory;
     t.config.record = node.config;
     node.write("mail/lastread", std::string("\x14\x00", 2));
     faulty.deny_writing("lastread");
-    NewMessage m = open_new_message(t, "mail");
+    NewMessage m = open_new_message(t, memory, "mail");
     m.content = "msg";
     EXPECT_EQ(m.publish(), "mail/1.msg");
     EXPECT_EQ(node.read("mail/lastread"), std::string("\x14\x00", 2));
 
-    t.highest_message_numbers.clear();
+    memory.highest_message_numbers.clear();
     t.config.record.use_lastread = 1;
-    EXPECT_FALSE(open_new_message(t, "mail").ok());
+    EXPECT_FALSE(open_new_message(t, memory, "mail").ok());
     EXPECT_EQ(node.log_lines(),
               std::vector<std::string>{"!  Can't create mail/lastread.: Permission denied"});
 }
@@ -141,16 +144,17 @@ TEST_F(NewMessageFixture, ALastreadThatCannotBeWrittenIsNotUsed) {
 TEST_F(NewMessageFixture, FailuresPublishNothingAndSayWhy) {
     testkit::FaultFileSystem faulty(node.fs);
     Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
+    ComposeMemory memory;
     t.config.record = node.config;
 
     faulty.fail_nth(testkit::FsOp::write, 1, ENOSPC);
-    NewMessage m = open_new_message(t, "mail");
+    NewMessage m = open_new_message(t, memory, "mail");
     m.content = "lost?";
     EXPECT_EQ(m.publish(), std::nullopt);
     EXPECT_EQ(m.failure().message(), "cannot write a new message in mail: No space left on device");
 
     faulty.fail_nth(testkit::FsOp::close, 1);
-    m = open_new_message(t, "mail");
+    m = open_new_message(t, memory, "mail");
     m.content = "lost?";
     EXPECT_EQ(m.publish(), std::nullopt);
     EXPECT_EQ(m.failure().message(), "cannot close a new message in mail: Input/output error")
@@ -159,14 +163,14 @@ TEST_F(NewMessageFixture, FailuresPublishNothingAndSayWhy) {
     EXPECT_TRUE(names_in("mail").empty());
     EXPECT_FALSE(node.exists("vorelin.log"));
 
-    NewMessage missing = open_new_message(t, "missing/");
+    NewMessage missing = open_new_message(t, memory, "missing/");
     missing.content = "lost?";
     EXPECT_EQ(missing.publish(), std::nullopt);
     EXPECT_EQ(missing.failure().message(),
               "cannot create a new message in missing/: No such file or directory");
     EXPECT_FALSE(node.exists("vorelin.log"));
     t.config.record.use_lastread = 1;
-    m = open_new_message(t, "missing/");
+    m = open_new_message(t, memory, "missing/");
     EXPECT_FALSE(m.ok());
     EXPECT_EQ(
         node.log_lines(),
@@ -185,12 +189,13 @@ TEST_F(NewMessageFixture, ALateFailureLeavesNeitherTemporaryNorMessageNorNewLast
     for (const Case& c : cases) {
         testkit::FaultFileSystem faulty(node.fs);
         Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
+        ComposeMemory memory;
         t.config.record = node.config;
         t.config.record.use_lastread = 1;
         node.write("mail/lastread", std::string("\x05\x00", 2));
         faulty.only_paths_containing(c.on);
         faulty.fail_nth(c.op, 1);
-        NewMessage m = open_new_message(t, "mail");
+        NewMessage m = open_new_message(t, memory, "mail");
         m.content = "lost?";
         EXPECT_EQ(m.publish(), std::nullopt);
         EXPECT_EQ(names_in("mail"), std::vector<std::string>{"lastread"});

@@ -8,6 +8,9 @@
 #include "common/busy_flag.h"
 #include "formats/packet.h"
 #include "platform/current_directory.h"
+#include "tracker/delivery/attach_actions.h"
+#include "tracker/delivery/busy_system_actions.h"
+#include "tracker/delivery/packing_actions.h"
 #include "tracker/script/handler_test_fixture.h"
 #include "tracker/state/durable_batch.h"
 
@@ -21,6 +24,9 @@ const std::string kVia = "\x01Via 2:5020/100 @19700101.000000.UTC+0 Vorelin 3.10
 class DeliveryTest : public DiskHandlerTest {
 protected:
     DeliveryTest() {
+        register_packing_actions(handlers, delivery);
+        register_attach_actions(handlers, delivery);
+        register_busy_system_actions(handlers);
         tracker.config.domains = node.domains;
         header.orig_net = 5020;
         header.orig_node = 200;

@@ -60,6 +60,7 @@ struct NodeHoldTest : ::testing::Test {
     MailerClock clock;
     testkit::StringConsole console;
     Tracker tracker{platform::Env{faults, clock, platform::posix_program_starter(), console}};
+    DeliveryMemory memory;
     const NetAddress system{2, 5020, 1, 0};
     const std::string flag = "outbound/139c0001.bsy";
 
@@ -71,7 +72,8 @@ struct NodeHoldTest : ::testing::Test {
     }
 
     NodeHold hold(bool wait = true) {
-        return hold_node_for_batch(tracker, *outbound_place(tracker, system, ""), "2:5020/1", wait);
+        return hold_node_for_batch(tracker, memory, *outbound_place(tracker, system, ""),
+                                   "2:5020/1", wait);
     }
     bool exists(const std::string& name) const { return node.exists(name); }
     Lines log() const { return node.exists("vorelin.log") ? node.log_lines() : Lines{}; }

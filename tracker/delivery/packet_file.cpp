@@ -67,10 +67,10 @@ PacketAdd repair_and_add(Tracker& t, const std::string& path, const std::string&
 
 // True when this run left the packet at exactly `size` bytes and it still
 // ends in the terminator.
-bool left_whole_by_this_run(Tracker& t, const std::string& path, platform::File& file,
-                            uint64_t size) {
-    const auto known = t.packet_ends.find(path);
-    if (known == t.packet_ends.end() || known->second != size ||
+bool left_whole_by_this_run(const DeliveryMemory& memory, const std::string& path,
+                            platform::File& file, uint64_t size) {
+    const auto known = memory.packet_ends.find(path);
+    if (known == memory.packet_ends.end() || known->second != size ||
         size < packet::kHeaderSize + packet::kTerminatorSize)
         return false;
     char tail[packet::kTerminatorSize];
@@ -79,11 +79,12 @@ bool left_whole_by_this_run(Tracker& t, const std::string& path, platform::File&
            std::string_view(tail, sizeof tail) == kTerminator;
 }
 
-PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::File> file,
-                 const std::string& header, const std::string& message) {
+PacketAdd append(Tracker& t, DeliveryMemory& memory, const std::string& path,
+                 std::unique_ptr<platform::File> file, const std::string& header,
+                 const std::string& message) {
     const std::optional<uint64_t> size = file->size();
     uint64_t at = 0;
-    if (size && left_whole_by_this_run(t, path, *file, *size)) {
+    if (size && left_whole_by_this_run(memory, path, *file, *size)) {
         at = *size - packet::kTerminatorSize;
     } else {
         const std::optional<std::string> bytes = size ? read_all(*file, *size) : std::nullopt;
@@ -97,7 +98,7 @@ PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::
         const size_t keep = end_of_complete_messages(*bytes, sound);
         if (!sound) {
             file->close();
-            t.packet_ends.erase(path);
+            memory.packet_ends.erase(path);
             return repair_and_add(t, path, *bytes, keep, header, message);
         }
         at = keep;
@@ -117,22 +118,23 @@ PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::
     if (!file->close() && written)
         failure = platform::file_failure(t.env.fs, "close", path);
     if (!failure.ok()) {
-        t.packet_ends.erase(path);
+        memory.packet_ends.erase(path);
         t.log.write('!', "Can't write " + path + ": " + failure.reason());
         return PacketAdd::failed;
     }
-    t.packet_ends[path] = at + added.size();
+    memory.packet_ends[path] = at + added.size();
     return PacketAdd::appended;
 }
 
-PacketAdd add_or_create(Tracker& t, const std::string& path, const std::string& header,
-                        const std::string& message, const std::function<void()>& make_folders) {
+PacketAdd add_or_create(Tracker& t, DeliveryMemory& memory, const std::string& path,
+                        const std::string& header, const std::string& message,
+                        const std::function<void()>& make_folders) {
     platform::FileSystem& fs = t.env.fs;
     platform::FileStatus published;
     // Twice at most: a packet may appear between the two opens.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (auto existing = fs.open(path, platform::OpenMode::read_write_regular))
-            return append(t, path, std::move(existing), header, message);
+            return append(t, memory, path, std::move(existing), header, message);
         // No such name: nothing to look at (a dangling link fails with ELOOP).
         const bool missing = fs.last_error() == ENOENT;
         if (const std::optional<std::string> why =
@@ -145,7 +147,7 @@ PacketAdd add_or_create(Tracker& t, const std::string& path, const std::string& 
         const std::string whole = header + message + kTerminator;
         published = publish_whole_file(t, path, whole);
         if (published.ok()) {
-            t.packet_ends[path] = whole.size();
+            memory.packet_ends[path] = whole.size();
             return PacketAdd::created;
         }
         if (!fs.stat(path))
@@ -157,7 +159,7 @@ PacketAdd add_or_create(Tracker& t, const std::string& path, const std::string& 
 
 }  // namespace
 
-bool repair_packet(Tracker& t, const std::string& path) {
+bool repair_packet(Tracker& t, DeliveryMemory& memory, const std::string& path) {
     const std::optional<std::string> bytes =
         platform::read_whole_file(t.env.fs, path, platform::OpenMode::read_regular);
     if (!bytes) {
@@ -174,7 +176,7 @@ bool repair_packet(Tracker& t, const std::string& path) {
                                  platform::file_failure(t.env.fs, "remove", path).reason());
             return false;
         }
-        t.packet_ends.erase(path);
+        memory.packet_ends.erase(path);
         say_cut_back(t, path, bytes->size());
         return true;
     }
@@ -184,15 +186,16 @@ bool repair_packet(Tracker& t, const std::string& path) {
         t.log.write('!', "Can't write " + path + ": " + replaced.reason());
         return false;
     }
-    t.packet_ends.erase(path);
+    memory.packet_ends.erase(path);
     note_written_file(t, path);
     say_cut_back(t, path, bytes->size() - keep);
     return true;
 }
 
-PacketAdd add_to_packet(Tracker& t, const std::string& path, const std::string& header,
-                        const std::string& message, const std::function<void()>& make_folders) {
-    const PacketAdd added = add_or_create(t, path, header, message, make_folders);
+PacketAdd add_to_packet(Tracker& t, DeliveryMemory& memory, const std::string& path,
+                        const std::string& header, const std::string& message,
+                        const std::function<void()>& make_folders) {
+    const PacketAdd added = add_or_create(t, memory, path, header, message, make_folders);
     // A DELETE after the packing removes the original only once the packet
     // is on the disk.
     if (added != PacketAdd::failed)

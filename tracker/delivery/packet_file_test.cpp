@@ -28,6 +28,7 @@ struct PacketFileTest : ::testing::Test {
     testkit::FixedClock clock{0};
     testkit::StringConsole console;
     Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
+    DeliveryMemory memory;
     const std::string path = "out.pkt";
 
     PacketFileTest() {
@@ -36,7 +37,7 @@ struct PacketFileTest : ::testing::Test {
     }
 
     PacketAdd add(const std::string& text) {
-        return add_to_packet(tracker, path, kHeader, message(text));
+        return add_to_packet(tracker, memory, path, kHeader, message(text));
     }
     Lines log() const { return node.exists("vorelin.log") ? node.log_lines() : Lines{}; }
 };
@@ -128,7 +129,8 @@ TEST_F(PacketFileTest, AFailedAppendLosesNoMessage) {
 }
 
 TEST_F(PacketFileTest, APacketThatCannotBeCreatedIsReported) {
-    EXPECT_EQ(add_to_packet(tracker, "missing/out.pkt", kHeader, message("x")), PacketAdd::failed);
+    EXPECT_EQ(add_to_packet(tracker, memory, "missing/out.pkt", kHeader, message("x")),
+              PacketAdd::failed);
     EXPECT_FALSE(node.exists("missing"));
     EXPECT_EQ(log(), Lines{"!  Can't create missing/out.pkt: No such file or directory"});
 }

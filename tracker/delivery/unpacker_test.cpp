@@ -34,6 +34,7 @@ std::string packed(const std::string& text, uint16_t attributes = 0x0001,
 
 struct UnpackerTest : ::testing::Test {
     testkit::TrackerFixture run;
+    ComposeMemory memory;
     testkit::MemoryNode& node = run.node;
 
     UnpackerTest() {
@@ -44,7 +45,7 @@ struct UnpackerTest : ::testing::Test {
 
     Lines unpack(const std::string& from = "IN", const std::string& to = "mail") {
         node.remove("vorelin.log");
-        unpack_packets(run.tracker, from, to);
+        unpack_packets(run.tracker, memory, from, to);
         return node.exists("vorelin.log") ? node.log_lines() : Lines{};
     }
 
@@ -89,7 +90,7 @@ TEST_F(UnpackerTest, PacketsStayWhenTheirMessagesCannotBeFlushed) {
     node.write("IN/a.pkt", a);
     node.write("IN/b.pkt", b);
     fs.fail_nth(testkit::FsOp::sync, 1);
-    unpack_packets(t, "IN", "mail");
+    unpack_packets(t, memory, "IN", "mail");
     EXPECT_EQ(node.log_lines(),
               (Lines{"#  Unpacking IN/a.pkt", "#  Unpacking IN/b.pkt",
                      "!  Can't flush new files to the disk: cannot sync mail: Input/output error",

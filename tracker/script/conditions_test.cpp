@@ -2,6 +2,7 @@
 
 #include "common/address.h"
 #include "tracker/script/handler_test_fixture.h"
+#include "tracker/script/script_test_handlers.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ struct Case {
 
 class ConditionTest : public HandlerTest {
 protected:
+    ConditionTest() { handlers = script_test_handlers(compose, delivery); }
+
     // Every case starts from a false result, so a condition that stores
     // nothing cannot pass a true case by accident.
     void expect_cases(const std::vector<Case>& cases) {

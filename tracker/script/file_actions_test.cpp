@@ -7,9 +7,9 @@
 
 #include "formats/log_levels.h"
 #include "platform/staging_name.h"
-#include "tracker/run/command_registry.h"
 #include "tracker/script/handler_test_fixture.h"
 #include "tracker/script/run_script.h"
+#include "tracker/script/script_test_handlers.h"
 
 namespace {
 
@@ -19,7 +19,10 @@ const std::string kBody = std::string("Line one\r\x01MSGID: 2:5020/1 12345678\r"
 // On the disk: EXEC starts real programs, which see the real folder.
 class FileActionTest : public DiskHandlerTest {
 protected:
-    FileActionTest() { std::filesystem::create_directory(node.path() / "archive"); }
+    FileActionTest() {
+        handlers = script_test_handlers(compose, delivery);
+        std::filesystem::create_directory(node.path() / "archive");
+    }
 
     std::string archive() const { return node.file("archive"); }
 
@@ -170,13 +173,15 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
             message.file = OpenMessage();
             ASSERT_TRUE(message.file.open(faulty, tracker.message_path));
             Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
+            ComposeMemory run_compose;
+            DeliveryMemory run_delivery;
             t.config.record = tracker.config.record;
             t.log.quiet = true;
             t.message_path = tracker.message_path;
             message.hand_over_failed = false;
 
             ScriptContext ctx{t, message, run, archive(), "", command, 0, {}};
-            execute_command(registered_command_handlers(), ctx);
+            execute_command(script_test_handlers(run_compose, run_delivery), ctx);
 
             SCOPED_TRACE(std::string(fault.name) + ", " + failure);
             EXPECT_TRUE(names_in("archive").empty());

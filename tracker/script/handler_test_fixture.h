@@ -17,9 +17,9 @@
 #include "testing/memory_node.h"
 #include "testing/string_console.h"
 #include "tests/support/node_dir.h"
+#include "tracker/compose/compose_test_handlers.h"
 #include "tracker/compose/line_macros.h"
-#include "tracker/run/command_registry.h"
-#include "tracker/script/run_script.h"
+#include "tracker/delivery/delivery_memory.h"
 #include "tracker/state/command_handlers.h"
 #include "tracker/state/durable_batch.h"
 #include "tracker/state/tracker.h"
@@ -66,7 +66,7 @@ protected:
                           command,
                           0,
                           line_field_expander(tracker.config.record, message, run.time)};
-        execute_command(registered_command_handlers(), ctx);
+        run_handler(handlers, ctx);
     }
 
     // Runs a condition and returns the result it stored.
@@ -97,6 +97,11 @@ protected:
     testkit::FixedClock clock{0};
     testkit::StringConsole console;
     Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
+    // What the commands keep for the run.
+    ComposeMemory compose;
+    DeliveryMemory delivery;
+    // Filled by each floor's fixture with the families its tests run.
+    CommandHandlers handlers = compose_test_handlers(compose);
     StoredMessageHeader header;
     MessageState message;
     ScriptRun run;

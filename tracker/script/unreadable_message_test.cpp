@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tracker/script/handler_test_fixture.h"
+#include "tracker/script/script_test_handlers.h"
 
 namespace {
 
@@ -11,6 +12,7 @@ const std::string kBody = "Hello\r\x01MSGID: 2:5020/1 1\r";
 class UnreadableMessageTest : public HandlerTest {
 protected:
     UnreadableMessageTest() {
+        handlers = script_test_handlers(compose, delivery);
         tracker.mask_directory = node.file("netmail") + "/";
         node.fs.add_directory("archive");
         node.fs.add_directory("echo");

@@ -57,7 +57,7 @@ TEST_F(StaleTemporariesTest, RemovesOnlyTheTemporariesOfEndedProcesses) {
         node.write("out/" + name, "x");
     node.fs.add_directory("out/" + folder_like);
 
-    sweep_stale_temporaries(t, "out");
+    sweep_stale_temporaries(t.env.fs, t.log, t.swept_folders, "out");
 
     EXPECT_FALSE(node.exists("out/" + stale));
     EXPECT_FALSE(node.exists("out/" + stale_packet));
@@ -79,12 +79,12 @@ TEST_F(StaleTemporariesTest, RemovesOnlyTheTemporariesOfEndedProcesses) {
 TEST_F(StaleTemporariesTest, SweepsEachFolderOncePerRun) {
     const long ended = ended_process_id();
     node.fs.add_directory("out");
-    sweep_stale_temporaries(t, "");
-    sweep_stale_temporaries(t, "out");
+    sweep_stale_temporaries(t.env.fs, t.log, t.swept_folders, "");
+    sweep_stale_temporaries(t.env.fs, t.log, t.swept_folders, "out");
     node.write(temporary_of(ended, "a"), "x");
     node.write("out/" + temporary_of(ended, "b"), "x");
-    sweep_stale_temporaries(t, ".");
-    sweep_stale_temporaries(t, "out");
+    sweep_stale_temporaries(t.env.fs, t.log, t.swept_folders, ".");
+    sweep_stale_temporaries(t.env.fs, t.log, t.swept_folders, "out");
     EXPECT_TRUE(node.exists(temporary_of(ended, "a")));
     EXPECT_TRUE(node.exists("out/" + temporary_of(ended, "b")));
 }
