@@ -76,6 +76,78 @@ bool left_whole_by_this_run(Tracker& t, const std::string& path, platform::File&
            std::string_view(tail, sizeof tail) == kTerminator;
 }
 
+// The flag this run holds for the node of the packet `path` (its name
+// without the extension), if any.
+HeldNodeFlag* flag_held_for(Tracker& t, const std::string& path) {
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos)
+        return nullptr;
+    const auto held = t.node_flags.held.find(path.substr(0, dot));
+    return held == t.node_flags.held.end() ? nullptr : &held->second;
+}
+
+// The packet was changed other than by an append: it is looked at afresh.
+void forget_packet(Tracker& t, const std::string& path) {
+    t.packet_ends.erase(path);
+    if (HeldNodeFlag* flag = flag_held_for(t, path))
+        flag->packets.erase(path);
+}
+
+// The new message overwrites the terminator at `at` and brings its own.
+// When that fails, what part of it got written is cut off and the
+// terminator put back, so the packet reads as before.
+bool write_over_terminator(platform::File& file, uint64_t at, const std::string& added) {
+    if (file.write_at(at, added.data(), added.size()))
+        return true;
+    if (file.truncate(at + kTerminator.size()) && file.seek(at))
+        file.write(kTerminator.data(), kTerminator.size());
+    return false;
+}
+
+// An append to the packet kept open since this run's last one: only while
+// its name still names that file, at the size this run left it. Nothing
+// when the packet has to be opened by its name.
+std::optional<PacketAdd> append_to_kept(Tracker& t, const std::string& path,
+                                        const std::string& message) {
+    HeldNodeFlag* flag = flag_held_for(t, path);
+    if (flag == nullptr)
+        return std::nullopt;
+    const auto kept = flag->packets.find(path);
+    if (kept == flag->packets.end())
+        return std::nullopt;
+    const auto end = t.packet_ends.find(path);
+    const std::optional<platform::FileInfo> now = t.env.fs.stat(path);
+    if (end == t.packet_ends.end() || !now || now->kind != platform::FileKind::regular ||
+        now->device != kept->second.device || now->inode != kept->second.inode ||
+        now->size != end->second || end->second < packet::kHeaderSize + packet::kTerminatorSize) {
+        flag->packets.erase(kept);
+        return std::nullopt;
+    }
+    const uint64_t at = end->second - packet::kTerminatorSize;
+    const std::string added = message + kTerminator;
+    if (!write_over_terminator(*kept->second.file, at, added)) {
+        flag->packets.erase(kept);
+        t.packet_ends.erase(end);
+        t.log.write('!', "Can't write " + path);
+        return PacketAdd::failed;
+    }
+    end->second = at + added.size();
+    return PacketAdd::appended;
+}
+
+// Under the node's flag the packet stays open for the next append; true
+// when it was kept.
+bool keep_open(Tracker& t, const std::string& path, std::unique_ptr<platform::File>& file) {
+    HeldNodeFlag* flag = flag_held_for(t, path);
+    if (flag == nullptr)
+        return false;
+    const std::optional<platform::FileInfo> identity = file->status();
+    if (!identity)
+        return false;
+    flag->packets[path] = KeptPacket{std::move(file), identity->device, identity->inode};
+    return true;
+}
+
 PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::File> file,
                  const std::string& header, const std::string& message) {
     const std::optional<uint64_t> size = file->size();
@@ -93,19 +165,16 @@ PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::
         const size_t keep = end_of_complete_messages(*bytes, sound);
         if (!sound) {
             file->close();
-            t.packet_ends.erase(path);
+            forget_packet(t, path);
             return repair_and_add(t, path, *bytes, keep, header, message);
         }
         at = keep;
     }
-    // The new message overwrites the terminator and brings its own.
     const std::string added = message + kTerminator;
-    const bool written = file->write_at(at, added.data(), added.size());
-    if (!written) {
-        // Cut off what part of the message got written and put the
-        // terminator back, so the packet reads as before.
-        if (file->truncate(at + kTerminator.size()) && file->seek(at))
-            file->write(kTerminator.data(), kTerminator.size());
+    const bool written = write_over_terminator(*file, at, added);
+    if (written && keep_open(t, path, file)) {
+        t.packet_ends[path] = at + added.size();
+        return PacketAdd::appended;
     }
     if (!file->close() || !written) {
         t.packet_ends.erase(path);
@@ -118,6 +187,8 @@ PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::
 
 PacketAdd add_or_create(Tracker& t, const std::string& path, const std::string& header,
                         const std::string& message, const std::function<void()>& make_folders) {
+    if (const std::optional<PacketAdd> added = append_to_kept(t, path, message))
+        return *added;
     platform::FileSystem& fs = t.env.fs;
     // Twice at most: a packet may appear between the two opens.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -162,7 +233,7 @@ bool repair_packet(Tracker& t, const std::string& path) {
             t.log.write('!', "Can't erase " + path);
             return false;
         }
-        t.packet_ends.erase(path);
+        forget_packet(t, path);
         say_cut_back(t, path, bytes->size());
         return true;
     }
@@ -170,7 +241,7 @@ bool repair_packet(Tracker& t, const std::string& path) {
         t.log.write('!', "Can't write " + path);
         return false;
     }
-    t.packet_ends.erase(path);
+    forget_packet(t, path);
     note_written_file(t, path);
     say_cut_back(t, path, bytes->size() - keep);
     return true;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "platform/fault_file_system.h"
 #include "platform/staging_name.h"
 #include "tests/support/node_dir.h"
@@ -123,6 +126,49 @@ TEST_F(PacketFileTest, AFailedAppendLosesNoMessage) {
     EXPECT_EQ(log(), (Lines{"!  Can't write out.pkt", "!  Can't write out.pkt",
                             "^  Packet out.pkt did not end with its terminator: cut back to its "
                             "last complete message, 2 bytes dropped"}));
+}
+
+// Under the node's flag the packet stays open from one message to the next;
+// it is written through its name again as soon as the name stands for
+// another file or another size, or the flag goes.
+TEST_F(PacketFileTest, UnderTheNodesFlagThePacketStaysOpenWhileItsNameStandsForIt) {
+    const std::string first = kHeader + message("first");
+    const std::string other = kHeader + message("other") + kEnd;
+    const struct {
+        const char* between;
+        std::function<void()> change;
+        std::string kept;
+    } cases[] = {
+        {"nothing", [] {}, first + message("second")},
+        {"replaced by a packet of the same size",
+         [&] {
+             node.write("new.pkt", kHeader + message("OTHER") + message("second") + kEnd);
+             std::filesystem::rename(node.path() / "new.pkt", node.path() / path);
+         },
+         kHeader + message("OTHER") + message("second")},
+        {"sent and made anew", [&] { node.write(path, other); }, kHeader + message("other")},
+        {"removed", [&] { std::filesystem::remove(node.path() / path); }, kHeader},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(node.path() / path);
+        tracker.node_flags.held["out"] = HeldNodeFlag{"out.bsy", 1};
+        ASSERT_EQ(add("first"), PacketAdd::created) << c.between;
+        ASSERT_EQ(add("second"), PacketAdd::appended) << c.between;
+        const int opens = fs.calls(platform::FsOp::open);
+        c.change();
+        EXPECT_NE(add("third"), PacketAdd::failed) << c.between;
+        EXPECT_EQ(node.read(path), c.kept + message("third") + kEnd) << c.between;
+        if (std::string(c.between) == "nothing") {
+            EXPECT_EQ(fs.calls(platform::FsOp::open), opens) << "kept open";
+        }
+    }
+    EXPECT_EQ(log(), Lines{});
+
+    // The flag released, the packet is the mailer's: the next message opens it.
+    release_node_flags(fs, tracker.node_flags, 1);
+    const int opens = fs.calls(platform::FsOp::open);
+    EXPECT_EQ(add("fourth"), PacketAdd::appended);
+    EXPECT_GT(fs.calls(platform::FsOp::open), opens);
 }
 
 TEST_F(PacketFileTest, APacketThatCannotBeCreatedIsReported) {

@@ -7,15 +7,26 @@
 #define VORELIN_TRACKER_STATE_NODE_FLAGS_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "platform/file_system.h"
 
+// A packet of the node left open after an append, and which file it is:
+// the next append writes to it only while its name still names that file.
+struct KeptPacket {
+    std::unique_ptr<platform::File> file;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+};
+
 struct HeldNodeFlag {
     std::string path;
     uint64_t batch = 0;  // the last durable batch that wrote under it
+    // By path; closed before the flag goes.
+    std::unordered_map<std::string, KeptPacket> packets = {};
 };
 
 struct NodeFlags {
