@@ -29,10 +29,13 @@ done
 
 # The cron line and the service start the installed tracker by its full name.
 configured_bin=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")/bin/vorelinn
-grep -q " $configured_bin /Q\$" "$prefix/share/vorelin/cron/vorelin" ||
-    fail "the cron line does not run $configured_bin"
+grep -q " $configured_bin /Q >/dev/null\$" "$prefix/share/vorelin/cron/vorelin" ||
+    fail "the cron line does not run $configured_bin with its output sent away"
 grep -q "^ExecStart=$configured_bin /Q\$" "$prefix/share/vorelin/systemd/vorelin.service" ||
     fail "the service does not run $configured_bin"
+# Cron and the journal get standard error alone: only trouble.
+grep -q "^StandardOutput=null\$" "$prefix/share/vorelin/systemd/vorelin.service" ||
+    fail "the service keeps the tracker's standard output"
 
 # Installed, the tracker finds libquarvel.so in ../lib.
 (cd "$scratch" && "$prefix/bin/vorelinn" /H >"$scratch/help.txt" 2>&1) ||

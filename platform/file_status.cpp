@@ -22,6 +22,12 @@ std::string FileStatus::message() const {
     return text + ": " + reason();
 }
 
+std::string failure_line(std::string text, const FileStatus& status) {
+    if (!status.ok())
+        text += ": " + status.message();
+    return text;
+}
+
 FileStatus file_failure(const FileSystem& fs, std::string operation, std::string path,
                         std::string to) {
     const int error = fs.last_error();

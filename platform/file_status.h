@@ -26,6 +26,11 @@ struct FileStatus {
     std::string message() const;
 };
 
+// A failure line: `text` as specified, then ": " and what failed and why
+// ("Can't move message: cannot create out/x.tmp: Permission denied"); the
+// text alone when the status is ok (the failure had no file behind it).
+std::string failure_line(std::string text, const FileStatus& status);
+
 // The status of a call through `fs` that has just failed. Its error number
 // is never 0: a file system that could not say why gives EIO.
 FileStatus file_failure(const FileSystem& fs, std::string operation, std::string path,

@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include <cerrno>
+
 namespace platform {
 
 long File::read_at(uint64_t offset, void* buffer, size_t size) {
@@ -10,12 +12,15 @@ bool File::write_at(uint64_t offset, const void* data, size_t size) {
     return seek(offset) && write(data, size);
 }
 
-std::vector<bool> FileSystem::remove_each(const std::vector<std::string>& paths) {
-    std::vector<bool> removed;
-    removed.reserve(paths.size());
-    for (const std::string& path : paths)
-        removed.push_back(remove(path));
-    return removed;
+std::vector<int> FileSystem::remove_each(const std::vector<std::string>& paths) {
+    std::vector<int> errors;
+    errors.reserve(paths.size());
+    for (const std::string& path : paths) {
+        const bool removed = remove(path);
+        const int error = last_error();
+        errors.push_back(removed ? 0 : error != 0 ? error : EIO);
+    }
+    return errors;
 }
 
 namespace {

@@ -117,9 +117,10 @@ public:
     virtual bool link(const std::string& from, const std::string& to) = 0;
     virtual bool rename(const std::string& from, const std::string& to) = 0;
     virtual bool remove(const std::string& path) = 0;
-    // Removes every path; one answer per path, in their order. last_error()
+    // Removes every path; one answer per path, in their order: 0 when it
+    // went, else the system's error number of its removal. last_error()
     // tells why the last that failed did. The base removes them one by one.
-    virtual std::vector<bool> remove_each(const std::vector<std::string>& paths);
+    virtual std::vector<int> remove_each(const std::vector<std::string>& paths);
     virtual bool make_directory(const std::string& path) = 0;
     // Follows symbolic links.
     virtual std::optional<FileInfo> stat(const std::string& path) = 0;

@@ -278,16 +278,14 @@ public:
     SharedRemovals(const SharedRemovals&) = delete;
     SharedRemovals& operator=(const SharedRemovals&) = delete;
 
-    // One answer per path, in their order, once every share is done.
-    std::vector<bool> wait() {
+    // One error number per path (0: removed), in their order, once every
+    // share is done.
+    std::vector<int> wait() {
         join();
-        std::vector<bool> removed(paths_.size());
-        for (size_t i = 0; i < paths_.size(); ++i) {
-            removed[i] = errors_[i] == 0;
-            if (errors_[i] != 0)
-                error_ = errors_[i];
-        }
-        return removed;
+        for (const int error : errors_)
+            if (error != 0)
+                error_ = error;
+        return errors_;
     }
 
 private:
@@ -347,7 +345,7 @@ public:
         return noted(::unlink(path.c_str()) == 0, error_);
     }
 
-    std::vector<bool> remove_each(const std::vector<std::string>& paths) override {
+    std::vector<int> remove_each(const std::vector<std::string>& paths) override {
         return SharedRemovals(paths, error_).wait();
     }
 

@@ -57,7 +57,12 @@ TEST(PosixFileSystem, RemoveEachAnswersForEveryPathInItsOrder) {
     paths.push_back(dir.file("folder.msg"));
     expected.push_back(false);
 
-    EXPECT_EQ(fs.remove_each(paths), expected);
+    std::vector<bool> removed;
+    for (const int error : fs.remove_each(paths)) {
+        removed.push_back(error == 0);
+        EXPECT_TRUE(error == 0 || error == ENOENT || error == EISDIR) << error;
+    }
+    EXPECT_EQ(removed, expected);
     EXPECT_EQ(fs.last_error(), EISDIR);  // the last that failed
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "folder.msg"));
     std::filesystem::remove(dir.path() / "folder.msg");

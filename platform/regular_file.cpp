@@ -1,5 +1,7 @@
 #include "platform/regular_file.h"
 
+#include "platform/file_status.h"
+
 namespace platform {
 
 std::optional<std::string> why_not_regular(FileSystem& fs, const std::string& path) {
@@ -30,6 +32,13 @@ std::string refusal(FileSystem& fs, const std::string& path) {
         return "";
     const std::optional<std::string> why = why_not_regular(*info);
     return why ? ": " + *why : "";
+}
+
+std::string refusal_or_reason(FileSystem& fs, const std::string& path) {
+    // Taken first: looking at the name sets the last error anew.
+    const std::string reason = file_failure(fs, "open", path).reason();
+    const std::string refused = refusal(fs, path);
+    return refused.empty() ? ": " + reason : refused;
 }
 
 }  // namespace platform

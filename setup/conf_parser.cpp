@@ -1,6 +1,8 @@
 #include "setup/conf_parser.h"
 
 #include <map>
+#include <optional>
+#include <string_view>
 
 #include "common/address.h"
 #include "common/field_cursor.h"
@@ -42,6 +44,22 @@ std::string trimmed_line(std::string_view raw) {
 bool is_comment_or_empty(const std::string& line) {
     const size_t first = line.find_first_not_of(" \t");
     return first == std::string::npos || line[first] == ';' || line[first] == '#';
+}
+
+// A ';' after a blank, outside double quotes, where it would start a comment
+// in most configuration files: taken as part of the value, it would change
+// the value silently ("ScanMask netmail/*.msg ; the tosser's" finds nothing).
+// Nothing when there is none.
+std::optional<std::string> comment_after_value(std::string_view values) {
+    bool in_quotes = false;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i] == '"')
+            in_quotes = !in_quotes;
+        else if (!in_quotes && values[i] == ';' && i > 0 &&
+                 (values[i - 1] == ' ' || values[i - 1] == '\t'))
+            return std::string(values.substr(i));
+    }
+    return std::nullopt;
 }
 
 class ConfParser {
@@ -135,6 +153,11 @@ void ConfParser::read_line(int number, std::string_view raw) {
     const int32_t token = GetToken(conf_keyword_tokens(), word.c_str(), 0, 0);
     if (token == 0) {
         error(number, "unknown keyword " + quoted(word));
+        return;
+    }
+    if (const std::optional<std::string> comment = comment_after_value(LineFields(fields).rest())) {
+        error(number, word + ": a comment cannot follow the value (" + quoted(*comment) +
+                          "); put it on a line of its own, or quote a value that holds \" ;\"");
         return;
     }
     const ConfKeyword& keyword = conf_keyword(token);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "setup/conf_keywords.h"
+#include "setup/conf_values.h"
 
 namespace {
 
@@ -163,11 +164,35 @@ TEST(ConfParser, EachFaultIsNamedWithFileAndLine) {
         {"Domain othernet " + long_text + " 99 99",
          "Domain outbound directory is 255 characters long; the field holds at most 254"},
         {std::string("UseLastread Y\0es", 16), "the line holds a NUL byte"},
+        {"MacroNText netmail/*.msg ; the tosser's area",
+         "MacroNText: a comment cannot follow the value ('; the tosser's area'); put it on a "
+         "line of its own, or quote a value that holds \" ;\""},
+        {"UueThreshold 5\t;five",
+         "UueThreshold: a comment cannot follow the value (';five'); "
+         "put it on a line of its own, or quote a value that holds \" ;\""},
+        {"Script a.scr ; first",
+         "Script: a comment cannot follow the value ('; first'); put it on a line of its own, or "
+         "quote a value that holds \" ;\""},
+        {"Aka 2:5020/1 \"x\" ; y",
+         "Aka: a comment cannot follow the value ('; y'); put it on a line of its own, or quote "
+         "a value that holds \" ;\""},
     };
     for (const Case& c : cases) {
         const ConfParse parse = parse_conf("node.conf", std::string(kMinimal) + c.line + "\n");
         EXPECT_EQ(parse.errors, std::vector<std::string>{"node.conf:5: " + c.error}) << c.line;
     }
+}
+
+// A ';' only reads as a comment mark after a blank outside quotes: such a
+// line is refused above; these keep it as part of their value.
+TEST(ConfParser, ASemicolonInsideAValueOrQuotesIsKept) {
+    const ConfParse parse = parse_conf("node.conf", std::string(kMinimal) +
+                                                        "MacroNText \"Joe ; BBS\"\n"
+                                                        "ExtraFlags YYY;ZZZ\n");
+    EXPECT_TRUE(parse.errors.empty()) << parse.errors.front();
+    EXPECT_EQ(parse.set.record.macro_n_text, "Joe ; BBS");
+    EXPECT_EQ(parse.set.record.extra_flags, "YYY;ZZZ");
+    EXPECT_EQ(quote_text("Joe ; BBS"), "\"Joe ; BBS\"") << "the dump writes it back so";
 }
 
 TEST(ConfParser, MainAddressMustBeOneAddress) {

@@ -45,8 +45,11 @@ std::string unquote_text(std::string_view raw) {
 }
 
 std::string quote_text(std::string_view text) {
-    const bool needs_quotes =
-        text.empty() || is_blank(text.front()) || is_blank(text.back()) || enclosed_in_quotes(text);
+    // A ';' after a blank would read as a comment left after the value.
+    const bool holds_comment_mark =
+        text.find(" ;") != std::string_view::npos || text.find("\t;") != std::string_view::npos;
+    const bool needs_quotes = text.empty() || is_blank(text.front()) || is_blank(text.back()) ||
+                              enclosed_in_quotes(text) || holds_comment_mark;
     if (!needs_quotes)
         return std::string(text);
     return "\"" + std::string(text) + "\"";

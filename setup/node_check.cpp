@@ -1,7 +1,10 @@
 #include "setup/node_check.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/directory_search.h"
 #include "platform/path.h"
 #include "setup/index_check.h"
 #include "setup/path_check.h"
@@ -45,8 +48,10 @@ private:
     void check_record_paths() {
         const ConfigRecord& record = parse_.set.record;
         // The scanned messages are moved, deleted and replied to in their folder.
-        if (!record.scan_mask.empty())
+        if (!record.scan_mask.empty()) {
             paths_.folder_to_write(where("ScanMask"), "ScanMask", folder_of(record.scan_mask));
+            check_scanned_messages(record.scan_mask);
+        }
         // With no level to write, the log is never opened.
         if (!record.log_file.empty() && record.log_mask != 0)
             paths_.file_to_write(where("LogFile"), "LogFile", record.log_file);
@@ -55,6 +60,35 @@ private:
         if (!record.packet_dir.empty())
             paths_.folder_to_write(where("PacketDir"), "PacketDir", record.packet_dir);
     }
+
+    // Every run opens each message for reading and writing: one this user
+    // cannot is never handled, run after run ("Can't open this message").
+    void check_scanned_messages(const std::string& scan_mask) {
+        std::vector<std::string> refused;
+        const platform::PathParts parts = platform::split_path(scan_mask);
+        for (const std::string& name : platform::find_files(fs_, scan_mask)) {
+            const std::string path = parts.drive + parts.directory + name;
+            const std::optional<platform::FileInfo> info = fs_.stat(path);
+            if (!info || info->kind != platform::FileKind::regular)
+                continue;  // a run leaves those alone and says so
+            // A regular file, as just seen: opened to read only, it cannot wait.
+            const bool readable = fs_.open(path, platform::OpenMode::read) != nullptr;
+            if (!readable || !fs_.writable(path))
+                refused.push_back(name);
+        }
+        if (refused.empty())
+            return;
+        std::string names;
+        for (size_t i = 0; i < refused.size() && i < kNamesShown; ++i)
+            names += (i == 0 ? "" : ", ") + refused[i];
+        if (refused.size() > kNamesShown)
+            names += ", ...";
+        findings_.error(where("ScanMask"), std::to_string(refused.size()) +
+                                               (refused.size() == 1 ? " message" : " messages") +
+                                               " that this user cannot read and write: " + names);
+    }
+
+    static constexpr size_t kNamesShown = 5;
 
     // The zone folders of the outbound are made when first needed, beside
     // the base path: that folder must take them.

@@ -267,4 +267,27 @@ TEST_F(BusyNodeRun, AFlagAKilledTrackerLeftIsTakenBackAfterItsPacketsAreMended) 
                      }));
 }
 
+// After a reboot the id in a dead run's flag may belong to any program: a
+// flag written before its process started is stale all the same, while the
+// flag of a process that was running when it was written stands.
+TEST_F(BusyNodeRun, AFlagWhoseIdNowBelongsToALaterProcessIsStale) {
+    node.write_config_files();
+    const std::string stamp =
+        std::to_string(platform::current_process_id()) + " " + platform::host_name() + "\n";
+    node.write(kBusyNode + ".bsy", stamp);
+    node.write("outbound/139c0002.bsy", stamp);
+    const auto before_this_process =
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 5);
+    std::filesystem::last_write_time(node.file(kBusyNode + ".bsy"), before_this_process);
+
+    const Lines lines = run("");
+    EXPECT_FALSE(node.exists(kBusyNode + ".bsy"));
+    EXPECT_EQ(node.read("outbound/139c0002.bsy"), stamp) << "written while its process ran";
+    EXPECT_EQ(lines, (Lines{
+                         "^  Removing stale node flag outbound.001/00ea0038.bsy: process " +
+                             std::to_string(platform::current_process_id()) + " no longer runs",
+                         "^  Nothing to do",
+                     }));
+}
+
 }  // namespace

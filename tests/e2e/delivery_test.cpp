@@ -132,7 +132,8 @@ TEST_F(DeliveryRun, AFailedPackKeepsTheMessage) {
     node.write("netmail/1.msg", bytes);
     EXPECT_EQ(run("PACK\nDELETE\n"),
               (Lines{
-                  "! netmail/1.msg Can't create missing/outbound.001/00ea0038.bsy",
+                  "! netmail/1.msg Can't create missing/outbound.001/00ea0038.bsy: No such file or "
+                  "directory",
                   "! netmail/1.msg Message kept: an earlier hand-over of it failed",
               }));
     EXPECT_EQ(node.read("netmail/1.msg"), bytes);

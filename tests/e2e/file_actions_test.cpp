@@ -77,8 +77,8 @@ TEST_F(FileActionRun, AFailedCopyKeepsTheMessageForTheNextRun) {
     node.write("netmail/1.msg", bytes);
     const std::string script = "COPY archive/\nDELETE\n";
     EXPECT_EQ(run(script), (Lines{
-                               "! netmail/1.msg Can't create new message file in archive/",
-                               "! netmail/1.msg Can't copy message",
+                               "! netmail/1.msg Can't copy message: cannot create a new "
+                               "message in archive/: No such file or directory",
                                "! netmail/1.msg Message kept: an earlier hand-over of it failed",
                            }));
     EXPECT_EQ(node.read("netmail/1.msg"), bytes);
@@ -208,11 +208,12 @@ TEST_F(FileActionRun, DeleteAttachAfterDeleteRemovesTheSentFiles) {
     node.write("outfiles/c.zip", "c");
     MessageBuilder m = message("outfiles/a.zip outfiles/b.zip");
     node.write("netmail/1.msg", m.attributes(0x0010 | 0x0100).bytes());  // Local
-    EXPECT_EQ(run("ATT\nDELETE\nDELETEATTACH\n"), (Lines{
-                                                      "! netmail/1.msg Can't erase outfiles/a.zip",
-                                                      "# netmail/1.msg Erased outfiles/b.zip",
-                                                      "# netmail/1.msg Erased",
-                                                  }));
+    EXPECT_EQ(run("ATT\nDELETE\nDELETEATTACH\n"),
+              (Lines{
+                  "! netmail/1.msg Can't erase outfiles/a.zip: No such file or directory",
+                  "# netmail/1.msg Erased outfiles/b.zip",
+                  "# netmail/1.msg Erased",
+              }));
     EXPECT_EQ(names_in("outfiles"), (Lines{"c.zip"}));
 }
 
@@ -343,6 +344,26 @@ TEST_F(FileActionRun, ALoopOfActionsMakesAtMostAHundredForEachMessage) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "# netmail/1.msg Created Message"), 100);
     EXPECT_EQ(std::count(log.begin(), log.end(), "# netmail/2.msg Created Message"), 100);
     EXPECT_EQ(names_in("netmail").size(), 202u);
+}
+
+}  // namespace
+
+namespace {
+
+// A tosser that exports the area appends its SEEN-BY and PATH lines to the
+// text as it stands: the origin line must end first.
+TEST_F(FileActionRun, AJamPostingEndsWithALineEndAfterItsOrigin) {
+    node.write("netmail/1.msg", message("Report").bytes());
+    node.write("post.tpl", "Weekly report\n");
+    std::filesystem::create_directories(node.path() / "echo");
+    EXPECT_EQ(testsupport::run_test_script(
+                  node, "WRITETOJAMECHO echo/area \"Robot\" 2:5020/100 \"All\" post.tpl \"R\"\n"),
+              Lines{"% netmail/1.msg Posted message to JAM"});
+    EXPECT_EQ(node.read("echo/area.jdt"),
+              "Weekly report\r"
+              "\r--- Vorelin 3.10.Beta1/Win32 netmail tracker for FidoNet-technology networks"
+              "\r * Origin: Vorelin 3.10.Beta1/Win32 netmail tracker for FidoNet-technology "
+              "networks (2:5020/100)\r");
 }
 
 }  // namespace

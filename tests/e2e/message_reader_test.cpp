@@ -30,7 +30,7 @@ struct ReaderRun : ::testing::Test {
 };
 
 TEST_F(ReaderRun, WarningsOfEachMessageInOrder) {
-    // 1: nothing but the header.
+    // 1: nothing but the header: mail of our own zone, both systems listed.
     node.write("netmail/1.msg", MessageBuilder().from(5020, 100).to(5020, 200).bytes());
     // 2: MSGID but no INTL; the destination is unlisted.
     node.write("netmail/2.msg",
@@ -66,9 +66,7 @@ TEST_F(ReaderRun, WarningsOfEachMessageInOrder) {
     EXPECT_EQ(result.exit_code, 0);
     const std::vector<std::string> expected = {
         "^ netmail/1.msg No MSGID Kludge",
-        "^ netmail/1.msg Unlisted From Address",
         "^ netmail/1.msg No INTL Kludge",
-        "^ netmail/1.msg Unlisted To Address",
         "^ netmail/2.msg No INTL Kludge",
         "^ netmail/2.msg Unlisted To Address",
         "^ netmail/3.msg Unknown flag dir",

@@ -88,10 +88,10 @@ TEST_F(PlantedFifoRun, NoFifoHoldsTheRun) {
          true},
         {"fifo.tpl",
          "WRITETOJAMECHO echo/test \"Robot\" 2:5020/100 \"All\" fifo.tpl \"Hi\"\n",
-         // A template that cannot be opened (a warning, not logged here)
-         // leaves the tear and origin lines as the posting's text.
-         {"% netmail/1.msg Posted message to JAM", "# netmail/1.msg Erased"},
-         false},
+         // A posting without its template's text is not made.
+         {"! netmail/1.msg Can't open fifo.tpl: not a regular file",
+          "! netmail/1.msg Message kept: an earlier hand-over of it failed"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fifo);

@@ -3,6 +3,7 @@
 // commands the tracker knows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -12,6 +13,7 @@
 #include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -102,6 +104,39 @@ TEST(Readme, ExampleScriptsDoWhatTheTextSays) {
     EXPECT_EQ(attributes("1.msg"), 0x0202);
     EXPECT_EQ(attributes("2.msg"), 0x0004);
     EXPECT_EQ(attributes("3.msg"), 0x0000);
+}
+
+// "Starting a node from the example", typed as it stands: only the two
+// folders it names are moved into the test's own, and the programs are the
+// ones just built.
+TEST(Readme, StartingANodeFromTheExampleWorksAsTyped) {
+    const std::string text = readme();
+    const size_t section = text.find("Starting a node from the example");
+    ASSERT_NE(section, std::string::npos);
+    const size_t begin = text.find("```sh\n", section);
+    ASSERT_NE(begin, std::string::npos);
+    const size_t end = text.find("```", begin + 6);
+    std::string block = text.substr(begin + 6, end - begin - 6);
+
+    testsupport::TempDir dir;
+    const std::filesystem::path node = dir.path() / "var/lib/vorelin";
+    std::filesystem::create_directories(node);
+    const auto replace_all = [&block](const std::string& from, const std::string& to) {
+        for (size_t at = block.find(from); at != std::string::npos; at = block.find(from, at))
+            block.replace(at, from.size(), to), at += to.size();
+    };
+    replace_all("/usr/local/share/vorelin/node",
+                std::string(VORELIN_SOURCE_DIR) + "/examples/node");
+    replace_all("/var/lib/vorelin", node.string());
+    ASSERT_EQ(block.find("/usr/local"), std::string::npos) << block;
+    std::ofstream(dir.path() / "start.sh") << "set -e\nPATH='" << VORELIN_BIN_DIR << "':$PATH\n"
+                                           << block;
+    const auto result = testsupport::run_program("/bin/sh", {"start.sh"}, dir.path());
+    EXPECT_EQ(result.exit_code, 0) << block << result.console;
+    EXPECT_TRUE(std::filesystem::exists(node / "vorelin.cfg")) << result.console;
+    EXPECT_TRUE(std::filesystem::exists(node / "vorelin.ndx")) << result.console;
+    EXPECT_NE(result.console.find("vorelin.conf is sound"), std::string::npos) << result.console;
+    EXPECT_EQ(result.console.find("Error :"), std::string::npos) << result.console;
 }
 
 }  // namespace

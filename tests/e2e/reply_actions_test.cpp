@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,61 @@ TEST_F(ReplyRun, UnlistedSendersGetABounce) {
                   kTearLine);
     EXPECT_EQ(run(script), Lines{});
     EXPECT_TRUE(node.exists("netmail/2.msg"));
+}
+
+// Netmail of our own zone may carry neither INTL nor MSGID (FTS-0001):
+// its zone is ours, so a listed sender is listed and keeps its mail.
+TEST_F(ReplyRun, MailWithoutIntlAndMsgidIsOfTheOwnZone) {
+    node.index.push_back({2, 5020, 30, 0});
+    MessageBuilder plain;
+    plain.header.from_name = "Ann";
+    plain.from(5020, 30).to(5020, 100).line("Hello");
+    node.write("netmail/1.msg", plain.bytes());
+    node.write("bounce.tpl", "~FA is not listed here.\r");
+    EXPECT_EQ(run("-FROMLISTED\nBOUNCE bounce.tpl\nDELETE\n"), Lines{});
+    EXPECT_EQ(node.read("netmail/1.msg"), plain.bytes());
+    EXPECT_FALSE(node.exists("netmail/2.msg"));
+}
+
+// A bounce without its template's text would not carry the message back:
+// none is written, and the DELETE after it keeps the original.
+TEST_F(ReplyRun, ABounceWhoseTemplateCannotBeReadKeepsTheOriginal) {
+    node.write("netmail/1.msg", incoming.bytes());
+    std::filesystem::create_directories(node.path() / "bounce.tpl");
+    for (const char* name : {"bounce.tpl", "misspelt.tpl"}) {
+        SCOPED_TRACE(name);
+        const std::string reason =
+            std::string(name) == "bounce.tpl" ? "a directory" : "No such file or directory";
+        EXPECT_EQ(run("-FROMLISTED\nBOUNCE " + std::string(name) + "\nDELETE\n"),
+                  (Lines{"! netmail/1.msg Can't open " + std::string(name) + ": " + reason,
+                         "! netmail/1.msg Message kept: an earlier hand-over of it failed"}));
+        EXPECT_EQ(node.read("netmail/1.msg"), incoming.bytes());
+        EXPECT_FALSE(node.exists("netmail/2.msg"));
+    }
+}
+
+// The example node's bounce script: its bounce goes to an unlisted
+// sender, and the next run must not bounce the bounce back.
+TEST_F(ReplyRun, TheExampleBounceScriptNeverBouncesItsOwnBounces) {
+    std::ifstream in(std::string(VORELIN_SOURCE_DIR) + "/examples/node/scripts/unlisted.scr");
+    const std::string script{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_NE(script.find("BOUNCE templates/bounce.tpl"), std::string::npos);
+    node.akas.push_back({"2", "5030", "2:5030/99"});
+    node.write("templates/bounce.tpl", "~DA is not listed.\r");
+    // From the unlisted 2:5020/999.7 to the unlisted 2:5099/1.
+    MessageBuilder m;
+    m.header.from_name = "Joe";
+    m.from(5020, 999).to(5099, 1);
+    m.kludge("INTL 2:5099/1 2:5020/999").kludge("MSGID: 2:5020/999 12345678").line("Hi");
+    node.write("netmail/1.msg", m.bytes());
+    const Lines first = run(script);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.back(), "# netmail/1.msg Erased");
+    ASSERT_TRUE(node.exists("netmail/2.msg")) << "the bounce";
+    const std::string bounce = node.read("netmail/2.msg");
+    EXPECT_EQ(run(script), Lines{});
+    EXPECT_EQ(node.read("netmail/2.msg"), bounce);
+    EXPECT_FALSE(node.exists("netmail/3.msg"));
 }
 
 TEST_F(ReplyRun, ForwardHandsTheWholeMessageOnFromTheMatchingAka) {

@@ -176,6 +176,55 @@ TEST_F(ExampleNode, MistakesAreFoundAtTheirLines) {
     EXPECT_EQ(tree(), before);
 }
 
+// Taken into the mask, the comment made every run find nothing to do.
+TEST_F(ExampleNode, ACommentAfterAValueIsRefused) {
+    ASSERT_EQ(run("KOBLEX").exit_code, 0);
+    edit_conf("ScanMask            netmail/*.msg",
+              "ScanMask            netmail/*.msg ; the tosser's area");
+    const auto before = tree();
+    const std::string refusal =
+        "ScanMask: a comment cannot follow the value ('; the tosser's area'); put it on a line "
+        "of its own, or quote a value that holds \" ;\"\n";
+    const auto checked = run("vorelincfg", {"--check"});
+    EXPECT_EQ(checked.exit_code, 1);
+    EXPECT_EQ(checked.console, "vorelin.conf:4: error: " + refusal +
+                                   "vorelin.conf: error: ScanMask is missing\n"
+                                   "vorelincfg: vorelin.conf: 2 errors, 0 warnings; nothing "
+                                   "written\n");
+    const auto written = run("vorelincfg");
+    EXPECT_EQ(written.exit_code, 1);
+    EXPECT_EQ(written.console.substr(0, written.console.find('\n') + 1),
+              "vorelin.conf:4: " + refusal);
+    EXPECT_EQ(tree(), before);
+}
+
+// A message the tosser left to another user is opened by no run.
+TEST_F(ExampleNode, TheCheckFindsMessagesThisUserCannotReadAndWrite) {
+    ASSERT_EQ(run("KOBLEX").exit_code, 0);
+    namespace fs = std::filesystem;
+    // Open to the user the check runs as, but for one message.
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions(node, fs::perms::all);
+    for (const auto& entry : fs::recursive_directory_iterator(node)) {
+        const bool message =
+            entry.path().parent_path() == node / "netmail" && entry.path().extension() == ".msg";
+        if (entry.is_directory())
+            fs::permissions(entry.path(), fs::perms::all);
+        else if (message)
+            fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write |
+                                              fs::perms::group_read | fs::perms::group_write |
+                                              fs::perms::others_read | fs::perms::others_write);
+    }
+    fs::permissions(node / "netmail/2.msg",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto checked = testsupport::run_program_without_privileges(
+        testsupport::built_program("vorelincfg"), {"--check"}, node);
+    EXPECT_EQ(checked.exit_code, 1) << checked.console << checked.errors;
+    EXPECT_EQ(checked.console + checked.errors,
+              "vorelin.conf:4: error: 1 message that this user cannot read and write: 2.msg\n"
+              "vorelincfg: vorelin.conf: 1 error, 0 warnings; nothing written\n");
+}
+
 TEST_F(ExampleNode, AnIndexOlderThanItsNodelistIsAWarning) {
     ASSERT_EQ(run("KOBLEX").exit_code, 0);
     const auto later =

@@ -2,6 +2,8 @@
 // its own process in a node directory.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/support/held_flag.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
@@ -92,7 +94,8 @@ TEST_F(VorelinnRun, ScansInSortedOrderAndLogsUnopenableMessages) {
               kBannerLine + blank + "Scaning : netmail/1.MSG\nDebug : Scaning : netmail/1.MSG\n" +
                   blank + "Scaning : netmail/2.msg\nDebug : Scaning : netmail/2.msg\n" + blank +
                   "Scaning : netmail/3.msg\nDebug : Scaning : netmail/3.msg\n" +
-                  "Error : Not a stored message (a directory): left alone\n\n");
+                  "Error : Not a stored message (a directory): left alone\n\n" +
+                  "vorelinn: 1 error in this run, see vorelin.log\n");
     EXPECT_FALSE(node.exists("vorelin.bsy"));
 }
 
@@ -103,11 +106,96 @@ TEST_F(VorelinnRun, QuietModeAndMaskOverride) {
     std::filesystem::create_directories(node.path() / "other" / "a.msg");  // no message
     const auto result = run({"/q", "/F", "netmail/*.none", "/f", "other/*.msg"});
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.console, kBannerLine + "\n");
+    EXPECT_EQ(result.console, kBannerLine + "\nvorelinn: 1 error in this run, see vorelin.log\n");
     // The last /F wins; quiet mode logs no progress entries.
     EXPECT_EQ(
         node.log_lines(),
         std::vector<std::string>{"! other/a.msg Not a stored message (a directory): left alone"});
+}
+
+// Under cron with the output sent away, standard error is what the sysop
+// is mailed: one line for a run that logged errors, nothing for a clean one.
+TEST_F(VorelinnRun, ARunWithErrorsSaysSoOnStandardErrorAlsoWhenQuiet) {
+    node.config.log_mask = 0xFFFF & ~0x0080;
+    node.scripts.push_back({"test.scr"});
+    node.write_config_files();
+    node.write("test.scr", "BOGUS\n");
+    const auto bin = testsupport::built_program("vorelinn");
+    const auto clean = testsupport::run_program_errors_apart(bin, {"/Q"}, node.path());
+    EXPECT_EQ(clean.exit_code, 0);
+    EXPECT_EQ(clean.console, kBannerLine + "\n");
+    EXPECT_EQ(clean.errors, "") << "no mail, no error: nothing to mail";
+
+    testsupport::MessageBuilder m;
+    m.from(5020, 100).to(5020, 100);
+    node.write("netmail/1.msg", m.bytes());
+    node.write("netmail/2.msg", m.bytes());
+    for (const bool quiet : {true, false}) {
+        const auto result = testsupport::run_program_errors_apart(
+            bin, quiet ? std::vector<std::string>{"/Q"} : std::vector<std::string>{}, node.path());
+        EXPECT_EQ(result.exit_code, 0) << "the exit codes stay";
+        EXPECT_EQ(result.errors, "vorelinn: 2 errors in this run, see vorelin.log\n") << quiet;
+    }
+}
+
+// A folder the tosser wrote as another user: its originals could never be
+// removed, so every run would hand the same mail on again. The run says so
+// once and leaves every message alone.
+TEST_F(VorelinnRun, AScanFolderWhoseOriginalsCannotBeRemovedHandsNothingOn) {
+    node.config.log_mask = 0xFFFF & ~0x0080 & ~0x0002;
+    node.scripts.push_back({"test.scr"});
+    node.write_config_files();
+    node.write("test.scr", "OUTLOG handed on\nSEMAPHORE handed.flg\nDELETE\n");
+    testsupport::MessageBuilder m;
+    m.from(5020, 100).to(5020, 100);
+    node.write("netmail/1.msg", m.bytes());
+    node.write("netmail/2.msg", m.bytes());
+    namespace fs = std::filesystem;
+    fs::permissions(node.path(), fs::perms::all);
+    for (const char* name : {"netmail/1.msg", "netmail/2.msg"})
+        fs::permissions(node.path() / name, fs::perms::owner_read | fs::perms::owner_write |
+                                                fs::perms::group_read | fs::perms::group_write |
+                                                fs::perms::others_read | fs::perms::others_write);
+    fs::permissions(node.path() / "netmail", fs::perms::owner_read | fs::perms::owner_exec |
+                                                 fs::perms::group_read | fs::perms::group_exec |
+                                                 fs::perms::others_read | fs::perms::others_exec);
+    const auto result = testsupport::run_program_without_privileges(
+        testsupport::built_program("vorelinn"), {"/Q"}, node.path());
+    fs::permissions(node.path() / "netmail", fs::perms::owner_all);
+    EXPECT_EQ(result.exit_code, 0);
+    const std::vector<std::string> log = node.log_lines();
+    ASSERT_EQ(log.size(), 1u) << result.console;
+    EXPECT_EQ(log[0].rfind("!  Can't remove messages from netmail/, none of them is handed on: "
+                           "cannot create netmail/vorelin-",
+                           0),
+              0u)
+        << log[0];
+    EXPECT_NE(log[0].find("-probe.tmp: Permission denied"), std::string::npos) << log[0];
+    EXPECT_EQ(node.read("netmail/1.msg"), m.bytes());
+    EXPECT_EQ(node.read("netmail/2.msg"), m.bytes());
+    EXPECT_FALSE(node.exists("handed.flg")) << "no script ran";
+    EXPECT_EQ(result.errors, "vorelinn: 1 error in this run, see vorelin.log\n");
+}
+
+// A message the tosser wrote as another user: the line says why it could
+// not be opened.
+TEST_F(VorelinnRun, AMessageThatCannotBeOpenedIsLoggedWithTheReason) {
+    node.config.log_mask = 0x0001;
+    node.write_config_files();
+    testsupport::MessageBuilder m;
+    m.from(5020, 100).to(5020, 100);
+    node.write("netmail/1.msg", m.bytes());
+    namespace fs = std::filesystem;
+    fs::permissions(node.path(), fs::perms::all);
+    fs::permissions(node.path() / "netmail", fs::perms::all);
+    fs::permissions(node.path() / "netmail/1.msg",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto result = testsupport::run_program_without_privileges(
+        testsupport::built_program("vorelinn"), {"/Q"}, node.path());
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(node.log_lines(), std::vector<std::string>{"! netmail/1.msg Can't open this "
+                                                         "message: Permission denied"});
+    EXPECT_EQ(result.errors, "vorelinn: 1 error in this run, see vorelin.log\n");
 }
 
 TEST_F(VorelinnRun, MaskWithoutDirectoryAndSingleScriptOption) {
@@ -156,13 +244,19 @@ TEST(VorelinnFatalEnd, TellsStandardErrorOnce) {
         std::string console_tail;
         std::string errors;
     } cases[] = {
-        {{"/Q"}, false, "", "vorelinn: Can't open script gone.scr (exit code 5)\n"},
-        {{"/Q"}, true, "", "vorelinn: Can't open script gone.scr (exit code 5)\n"},
+        {{"/Q"},
+         false,
+         "",
+         "vorelinn: Can't open script gone.scr: No such file or directory (exit code 5)\n"},
+        {{"/Q"},
+         true,
+         "",
+         "vorelinn: Can't open script gone.scr: No such file or directory (exit code 5)\n"},
         {{},
          false,
-         "Error : Can't open script gone.scr\n",
-         "vorelinn: Can't open script gone.scr (exit code 5)\n"},
-        {{}, true, "Error : Can't open script gone.scr\n", ""},
+         "Error : Can't open script gone.scr: No such file or directory\n",
+         "vorelinn: Can't open script gone.scr: No such file or directory (exit code 5)\n"},
+        {{}, true, "Error : Can't open script gone.scr: No such file or directory\n", ""},
     };
     for (const Case& c : cases) {
         testsupport::NodeDir node;

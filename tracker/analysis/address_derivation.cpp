@@ -28,9 +28,16 @@ void derive_msgid_address(Log& log, MessageAnalysis& m) {
     }
 }
 
+// Without INTL and a zone in the MSGID, the message is mail of our own
+// zone (FTS-0001 leaves both out between systems of one zone): zone 0 would
+// make every such message unlisted.
+uint16_t origin_zone(const MessageAnalysis& m, const std::string& main_address) {
+    return m.msgid_address.zone != 0 ? m.msgid_address.zone : parse_address(main_address).zone;
+}
+
 void derive_origin(Log& log, const NodeIndex& index, const StoredMessageHeader& header,
-                   MessageAnalysis& m) {
-    m.origin_text = address_text(m.intl_orig_text, m.msgid_address.zone, header.orig_net,
+                   const std::string& main_address, MessageAnalysis& m) {
+    m.origin_text = address_text(m.intl_orig_text, origin_zone(m, main_address), header.orig_net,
                                  header.orig_node, m.fmpt_text);
     m.from_address = parse_address(m.origin_text);
     if (!index.find_node(m.from_address))
@@ -52,8 +59,8 @@ void derive_destination(Log& log, const NodeIndex& index, const StoredMessageHea
 }  // namespace
 
 void derive_addresses(Log& log, const NodeIndex& index, const StoredMessageHeader& header,
-                      MessageAnalysis& analysis) {
+                      const std::string& main_address, MessageAnalysis& analysis) {
     derive_msgid_address(log, analysis);
-    derive_origin(log, index, header, analysis);
+    derive_origin(log, index, header, main_address, analysis);
     derive_destination(log, index, header, analysis);
 }

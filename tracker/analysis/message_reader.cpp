@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/file_status.h"
 #include "tracker/analysis/address_derivation.h"
 #include "tracker/analysis/body_scanner.h"
 #include "tracker/analysis/control_lines.h"
@@ -50,11 +51,13 @@ void log_not_a_message(Tracker& t, const std::string& why) {
 bool analyse_message(Tracker& t, MessageState& message) {
     message = MessageState{};
     if (!message.file.open(t.env.fs, t.message_path)) {
+        const platform::FileStatus status =
+            platform::file_failure(t.env.fs, "open", t.message_path);
         if (const std::optional<std::string> why =
                 why_not_a_stored_message(t.env.fs, t.message_path))
             log_not_a_message(t, *why);
         else
-            t.log.write('!', "Can't open this message");
+            t.log.write('!', "Can't open this message: " + status.reason());
         return false;
     }
     const std::optional<uint64_t> size = message.file.size();
@@ -67,7 +70,8 @@ bool analyse_message(Tracker& t, MessageState& message) {
     if (!message.file.readable())
         t.log.write('!', kUnreadableMessage);
     scan_body(t, message.analysis, message.file.body_bytes_as_read());
-    derive_addresses(t.log, t.config.index, message.file.header(), message.analysis);
+    derive_addresses(t.log, t.config.index, message.file.header(), t.config.record.main_address,
+                     message.analysis);
     return true;
 }
 

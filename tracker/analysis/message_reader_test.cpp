@@ -73,13 +73,20 @@ TEST_F(ReaderFixture, DerivesAddressesAndWarnsInOrder) {
         NetAddress from, to;
         std::vector<std::string> log;
     } cases[] = {
-        {"no INTL, no MSGID: zone 0 on both sides",
-         MessageBuilder().from(5020, 100).to(5020, 200),
-         "0:5020/100",
-         "0:5020/200",
-         {0, 5020, 100, 0},
-         {0, 5020, 200, 0},
-         {"No MSGID Kludge", "Unlisted From Address", "No INTL Kludge", "Unlisted To Address"}},
+        {"no INTL, no MSGID: the main address's zone on both sides",
+         MessageBuilder().from(234, 56).to(5020, 200),
+         "1:234/56",
+         "1:5020/200",
+         {1, 234, 56, 0},
+         {1, 5020, 200, 0},
+         {"No MSGID Kludge", "No INTL Kludge", "Unlisted To Address"}},
+        {"a MSGID without a zone gives none either",
+         MessageBuilder().from(5020, 100).to(234, 56).kludge("MSGID: <abc@host> 1"),
+         "1:5020/100",
+         "1:234/56",
+         {1, 5020, 100, 0},
+         {1, 234, 56, 0},
+         {"Unlisted From Address", "No INTL Kludge"}},
         {"MSGID gives the zone, FMPT and TOPT the points",
          MessageBuilder()
              .from(5020, 100)
@@ -366,7 +373,9 @@ TEST_F(ReaderFixture, UnopenableMessage) {
     MessageState m;
     EXPECT_FALSE(analyse_message(*tracker, m));
     EXPECT_TRUE(m.file.closed());
-    EXPECT_EQ(warnings(), std::vector<std::string>{"! netmail/none.msg Can't open this message"});
+    EXPECT_EQ(warnings(),
+              std::vector<std::string>{
+                  "! netmail/none.msg Can't open this message: No such file or directory"});
 }
 
 }  // namespace

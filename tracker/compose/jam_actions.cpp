@@ -8,6 +8,7 @@
 
 #include "common/file_exists.h"
 #include "formats/jam_format.h"
+#include "platform/file_status.h"
 #include "platform/regular_file.h"
 #include "tracker/compose/jam_base.h"
 #include "tracker/compose/jam_posting.h"
@@ -46,8 +47,9 @@ std::optional<JamPostingArguments> take_arguments(ScriptContext& ctx) {
 }
 
 // The template's expansion, the tear line and the origin line, written to
-// `out` as they grow. False when the template was to carry the body of an
-// unreadable message or a write failed (`written` false).
+// `out` as they grow. False when the template could not be read, was to
+// carry the body of an unreadable message, or a write failed (`written`
+// false).
 bool compose_text(ScriptContext& ctx, const JamPostingArguments& a, platform::File& out,
                   bool& written) {
     written = true;
@@ -57,11 +59,15 @@ bool compose_text(ScriptContext& ctx, const JamPostingArguments& a, platform::Fi
         return written;
     };
     std::string text;
+    // A posting of tear and origin alone would tell the area nothing.
     if (expand_template(ctx.tracker, ctx.message, a.template_path, TemplateTarget::message_text,
-                        text, drain) == TemplateResult::body_unreadable)
+                        text, drain) != TemplateResult::expanded)
         return false;
     write_tear_line(text);
     write_origin_line(text, a.fields.from_address);
+    // A tosser that exports the area adds its SEEN-BY lines after the text;
+    // without a line end they would run on from the origin line.
+    text += '\r';
     return drain(text);
 }
 
@@ -81,14 +87,19 @@ std::optional<TemporaryText> text_through_temporary_file(ScriptContext& ctx,
     std::unique_ptr<platform::File> out =
         fs.open(kTemporaryFile, OpenMode::create_truncate_regular);
     if (!out) {
-        ctx.log('!', "Can't create vorelin.tmp" + platform::refusal(fs, kTemporaryFile));
+        ctx.log('!', "Can't create vorelin.tmp" + platform::refusal_or_reason(fs, kTemporaryFile));
         return std::nullopt;
     }
     bool written = true;
     const bool composed = compose_text(ctx, a, *out, written);
-    if (!out->close() || !written) {
+    platform::FileStatus failure;
+    if (!written)
+        failure = platform::file_failure(fs, "write", kTemporaryFile);
+    if (!out->close() && written)
+        failure = platform::file_failure(fs, "close", kTemporaryFile);
+    if (!failure.ok()) {
         fs.remove(kTemporaryFile);
-        ctx.log('!', "Can't write vorelin.tmp");
+        ctx.log('!', "Can't write vorelin.tmp: " + failure.reason());
         return std::nullopt;
     }
     if (!composed) {
@@ -99,8 +110,11 @@ std::optional<TemporaryText> text_through_temporary_file(ScriptContext& ctx,
     text.file = fs.open(kTemporaryFile, OpenMode::read_regular);
     const std::optional<uint64_t> size = text.file ? text.file->size() : std::nullopt;
     if (!size) {
+        const platform::FileStatus failure = platform::file_failure(fs, "read", kTemporaryFile);
+        if (text.file)
+            text.file->close();
         fs.remove(kTemporaryFile);
-        ctx.log('!', "Can't read vorelin.tmp");
+        ctx.log('!', "Can't read vorelin.tmp: " + failure.reason());
         return std::nullopt;
     }
     text.size = *size;
@@ -117,21 +131,23 @@ Outcome write_to_jam_echo(ScriptContext& ctx) {
         ctx.log('!', "File not exist " + a.template_path);
         return Outcome::failed;
     }
+    // The text first: a posting that cannot have its text leaves the base
+    // untouched, not even created.
+    const std::optional<TemporaryText> text = text_through_temporary_file(ctx, a);
+    if (!text)
+        return Outcome::failed;
     JamBaseHeader header;
     std::unique_ptr<platform::File> base = open_jam_base(t, a.base_path, header);
-    if (!base)
-        return Outcome::failed;
-    const std::optional<TemporaryText> text = text_through_temporary_file(ctx, a);
-    if (!text) {
-        // Nothing was posted: the base header is not written back.
-        base->close();
+    if (!base) {
+        text->file->close();
+        t.env.fs.remove(kTemporaryFile);
         return Outcome::failed;
     }
     const bool stored = post_jam_message(
         t, a.base_path, *base, header, JamText{*text->file, text->size, kTemporaryFile}, a.fields);
     text->file->close();
     t.env.fs.remove(kTemporaryFile);
-    const bool closed = close_jam_base(t.log, *base, header);
+    const bool closed = close_jam_base(t.log, t.env.fs, *base, header);
     if (!stored || !closed)
         return Outcome::failed;
     // A DELETE after the posting removes the original only once the base

@@ -171,10 +171,10 @@ struct JamPostingTest : ::testing::Test {
     }
 
     static std::string first_text() {
-        return "Hello John Doe\r" + kTear + kOriginStart + "2:345/1@fidonet)";
+        return "Hello John Doe\r" + kTear + kOriginStart + "2:345/1@fidonet)\r";
     }
     static std::string second_text() {
-        return "Hello John Doe\r" + kTear + kOriginStart + "2:345/1)";
+        return "Hello John Doe\r" + kTear + kOriginStart + "2:345/1)\r";
     }
 
     testsupport::NodeDir node;
@@ -250,12 +250,22 @@ TEST_F(JamPostingTest, MissingTemplateWritesNothing) {
     EXPECT_FALSE(node.exists("vorelin.tmp"));
 }
 
-TEST_F(JamPostingTest, UnreadableTemplateStillPostsTearAndOrigin) {
+// A posting of tear and origin alone would tell the area nothing; the
+// base is not even created.
+TEST_F(JamPostingTest, UnreadableTemplatePostsNothing) {
     fs.only_paths_containing("post.tpl");
     fs.fail_nth(platform::FsOp::open, 1);
-    EXPECT_EQ(post(kFirst), (Lines{"^ netmail/1.msg Can't open post.tpl",
-                                   "% netmail/1.msg Posted message to JAM"}));
-    EXPECT_EQ(jdt(), kTear + kOriginStart + "2:345/1@fidonet)");
+    EXPECT_EQ(post(kFirst), (Lines{"! netmail/1.msg Can't open post.tpl: Input/output error"}));
+    EXPECT_TRUE(message.hand_over_failed) << "a later DELETE keeps the message";
+    EXPECT_TRUE(std::filesystem::is_empty(node.path() / "echo"));
+    EXPECT_FALSE(node.exists("vorelin.tmp"));
+
+    post(kFirst);
+    const Snapshot before = snapshot();
+    fs.only_paths_containing("post.tpl");
+    fs.fail_nth(platform::FsOp::open, 1);
+    EXPECT_EQ(post(kSecond).size(), 1u);
+    EXPECT_EQ(snapshot(), before) << "an existing base is left as it was";
 }
 
 // A count that a stopped run left short of the index is set from the
@@ -296,20 +306,20 @@ TEST_F(JamPostingTest, BaseThatCannotBeCreatedLeavesNoFileBehind) {
     // A directory in the way of the header file: the last-read file made
     // for the new base is taken away again.
     std::filesystem::create_directories(node.path() / "echo" / "test.jhr");
-    EXPECT_EQ(post(kFirst), Lines{"! netmail/1.msg Can't Create JAM Base"});
+    EXPECT_EQ(post(kFirst), Lines{"! netmail/1.msg Can't Create JAM Base: File exists"});
     EXPECT_FALSE(node.exists("echo/test.jlr"));
     EXPECT_FALSE(node.exists("echo/test.jdx"));
     EXPECT_FALSE(node.exists("echo/test.jdt"));
 
     EXPECT_EQ(post("missing/test \"A\" 2:345/1 \"B\" post.tpl \"S\""),
-              Lines{"! netmail/1.msg Can't Create JAM Base"});
+              Lines{"! netmail/1.msg Can't Create JAM Base: No such file or directory"});
 }
 
 TEST_F(JamPostingTest, TemporaryFileThatCannotBeCreatedLeavesTheBaseUnchanged) {
     post(kFirst);
     const Snapshot before = snapshot();
     std::filesystem::create_directories(node.path() / "vorelin.tmp");
-    EXPECT_EQ(post(kSecond), Lines{"! netmail/1.msg Can't create vorelin.tmp"});
+    EXPECT_EQ(post(kSecond), Lines{"! netmail/1.msg Can't create vorelin.tmp: Is a directory"});
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -320,7 +330,8 @@ TEST_F(JamPostingTest, IndexOrTextFileThatCannotBeOpenedStoresNothing) {
         const Snapshot before = snapshot();
         fs.only_paths_containing(file);
         fs.fail_nth(platform::FsOp::open, 1);
-        EXPECT_EQ(post(kSecond), Lines{"! netmail/1.msg Can't Open JAM Base"});
+        EXPECT_EQ(post(kSecond), Lines{"! netmail/1.msg Can't Open JAM Base echo/test" +
+                                       std::string(file) + ": Input/output error"});
         fs.only_paths_containing("");
         // Only the base header changed: one more modification, no more messages.
         EXPECT_EQ(jhr(), base_header(kNow, 1, 1) + before.jhr.substr(1024));

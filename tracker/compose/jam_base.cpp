@@ -7,6 +7,7 @@
 
 #include "formats/jam_format.h"
 #include "platform/byte_fields.h"
+#include "platform/file_status.h"
 #include "platform/regular_file.h"
 #include "platform/staged_file.h"
 #include "tracker/compose/jam_time.h"
@@ -74,9 +75,10 @@ std::unique_ptr<platform::File> create_base(Tracker& t, const std::string& base_
             lastread_created = false;  // the base stands, empty and whole
         }
     }
+    const platform::FileStatus failure = platform::file_failure(fs, "create", header_path);
     if (lastread_created)
         fs.remove(lastread_path);
-    t.log.write('!', "Can't Create JAM Base");
+    t.log.write('!', "Can't Create JAM Base: " + failure.reason());
     return nullptr;
 }
 
@@ -143,7 +145,8 @@ std::unique_ptr<platform::File> open_jam_base(Tracker& t, const std::string& bas
             recount_active_messages(t, base_path, header);
             return file;
         case BaseHeaderRead::unreadable:
-            t.log.write('!', "Can't Open JAM Base");
+            t.log.write('!', "Can't Open JAM Base: " +
+                                 platform::file_failure(t.env.fs, "read", header_path).reason());
             break;
         case BaseHeaderRead::damaged:
             t.log.write('!',
@@ -154,11 +157,17 @@ std::unique_ptr<platform::File> open_jam_base(Tracker& t, const std::string& bas
     return nullptr;
 }
 
-bool close_jam_base(Log& log, platform::File& header_file, const JamBaseHeader& header) {
+bool close_jam_base(Log& log, const platform::FileSystem& fs, platform::File& header_file,
+                    const JamBaseHeader& header) {
     const bool written = header_file.seek(0) && header_file.write(header.data(), header.size());
+    platform::FileStatus failure;
+    if (!written)
+        failure = platform::file_failure(fs, "write", "");
     const bool closed = header_file.close();
+    if (!closed && written)
+        failure = platform::file_failure(fs, "close", "");
     if (written && closed)
         return true;
-    log.write('!', "Can't write JAM Base");
+    log.write('!', "Can't write JAM Base: " + failure.reason());
     return false;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "formats/jam_format.h"
+#include "platform/file_status.h"
 #include "platform/regular_file.h"
 #include "tracker/compose/jam_time.h"
 #include "tracker/compose/message_writer.h"
@@ -86,10 +87,11 @@ std::optional<AppendedFiles> open_appended_files(Tracker& t, const std::string& 
     }
     if (files.index && files.text)
         return files;
+    const platform::FileStatus status = platform::file_failure(fs, "open", failed);
     if (const std::optional<std::string> why = platform::why_not_regular(fs, failed))
         t.log.write('!', "Can't Open JAM Base " + failed + ": " + *why);
     else
-        t.log.write('!', "Can't Open JAM Base");
+        t.log.write('!', "Can't Open JAM Base " + failed + ": " + status.reason());
     return std::nullopt;
 }
 
@@ -128,14 +130,16 @@ bool post_jam_message(Tracker& t, const std::string& base_path, platform::File& 
         case TextStore::stored:
             break;
         case TextStore::unreadable:
-            t.log.write('!', "Can't read " + text.name);
+            t.log.write('!', "Can't read " + text.name + ": " +
+                                 platform::file_failure(t.env.fs, "read", text.name).reason());
             return false;
         case TextStore::too_large:
             t.log.write('!', "Can't write JAM Base: the text does not fit into " + base_path +
                                  jam::kTextFile);
             return false;
         case TextStore::not_written:
-            t.log.write('!', "Can't write JAM Base");
+            t.log.write('!', "Can't write JAM Base: " +
+                                 platform::file_failure(t.env.fs, "write", base_path).reason());
             return false;
     }
     const uint32_t active = base_header_field(base_header, jam::base::kActiveMessages);

@@ -1,6 +1,7 @@
 #include "tracker/compose/new_message.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "common/address.h"
 #include "platform/byte_fields.h"
@@ -65,7 +66,8 @@ NewMessage open_new_message(Tracker& t, const std::string& directory) {
     } else if (m.keep_lastread_) {
         auto created = fs.open(m.lastread_path_, platform::OpenMode::append_regular);
         if (!created || !created->close()) {
-            t.log.write('!', "Can't create " + m.lastread_path_ + ".");
+            m.failure_ = platform::file_failure(fs, "create", m.lastread_path_);
+            t.log.write('!', "Can't create " + m.lastread_path_ + ".: " + m.failure_.reason());
             m.ok_ = false;
             return m;
         }
@@ -91,11 +93,11 @@ bool NewMessage::create_file() {
         if (created.ok())
             return true;
         file_.reset();
-        if (!created.name_taken())
+        if (!created.name_taken()) {
+            note_failure(created);
             break;  // the directory is unusable
+        }
     }
-    tracker_->log.write(
-        '!', "Can't create new message file in " + platform::directory_or_current(directory_));
     return false;
 }
 
@@ -104,11 +106,10 @@ bool NewMessage::write_out(std::string& text) {
         write_failed_ = true;
         return false;
     }
-    if (!file_->write(text).ok()) {
+    if (const platform::FileStatus written = file_->write(text); !written.ok()) {
+        note_failure(written);
         write_failed_ = true;
         file_->discard();
-        tracker_->log.write(
-            '!', "Can't write new message file in " + platform::directory_or_current(directory_));
         return false;
     }
     text.clear();
@@ -124,19 +125,15 @@ std::optional<std::string> NewMessage::publish() {
         return std::nullopt;
     if (!write_out(content))
         return std::nullopt;
-    if (!file_->seal().ok()) {
+    if (const platform::FileStatus sealed = file_->seal(); !sealed.ok()) {
+        note_failure(sealed);
         file_->discard();
-        tracker_->log.write(
-            '!', "Can't write new message file in " + platform::directory_or_current(directory_));
         return std::nullopt;
     }
     const std::optional<std::string> path =
         take_next_number([&](const std::string& target) { return file_->publish_as(target); });
-    if (!path) {
+    if (!path)
         file_->discard();
-        tracker_->log.write(
-            '!', "Can't create new message file in " + platform::directory_or_current(directory_));
-    }
     return path;
 }
 
@@ -164,8 +161,11 @@ std::optional<std::string> NewMessage::take_next_number(Place place) {
             update_lastread(number);
             return path;
         }
-        if (!placed.name_taken())
-            break;  // not taken by someone else: the link itself fails
+        if (!placed.name_taken()) {
+            // Not taken by someone else: the link itself fails.
+            note_failure(placed);
+            return std::nullopt;
+        }
         if (!searched_again) {
             // Another writer is at work in the folder: go on above its
             // highest message rather than one number at a time.
@@ -175,7 +175,14 @@ std::optional<std::string> NewMessage::take_next_number(Place place) {
                 number = highest;
         }
     }
+    note_failure(platform::FileStatus{"link", "", "", EEXIST});
     return std::nullopt;
+}
+
+// Told as the folder's: the temporary names are our own business.
+void NewMessage::note_failure(const platform::FileStatus& status) {
+    failure_ = platform::FileStatus{status.operation + " a new message in",
+                                    platform::directory_or_current(directory_), "", status.error};
 }
 
 std::string NewMessage::temporary_name() {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_status.h"
 #include "platform/staged_file.h"
 #include "tracker/state/output_drain.h"
 #include "tracker/state/tracker.h"
@@ -28,16 +29,21 @@ public:
     // (logged); such a message cannot be published.
     bool ok() const { return ok_; }
 
+    // Why the message could not be written, drained or published: the
+    // platform's status of the step that failed, for the caller's own
+    // failure line. Ok while nothing failed (or only a body was missing).
+    const platform::FileStatus& failure() const { return failure_; }
+
     // The bytes of the message being composed: header, then text; the part
     // not yet drained.
     std::string content;
 
     // Takes `content` out of memory into the temporary file of the message;
-    // false, after logging why, when that failed (publish then fails too).
+    // false, with failure() set, when that failed (publish then fails too).
     OutputDrain drain();
 
     // Writes `content` as the directory's next message. Returns its path, or
-    // nothing after logging why it could not be written.
+    // nothing, with failure() set, when it could not be written.
     std::optional<std::string> publish();
 
     // Gives the existing file `source` the directory's next number as a
@@ -61,6 +67,7 @@ private:
 
     std::string temporary_name();
     void update_lastread(uint16_t number);
+    void note_failure(const platform::FileStatus& status);
 
     Tracker* tracker_;
     std::string directory_;  // as given; empty is the current directory
@@ -70,6 +77,7 @@ private:
     bool keep_lastread_ = false;
     std::unique_ptr<platform::StagedFile> file_;  // once created
     bool write_failed_ = false;
+    platform::FileStatus failure_;
 };
 
 // Chooses where the next message of `directory` goes; see NewMessage.

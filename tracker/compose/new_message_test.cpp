@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "platform/fault_file_system.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/tracker_in_node.h"
@@ -137,47 +139,55 @@ TEST_F(NewMessageFixture, ALastreadThatCannotBeWrittenIsNotUsed) {
     t.highest_message_numbers.clear();
     t.config.record.use_lastread = 1;
     EXPECT_FALSE(open_new_message(t, "mail").ok());
-    EXPECT_EQ(node.log_lines(), std::vector<std::string>{"!  Can't create mail/lastread."});
+    EXPECT_EQ(node.log_lines(),
+              std::vector<std::string>{"!  Can't create mail/lastread.: Permission denied"});
 }
 
-TEST_F(NewMessageFixture, FailuresPublishNothingAndAreLogged) {
+// The failures are not logged here: the caller's own failure line carries
+// the status up, so that it is reported once, with its reason.
+TEST_F(NewMessageFixture, FailuresPublishNothingAndSayWhy) {
     platform::FaultFileSystem faulty(platform::posix_file_system());
     Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
     t.config.record = node.config;
 
-    faulty.fail_nth(platform::FsOp::write, 1);
+    faulty.fail_nth(platform::FsOp::write, 1, ENOSPC);
     NewMessage m = open_new_message(t, "mail");
     m.content = "lost?";
     EXPECT_EQ(m.publish(), std::nullopt);
+    EXPECT_EQ(m.failure().message(), "cannot write a new message in mail: No space left on device");
 
     faulty.fail_nth(platform::FsOp::close, 1);
     m = open_new_message(t, "mail");
     m.content = "lost?";
     EXPECT_EQ(m.publish(), std::nullopt);
+    EXPECT_EQ(m.failure().message(), "cannot close a new message in mail: Input/output error")
+        << "told as the folder's, not as the temporary's";
 
     EXPECT_TRUE(names_in("mail").empty());
-    EXPECT_EQ(node.log_lines(),
-              (std::vector<std::string>{"!  Can't write new message file in mail",
-                                        "!  Can't write new message file in mail"}));
-    std::filesystem::remove(node.path() / "vorelin.log");
+    EXPECT_FALSE(node.exists("vorelin.log"));
 
-    EXPECT_EQ(publish("missing/"), std::nullopt);
+    NewMessage missing = open_new_message(t, "missing/");
+    missing.content = "lost?";
+    EXPECT_EQ(missing.publish(), std::nullopt);
+    EXPECT_EQ(missing.failure().message(),
+              "cannot create a new message in missing/: No such file or directory");
+    EXPECT_FALSE(node.exists("vorelin.log"));
     t.config.record.use_lastread = 1;
     m = open_new_message(t, "missing/");
     EXPECT_FALSE(m.ok());
-    EXPECT_EQ(node.log_lines(),
-              (std::vector<std::string>{"!  Can't create new message file in missing/",
-                                        "!  Can't create missing/lastread."}));
+    EXPECT_EQ(
+        node.log_lines(),
+        (std::vector<std::string>{"!  Can't create missing/lastread.: No such file or directory"}));
 }
 
 TEST_F(NewMessageFixture, ALateFailureLeavesNeitherTemporaryNorMessageNorNewLastread) {
     struct Case {
         platform::FsOp op;
         std::string on;  // the temporary, or the message's name
-        std::string log_line;
+        std::string operation;
     } cases[] = {
-        {platform::FsOp::close, ".tmp", "!  Can't write new message file in mail"},
-        {platform::FsOp::link, "6.msg", "!  Can't create new message file in mail"},
+        {platform::FsOp::close, ".tmp", "close a new message in"},
+        {platform::FsOp::link, "6.msg", "link a new message in"},
     };
     for (const Case& c : cases) {
         platform::FaultFileSystem faulty(platform::posix_file_system());
@@ -192,8 +202,8 @@ TEST_F(NewMessageFixture, ALateFailureLeavesNeitherTemporaryNorMessageNorNewLast
         EXPECT_EQ(m.publish(), std::nullopt);
         EXPECT_EQ(names_in("mail"), std::vector<std::string>{"lastread"});
         EXPECT_EQ(node.read("mail/lastread"), std::string("\x05\x00", 2));
-        EXPECT_EQ(node.log_lines(), std::vector<std::string>{c.log_line});
-        std::filesystem::remove(node.path() / "vorelin.log");
+        EXPECT_EQ(m.failure().operation, c.operation);
+        EXPECT_FALSE(node.exists("vorelin.log")) << "the caller says it";
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "common/address.h"
 #include "common/file_exists.h"
+#include "platform/file_status.h"
 #include "tracker/analysis/own_address.h"
 #include "tracker/compose/body_copy.h"
 #include "tracker/compose/message_writer.h"
@@ -30,22 +31,35 @@ NewMessage open_reply(ScriptContext& ctx) {
     return open_new_message(ctx.tracker, ctx.tracker.mask_drive + ctx.tracker.mask_directory);
 }
 
+// The reply's failure line, with why its file could not be written.
+void log_create_failure(ScriptContext& ctx, const NewMessage& reply) {
+    ctx.log('!', platform::failure_line(kCreateFailure, reply.failure()));
+}
+
 // Publishes the reply after its tear line; true when it is on disk.
 bool publish_reply(ScriptContext& ctx, NewMessage& reply) {
     write_tear_line(reply.content);
     if (reply.publish())
         return true;
-    ctx.log('!', kCreateFailure);
+    log_create_failure(ctx, reply);
     return false;
 }
 
 // A reply whose template was to carry the body of an unreadable message
-// is not written; the expander has said why.
-bool refuse_without_body(ScriptContext& ctx, TemplateResult result) {
+// is not written; the expander has said why. So is one whose file failed
+// while the body went into it.
+bool refuse_without_body(ScriptContext& ctx, const NewMessage& reply, TemplateResult result) {
     if (result != TemplateResult::body_unreadable)
         return false;
-    ctx.log('!', kCreateFailure);
+    log_create_failure(ctx, reply);
     return true;
+}
+
+// A bounce or new message without its template's text would tell its reader
+// nothing (a bounce would not carry the text back): it is not written, and
+// the expander has logged why.
+bool refuse_without_text(ScriptContext& ctx, const NewMessage& reply, TemplateResult result) {
+    return result == TemplateResult::not_opened || refuse_without_body(ctx, reply, result);
 }
 
 Outcome make_message(ScriptContext& ctx) {
@@ -63,14 +77,15 @@ Outcome make_message(ScriptContext& ctx) {
     }
     NewMessage reply = open_reply(ctx);
     if (!reply.ok()) {
-        ctx.log('!', kCreateFailure);
+        log_create_failure(ctx, reply);
         return Outcome::failed;
     }
     write_message_header(ctx.tracker, reply.content, from_name, parse_address(origin_text), to_name,
                          parse_address(destination_text), subject, address_domain(origin_text));
-    if (refuse_without_body(
-            ctx, expand_template(ctx.tracker, ctx.message, *template_path,
-                                 TemplateTarget::message_text, reply.content, reply.drain())))
+    if (refuse_without_text(
+            ctx, reply,
+            expand_template(ctx.tracker, ctx.message, *template_path, TemplateTarget::message_text,
+                            reply.content, reply.drain())))
         return Outcome::failed;
     if (!publish_reply(ctx, reply))
         return Outcome::failed;
@@ -100,7 +115,7 @@ Outcome forward(ScriptContext& ctx) {
     }
     NewMessage reply = open_reply(ctx);
     if (!reply.ok()) {
-        ctx.log('!', kCreateFailure);
+        log_create_failure(ctx, reply);
         return Outcome::failed;
     }
     const NetAddress destination = parse_address(destination_text);
@@ -108,12 +123,15 @@ Outcome forward(ScriptContext& ctx) {
     write_message_header(ctx.tracker, reply.content, kSystemName, parse_address(own), to_name,
                          destination, ctx.message.file.header().subject, address_domain(own));
     const OutputDrain drain = reply.drain();
-    TemplateResult expanded = expand_template(ctx.tracker, ctx.message, *template_path,
-                                              TemplateTarget::message_text, reply.content, drain);
+    // The copy carries the whole body, so a forward without its template's
+    // text still delivers: the template is only warned about.
+    TemplateResult expanded =
+        expand_template(ctx.tracker, ctx.message, *template_path, TemplateTarget::message_text,
+                        reply.content, drain, '^');
     if (expanded == TemplateResult::not_opened)
         expanded = expand_template(ctx.tracker, ctx.message, kForwardTemplate,
-                                   TemplateTarget::message_text, reply.content, drain);
-    if (refuse_without_body(ctx, expanded))
+                                   TemplateTarget::message_text, reply.content, drain, '^');
+    if (refuse_without_body(ctx, reply, expanded))
         return Outcome::failed;
     switch (copy_body(reply.content, std::move(*body), true, true, drain)) {
         case BodyCopy::whole:
@@ -126,7 +144,7 @@ Outcome forward(ScriptContext& ctx) {
             ctx.log('!', kCreateFailure);
             return Outcome::failed;
         case BodyCopy::not_written:
-            ctx.log('!', kCreateFailure);
+            log_create_failure(ctx, reply);
             return Outcome::failed;
     }
     if (!publish_reply(ctx, reply))
@@ -144,7 +162,7 @@ Outcome bounce(ScriptContext& ctx) {
         return Outcome::failed;
     NewMessage reply = open_reply(ctx);
     if (!reply.ok()) {
-        ctx.log('!', kCreateFailure);
+        log_create_failure(ctx, reply);
         return Outcome::failed;
     }
     const MessageAnalysis& m = ctx.message.analysis;
@@ -152,9 +170,10 @@ Outcome bounce(ScriptContext& ctx) {
     write_message_header(ctx.tracker, reply.content, kSystemName, parse_address(own),
                          ctx.message.file.header().from_name, m.from_address, kBounceSubject,
                          address_domain(m.origin_text));
-    if (refuse_without_body(
-            ctx, expand_template(ctx.tracker, ctx.message, *template_path,
-                                 TemplateTarget::message_text, reply.content, reply.drain())))
+    if (refuse_without_text(
+            ctx, reply,
+            expand_template(ctx.tracker, ctx.message, *template_path, TemplateTarget::message_text,
+                            reply.content, reply.drain())))
         return Outcome::failed;
     if (!publish_reply(ctx, reply))
         return Outcome::failed;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "common/version.h"
@@ -108,7 +109,7 @@ TEST_F(ReplyActionTest, ForwardWithOnlyAnAddressFallsBackToFwdTplAndSysOp) {
                   "Forwarded for Joe:\r" +
                   kBodyCopy + kTearLine);
     EXPECT_EQ(log_lines(), (std::vector<std::string>{
-                               logged('^', "Can't open "),
+                               logged('^', "Can't open : No such file or directory"),
                                logged('#', "Forwarded to 1:234/99"),
                            }));
     EXPECT_FALSE(message.hand_over_failed);
@@ -154,8 +155,10 @@ TEST_F(ReplyActionTest, AFailedForwardKeepsTheMessageThroughDelete) {
     EXPECT_EQ(message_on_disk(), encode_message_header(header) + kBody);
     EXPECT_TRUE(message.file.closed());
     const auto lines = log_lines();
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[lines.size() - 2], logged('!', "Can't Create New Message"));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2],
+              logged('!', "Can't Create New Message: cannot write a new message in " +
+                              node.file("netmail") + "/: No space left on device"));
     EXPECT_EQ(lines.back(), logged('!', "Message kept: an earlier hand-over of it failed"));
 }
 
@@ -174,22 +177,39 @@ TEST_F(ReplyActionTest, BounceGoesBackToTheSender) {
     EXPECT_EQ(log_lines(), std::vector<std::string>{logged('#', "Bounced to 1:234/56.7@fidonet")});
 }
 
-TEST_F(ReplyActionTest, BounceWithoutTemplateStillWritesTheMessage) {
-    tracker.config.record.kill_sent_created = 1;
-    open_message(kBody);
-    run_command(Command::BOUNCE, "none.tpl");
-    StoredMessageHeader h =
-        new_header("Vorelin", {2, 5020, 100, 0}, "Joe", {1, 234, 56, 7}, "Bounced message");
-    h.attributes = 0x0181;
-    EXPECT_EQ(new_message(), encode_message_header(h) +
-                                 "\x01INTL 1:234/56 2:5020/100\r"
-                                 "\x01TOPT 7\r"
-                                 "\x01MSGID: 2:5020/100@fidonet 00000000\r" +
-                                 kTearLine);
-    EXPECT_EQ(log_lines(), (std::vector<std::string>{
-                               logged('^', "Can't open none.tpl"),
-                               logged('#', "Bounced to 1:234/56.7@fidonet"),
-                           }));
+// A bounce without its text would not carry the message back to its
+// sender: none is written, and a DELETE after it keeps the original.
+TEST_F(ReplyActionTest, BounceAndMakemsgWithAnUnreadableTemplateWriteNothing) {
+    node.write("dir.tpl/x", "");
+    node.write("locked.tpl", "Your message bounced.\r");
+    const std::string makemsg = "\"A\" 2:5020/100 \"B\" 1:234/56 \"S\" ";
+    struct Case {
+        Command command;
+        std::string arguments, reason;
+        bool denied;  // the template's open fails as a file without read permission does
+    } cases[] = {
+        {Command::BOUNCE, "none.tpl", "none.tpl: No such file or directory", false},
+        {Command::BOUNCE, "dir.tpl", "dir.tpl: a directory", false},
+        {Command::MAKEMSG, makemsg + "dir.tpl", "dir.tpl: a directory", false},
+        {Command::BOUNCE, "locked.tpl", "locked.tpl: Permission denied", true},
+        {Command::MAKEMSG, makemsg + "locked.tpl", "locked.tpl: Permission denied", true},
+    };
+    for (const Case& c : cases) {
+        open_message(kBody);
+        std::filesystem::remove(node.path() / "vorelin.log");
+        message.hand_over_failed = false;
+        if (c.denied) {
+            fs.only_paths_containing("locked.tpl");
+            fs.fail_nth(platform::FsOp::open, 1, EACCES);
+        }
+        run_command(c.command, c.arguments);
+        fs.only_paths_containing("");
+        EXPECT_FALSE(node.exists("netmail/2.msg")) << c.arguments;
+        EXPECT_EQ(log_lines(), std::vector<std::string>{logged('!', "Can't open " + c.reason)})
+            << c.arguments;
+        EXPECT_TRUE(message.hand_over_failed) << c.arguments;
+    }
+    EXPECT_EQ(names_in_netmail(), std::vector<std::string>{"1.msg"}) << "no temporary is left";
 }
 
 // Whatever stops the new message, nothing half-written is left behind and
@@ -213,7 +233,9 @@ TEST_F(ReplyActionTest, ANewMessageThatCannotBeWrittenKeepsTheMessage) {
         EXPECT_TRUE(message.hand_over_failed) << keyword_of(command);
         EXPECT_EQ(names_in_netmail(), std::vector<std::string>{"1.msg"}) << keyword_of(command);
         ASSERT_FALSE(log_lines().empty());
-        EXPECT_EQ(log_lines().back(), logged('!', "Can't Create New Message"))
+        EXPECT_EQ(log_lines(), std::vector<std::string>{logged(
+                                   '!', "Can't Create New Message: cannot write a new message in " +
+                                            node.file("netmail") + "/: Input/output error")})
             << keyword_of(command);
     }
 }
@@ -224,10 +246,13 @@ TEST_F(ReplyActionTest, AMissingLastreadThatCannotBeCreatedStopsTheReply) {
     node.write("t.tpl", "text\r");
     open_message(kBody);
     run_command(Command::BOUNCE, "t.tpl");
-    EXPECT_EQ(log_lines(), (std::vector<std::string>{
-                               logged('!', "Can't create " + node.file("nowhere/lastread") + "."),
-                               logged('!', "Can't Create New Message"),
-                           }));
+    EXPECT_EQ(log_lines(),
+              (std::vector<std::string>{
+                  logged('!', "Can't create " + node.file("nowhere/lastread") +
+                                  ".: No such file or directory"),
+                  logged('!', "Can't Create New Message: cannot create " +
+                                  node.file("nowhere/lastread") + ": No such file or directory"),
+              }));
     EXPECT_TRUE(message.hand_over_failed);
 }
 

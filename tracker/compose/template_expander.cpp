@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "platform/file_status.h"
 #include "platform/file_system.h"
+#include "platform/regular_file.h"
 #include "tracker/compose/body_copy.h"
 #include "tracker/compose/macro_codes.h"
 
@@ -44,13 +46,19 @@ void append_template_text(std::string_view input, size_t from, size_t to, Templa
 
 TemplateResult expand_template(Tracker& tracker, const MessageState& message,
                                const std::string& template_path, TemplateTarget target,
-                               std::string& output, const OutputDrain& drain) {
+                               std::string& output, const OutputDrain& drain, char unopened_level) {
     // A directory opens but cannot be read: it counts as a template that
     // cannot be opened, as does any other read failure.
     const std::optional<std::string> text =
         platform::read_whole_file(tracker.env.fs, template_path);
     if (!text) {
-        tracker.log.write('^', "Can't open " + template_path);
+        const platform::FileStatus status =
+            platform::file_failure(tracker.env.fs, "open", template_path);
+        // What stands at the name says more than the error of a refused open.
+        const std::optional<std::string> not_regular =
+            platform::why_not_regular(tracker.env.fs, template_path);
+        tracker.log.write(unopened_level, "Can't open " + template_path + ": " +
+                                              (not_regular ? *not_regular : status.reason()));
         return TemplateResult::not_opened;
     }
     const MacroSource source{tracker.config.record, message, nullptr, &tracker.env.clock};

@@ -25,7 +25,7 @@ enum class TemplateTarget {
 
 enum class TemplateResult {
     expanded,
-    // "Can't open" logged, nothing appended.
+    // "Can't open" logged with the system's reason, nothing appended.
     not_opened,
     // A body macro met an unreadable message, or the drain failed (either
     // logged): the text would lack the body it was to carry, so the caller
@@ -35,9 +35,12 @@ enum class TemplateResult {
 
 // Appends the expanded template at `template_path` to `output`; the caller
 // writes the buffer and checks that write. With a drain, the body macros
-// hand the output to it as it grows.
+// hand the output to it as it grows. A template that cannot be opened and
+// read is logged at `unopened_level`: an error, since a text written without
+// it would go out empty, unless the caller has a fall-back.
 TemplateResult expand_template(Tracker& tracker, const MessageState& message,
                                const std::string& template_path, TemplateTarget target,
-                               std::string& output, const OutputDrain& drain = {});
+                               std::string& output, const OutputDrain& drain = {},
+                               char unopened_level = '!');
 
 #endif

@@ -122,17 +122,19 @@ TEST_F(TemplateExpander, MessageTextGetsCarriageReturnsWhereTheTemplateHasLineFe
 }
 
 TEST_F(TemplateExpander, TemplateThatCannotBeReadLogsAndAppendsNothing) {
-    // A directory opens on this platform but cannot be read.
-    std::string expected_console;
-    for (const std::string& path : {dir.file("missing.tpl"), dir.str()}) {
-        std::string output = "<";
-        EXPECT_EQ(expand_template(tracker, message, path, TemplateTarget::file, output),
-                  TemplateResult::not_opened)
-            << path;
-        EXPECT_EQ(output, "<");
-        expected_console += "Warning : Can't open " + path + "\n";
-    }
-    EXPECT_EQ(console.text(), expected_console);
+    // A directory opens on this platform but cannot be read. An error unless
+    // the caller has a fall-back; the system's reason ends the line.
+    std::string output = "<";
+    EXPECT_EQ(
+        expand_template(tracker, message, dir.file("missing.tpl"), TemplateTarget::file, output),
+        TemplateResult::not_opened);
+    EXPECT_EQ(expand_template(tracker, message, dir.str(), TemplateTarget::file, output, {}, '^'),
+              TemplateResult::not_opened);
+    EXPECT_EQ(output, "<");
+    EXPECT_EQ(console.text(), "Error : Can't open " + dir.file("missing.tpl") +
+                                  ": No such file or directory\n"
+                                  "Warning : Can't open " +
+                                  dir.str() + ": a directory\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "common/address.h"
 #include "common/field_cursor.h"
+#include "platform/file_status.h"
 #include "platform/path.h"
 #include "platform/regular_file.h"
 #include "tracker/delivery/flavour.h"
@@ -73,16 +74,21 @@ bool append_lines(ScriptContext& ctx, const std::string& path, const std::string
     const bool existed = fs.link_status(path).has_value();
     auto file = fs.open(path, platform::OpenMode::append_regular);
     if (!file) {
-        ctx.log('!', "Can't create " + path + platform::refusal(fs, path));
+        ctx.log('!', "Can't create " + path + platform::refusal_or_reason(fs, path));
         return false;
     }
     const bool written = append_whole(*file, text);
-    if (!file->close() || !written) {
+    platform::FileStatus failure;
+    if (!written)
+        failure = platform::file_failure(fs, "write", path);
+    if (!file->close() && written)
+        failure = platform::file_failure(fs, "close", path);
+    if (!failure.ok()) {
         // The mailer takes an empty flow file for a poll, an empty request
         // file for a request of nothing.
         if (!existed)
             fs.remove(path);
-        ctx.log('!', "Can't write " + path);
+        ctx.log('!', "Can't write " + path + ": " + failure.reason());
         return false;
     }
     // A DELETE after it removes the original only once the line is on the

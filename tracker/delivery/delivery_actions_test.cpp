@@ -229,16 +229,21 @@ TEST_F(DeliveryTest, APackThatWroteNothingFailsAndLeavesTheMessageAlone) {
     EXPECT_EQ(outcome_of(Command::PACK, ""), Outcome::failed);
     EXPECT_EQ(message_on_disk(), before) << "not marked as sent";
     // The node's flag is the first thing made there.
-    EXPECT_EQ(log_lines(), Lines{logged('!', "Can't create missing/outbound.001/00ea0038.bsy")});
+    EXPECT_EQ(
+        log_lines(),
+        Lines{logged('!',
+                     "Can't create missing/outbound.001/00ea0038.bsy: No such file or directory")});
 
     tracker.config.domains.clear();
     EXPECT_EQ(outcome_of(Command::PACKPKT, ""), Outcome::failed);
 
     close_message();
     EXPECT_EQ(outcome_of(Command::PACK, ""), Outcome::failed);
-    EXPECT_EQ(log_lines(), (Lines{logged('!', "Can't create missing/outbound.001/00ea0038.bsy"),
-                                  logged('!', "No default domain"),
-                                  logged('!', "Message file does not exist")}));
+    EXPECT_EQ(
+        log_lines(),
+        (Lines{logged('!',
+                      "Can't create missing/outbound.001/00ea0038.bsy: No such file or directory"),
+               logged('!', "No default domain"), logged('!', "Message file does not exist")}));
 }
 
 TEST_F(DeliveryTest, AFlowFileThatCannotBeOpenedTakesItsNewPacketAlong) {
@@ -246,7 +251,8 @@ TEST_F(DeliveryTest, AFlowFileThatCannotBeOpenedTakesItsNewPacketAlong) {
     open_message("Hi\r");
     EXPECT_EQ(outcome_of(Command::PACKPKT, ""), Outcome::failed);
     EXPECT_FALSE(node.exists("outbound.001/00ea0038.pkt"));
-    EXPECT_EQ(log_lines(), Lines{logged('!', "Can't create outbound.001/00ea0038.flo")});
+    EXPECT_EQ(log_lines(),
+              Lines{logged('!', "Can't create outbound.001/00ea0038.flo: Is a directory")});
     EXPECT_EQ(attributes_on_disk(), 0);
 }
 
@@ -292,7 +298,8 @@ TEST_F(DeliveryTest, MakePktNamesAndFailures) {
     EXPECT_EQ(outcome_of(Command::MAKEPKT, "\"A\" 1:1/1 \"B\" 1:1/2 \"S\" NETMAIL none.tpl 1:1/2"),
               Outcome::failed);
     EXPECT_EQ(log_lines(),
-              (Lines{logged('%', "Created PKT"), logged('!', "Can't create missing/00000003.pkt"),
+              (Lines{logged('%', "Created PKT"),
+                     logged('!', "Can't create missing/00000003.pkt: No such file or directory"),
                      logged('!', "File not exist none.tpl")}));
 }
 
@@ -424,8 +431,9 @@ TEST_F(DeliveryTest, ListFilesThatCannotBeOpenedFail) {
     EXPECT_EQ(outcome_of(Command::ATTACH, ""), Outcome::failed);
     flush_durable_batch(tracker);
     EXPECT_FALSE(node.exists("outbound.001/00ea0038.bsy")) << "the flag taken is given back";
-    EXPECT_EQ(log_lines(), (Lines{logged('!', "Can't create outbound.001/00ea0038.req"),
-                                  logged('!', "Can't create outbound.001/00ea0038.flo")}));
+    EXPECT_EQ(log_lines(),
+              (Lines{logged('!', "Can't create outbound.001/00ea0038.req: Is a directory"),
+                     logged('!', "Can't create outbound.001/00ea0038.flo: Is a directory")}));
 }
 
 // A full disk part way into a line of a list file cuts the line back off:

@@ -4,6 +4,7 @@
 
 #include "common/busy_flag.h"
 #include "platform/directory_search.h"
+#include "platform/file_status.h"
 #include "platform/path.h"
 #include "tracker/delivery/busy_flags.h"
 #include "tracker/delivery/whole_file.h"
@@ -26,10 +27,11 @@ enum class Take { taken, busy, not_created };
 // did not raise its .csy flag meanwhile. The flag never stands without its
 // stamp: an empty one, left by a run killed between creating and writing
 // it, could never be told from the mailer's.
-Take take_flag(Tracker& t, const std::string& base) {
+Take take_flag(Tracker& t, const std::string& base, platform::FileStatus& failure) {
     platform::FileSystem& fs = t.env.fs;
     const std::string flag = base + kBusyFlagExtension;
-    if (!publish_whole_file(t, flag, own_busy_flag_text()))
+    failure = publish_whole_file(t, flag, own_busy_flag_text());
+    if (!failure.ok())
         return fs.stat(flag) ? Take::busy : Take::not_created;
     if (fs.stat(base + kSecondBusyFlagExtension)) {
         fs.remove(flag);
@@ -92,13 +94,14 @@ NodeHold hold_node_for_batch(Tracker& t, const OutboundPlace& place,
     const std::time_t start = t.env.clock.now();
     for (;;) {
         const std::string flag = base + kBusyFlagExtension;
-        switch (take_flag(t, base)) {
+        platform::FileStatus failure;
+        switch (take_flag(t, base, failure)) {
             case Take::taken:
                 t.node_flags.held[base] = HeldNodeFlag{flag, batch};
                 t.stale_busy_systems.erase(base);
                 return NodeHold::held;
             case Take::not_created:
-                t.log.write('!', "Can't create " + flag);
+                t.log.write('!', "Can't create " + flag + ": " + failure.reason());
                 return NodeHold::failed;
             case Take::busy:
                 break;

@@ -194,7 +194,7 @@ TEST_F(NodeHoldTest, AFlagThatCannotBeCreatedOrStampedIsNotPretendedToBeHeld) {
         EXPECT_FALSE(exists(flag)) << "an unstamped flag would outlive a crash";
     }
     EXPECT_TRUE(tracker.node_flags.held.empty());
-    const std::string cannot = "!  Can't create outbound/139c0001.bsy";
+    const std::string cannot = "!  Can't create outbound/139c0001.bsy: Input/output error";
     EXPECT_EQ(log(), (Lines{cannot, cannot, cannot}));
 }
 

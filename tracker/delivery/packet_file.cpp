@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "formats/packet.h"
+#include "platform/file_status.h"
 #include "platform/regular_file.h"
 #include "tracker/delivery/whole_file.h"
 #include "tracker/state/durable_batch.h"
@@ -54,8 +55,10 @@ void say_cut_back(Tracker& t, const std::string& path, size_t dropped) {
 PacketAdd repair_and_add(Tracker& t, const std::string& path, const std::string& bytes, size_t keep,
                          const std::string& header, const std::string& message) {
     const std::string sound = keep < packet::kHeaderSize ? header : bytes.substr(0, keep);
-    if (!replace_whole_file(t, path, sound + message + kTerminator)) {
-        t.log.write('!', "Can't write " + path);
+    if (const platform::FileStatus replaced =
+            replace_whole_file(t, path, sound + message + kTerminator);
+        !replaced.ok()) {
+        t.log.write('!', "Can't write " + path + ": " + replaced.reason());
         return PacketAdd::failed;
     }
     say_cut_back(t, path, bytes.size() - keep);
@@ -96,12 +99,15 @@ void forget_packet(Tracker& t, const std::string& path) {
 // The new message overwrites the terminator at `at` and brings its own.
 // When that fails, what part of it got written is cut off and the
 // terminator put back, so the packet reads as before.
-bool write_over_terminator(platform::File& file, uint64_t at, const std::string& added) {
+platform::FileStatus write_over_terminator(Tracker& t, const std::string& path,
+                                           platform::File& file, uint64_t at,
+                                           const std::string& added) {
     if (file.write_at(at, added.data(), added.size()))
-        return true;
+        return {};
+    const platform::FileStatus failure = platform::file_failure(t.env.fs, "write", path);
     if (file.truncate(at + kTerminator.size()) && file.seek(at))
         file.write(kTerminator.data(), kTerminator.size());
-    return false;
+    return failure;
 }
 
 // An append to the packet kept open since this run's last one: only while
@@ -125,10 +131,12 @@ std::optional<PacketAdd> append_to_kept(Tracker& t, const std::string& path,
     }
     const uint64_t at = end->second - packet::kTerminatorSize;
     const std::string added = message + kTerminator;
-    if (!write_over_terminator(*kept->second.file, at, added)) {
+    if (const platform::FileStatus failure =
+            write_over_terminator(t, path, *kept->second.file, at, added);
+        !failure.ok()) {
         flag->packets.erase(kept);
         t.packet_ends.erase(end);
-        t.log.write('!', "Can't write " + path);
+        t.log.write('!', "Can't write " + path + ": " + failure.reason());
         return PacketAdd::failed;
     }
     end->second = at + added.size();
@@ -157,8 +165,9 @@ PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::
     } else {
         const std::optional<std::string> bytes = size ? read_all(*file, *size) : std::nullopt;
         if (!bytes) {
+            const platform::FileStatus status = platform::file_failure(t.env.fs, "read", path);
             file->close();
-            t.log.write('!', "Can't read " + path);
+            t.log.write('!', "Can't read " + path + ": " + status.reason());
             return PacketAdd::failed;
         }
         bool sound = false;
@@ -171,14 +180,16 @@ PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::
         at = keep;
     }
     const std::string added = message + kTerminator;
-    const bool written = write_over_terminator(*file, at, added);
-    if (written && keep_open(t, path, file)) {
+    platform::FileStatus failure = write_over_terminator(t, path, *file, at, added);
+    if (failure.ok() && keep_open(t, path, file)) {
         t.packet_ends[path] = at + added.size();
         return PacketAdd::appended;
     }
-    if (!file->close() || !written) {
+    if (!file->close() && failure.ok())
+        failure = platform::file_failure(t.env.fs, "close", path);
+    if (!failure.ok()) {
         t.packet_ends.erase(path);
-        t.log.write('!', "Can't write " + path);
+        t.log.write('!', "Can't write " + path + ": " + failure.reason());
         return PacketAdd::failed;
     }
     t.packet_ends[path] = at + added.size();
@@ -190,6 +201,7 @@ PacketAdd add_or_create(Tracker& t, const std::string& path, const std::string& 
     if (const std::optional<PacketAdd> added = append_to_kept(t, path, message))
         return *added;
     platform::FileSystem& fs = t.env.fs;
+    platform::FileStatus published;
     // Twice at most: a packet may appear between the two opens.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (auto existing = fs.open(path, platform::OpenMode::read_write_regular))
@@ -204,14 +216,15 @@ PacketAdd add_or_create(Tracker& t, const std::string& path, const std::string& 
         if (attempt == 0)
             make_folders();
         const std::string whole = header + message + kTerminator;
-        if (publish_whole_file(t, path, whole)) {
+        published = publish_whole_file(t, path, whole);
+        if (published.ok()) {
             t.packet_ends[path] = whole.size();
             return PacketAdd::created;
         }
         if (!fs.stat(path))
             break;
     }
-    t.log.write('!', "Can't create " + path);
+    t.log.write('!', "Can't create " + path + ": " + published.reason());
     return PacketAdd::failed;
 }
 
@@ -221,7 +234,7 @@ bool repair_packet(Tracker& t, const std::string& path) {
     const std::optional<std::string> bytes =
         platform::read_whole_file(t.env.fs, path, platform::OpenMode::read_regular);
     if (!bytes) {
-        t.log.write('!', "Can't read " + path);
+        t.log.write('!', "Can't read " + path + platform::refusal_or_reason(t.env.fs, path));
         return false;
     }
     bool sound = false;
@@ -230,15 +243,18 @@ bool repair_packet(Tracker& t, const std::string& path) {
         return true;
     if (keep < packet::kHeaderSize) {
         if (!t.env.fs.remove(path)) {
-            t.log.write('!', "Can't erase " + path);
+            t.log.write('!', "Can't erase " + path + ": " +
+                                 platform::file_failure(t.env.fs, "remove", path).reason());
             return false;
         }
         forget_packet(t, path);
         say_cut_back(t, path, bytes->size());
         return true;
     }
-    if (!replace_whole_file(t, path, bytes->substr(0, keep) + kTerminator)) {
-        t.log.write('!', "Can't write " + path);
+    if (const platform::FileStatus replaced =
+            replace_whole_file(t, path, bytes->substr(0, keep) + kTerminator);
+        !replaced.ok()) {
+        t.log.write('!', "Can't write " + path + ": " + replaced.reason());
         return false;
     }
     forget_packet(t, path);

@@ -123,7 +123,8 @@ TEST_F(PacketFileTest, AFailedAppendLosesNoMessage) {
     fs.set_space_left(1 << 20);
     EXPECT_EQ(add("third"), PacketAdd::appended);
     EXPECT_EQ(node.read(path), kHeader + message("first") + message("third") + kEnd);
-    EXPECT_EQ(log(), (Lines{"!  Can't write out.pkt", "!  Can't write out.pkt",
+    EXPECT_EQ(log(), (Lines{"!  Can't write out.pkt: Input/output error",
+                            "!  Can't write out.pkt: No space left on device",
                             "^  Packet out.pkt did not end with its terminator: cut back to its "
                             "last complete message, 2 bytes dropped"}));
 }
@@ -174,7 +175,7 @@ TEST_F(PacketFileTest, UnderTheNodesFlagThePacketStaysOpenWhileItsNameStandsForI
 TEST_F(PacketFileTest, APacketThatCannotBeCreatedIsReported) {
     EXPECT_EQ(add_to_packet(tracker, "missing/out.pkt", kHeader, message("x")), PacketAdd::failed);
     EXPECT_FALSE(node.exists("missing"));
-    EXPECT_EQ(log(), Lines{"!  Can't create missing/out.pkt"});
+    EXPECT_EQ(log(), Lines{"!  Can't create missing/out.pkt: No such file or directory"});
 }
 
 }  // namespace

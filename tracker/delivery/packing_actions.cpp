@@ -14,6 +14,7 @@
 #include "common/file_exists.h"
 #include "formats/packet.h"
 #include "platform/current_directory.h"
+#include "platform/file_status.h"
 #include "platform/path.h"
 #include "platform/regular_file.h"
 #include "tracker/analysis/own_address.h"
@@ -108,27 +109,30 @@ bool listed_in_a_flow_file(platform::FileSystem& fs, const std::string& base,
     return false;
 }
 
-// False when the flow file could not be opened or written; `refusal` then
-// says what stood at its name when that was no regular file.
-bool list_in_flow_file(ScriptContext& ctx, const std::string& flow_path,
-                       const std::string& packet_path, std::string& refusal) {
+// Empty once the line is in the flow file; else why not: what stood at its
+// name when that was no regular file, or the system's reason, after ": ".
+std::string list_in_flow_file(ScriptContext& ctx, const std::string& flow_path,
+                              const std::string& packet_path) {
     const std::string line = flow_line(packet_path);
     platform::FileSystem& fs = ctx.tracker.env.fs;
     const bool existed = fs.link_status(flow_path).has_value();
     auto flow = fs.open(flow_path, platform::OpenMode::append_regular);
-    if (!flow) {
-        refusal = platform::refusal(fs, flow_path);
-        return false;
-    }
+    if (!flow)
+        return platform::refusal_or_reason(fs, flow_path);
     const bool written = append_whole(*flow, line);
-    if (!flow->close() || !written) {
+    platform::FileStatus failure;
+    if (!written)
+        failure = platform::file_failure(fs, "write", flow_path);
+    if (!flow->close() && written)
+        failure = platform::file_failure(fs, "close", flow_path);
+    if (!failure.ok()) {
         // The mailer takes an empty flow file for a poll.
         if (!existed)
             fs.remove(flow_path);
-        return false;
+        return ": " + failure.reason();
     }
     note_written_file(ctx.tracker, flow_path);
-    return true;
+    return "";
 }
 
 Outcome pack_message(ScriptContext& ctx, PackInto into) {
@@ -167,19 +171,19 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
     const std::string flow_path = base + "." + flavour_letter(flavour, 'f') + "lo";
     if (listed &&
         (added == PacketAdd::created || !listed_in_a_flow_file(t.env.fs, base, packet_path))) {
-        std::string refusal;
-        if (!list_in_flow_file(ctx, flow_path, packet_path, refusal)) {
+        if (const std::string why = list_in_flow_file(ctx, flow_path, packet_path); !why.empty()) {
             // Nobody else knows a new packet: it goes, with our message.
             if (added == PacketAdd::created)
                 t.env.fs.remove(packet_path);
-            ctx.log('!', "Can't create " + flow_path + refusal);
+            ctx.log('!', "Can't create " + flow_path + why);
             return Outcome::failed;
         }
     }
 
     ctx.message.file.header().attributes = attributes_after_set_mask(t.config.record, cleared);
     if (!ctx.message.file.rewrite_header())
-        ctx.log('!', "Can't write message header");
+        ctx.log('!', "Can't write message header: " +
+                         platform::file_failure(t.env.fs, "write", t.message_path).reason());
     ctx.log('+', "Message From " + ctx.message.analysis.origin_text + " to " +
                      ctx.message.analysis.destination_text + " Packed to " + a.destination_text);
     return Outcome::done;
@@ -239,8 +243,9 @@ Outcome make_packet(ScriptContext& ctx) {
     bytes += '\r';
     bytes += '\0';
     bytes.append(packet::kTerminator, packet::kTerminatorSize);
-    if (!publish_whole_file(t, path, bytes)) {
-        ctx.log('!', "Can't create " + path);
+    if (const platform::FileStatus published = publish_whole_file(t, path, bytes);
+        !published.ok()) {
+        ctx.log('!', "Can't create " + path + ": " + published.reason());
         return Outcome::failed;
     }
     note_written_file(t, path);

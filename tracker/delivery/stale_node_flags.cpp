@@ -1,5 +1,6 @@
 #include "tracker/delivery/stale_node_flags.h"
 
+#include <ctime>
 #include <optional>
 #include <set>
 #include <string>
@@ -92,10 +93,21 @@ std::string process_of(const std::string& stamp) {
     return stamp.substr(0, stamp.find(' '));
 }
 
+// True when the process `id` of this host cannot have written a flag
+// written at `written`: it does not run, or it started later (after a
+// reboot, the id of a dead run may belong to any program). A second of
+// leeway covers the boot time's rounding.
+bool writer_is_gone(long id, std::time_t written) {
+    if (!platform::process_exists(id))
+        return true;
+    const std::optional<std::time_t> started = platform::process_start_time(id);
+    return started && *started > written + 1;
+}
+
 // True for a stamp "<process id> <host>" of this host whose process no
 // longer runs. An empty flag, the mailer's, another host's, or one in any
 // other form is never stale.
-bool stamped_by_a_dead_run(const std::string& stamp) {
+bool stamped_by_a_dead_run(const std::string& stamp, std::time_t written) {
     size_t end = 0;
     long id = 0;
     while (end < stamp.size() && end < 12 && stamp[end] >= '0' && stamp[end] <= '9')
@@ -105,7 +117,7 @@ bool stamped_by_a_dead_run(const std::string& stamp) {
     std::string host = stamp.substr(end + 1);
     while (!host.empty() && (host.back() == '\n' || host.back() == '\r'))
         host.pop_back();
-    return !host.empty() && host == platform::host_name() && !platform::process_exists(id);
+    return !host.empty() && host == platform::host_name() && writer_is_gone(id, written);
 }
 
 void take_over(Tracker& t, const std::string& flag, const std::string& stamp) {
@@ -126,9 +138,10 @@ void take_over_stale_node_flags(Tracker& t) {
     platform::FileSystem& fs = t.env.fs;
     for (const std::string& zone : zone_directories(t)) {
         for (const std::string& flag : node_flags_in(fs, zone)) {
+            const std::optional<platform::FileInfo> info = fs.link_status(flag);
             const std::optional<std::string> stamp =
                 platform::read_whole_file(fs, flag, platform::OpenMode::read_regular);
-            if (stamp && stamped_by_a_dead_run(*stamp))
+            if (info && stamp && stamped_by_a_dead_run(*stamp, info->modified))
                 take_over(t, flag, *stamp);
         }
     }

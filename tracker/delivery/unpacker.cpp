@@ -87,16 +87,18 @@ PacketContents read_contents(const std::string& bytes) {
     }
 }
 
-// Stores one message; false, with the reason logged, when it is not on disk.
-bool store_message(Tracker& t, const PackedMessage& m, const std::string& source,
-                   const std::string& target) {
+// Stores one message; ok when it is on disk, else why not.
+platform::FileStatus store_message(Tracker& t, const PackedMessage& m, const std::string& source,
+                                   const std::string& target) {
     NewMessage message = open_new_message(t, target);
     if (!message.ok())
-        return false;
+        return message.failure();
     message.content = encode_message_header(stored_header(m.heading, source));
     message.content += m.text;
     message.content += '\0';
-    return message.publish().has_value();
+    if (message.publish())
+        return {};
+    return message.failure();
 }
 
 // True when every netmail message of the packet is stored: the packet may
@@ -107,8 +109,10 @@ bool unpack_packet(Tracker& t, const std::string& path, const std::string& sourc
     const std::optional<std::string> bytes =
         platform::read_whole_file(t.env.fs, path, platform::OpenMode::read_regular);
     if (!bytes) {
+        const platform::FileStatus status = platform::file_failure(t.env.fs, "open", path);
         const std::optional<std::string> why = platform::why_not_regular(t.env.fs, path);
-        t.log.write('!', "Can't open " + path + (why ? ": " + *why + ", left alone" : ""));
+        t.log.write('!',
+                    "Can't open " + path + ": " + (why ? *why + ", left alone" : status.reason()));
         return false;
     }
     if (bytes->size() < packet::kHeaderSize ||
@@ -126,8 +130,8 @@ bool unpack_packet(Tracker& t, const std::string& path, const std::string& sourc
         return false;
     }
     for (const PackedMessage& m : contents.netmail) {
-        if (!store_message(t, m, source, target)) {
-            t.log.write('!', "Can't unpack " + path + ": kept");
+        if (const platform::FileStatus stored = store_message(t, m, source, target); !stored.ok()) {
+            t.log.write('!', platform::failure_line("Can't unpack " + path + ", kept", stored));
             return false;
         }
     }
@@ -155,7 +159,8 @@ void remove_unpacked(Tracker& t, const std::vector<std::string>& packets,
     }
     for (const std::string& path : packets)
         if (!t.env.fs.remove(path))
-            t.log.write('!', "Can't erase " + path);
+            t.log.write('!', "Can't erase " + path + ": " +
+                                 platform::file_failure(t.env.fs, "remove", path).reason());
 }
 
 }  // namespace

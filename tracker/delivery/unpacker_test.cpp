@@ -243,8 +243,9 @@ TEST_F(UnpackerTest, NothingToUnpackOrNowhereToPutIt) {
     const std::string bytes = packet_header() + packed("x") + kEnd;
     node.write("IN/a.pkt", bytes);
     EXPECT_EQ(unpack("IN", "nowhere"),
-              (Lines{"#  Unpacking IN/a.pkt", "!  Can't create new message file in nowhere",
-                     "!  Can't unpack IN/a.pkt: kept"}));
+              (Lines{"#  Unpacking IN/a.pkt",
+                     "!  Can't unpack IN/a.pkt, kept: cannot create a new message in nowhere: "
+                     "No such file or directory"}));
     EXPECT_EQ(node.read("IN/a.pkt"), bytes);
     EXPECT_FALSE(node.exists("nowhere"));
 }

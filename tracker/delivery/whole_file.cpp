@@ -12,7 +12,7 @@ namespace {
 // earlier process of the same id that was stopped half-way: that file is
 // nobody's.
 template <typename Stage>
-bool staged(Tracker& t, const std::string& path, Stage stage) {
+platform::FileStatus staged(Tracker& t, const std::string& path, Stage stage) {
     sweep_stale_temporaries(t, platform::system_folder_of(path));
     const std::string temporary = platform::staging_path_beside(path);
     platform::FileStatus status = stage(temporary);
@@ -20,19 +20,21 @@ bool staged(Tracker& t, const std::string& path, Stage stage) {
         t.env.fs.remove(temporary);
         status = stage(temporary);
     }
-    return status.ok();
+    return status;
 }
 
 }  // namespace
 
-bool publish_whole_file(Tracker& t, const std::string& path, const std::string& bytes) {
+platform::FileStatus publish_whole_file(Tracker& t, const std::string& path,
+                                        const std::string& bytes) {
     return staged(t, path, [&](const std::string& temporary) {
         return platform::publish_file(t.env.fs, temporary, path, bytes,
                                       platform::Durability::synced_later);
     });
 }
 
-bool replace_whole_file(Tracker& t, const std::string& path, const std::string& bytes) {
+platform::FileStatus replace_whole_file(Tracker& t, const std::string& path,
+                                        const std::string& bytes) {
     return staged(t, path, [&](const std::string& temporary) {
         return platform::replace_file(t.env.fs, temporary, path, bytes);
     });

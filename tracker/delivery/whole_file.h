@@ -6,16 +6,20 @@
 
 #include <string>
 
+#include "platform/file_status.h"
 #include "tracker/state/tracker.h"
 
-// Writes `bytes` as the new file `path`; false, leaving no file behind,
-// when that name exists or any step fails. The file reaches stable storage
-// with the run's durable batch: the caller notes it there.
-bool publish_whole_file(Tracker& t, const std::string& path, const std::string& bytes);
+// Writes `bytes` as the new file `path`; the status of the step that
+// failed, leaving no file behind, when that name exists or any step fails.
+// The file reaches stable storage with the run's durable batch: the caller
+// notes it there.
+platform::FileStatus publish_whole_file(Tracker& t, const std::string& path,
+                                        const std::string& bytes);
 
 // Writes `bytes` over `path` in one rename; on failure `path` stands as it
 // was.
-bool replace_whole_file(Tracker& t, const std::string& path, const std::string& bytes);
+platform::FileStatus replace_whole_file(Tracker& t, const std::string& path,
+                                        const std::string& bytes);
 
 // Appends `text` to `file`, opened for appending. When not all of it could
 // be written (a full disk), the file is cut back to its old size, so that no

@@ -6,6 +6,7 @@
 #include "common/busy_flag.h"
 #include "common/fatal_exit.h"
 #include "common/file_exists.h"
+#include "platform/file_status.h"
 #include "tracker/state/logged_exit.h"
 
 namespace {
@@ -128,6 +129,8 @@ void load_configuration(Tracker& t) {
     }
     if (!load_list(t, kDomainFile, config_format::kDomainSize, decode_domain, t.config.domains,
                    "Not Enough memmory to load vorelin.dmn.", 2)) {
-        logged_fatal_exit(t, 6, "Can't open vorelin.dmn, run setup utility.");
+        logged_fatal_exit(t, 6,
+                          "Can't open vorelin.dmn, run setup utility.: " +
+                              platform::file_failure(t.env.fs, "open", kDomainFile).reason());
     }
 }

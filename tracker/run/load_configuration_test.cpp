@@ -110,8 +110,8 @@ TEST_F(LoadFixture, FailuresEndWithTheirCodesMessagesAndFlag) {
          "!  File vorelin.ndx is empty or corrupt, run nodelist compiler.", false},
         {"no domains",
          [](testsupport::NodeDir& n) { std::filesystem::remove(n.path() / "vorelin.dmn"); }, 6,
-         "Error : Can't open vorelin.dmn, run setup utility.\n",
-         "!  Can't open vorelin.dmn, run setup utility.", false},
+         "Error : Can't open vorelin.dmn, run setup utility.: No such file or directory\n",
+         "!  Can't open vorelin.dmn, run setup utility.: No such file or directory", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

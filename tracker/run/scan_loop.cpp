@@ -6,6 +6,7 @@
 #include "platform/directory_search.h"
 #include "platform/path.h"
 #include "tracker/run/process_message.h"
+#include "tracker/run/scan_folder_probe.h"
 #include "tracker/state/durable_batch.h"
 
 void split_scan_mask(Tracker& t) {
@@ -20,6 +21,13 @@ void scan_messages(Tracker& t) {
     if (names.empty()) {
         t.log.write('^', "Nothing to do");
         flush_durable_batch(t);  // node flags taken over from a dead run go
+        return;
+    }
+    const std::string folder = t.mask_drive + t.mask_directory;
+    if (const platform::FileStatus probed = probe_scan_folder(t.env.fs, folder); !probed.ok()) {
+        // Handed on, they would all be handed on again by every later run.
+        t.log.write('!', "Can't remove messages from " + platform::directory_or_current(folder) +
+                             ", none of them is handed on: " + probed.message());
         return;
     }
     try {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 #include <optional>
+#include <string>
 
 #include "common/busy_flag.h"
 #include "common/fatal_exit.h"
@@ -19,6 +20,17 @@
 const char kBanner[] = "Vorelin %s - netmail tracker for FidoNet-technology networks\n";
 
 namespace {
+
+// What cron mails: a run that logged errors says so on standard error, also
+// under /Q, and a clean run says nothing there.
+void report_errors(Tracker& t) {
+    const int errors = t.log.error_lines();
+    if (errors == 0)
+        return;
+    t.env.console.write_error("vorelinn: " + std::to_string(errors) +
+                              (errors == 1 ? " error" : " errors") + " in this run, see " +
+                              t.config.record.log_file + "\n");
+}
 
 void print_banner(Tracker& t) {
     char line[160];
@@ -45,6 +57,7 @@ int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_ru
         }
         env.console.write("\n");
         release_busy_flag(env.fs);
+        report_errors(t);
         return 0;
     } catch (const ProgramExit& exit) {
         report_exit(env.console, "vorelinn", exit);

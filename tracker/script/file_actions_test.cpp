@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "formats/log_levels.h"
@@ -127,6 +128,7 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
         const char* name;
         const char* path;  // the fault hits only paths holding this
         void (*arm)(platform::FaultFileSystem&);
+        std::string why;  // after the failure text; empty for none
     };
     using platform::FsOp;
     const Fault faults[] = {
@@ -137,18 +139,21 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
          [](auto& f) {
              f.fail_nth(FsOp::link, 1);
              f.fail_nth(FsOp::write, 1);
-         }},
+         },
+         ": cannot write a new message in " + archive() + ": Input/output error"},
         {"disk full", "archive",
          [](auto& f) {
              f.fail_nth(FsOp::link, 1);
              f.set_space_left(100);
-         }},
+         },
+         ": cannot write a new message in " + archive() + ": No space left on device"},
         {"close fails", "archive",
          [](auto& f) {
              f.fail_nth(FsOp::link, 1);
              f.fail_nth(FsOp::close, 1);
-         }},
-        {"message unreadable", kMessageName, [](auto& f) { f.fail_nth(FsOp::read, 1); }},
+         },
+         ": cannot close a new message in " + archive() + ": Input/output error"},
+        {"message unreadable", kMessageName, [](auto& f) { f.fail_nth(FsOp::read, 1); }, ""},
     };
     const std::pair<Command, const char*> actions[] = {
         {Command::MOVE, "Can't move message"},
@@ -178,7 +183,7 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
             EXPECT_TRUE(message.hand_over_failed);
             const auto lines = log_lines();
             ASSERT_FALSE(lines.empty());
-            EXPECT_EQ(lines.back(), logged('!', failure));
+            EXPECT_EQ(lines.back(), logged('!', failure + fault.why));
             message.file = OpenMessage();
         }
     }
@@ -189,7 +194,10 @@ TEST_F(FileActionTest, MoveIntoAMissingDirectoryLeavesTheMessageInPlace) {
     run_command(Command::MOVE, node.file("nowhere"));
     expect_message_untouched();
     ASSERT_FALSE(log_lines().empty());
-    EXPECT_EQ(log_lines().back(), logged('!', "Can't move message"));
+    EXPECT_EQ(log_lines(), std::vector<std::string>{logged(
+                               '!', "Can't move message: cannot create a new message in " +
+                                        node.file("nowhere") + ": No such file or directory")})
+        << "one line, the reason on it";
 }
 
 // Otherwise the next run would move it a second time.
@@ -202,9 +210,10 @@ TEST_F(FileActionTest, MoveWhoseOriginalCannotBeRemovedTakesItsCopyBack) {
     EXPECT_TRUE(names_in("archive").empty());
     EXPECT_TRUE(node.exists(kMessageName));
     EXPECT_TRUE(message.file.closed());
-    EXPECT_EQ(log_lines(), (std::vector<std::string>{
-                               logged('!', "Permision denied to delete message file"),
-                           }));
+    EXPECT_EQ(log_lines(),
+              (std::vector<std::string>{
+                  logged('!', "Permision denied to delete message file: Input/output error"),
+              }));
 }
 
 TEST_F(FileActionTest, DeleteErasesOrReportsAndAlwaysClosesTheMessage) {
@@ -224,7 +233,7 @@ TEST_F(FileActionTest, DeleteErasesOrReportsAndAlwaysClosesTheMessage) {
     EXPECT_TRUE(message.file.closed());
     EXPECT_EQ(log_lines(), (std::vector<std::string>{
                                logged('#', "Erased"),
-                               logged('!', "Can't erase message file"),
+                               logged('!', "Can't erase message file: Input/output error"),
                            }));
 }
 
@@ -270,7 +279,9 @@ TEST_F(FileActionTest, DeleteKeepsAMessageWhoseHandOverFailed) {
     EXPECT_TRUE(message.file.closed());
     const auto lines = log_lines();
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], logged('!', "Can't copy message"));
+    EXPECT_EQ(lines[lines.size() - 2],
+              logged('!', "Can't copy message: cannot create a new message in " +
+                              node.file("nowhere") + ": No such file or directory"));
     EXPECT_EQ(lines.back(), logged('!', "Message kept: an earlier hand-over of it failed"));
 }
 
@@ -283,10 +294,12 @@ TEST_F(FileActionTest, DeleteAttachRemovesEachNamedFileAsWritten) {
     close_message();  // the message itself plays no part
     run_command(Command::DELETEATTACH, "");
     EXPECT_FALSE(node.exists("second.zip"));
-    EXPECT_EQ(log_lines(), (std::vector<std::string>{
-                               logged('!', "Can't erase " + node.file("first.zip")),
-                               logged('#', "Erased " + node.file("second.zip")),
-                           }));
+    EXPECT_EQ(
+        log_lines(),
+        (std::vector<std::string>{
+            logged('!', "Can't erase " + node.file("first.zip") + ": No such file or directory"),
+            logged('#', "Erased " + node.file("second.zip")),
+        }));
 
     node.write("*.zip", "literal");
     node.write("a.zip", "a");
@@ -313,7 +326,8 @@ TEST_F(FileActionTest, SemaphoreLeavesAnEmptyFile) {
     EXPECT_EQ(log_lines(), (std::vector<std::string>{
                                logged('&', "Creating Semaphore " + node.file("flags/out.now")),
                                logged('&', "Creating Semaphore " + node.file("flags/new one.flg")),
-                               logged('!', "Can't Create " + node.file("nowhere/x.flg")),
+                               logged('!', "Can't Create " + node.file("nowhere/x.flg") +
+                                               ": No such file or directory"),
                            }));
 }
 
@@ -360,10 +374,54 @@ TEST_F(FileActionTest, TemplateFileFailures) {
               (std::vector<std::string>{
                   logged('!', "File not exist " + node.file("none.tpl")),
                   logged('%', "Appending template " + tpl + " to file " + missing_dir_output),
-                  logged('!', "Can't open/create file"),
+                  logged('!', "Can't open/create file: No such file or directory"),
                   logged('%', "Writing template " + tpl + " to file " + missing_dir_output),
-                  logged('!', "Can't create file"),
+                  logged('!', "Can't create file: No such file or directory"),
               }));
+}
+
+// A template that is there but cannot be read writes nothing: the file
+// keeps its old text (or is not made), and a DELETE after it keeps the mail.
+TEST_F(FileActionTest, TemplateThatCannotBeReadLeavesTheFileAsItWas) {
+    node.write("dir.tpl/x", "");
+    node.write("locked.tpl", "~FN\r\n");
+    open_message(kBody);
+    struct Case {
+        Command command;
+        const char* template_name;
+        const char* output;
+        bool existed;
+        std::string reason;
+    } cases[] = {
+        {Command::WRITETOFILE, "dir.tpl", "written.txt", true, "a directory"},
+        {Command::WRITETOFILE, "locked.tpl", "written.txt", true, "Permission denied"},
+        {Command::APPENDTOFILE, "dir.tpl", "appended.txt", true, "a directory"},
+        {Command::APPENDTOFILE, "locked.tpl", "new.txt", false, "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.template_name) + " " + c.output);
+        std::filesystem::remove(node.path() / "vorelin.log");
+        if (c.existed)
+            node.write(c.output, "old text\r\n");
+        if (c.reason == "Permission denied") {
+            // As a template without read permission opens for anyone but root.
+            fs.only_paths_containing("locked.tpl");
+            fs.fail_nth(platform::FsOp::open, 1, EACCES);
+        }
+        message.hand_over_failed = false;
+        const std::string tpl = node.file(c.template_name);
+        run_command(c.command, tpl + " " + node.file(c.output));
+        fs.only_paths_containing("");
+        EXPECT_TRUE(message.hand_over_failed);
+        if (c.existed)
+            EXPECT_EQ(node.read(c.output), "old text\r\n");
+        else
+            EXPECT_FALSE(node.exists(c.output));
+        EXPECT_FALSE(std::filesystem::exists(platform::staging_path_beside(node.file(c.output))));
+        const auto lines = log_lines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[1], logged('!', "Can't open " + tpl + ": " + c.reason));
+    }
 }
 
 // On a full disk the file keeps its old text whole: WRITETOFILE never
@@ -386,7 +444,8 @@ TEST_F(FileActionTest, TemplateFileOnAFullDiskKeepsTheOldText) {
         EXPECT_EQ(node.read(name), "old text\r\n");
         EXPECT_FALSE(std::filesystem::exists(platform::staging_path_beside(node.file(name))));
         EXPECT_TRUE(message.hand_over_failed);
-        EXPECT_EQ(log_lines().back(), logged('!', "Can't write file " + node.file(name)));
+        EXPECT_EQ(log_lines().back(),
+                  logged('!', "Can't write file " + node.file(name) + ": No space left on device"));
         fs.set_space_left(UINT64_MAX);
     }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/file_exists.h"
+#include "platform/file_status.h"
 #include "platform/regular_file.h"
 #include "platform/staged_file.h"
 #include "platform/staging_name.h"
@@ -23,11 +24,12 @@ Outcome semaphore(ScriptContext& ctx) {
     platform::FileSystem& fs = ctx.tracker.env.fs;
     auto file = fs.open(name, platform::OpenMode::create_truncate_regular);
     if (!file) {
-        ctx.log('!', "Can't Create " + name + platform::refusal(fs, name));
+        ctx.log('!', "Can't Create " + name + platform::refusal_or_reason(fs, name));
         return Outcome::failed;
     }
     if (!file->close()) {
-        ctx.log('!', "Can't Create " + name);
+        ctx.log('!',
+                "Can't Create " + name + ": " + platform::file_failure(fs, "close", name).reason());
         return Outcome::failed;
     }
     ctx.log('&', "Creating Semaphore " + name);
@@ -54,12 +56,32 @@ std::optional<TemplateOutput> template_output(ScriptContext& ctx, const char* ve
     return TemplateOutput{*template_path, *output_path};
 }
 
+// What became of a text expanded into its file.
+enum class Expansion {
+    written,
+    // The template could not be read; the expander has said why.
+    no_template,
+    // It was to carry the body of an unreadable message.
+    no_body,
+    write_failed,
+};
+
+// Says why the text is not in its file, unless the expander already did.
+void log_unwritten(ScriptContext& ctx, const TemplateOutput& out, Expansion expansion,
+                   const platform::FileStatus& failure) {
+    if (expansion == Expansion::no_template)
+        return;
+    std::string text = "Can't write file " + out.path;
+    if (expansion != Expansion::no_body)
+        text += ": " + failure.reason();
+    ctx.log('!', text);
+}
+
 // Expands the template for the current message into `write`, piece by
 // piece, so that a copied body of any size passes through little memory.
-// False when a write failed or the template was to carry the body of an
-// unreadable message: what was written then must not stand.
-bool expand_into(ScriptContext& ctx, const TemplateOutput& out,
-                 const std::function<bool(std::string_view)>& write) {
+// Unless it comes back written, what was written must not stand.
+Expansion expand_into(ScriptContext& ctx, const TemplateOutput& out,
+                      const std::function<bool(std::string_view)>& write) {
     bool written = true;
     const OutputDrain drain = [&](std::string& text) {
         written = written && write(text);
@@ -69,7 +91,13 @@ bool expand_into(ScriptContext& ctx, const TemplateOutput& out,
     std::string text;
     const TemplateResult result = expand_template(ctx.tracker, ctx.message, out.template_path,
                                                   TemplateTarget::file, text, drain);
-    return result != TemplateResult::body_unreadable && drain(text);
+    if (!written)
+        return Expansion::write_failed;
+    if (result == TemplateResult::not_opened)
+        return Expansion::no_template;
+    if (result == TemplateResult::body_unreadable)
+        return Expansion::no_body;
+    return drain(text) ? Expansion::written : Expansion::write_failed;
 }
 
 // The whole text goes on the end, or nothing does: a write that stops short
@@ -83,23 +111,36 @@ Outcome append_to_file(ScriptContext& ctx) {
     const bool existed = fs.link_status(out->path).has_value();
     auto output = fs.open(out->path, platform::OpenMode::append_regular);
     if (!output) {
+        const platform::FileStatus status = platform::file_failure(fs, "open", out->path);
         const std::string refused = platform::refusal(fs, out->path);
-        ctx.log('!', "Can't open/create file" + (refused.empty() ? "" : " " + out->path + refused));
+        ctx.log('!', "Can't open/create file" +
+                         (refused.empty() ? ": " + status.reason() : " " + out->path + refused));
         return Outcome::failed;
     }
+    Expansion expansion = Expansion::write_failed;
+    platform::FileStatus failure;
     const std::optional<uint64_t> old_size = output->size();
-    const bool appended = old_size && expand_into(ctx, *out, [&](std::string_view text) {
-                              return output->write(text.data(), text.size());
-                          });
+    if (!old_size)
+        failure = platform::file_failure(fs, "stat", out->path);
+    else
+        expansion = expand_into(ctx, *out, [&](std::string_view text) {
+            if (output->write(text.data(), text.size()))
+                return true;
+            failure = platform::file_failure(fs, "write", out->path);
+            return false;
+        });
+    const bool appended = expansion == Expansion::written;
     if (!appended && old_size)
         output->truncate(*old_size);
-    if (!output->close() || !appended) {
-        if (!existed)
-            fs.remove(out->path);
-        ctx.log('!', "Can't write file " + out->path);
-        return Outcome::failed;
-    }
-    return Outcome::done;
+    const bool closed = output->close();
+    if (!closed && failure.ok())
+        failure = platform::file_failure(fs, "close", out->path);
+    if (closed && appended)
+        return Outcome::done;
+    if (!existed)
+        fs.remove(out->path);
+    log_unwritten(ctx, *out, expansion, failure);
+    return Outcome::failed;
 }
 
 // The new text is written beside the old file and renamed over it, so the
@@ -113,18 +154,23 @@ Outcome write_to_file(ScriptContext& ctx) {
     const std::string temporary = platform::staging_path_beside(out->path);
     fs.remove(temporary);  // left behind by an earlier process of the same id
     platform::StagedFile file(fs, temporary);
-    if (!file.create().ok()) {
-        ctx.log('!', "Can't create file");
+    if (const platform::FileStatus created = file.create(); !created.ok()) {
+        ctx.log('!', "Can't create file: " + created.reason());
         return Outcome::failed;
     }
-    const bool written =
-        expand_into(ctx, *out, [&](std::string_view text) { return file.write(text).ok(); });
-    if (!written || !file.replace(out->path).ok()) {
-        file.discard();
-        ctx.log('!', "Can't write file " + out->path);
-        return Outcome::failed;
-    }
-    return Outcome::done;
+    platform::FileStatus failure;
+    const Expansion expansion = expand_into(ctx, *out, [&](std::string_view text) {
+        failure = file.write(text);
+        return failure.ok();
+    });
+    if (expansion == Expansion::written)
+        failure = file.replace(out->path);
+    if (expansion == Expansion::written && failure.ok())
+        return Outcome::done;
+    // The old file stays as it was.
+    file.discard();
+    log_unwritten(ctx, *out, expansion, failure);
+    return Outcome::failed;
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ TEST_F(HeaderActionTest, FailedHeaderWriteIsReportedNotLoggedAsDone) {
         fs.fail_nth(platform::FsOp::write, 1);
         run_command(command, "New");
     }
-    const std::string failed = logged('!', "Can't write message header");
+    const std::string failed = logged('!', "Can't write message header: Input/output error");
     EXPECT_EQ(log_lines(), (std::vector<std::string>{failed, failed, failed}));
     EXPECT_EQ(message_on_disk(), encode_message_header(header) + kBody);
 

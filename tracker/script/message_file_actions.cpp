@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_status.h"
 #include "tracker/compose/new_message.h"
 #include "tracker/script/script_words.h"
 #include "tracker/state/attach_name.h"
@@ -27,6 +28,7 @@ std::optional<std::string> place_copy(ScriptContext& ctx, const char* failure, P
     if (!directory)
         return std::nullopt;
     std::optional<std::string> path;
+    platform::FileStatus why;
     if (!ctx.message.file.all_bytes_after_header()) {
         ctx.log('!', kUnreadableMessage);
     } else {
@@ -40,10 +42,14 @@ std::optional<std::string> place_copy(ScriptContext& ctx, const char* failure, P
                 ctx.log('!', kUnreadableMessage);
             if (copied == MessageCopy::copied)
                 path = copy.publish();
+            if (copied != MessageCopy::unreadable)
+                why = copy.failure();
+        } else if (!copy.ok()) {
+            why = copy.failure();
         }
     }
     if (!path)
-        ctx.log('!', failure);
+        ctx.log('!', platform::failure_line(failure, why));
     return path;
 }
 
@@ -110,7 +116,8 @@ Outcome delete_attach(ScriptContext& ctx) {
         if (ctx.tracker.env.fs.remove(path))
             ctx.log('#', "Erased " + name);
         else
-            ctx.log('!', "Can't erase " + name);
+            ctx.log('!', "Can't erase " + name + ": " +
+                             platform::file_failure(ctx.tracker.env.fs, "remove", path).reason());
     }
     return Outcome::done;
 }

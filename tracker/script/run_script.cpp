@@ -4,6 +4,7 @@
 
 #include "common/fatal_exit.h"
 #include "common/script_line.h"
+#include "platform/file_status.h"
 #include "stringlib/quarvel.h"
 #include "tracker/compose/line_macros.h"
 #include "tracker/script/output_limit.h"
@@ -113,7 +114,9 @@ void run_script(Tracker& t, MessageState& message, const CommandHandlers& handle
     run.script_file = script_file;
     std::shared_ptr<const ScriptText> text = t.scripts.text_of(t.env.fs, script_file);
     if (!text) {
-        logged_fatal_exit(t, 5, "Can't open script " + script_file);
+        logged_fatal_exit(t, 5,
+                          "Can't open script " + script_file + ": " +
+                              platform::file_failure(t.env.fs, "open", script_file).reason());
     }
     run.reader = ScriptReader(std::move(text));
 

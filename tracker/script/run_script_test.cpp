@@ -150,7 +150,9 @@ TEST_F(RunScriptFixture, ScriptsRunInListOrderAndAMissingScriptIsFatal) {
     } catch (const ProgramExit& e) {
         EXPECT_EQ(e.code, 5);
     }
-    EXPECT_EQ(node.log_lines(), (Lines{"-  a", "-  b", "!  Can't open script missing.scr"}));
+    EXPECT_EQ(
+        node.log_lines(),
+        (Lines{"-  a", "-  b", "!  Can't open script missing.scr: No such file or directory"}));
     EXPECT_FALSE(node.exists("vorelin.bsy"));
 }
 

@@ -126,7 +126,8 @@ TEST_F(UnreadableMessageTest, SizeAndAWholeHeaderStillServe) {
     open_unreadable_message(1);
     run_command(Command::SETPVT, "");
     EXPECT_EQ(message_on_disk(), encode_message_header(header) + kBody);
-    EXPECT_EQ(log_lines(), std::vector<std::string>{logged('!', "Can't write message header")});
+    EXPECT_EQ(log_lines(), std::vector<std::string>{
+                               logged('!', "Can't write message header: Input/output error")});
 }
 
 }  // namespace

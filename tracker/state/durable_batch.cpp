@@ -27,16 +27,19 @@ private:
 
 void take_copy_back(Tracker& t, const std::string& copy) {
     if (!copy.empty() && !t.env.fs.remove(copy))
-        t.log.write('!', "Can't erase " + copy);
+        t.log.write('!', "Can't erase " + copy + ": " +
+                             platform::file_failure(t.env.fs, "remove", copy).reason());
 }
 
-void report_removal(Tracker& t, const PendingRemoval& r, bool removed) {
+void report_removal(Tracker& t, const PendingRemoval& r, int error) {
     AsMessage as(t, r.path);
-    if (removed) {
+    if (error == 0) {
         t.log.write_decorated('#', r.done_line, r.decoration);
         return;
     }
-    t.log.write_decorated('!', r.failure_line, r.decoration);
+    t.log.write_decorated(
+        '!', r.failure_line + ": " + platform::FileStatus{"remove", r.path, "", error}.reason(),
+        r.decoration);
     take_copy_back(t, r.copy);
 }
 
@@ -90,7 +93,7 @@ BatchOutcome make_durable_and_remove(platform::FileSystem& fs,
     originals.reserve(removals.size());
     for (const PendingRemoval& r : removals)
         originals.push_back(r.path);
-    outcome.removed = fs.remove_each(originals);
+    outcome.removal_errors = fs.remove_each(originals);
     return outcome;
 }
 
@@ -111,7 +114,7 @@ void finish_batch_under_way(Tracker& t) {
         return;
     }
     for (size_t i = 0; i < under_way.removals.size(); ++i)
-        report_removal(t, under_way.removals[i], under_way.outcome.removed[i]);
+        report_removal(t, under_way.removals[i], under_way.outcome.removal_errors[i]);
 }
 
 // Hands the waiting batch over, one batch under way at a time.

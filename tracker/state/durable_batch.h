@@ -42,10 +42,10 @@ struct PendingRemoval {
 };
 
 // What making a batch durable came to: why a sync failed (nothing was then
-// removed), or one answer per original.
+// removed), or one answer per original: 0 when it went, else why not.
 struct BatchOutcome {
     std::vector<std::string> sync_failures;
-    std::vector<bool> removed;
+    std::vector<int> removal_errors;
 };
 
 // A batch handed over to be made durable and removed, and its outcome once

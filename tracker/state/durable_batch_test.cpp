@@ -44,11 +44,12 @@ TEST_F(DurableBatchTest, OriginalsGoOnlyAfterOneSyncPerFolder) {
     EXPECT_FALSE(node.exists("in/1.msg"));
     EXPECT_FALSE(node.exists("in/2.msg"));
     EXPECT_EQ(node.read("out/7.msg"), "copy of one");
-    EXPECT_EQ(node.log_lines(), (std::vector<std::string>{
-                                    "# in/1.msg Moved to out/7.msg",
-                                    "# in/2.msg Moved to out/8.msg",
-                                    "! in/3.msg Can't erase message file",
-                                }));
+    EXPECT_EQ(node.log_lines(),
+              (std::vector<std::string>{
+                  "# in/1.msg Moved to out/7.msg",
+                  "# in/2.msg Moved to out/8.msg",
+                  "! in/3.msg Can't erase message file: No such file or directory",
+              }));
 
     flush_durable_batch(t);  // an empty batch syncs nothing
     EXPECT_EQ(fs.calls(platform::FsOp::sync), 1);
@@ -95,10 +96,11 @@ TEST_F(DurableBatchTest, AnOriginalThatCannotBeRemovedTakesItsCopyBack) {
     EXPECT_FALSE(node.exists("out/7.msg"));
     EXPECT_FALSE(node.exists("in/2.msg"));
     EXPECT_TRUE(node.exists("out/8.msg"));
-    EXPECT_EQ(node.log_lines(), (std::vector<std::string>{
-                                    "! in/1.msg Permision denied to delete message file",
-                                    "# in/2.msg Moved to out/8.msg",
-                                }));
+    EXPECT_EQ(node.log_lines(),
+              (std::vector<std::string>{
+                  "! in/1.msg Permision denied to delete message file: Input/output error",
+                  "# in/2.msg Moved to out/8.msg",
+              }));
 }
 
 TEST_F(DurableBatchTest, AFullBatchFlushesItself) {

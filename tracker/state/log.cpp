@@ -174,6 +174,8 @@ void Log::write_decorated(char level, std::string_view text, const LogDecoration
 
 void Log::write_line(char level, std::string_view text, const std::string& prefix,
                      const std::string& suffix) {
+    if (level == '!')
+        ++error_lines_;
     std::string line;
     line.reserve(64 + message_path_.size() + prefix.size() + text.size() + suffix.size());
     line += level;

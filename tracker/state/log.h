@@ -76,6 +76,9 @@ public:
     // True when a line at `level` shows on the console.
     bool echoes(char level) const;
 
+    // The lines written at '!' so far: the run's errors.
+    int error_lines() const { return error_lines_; }
+
     bool quiet = false;
     // The console cursor stands at the end of a "Scaning" line.
     bool progress_line = false;
@@ -103,6 +106,7 @@ private:
     const std::string& message_path_;
     bool opened_once_ = false;
     bool loss_reported_ = false;
+    int error_lines_ = 0;
     int holders_ = 0;         // HeldLines alive
     std::string held_lines_;  // written while held, line ends included
     // The log file as opened for the lines so far: its name then, and which

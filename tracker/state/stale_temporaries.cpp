@@ -1,5 +1,6 @@
 #include "tracker/state/stale_temporaries.h"
 
+#include "platform/file_status.h"
 #include "platform/path.h"
 #include "platform/process_identity.h"
 #include "platform/staging_name.h"
@@ -33,6 +34,7 @@ void sweep_stale_temporaries(Tracker& t, const std::string& directory) {
         if (fs.remove(path))
             t.log.write('^', "Removed " + path + ", left by a stopped run");
         else
-            t.log.write('!', "Can't remove " + path + ", left by a stopped run");
+            t.log.write('!', "Can't remove " + path + ", left by a stopped run: " +
+                                 platform::file_failure(fs, "remove", path).reason());
     }
 }
