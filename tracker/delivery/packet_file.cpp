@@ -1,5 +1,6 @@
 #include "tracker/delivery/packet_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <optional>
@@ -7,6 +8,7 @@
 
 #include "formats/packet.h"
 #include "platform/file_status.h"
+#include "platform/open_file_limit.h"
 #include "platform/regular_file.h"
 #include "tracker/delivery/whole_file.h"
 #include "tracker/state/durable_batch.h"
@@ -124,15 +126,15 @@ std::optional<PacketAdd> append_to_kept(Tracker& t, const std::string& path,
     const auto end = t.packet_ends.find(path);
     const std::optional<platform::FileInfo> now = t.env.fs.stat(path);
     if (end == t.packet_ends.end() || !now || now->kind != platform::FileKind::regular ||
-        now->device != kept->second.device || now->inode != kept->second.inode ||
-        now->size != end->second || end->second < packet::kHeaderSize + packet::kTerminatorSize) {
+        !kept->second.is(*now) || now->size != end->second ||
+        end->second < packet::kHeaderSize + packet::kTerminatorSize) {
         flag->packets.erase(kept);
         return std::nullopt;
     }
     const uint64_t at = end->second - packet::kTerminatorSize;
     const std::string added = message + kTerminator;
     if (const platform::FileStatus failure =
-            write_over_terminator(t, path, *kept->second.file, at, added);
+            write_over_terminator(t, path, kept->second.file(), at, added);
         !failure.ok()) {
         flag->packets.erase(kept);
         t.packet_ends.erase(end);
@@ -143,16 +145,18 @@ std::optional<PacketAdd> append_to_kept(Tracker& t, const std::string& path,
     return PacketAdd::appended;
 }
 
-// Under the node's flag the packet stays open for the next append; true
-// when it was kept.
+// Under the node's flag the packet stays open for the next append, while
+// few enough are; true when it was kept.
 bool keep_open(Tracker& t, const std::string& path, std::unique_ptr<platform::File>& file) {
     HeldNodeFlag* flag = flag_held_for(t, path);
-    if (flag == nullptr)
+    static const size_t most = std::min(kMostKeptPackets, platform::open_file_limit() / 2);
+    if (flag == nullptr || t.node_flags.kept_packets >= most)
         return false;
     const std::optional<platform::FileInfo> identity = file->status();
     if (!identity)
         return false;
-    flag->packets[path] = KeptPacket{std::move(file), identity->device, identity->inode};
+    flag->packets.erase(path);
+    flag->packets.try_emplace(path, std::move(file), *identity, t.node_flags.kept_packets);
     return true;
 }
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
 #include "platform/fault_file_system.h"
+#include "platform/open_file_limit.h"
 #include "platform/staging_name.h"
 #include "tests/support/node_dir.h"
 
@@ -170,6 +172,27 @@ TEST_F(PacketFileTest, UnderTheNodesFlagThePacketStaysOpenWhileItsNameStandsForI
     const int opens = fs.calls(platform::FsOp::open);
     EXPECT_EQ(add("fourth"), PacketAdd::appended);
     EXPECT_GT(fs.calls(platform::FsOp::open), opens);
+}
+
+// Mail for many nodes keeps only a few hundred packets open: the process
+// never runs out of descriptors, and the others are written by name.
+TEST_F(PacketFileTest, OnlySoManyPacketsStayOpen) {
+    const size_t most = std::min(kMostKeptPackets, platform::open_file_limit() / 2);
+    const size_t nodes = most + 20;
+    for (int round = 0; round < 3; ++round)
+        for (size_t n = 0; n < nodes; ++n) {
+            const std::string base = "n" + std::to_string(n);
+            tracker.node_flags.held.try_emplace(base, HeldNodeFlag{base + ".bsy", 1});
+            ASSERT_NE(add_to_packet(tracker, base + ".pkt", kHeader, message("m")),
+                      PacketAdd::failed);
+        }
+    EXPECT_EQ(tracker.node_flags.kept_packets, most);
+    for (const size_t n : {size_t{0}, nodes - 1})
+        EXPECT_EQ(node.read("n" + std::to_string(n) + ".pkt"),
+                  kHeader + message("m") + message("m") + message("m") + kEnd);
+    release_node_flags(fs, tracker.node_flags, 1);
+    EXPECT_EQ(tracker.node_flags.kept_packets, 0u);
+    EXPECT_EQ(log(), Lines{});
 }
 
 TEST_F(PacketFileTest, APacketThatCannotBeCreatedIsReported) {
