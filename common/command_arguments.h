@@ -1,14 +1,16 @@
-// The fields each script command takes, in order, and what each must be:
-// the setup tool's check reads every argument with these, the way the
-// command's handler takes it (a word, a quoted field, or the rest of the
-// line), and knows which are files to read, folders to write into,
-// addresses or numbers.
+// The fields a script command takes, in order, and what each must be. A
+// command's row in the command table lists them; the handler takes its
+// arguments through them (a word, a quoted field, or the rest of the line),
+// the setup tool's check reads every argument with them and knows which are
+// files to read, folders to write into, addresses or numbers, and the
+// reference documentation shows the summary made from them.
 #ifndef VORELIN_COMMON_COMMAND_ARGUMENTS_H
 #define VORELIN_COMMON_COMMAND_ARGUMENTS_H
 
 #include <span>
+#include <string>
 
-#include "common/command_table.h"
+class FieldCursor;
 
 enum class ArgumentKind {
     // Taken as a blank-separated word.
@@ -37,15 +39,26 @@ enum class ArgumentKind {
 // True for the kinds that take the rest of the line.
 bool takes_rest(ArgumentKind kind);
 bool takes_quoted(ArgumentKind kind);
+// The kinds of field that name a file or a folder.
+bool names_path(ArgumentKind kind);
+
+enum class Presence : bool { required, optional };
 
 struct ArgumentField {
     ArgumentKind kind;
-    const char* name;  // for messages: "template", "to-address"
-    bool optional;
+    const char* name;  // for messages and the summary: "template", "to-address"
+    Presence presence = Presence::required;
+    bool repeats = false;  // shown with "...": several, or blanks and all
+
+    bool optional() const { return presence == Presence::optional; }
 };
 
-// The fields of `command` in the order they are taken; none for a command
-// without arguments or for Command::none.
-std::span<const ArgumentField> command_arguments(Command command);
+// The fields of a command as the reference shows them: "template
+// output-file", "[flavour] [to-address]", "\"subject\"", "addresses...";
+// empty for a command without arguments.
+std::string argument_summary(std::span<const ArgumentField> fields);
+
+// The next field of a script line as a command of `kind` takes it.
+std::string take_argument(FieldCursor& cursor, ArgumentKind kind);
 
 #endif

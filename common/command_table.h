@@ -1,11 +1,25 @@
 // The script language's commands: their values and the keyword table the
-// runner looks them up in (GOTO and JMP share one value), with the argument
-// summary of each for the reference documentation.
+// runner looks them up in (GOTO and JMP share one value), each row with the
+// fields its command takes. The row is the one description of a command's
+// words: its handler takes them through it, `vorelincfg --check` checks
+// them with it, and the reference documentation shows its summary.
+//
+// To add a command:
+//  1. give it the next value here and raise kLastCommand and kKeywordCount;
+//  2. add its row at the end of kCommandRows (command_table.cpp) with its
+//     keyword and fields, reusing a field list where one fits;
+//  3. write its handler in the module of the tracker that owns it, take the
+//     arguments with ScriptContext::next_argument (next_path_argument for a
+//     file or folder) and add it in that module's register function;
+//  4. describe it in doc/tables/commands.txt and the README's command
+//     reference, in the order of the rows (tests hold both to this table).
 #ifndef VORELIN_COMMON_COMMAND_TABLE_H
 #define VORELIN_COMMON_COMMAND_TABLE_H
 
 #include <cstdint>
+#include <span>
 
+#include "common/command_arguments.h"
 #include "stringlib/quarvel.h"
 
 enum class Command : int32_t {
@@ -147,7 +161,7 @@ inline constexpr int kKeywordCount = 130;
 struct CommandRow {
     const char* keyword;
     Command value;
-    const char* arguments;  // "-" for none
+    std::span<const ArgumentField> arguments;  // in the order they are taken
 };
 
 // Every keyword in command-value order.
@@ -158,5 +172,9 @@ const TokenEntry* command_tokens();
 
 // The command of a keyword in any letter case; Command::none when unknown.
 Command lookup_command(const char* keyword);
+
+// The fields of `command` in the order they are taken; none for a command
+// without arguments or for Command::none.
+std::span<const ArgumentField> command_arguments(Command command);
 
 #endif

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "common/command_table.h"
 #include "common/version.h"
 #include "platform/file_system.h"
 #include "setup/conf_keywords.h"
-#include "common/command_table.h"
 
 namespace {
 
@@ -117,8 +117,8 @@ void join_commands(DocTable& table, const std::vector<std::vector<std::string>>&
         names.emplace_back(row.keyword);
     check_names(table.id, descriptions, names);
     for (int i = 0; i < kKeywordCount; ++i) {
-        const std::string arguments = kCommandRows[i].arguments;
-        table.rows.push_back({names[i], arguments == "-" ? "" : arguments, descriptions[i][1]});
+        table.rows.push_back(
+            {names[i], argument_summary(kCommandRows[i].arguments), descriptions[i][1]});
     }
 }
 

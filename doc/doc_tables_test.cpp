@@ -110,8 +110,8 @@ TEST_F(CommandDocumentation, JoinsTheArgumentsOfTheCommandTable) {
     const DocTable table = load_doc_table(dir_, "command");
     ASSERT_EQ(table.rows.size(), static_cast<size_t>(kKeywordCount));
     for (int i = 0; i < kKeywordCount; ++i) {
-        const std::string arguments = kCommandRows[i].arguments;
-        EXPECT_EQ(table.rows[i][1], arguments == "-" ? "" : arguments) << kCommandRows[i].keyword;
+        EXPECT_EQ(table.rows[i][1], argument_summary(kCommandRows[i].arguments))
+            << kCommandRows[i].keyword;
     }
 }
 

@@ -136,3 +136,16 @@ std::string encode_domain(const DomainEntry& d) {
 uint16_t attributes_from_compact_mask(uint16_t mask) {
     return static_cast<uint16_t>((mask & 0x03FF) + 2 * (mask & 0xFC00));
 }
+
+bool has_config_signature(std::string_view file_bytes) {
+    using namespace config_format;
+    const std::string_view signature = file_bytes.substr(0, kSignatureSize);
+    return signature == std::string_view(kSignature, kSignatureSize);
+}
+
+ConfigRecord decode_config_file(std::string_view file_bytes) {
+    using namespace config_format;
+    return decode_config_record(file_bytes.size() > kSignatureSize
+                                    ? file_bytes.substr(kSignatureSize)
+                                    : std::string_view());
+}

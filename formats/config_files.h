@@ -120,6 +120,12 @@ AkaEntry decode_aka(std::string_view bytes);
 MaskEntry decode_mask(std::string_view bytes);
 DomainEntry decode_domain(std::string_view bytes);
 
+// vorelin.cfg begins with the signature, compared as a NUL-terminated text.
+bool has_config_signature(std::string_view file_bytes);
+
+// The record and its tail from the bytes of a whole vorelin.cfg.
+ConfigRecord decode_config_file(std::string_view file_bytes);
+
 // Writers give the record's bytes; texts are cut to their fields.
 std::string encode_config_file(const ConfigRecord& record);  // signature + record + tail
 std::string encode_aka(const AkaEntry& entry);

@@ -85,6 +85,31 @@ TEST(ConfigFiles, ListRecordsRoundTrip) {
     EXPECT_EQ(decode_mask(encode_mask({"scripts/route.scr"})).script_file, "scripts/route.scr");
 }
 
+TEST(ConfigFiles, SignatureIsTheTextVorelinAndItsNul) {
+    const std::string sig("VORELIN\0", 8);
+    const std::pair<std::string, bool> cases[] = {
+        {sig, true},
+        {sig + "record", true},
+        {"VORELIN", false},                     // its NUL missing
+        {std::string("VORELINX", 8), false},    // no NUL within the signature
+        {std::string("VORELI\0\0", 8), false},  // a shorter text
+        {std::string("vorelin\0", 8), false},
+        {"", false},
+    };
+    for (const auto& [bytes, is_signed] : cases)
+        EXPECT_EQ(has_config_signature(bytes), is_signed) << bytes;
+}
+
+TEST(ConfigFiles, WholeFileDecodesTheRecordAfterTheSignature) {
+    ConfigRecord c;
+    c.scan_mask = "netmail/*.msg";
+    c.busy_wait_minutes = 3;
+    const ConfigRecord read = decode_config_file(encode_config_file(c));
+    EXPECT_EQ(read.scan_mask, "netmail/*.msg");
+    EXPECT_EQ(read.busy_wait_minutes, 3);
+    EXPECT_EQ(decode_config_file("VORE").version, 0u);  // short reads as zero-filled
+}
+
 TEST(ConfigFiles, CompactAttributeMaskSkipsBitTen) {
     EXPECT_EQ(attributes_from_compact_mask(0x0001), 0x0001);
     EXPECT_EQ(attributes_from_compact_mask(0x0200), 0x0200);

@@ -37,7 +37,55 @@ bool is_flavour(char c) {
     return c == 'i' || c == 'd' || c == 'c' || c == 'h';
 }
 
+// Lower-case hexadecimal digits, zeros in front up to `digits`.
+std::string hex(unsigned value, size_t digits) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    do {
+        text.insert(text.begin(), kDigits[value % 16]);
+        value /= 16;
+    } while (value != 0);
+    if (text.size() < digits)
+        text.insert(0, digits - text.size(), '0');
+    return text;
+}
+
 }  // namespace
+
+std::string outbound_extension(OutboundFileKind kind, char flavour) {
+    const char letter = lower(flavour);
+    switch (kind) {
+        case OutboundFileKind::netmail_packet:
+            return std::string(".") + (is_flavour(letter) ? letter : 'o') + "ut";
+        case OutboundFileKind::flow_file:
+            return std::string(".") + (is_flavour(letter) ? letter : 'f') + "lo";
+        case OutboundFileKind::request:
+            return outbound::kRequestExtension;
+        case OutboundFileKind::busy:
+            return outbound::kBusyExtension;
+        case OutboundFileKind::second_busy:
+            return outbound::kSecondBusyExtension;
+        case OutboundFileKind::packet:
+            break;
+    }
+    return outbound::kListedPacketExtension;
+}
+
+std::string node_file_stem(uint16_t net, uint16_t node) {
+    return hex(net, 4) + hex(node, 4);
+}
+
+std::string point_file_stem(uint16_t point) {
+    return hex(point, 8);
+}
+
+std::string point_directory_name(uint16_t net, uint16_t node) {
+    return node_file_stem(net, node) + outbound::kPointDirectoryExtension;
+}
+
+std::string zone_directory_name(std::string_view plain_name, uint16_t zone) {
+    return std::string(plain_name) + "." + hex(zone, 3);
+}
 
 std::optional<OutboundName> parse_outbound_name(std::string_view name) {
     if (name.size() != 12 || name[8] != '.')

@@ -1,13 +1,25 @@
-// Reading the names of the mailer's outbound tree (BinkleyStyle): which
-// address a file is for and what it is. The tracker builds these names
-// (zone directory "out.002", "12340005.cut", "12340005.pnt/00000007.flo");
-// tools that show the tree read them back here.
+// The names of the mailer's outbound tree (BinkleyStyle), made and read in
+// one place: zone directory "out.002", "12340005.cut",
+// "12340005.pnt/00000007.flo". The tracker makes them; tools that show the
+// tree read them back.
 #ifndef VORELIN_FORMATS_OUTBOUND_NAMES_H
 #define VORELIN_FORMATS_OUTBOUND_NAMES_H
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+
+namespace outbound {
+
+inline constexpr char kBusyExtension[] = ".bsy";        // held by whoever writes the files
+inline constexpr char kSecondBusyExtension[] = ".csy";  // the mailer's
+inline constexpr char kAnyBusyExtension[] = ".?sy";     // either, as a search pattern
+inline constexpr char kRequestExtension[] = ".req";
+inline constexpr char kListedPacketExtension[] = ".pkt";
+inline constexpr char kPointDirectoryExtension[] = ".pnt";
+
+}  // namespace outbound
 
 enum class OutboundFileKind {
     netmail_packet,  // .out, .iut, .dut, .cut, .hut
@@ -23,6 +35,23 @@ struct OutboundName {
     OutboundFileKind kind = OutboundFileKind::netmail_packet;
     char flavour = 0;  // 'o'/'f', 'i', 'd', 'c', 'h' for packets and flow files
 };
+
+// The extension of a netmail packet (".out", ".cut", ...) or a flow file
+// (".flo", ".clo", ...): the flavour letter 'i', 'd', 'c' or 'h', and any
+// other for the normal flavour; the fixed one of every other kind.
+std::string outbound_extension(OutboundFileKind kind, char flavour);
+
+// "12340005": the stem of a node's files, net and node in hexadecimal.
+std::string node_file_stem(uint16_t net, uint16_t node);
+
+// "00000007": the stem of a point's files in its node's point directory.
+std::string point_file_stem(uint16_t point);
+
+// "12340005.pnt": the directory of a node's points.
+std::string point_directory_name(uint16_t net, uint16_t node);
+
+// "out.002": the directory of a zone beside the plain directory "out".
+std::string zone_directory_name(std::string_view plain_name, uint16_t zone);
 
 // "12340005.cut" and "00000007.flo" (hexadecimal digits of either case,
 // extension of any case); nothing for any other name.

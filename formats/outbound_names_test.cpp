@@ -58,4 +58,32 @@ TEST(OutboundNames, PointAndZoneDirectories) {
     EXPECT_FALSE(zone_of_directory("out", "out.0002"));
 }
 
+TEST(OutboundNames, MakesTheNamesItReads) {
+    const std::pair<OutboundFileKind, char> kinds[] = {
+        {OutboundFileKind::netmail_packet, 'o'}, {OutboundFileKind::netmail_packet, 'i'},
+        {OutboundFileKind::netmail_packet, 'd'}, {OutboundFileKind::netmail_packet, 'c'},
+        {OutboundFileKind::netmail_packet, 'h'}, {OutboundFileKind::flow_file, 'f'},
+        {OutboundFileKind::flow_file, 'i'},      {OutboundFileKind::flow_file, 'd'},
+        {OutboundFileKind::flow_file, 'c'},      {OutboundFileKind::flow_file, 'h'},
+        {OutboundFileKind::request, 0},          {OutboundFileKind::busy, 0},
+        {OutboundFileKind::second_busy, 0},      {OutboundFileKind::packet, 0},
+    };
+    for (const auto& [kind, flavour] : kinds) {
+        const std::string name = node_file_stem(0x1234, 5) + outbound_extension(kind, flavour);
+        SCOPED_TRACE(name);
+        const std::optional<OutboundName> read = parse_outbound_name(name);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->number, 0x12340005u);
+        EXPECT_EQ(read->kind, kind);
+        EXPECT_EQ(read->flavour, flavour);
+    }
+    EXPECT_EQ(outbound_extension(OutboundFileKind::netmail_packet, 0), ".out");
+    EXPECT_EQ(outbound_extension(OutboundFileKind::flow_file, 0), ".flo");
+    EXPECT_EQ(point_file_stem(7), "00000007");
+    EXPECT_EQ(point_directory_name(0x1234, 5), "12340005.pnt");
+    EXPECT_EQ(parse_point_directory(point_directory_name(0xffff, 0xabcd)), 0xffffabcdu);
+    EXPECT_EQ(zone_directory_name("out", 2), "out.002");
+    EXPECT_EQ(zone_of_directory("out", zone_directory_name("out", 0x1f)), 0x1f);
+}
+
 }  // namespace

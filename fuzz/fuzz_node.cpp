@@ -6,7 +6,7 @@
 
 #include "indextools/compiler/koblex.h"
 #include "setup/conf_parser.h"
-#include "setup/config_set.h"
+#include "formats/config_set.h"
 
 namespace fuzzing {
 namespace {

@@ -4,7 +4,7 @@
 #include "fuzz/fuzz_node.h"
 #include "setup/conf_parser.h"
 #include "setup/conf_writer.h"
-#include "setup/config_set.h"
+#include "formats/config_set.h"
 
 namespace {
 

@@ -35,4 +35,22 @@ FileStatus file_failure(const FileSystem& fs, std::string operation, std::string
                       error != 0 ? error : EIO};
 }
 
+FileStatus read_file(FileSystem& fs, const std::string& path, std::string& bytes, OpenMode mode) {
+    auto file = fs.open(path, mode);
+    if (!file)
+        return file_failure(fs, "open", path);
+    bytes.clear();
+    char buffer[65536];
+    for (;;) {
+        const long n = file->read(buffer, sizeof buffer);
+        if (n < 0)
+            return file_failure(fs, "read", path);
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    file->close();
+    return {};
+}
+
 }  // namespace platform

@@ -31,6 +31,11 @@ struct FileStatus {
 // text alone when the status is ok (the failure had no file behind it).
 std::string failure_line(std::string text, const FileStatus& status);
 
+// Reads the whole file `path` into `bytes`; the status of the step that
+// failed ("open" or "read"), taken as it failed.
+FileStatus read_file(FileSystem& fs, const std::string& path, std::string& bytes,
+                     OpenMode mode = OpenMode::read_regular_followed);
+
 // The status of a call through `fs` that has just failed. Its error number
 // is never 0: a file system that could not say why gives EIO.
 FileStatus file_failure(const FileSystem& fs, std::string operation, std::string path,

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "platform/file_status.h"
+
 namespace platform {
 
 long File::read_at(uint64_t offset, void* buffer, size_t size) {
@@ -110,20 +112,9 @@ bool no_final_link(OpenMode mode) {
 }
 
 std::optional<std::string> read_whole_file(FileSystem& fs, const std::string& path, OpenMode mode) {
-    auto file = fs.open(path, mode);
-    if (!file)
-        return std::nullopt;
     std::string data;
-    char buffer[65536];
-    for (;;) {
-        const long n = file->read(buffer, sizeof buffer);
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            break;
-        data.append(buffer, static_cast<size_t>(n));
-    }
-    file->close();
+    if (!read_file(fs, path, data, mode).ok())
+        return std::nullopt;
     return data;
 }
 

@@ -36,9 +36,12 @@ std::string refusal(FileSystem& fs, const std::string& path) {
 
 std::string refusal_or_reason(FileSystem& fs, const std::string& path) {
     // Taken first: looking at the name sets the last error anew.
-    const std::string reason = file_failure(fs, "open", path).reason();
-    const std::string refused = refusal(fs, path);
-    return refused.empty() ? ": " + reason : refused;
+    return refusal_or_reason(fs, file_failure(fs, "open", path));
+}
+
+std::string refusal_or_reason(FileSystem& fs, const FileStatus& failed_open) {
+    const std::string refused = refusal(fs, failed_open.path);
+    return refused.empty() ? ": " + failed_open.reason() : refused;
 }
 
 }  // namespace platform

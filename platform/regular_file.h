@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_status.h"
 #include "platform/file_system.h"
 
 namespace platform {
@@ -27,6 +28,9 @@ std::string refusal(FileSystem& fs, const std::string& path);
 // After such an open has just failed: the refusal, or else ": " and the
 // system's reason for the failure ("No such file or directory").
 std::string refusal_or_reason(FileSystem& fs, const std::string& path);
+
+// The same for the status of that failed open, taken as it failed.
+std::string refusal_or_reason(FileSystem& fs, const FileStatus& failed_open);
 
 }  // namespace platform
 

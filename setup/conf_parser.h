@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "setup/config_set.h"
+#include "formats/config_set.h"
 
 // Lines of every level but debugging, for a configuration that names none.
 inline constexpr uint16_t kDefaultLogMask = 0x017F;

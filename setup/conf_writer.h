@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "setup/config_set.h"
+#include "formats/config_set.h"
 
 std::string format_conf(const ConfigSet& set);
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/env.h"
-#include "setup/config_set.h"
+#include "formats/config_set.h"
 
 // The text goes to `env.console`, faults to `errors`. The text is printed
 // even when it would not write back the same files, since it is still the

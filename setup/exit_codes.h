@@ -10,4 +10,7 @@ enum ToolExit : int {
     kExitWarnings = 4,    // --check found warnings and no error
 };
 
+inline constexpr ToolExit kToolExits[] = {kExitDone, kExitBadConfiguration, kExitBadCommandLine,
+                                          kExitNotWritten, kExitWarnings};
+
 #endif

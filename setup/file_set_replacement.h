@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "setup/config_set.h"
+#include "formats/config_set.h"
 
 inline constexpr char kNewSuffix[] = "~new";
 inline constexpr char kOldSuffix[] = "~old";

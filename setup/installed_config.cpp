@@ -1,17 +1,8 @@
 #include "setup/installed_config.h"
 
-#include <cstring>
-
 #include "formats/config_files.h"
 
 namespace {
-
-// The signature is compared as a NUL-terminated text, as the tracker does.
-bool is_signed(const std::string& bytes) {
-    const size_t size = config_format::kSignatureSize;
-    return bytes.size() >= size && std::memchr(bytes.data(), '\0', size) != nullptr &&
-           std::strcmp(bytes.c_str(), config_format::kSignature) == 0;
-}
 
 std::string list_file(platform::FileSystem& fs, const char* name) {
     return platform::read_whole_file(fs, name).value_or("");
@@ -26,12 +17,12 @@ InstalledConfig read_installed_config(platform::FileSystem& fs) {
         installed.error = std::string("cannot read ") + kConfigFile;
         return installed;
     }
-    if (!is_signed(*cfg)) {
+    if (!has_config_signature(*cfg)) {
         installed.error = std::string(kConfigFile) + " is not a Vorelin configuration file";
         return installed;
     }
     ConfigSet& set = installed.set;
-    set.record = decode_config_record(std::string_view(*cfg).substr(config_format::kSignatureSize));
+    set.record = decode_config_file(*cfg);
     if (set.record.version != config_format::kFormatVersion) {
         installed.error = std::string(kConfigFile) + " has format version " +
                           std::to_string(set.record.version) + "; vorelincfg knows version " +

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/file_system.h"
-#include "setup/config_set.h"
+#include "formats/config_set.h"
 
 struct InstalledConfig {
     ConfigSet set;

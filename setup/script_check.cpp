@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/ascii.h"
-#include "common/command_arguments.h"
+#include "common/command_table.h"
 #include "common/field_cursor.h"
 #include "common/macro_syntax.h"
 #include "common/script_line.h"
@@ -176,22 +176,14 @@ void ScriptChecker::check_macros(int line, const std::string& text) {
     }
 }
 
-std::string take_field(FieldCursor& cursor, ArgumentKind kind) {
-    if (takes_rest(kind))
-        return cursor.rest();
-    if (takes_quoted(kind))
-        return cursor.next('"');
-    return cursor.next_word();
-}
-
 void ScriptChecker::check_arguments(int line, const CommandLineParts& parts) {
     const std::span<const ArgumentField> fields = command_arguments(parts.command);
     const std::string keyword = ascii_upper(parts.keyword);
     FieldCursor cursor(parts.line, parts.position);
     for (const ArgumentField& field : fields) {
-        const std::string raw = take_field(cursor, field.kind);
+        const std::string raw = take_argument(cursor, field.kind);
         if (raw.empty()) {
-            if (!field.optional) {
+            if (!field.optional()) {
                 error(line, keyword + " needs its " + field.name);
                 return;
             }
@@ -223,22 +215,6 @@ bool is_decimal(std::string_view word) {
 
 bool has_macro(const std::string& raw) {
     return raw.find('~') != std::string::npos;
-}
-
-// The kinds of field that name a file or a folder.
-bool is_path(ArgumentKind kind) {
-    switch (kind) {
-        case ArgumentKind::template_file:
-        case ArgumentKind::output_file:
-        case ArgumentKind::jam_base:
-        case ArgumentKind::program:
-        case ArgumentKind::folder:
-        case ArgumentKind::new_file:
-        case ArgumentKind::pattern:
-            return true;
-        default:
-            return false;
-    }
 }
 
 void ScriptChecker::check_field(int line, const std::string& keyword, const ArgumentField& field,
@@ -308,7 +284,7 @@ void ScriptChecker::check_path(int line, const std::string& keyword, const Argum
     // A path made with macros is known only when a message comes; what it
     // names literally is checked now.
     if (has_macro(raw)) {
-        if (is_path(field.kind) && raw.find_first_of("/\\") == std::string::npos) {
+        if (names_path(field.kind) && raw.find_first_of("/\\") == std::string::npos) {
             warning(line, what + ": " + quoted(raw) +
                               " is a whole path made with macros: a message chooses a name in "
                               "the node folder, and a run refuses it when it is empty, '.' or "
@@ -337,7 +313,7 @@ void ScriptChecker::check_path(int line, const std::string& keyword, const Argum
         case ArgumentKind::template_file:
             // FORWARD falls back to fwd.tpl when its template is missing.
             paths_.file_to_read(where, what, raw,
-                                field.optional ? Severity::warning : Severity::error);
+                                field.optional() ? Severity::warning : Severity::error);
             return;
         case ArgumentKind::program:
             paths_.file_to_read(where, what, raw);

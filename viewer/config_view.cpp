@@ -27,16 +27,14 @@ Report config_report(std::string_view bytes, Damage& damage) {
     using namespace config_format;
     Report r = Report::object();
     r.add("file", kConfigFile);
-    const std::string_view signature = bytes.substr(0, kSignatureSize);
-    if (signature != std::string_view(kSignature, kSignatureSize))
+    if (!has_config_signature(bytes))
         damage.push_back(std::string(kConfigFile) + ": no VORELIN signature");
     // The tail after the record is ours; a file without it is whole too.
     if (bytes.size() != kFileSize && bytes.size() != kFileWithTailSize) {
         damage.push_back(std::string(kConfigFile) + ": " + std::to_string(bytes.size()) +
                          " bytes, not " + std::to_string(kFileWithTailSize));
     }
-    const ConfigRecord c = decode_config_record(
-        bytes.size() > kSignatureSize ? bytes.substr(kSignatureSize) : std::string_view());
+    const ConfigRecord c = decode_config_file(bytes);
     if (c.version != kFormatVersion) {
         damage.push_back(std::string(kConfigFile) + ": format version " +
                          std::to_string(c.version) + ", the tracker reads " +

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/file_status.h"
+
 ViewedFile read_viewed_file(platform::FileSystem& fs, const std::string& path) {
     ViewedFile file;
     const std::optional<platform::FileInfo> info = fs.stat(path);
@@ -17,8 +19,11 @@ ViewedFile read_viewed_file(platform::FileSystem& fs, const std::string& path) {
         file.problem = "not a regular file";
         return file;
     }
-    file.bytes = platform::read_whole_file(fs, path);
-    if (!file.bytes)
-        file.problem = std::strerror(fs.last_error());
+    std::string bytes;
+    if (const platform::FileStatus read = platform::read_file(fs, path, bytes); !read.ok()) {
+        file.problem = read.reason();
+        return file;
+    }
+    file.bytes = std::move(bytes);
     return file;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/address.h"
+#include "common/exit_codes.h"
 #include "common/fatal_exit.h"
 #include "common/version.h"
 #include "formats/node_index_file.h"
@@ -24,8 +25,6 @@ const char kZembralHelp[] =
     "not be opened or written; 3 an argument is not an address.\n";
 
 namespace {
-
-constexpr int kNotAnAddress = 3;
 
 // Compared as written, letter case included. Not through GetToken: of the
 // library, this program binds substr only.
@@ -62,7 +61,7 @@ void print_added(platform::Console& console, const NetAddress& address) {
 bool all_addresses(platform::Console& console, const std::vector<std::string>& args) {
     for (const auto& arg : args) {
         if (!has_address_number(arg)) {
-            ended(console, kNotAnAddress, "Not an address: " + arg);
+            ended(console, kAddToolBadAddress, "Not an address: " + arg);
             return false;
         }
     }
@@ -71,7 +70,7 @@ bool all_addresses(platform::Console& console, const std::vector<std::string>& a
 
 // A record that did not reach the disk must not be reported as added.
 int write_failed(platform::Console& console) {
-    return ended(console, 1, "Can't write vorelin.ndx");
+    return ended(console, kAddToolIndexFailed, "Can't write vorelin.ndx");
 }
 
 }  // namespace
@@ -80,17 +79,17 @@ int run_zembral(platform::Env env, const std::vector<std::string>& args) {
     print_banner(env.console);
     if (args.empty()) {
         env.console.write(kZembralUsage);
-        return 0;
+        return kAddToolDone;
     }
     if (asks_for_help(args)) {
         env.console.write(std::string(kZembralUsage) + kZembralHelp);
-        return 0;
+        return kAddToolDone;
     }
     if (!all_addresses(env.console, args))
-        return kNotAnAddress;
+        return kAddToolBadAddress;
     auto index = env.fs.open(kNodeIndexFile, platform::OpenMode::append_regular);
     if (!index)
-        return ended(env.console, 1, "Can't open vorelin.ndx");
+        return ended(env.console, kAddToolIndexFailed, "Can't open vorelin.ndx");
     for (const auto& arg : args) {
         const NetAddress address = parse_address(arg);
         const std::string record = encode_index_record(address);
@@ -100,5 +99,5 @@ int run_zembral(platform::Env env, const std::vector<std::string>& args) {
     }
     if (!index->close())
         return write_failed(env.console);
-    return 0;
+    return kAddToolDone;
 }

@@ -1,5 +1,6 @@
 #include "indextools/compiler/compilation.h"
 
+#include "common/exit_codes.h"
 #include "common/fatal_exit.h"
 
 void write_record(Compilation& c) {
@@ -14,5 +15,5 @@ void index_write_failed(Compilation& c) {
     // the old index stays.
     c.index.abandon();
     c.console.print("Can't write vorelin.ndx\n");
-    fatal_exit(c.fs, 1, {"Can't write vorelin.ndx", true});
+    fatal_exit(c.fs, kCompilerFailed, {"Can't write vorelin.ndx", true});
 }

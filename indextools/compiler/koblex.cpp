@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/busy_flag.h"
+#include "common/exit_codes.h"
 #include "common/fatal_exit.h"
 #include "common/file_exists.h"
 #include "common/text_line_reader.h"
@@ -34,17 +35,17 @@ void check_arguments(platform::Env& env, const std::vector<std::string>& args) {
     const std::string& arg = args.front();
     if (GetToken(kArguments, arg.c_str(), 0, 0) != kHelp) {
         env.console.write("Unknown command line argument : " + arg + "\nTry KOBLEX /H.\n");
-        fatal_exit(env.fs, 3, {"Unknown command line argument : " + arg, true});
+        fatal_exit(env.fs, kCompilerBadArgument, {"Unknown command line argument : " + arg, true});
     }
     env.console.write("Command line arguments:\n");
     env.console.write(" /H - Display this help message\n");
-    fatal_exit(env.fs, 0);
+    fatal_exit(env.fs, kCompilerDone);
 }
 
 void create_index(platform::Env& env, IndexWriter& index) {
     if (!index.create().ok()) {
         env.console.write("Can't create vorelin.ndx\n");
-        fatal_exit(env.fs, 1, {"Can't create vorelin.ndx", true});
+        fatal_exit(env.fs, kCompilerFailed, {"Can't create vorelin.ndx", true});
     }
 }
 
@@ -58,7 +59,8 @@ void compile_index(platform::Env& env, platform::File& control) {
     if (c.nodelist_missing) {
         index.abandon();
         console.print_on_its_own_line("A nodelist is missing: vorelin.ndx left as it was\n");
-        fatal_exit(env.fs, 1, {"A nodelist is missing: vorelin.ndx left as it was", true});
+        fatal_exit(env.fs, kCompilerFailed,
+                   {"A nodelist is missing: vorelin.ndx left as it was", true});
     }
     if (!index.finish())
         index_write_failed(c);
@@ -82,16 +84,16 @@ int run_koblex(platform::Env env, const std::vector<std::string>& args) {
         const BusyFlag flag = take_busy_flag(env.fs, env.console);
         if (flag.result == BusyFlagResult::busy) {
             env.console.write("Vorelin is busy\n");
-            return 0;
+            return kCompilerDone;
         }
         if (flag.result == BusyFlagResult::not_a_file) {
             env.console.write(flag.problem + "\n");
-            end_program(1, {flag.problem, true});
+            end_program(kCompilerFailed, {flag.problem, true});
         }
         check_arguments(env, args);
         if (!control) {
             env.console.write("Can't open koblex.ctl\n");
-            fatal_exit(env.fs, 1, {"Can't open koblex.ctl", true});
+            fatal_exit(env.fs, kCompilerFailed, {"Can't open koblex.ctl", true});
         }
         compile_index(env, *control);
         // The index is whole by now: a stop asked for meanwhile is only
@@ -101,7 +103,7 @@ int run_koblex(platform::Env env, const std::vector<std::string>& args) {
             return true;
         });
         release_busy_flag(env.fs);
-        return 0;
+        return kCompilerDone;
     } catch (const ProgramExit& exit) {
         report_exit(env.console, "KOBLEX", exit);
         return exit.code;

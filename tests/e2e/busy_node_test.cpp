@@ -102,7 +102,7 @@ TEST_F(BusyNodeRun, ANodeTheMailerHoldsKeepsItsMailForTheNextRun) {
                       (Lines{
                           "^ netmail/1.msg System 1:234/56 is busy (" + flag +
                               "), message kept for the next run",
-                          "! netmail/1.msg Message kept: an earlier hand-over of it failed",
+                          "^ netmail/1.msg Message kept for the next run: its system is busy",
                           "+ netmail/2.msg Message From 2:5020/200 to 2:5020/1 Packed to 2:5020/1",
                           "# netmail/2.msg Erased",
                       }));
@@ -126,6 +126,41 @@ TEST_F(BusyNodeRun, ANodeTheMailerHoldsKeepsItsMailForTheNextRun) {
     }
 }
 
+// Mail that waits for a busy system is the mailer at work, not an error:
+// cron hears nothing of it. A hand-over that failed besides is one.
+TEST_F(BusyNodeRun, MailWaitingForABusySystemIsNoErrorButAFailureBesidesIs) {
+    node.write(kBusyNode + ".bsy", "4242\n");
+    node.write_config_files();
+    const std::string kept = message(1, 234, 56, "For the busy node").bytes();
+    struct Case {
+        std::string script;
+        std::string keep_line;
+        std::string errors;
+    };
+    for (const Case& c : {
+             Case{"PACK\nDELETE\n",
+                  "^ netmail/1.msg Message kept for the next run: its system is busy", ""},
+             Case{"PACK\nCOPY missing/folder\nDELETE\n",
+                  "! netmail/1.msg Message kept: an earlier hand-over of it failed",
+                  "vorelinn: 2 errors in this run, see vorelin.log\n"},
+             Case{"COPY missing/folder\nPACK\nDELETE\n",
+                  "! netmail/1.msg Message kept: an earlier hand-over of it failed",
+                  "vorelinn: 2 errors in this run, see vorelin.log\n"},
+         }) {
+        SCOPED_TRACE(c.script);
+        node.write("netmail/1.msg", kept);
+        node.write("test.scr", c.script);
+        const auto result = testsupport::run_program_errors_apart(
+            testsupport::built_program("vorelinn"), {"/Q"}, node.path());
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.errors, c.errors);
+        const Lines lines = node.log_lines();
+        EXPECT_EQ(lines.back(), c.keep_line);
+        EXPECT_EQ(node.read("netmail/1.msg"), kept);
+        std::filesystem::remove(node.file("vorelin.log"));
+    }
+}
+
 // Attaches, requests and listed packets are written under the same flag.
 TEST_F(BusyNodeRun, NoActionWritesIntoTheFilesOfABusyNode) {
     node.write(kBusyNode + ".bsy", "4242\n");
@@ -138,7 +173,7 @@ TEST_F(BusyNodeRun, NoActionWritesIntoTheFilesOfABusyNode) {
         EXPECT_EQ(run(std::string(command) + "\nDELETE\n"),
                   (Lines{"^ netmail/1.msg System 1:234/56 is busy (" + kBusyNode +
                              ".bsy), message kept for the next run",
-                         "! netmail/1.msg Message kept: an earlier hand-over of it failed"}))
+                         "^ netmail/1.msg Message kept for the next run: its system is busy"}))
             << command;
         EXPECT_EQ(node.read("netmail/1.msg"), kept) << command;
         EXPECT_EQ(names_in("outbound.001"), Lines{"00ea0038.bsy"}) << command;

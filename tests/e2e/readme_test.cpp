@@ -51,9 +51,7 @@ TEST(Readme, CommandReferenceMatchesTheCommandTable) {
     for (int i = 0; i < kKeywordCount; ++i) {
         const CommandRow& command = kCommandRows[i];
         EXPECT_EQ(documented[i].first, command.keyword);
-        const std::string arguments =
-            std::string(command.arguments) == "-" ? "" : command.arguments;
-        EXPECT_EQ(documented[i].second, arguments) << command.keyword;
+        EXPECT_EQ(documented[i].second, argument_summary(command.arguments)) << command.keyword;
     }
 }
 

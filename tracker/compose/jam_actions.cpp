@@ -33,12 +33,12 @@ struct JamPostingArguments {
 // Nothing when the base or the template is a refused path.
 std::optional<JamPostingArguments> take_arguments(ScriptContext& ctx) {
     JamPostingArguments a;
-    const std::optional<std::string> base_path = ctx.next_path_word();
-    a.fields.from_name = ctx.next_quoted();
-    a.fields.from_address = ctx.next_word();
-    a.fields.to_name = ctx.next_quoted();
-    const std::optional<std::string> template_path = ctx.next_path_word();
-    a.fields.subject = ctx.next_quoted();
+    const std::optional<std::string> base_path = ctx.next_path_argument();
+    a.fields.from_name = ctx.next_argument();
+    a.fields.from_address = ctx.next_argument();
+    a.fields.to_name = ctx.next_argument();
+    const std::optional<std::string> template_path = ctx.next_path_argument();
+    a.fields.subject = ctx.next_argument();
     if (!base_path || !template_path)
         return std::nullopt;
     a.base_path = *base_path;

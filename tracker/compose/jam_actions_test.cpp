@@ -315,6 +315,15 @@ TEST_F(JamPostingTest, BaseThatCannotBeCreatedLeavesNoFileBehind) {
               Lines{"! netmail/1.msg Can't Create JAM Base: No such file or directory"});
 }
 
+// The reason is the failed creation's own, not that of the look at the
+// name after it.
+TEST_F(JamPostingTest, BaseThatCannotBeCreatedSaysWhyItsFirstFileFailed) {
+    fs.deny_writing("test.jlr");
+    EXPECT_EQ(post(kFirst), Lines{"! netmail/1.msg Can't Create JAM Base: Permission denied"});
+    EXPECT_FALSE(node.exists("echo/test.jlr"));
+    EXPECT_FALSE(node.exists("echo/test.jhr"));
+}
+
 TEST_F(JamPostingTest, TemporaryFileThatCannotBeCreatedLeavesTheBaseUnchanged) {
     post(kFirst);
     const Snapshot before = snapshot();

@@ -35,21 +35,25 @@ BaseHeaderRead read_base_header(platform::File& file, JamBaseHeader& header) {
 }
 
 // Made first, so that a base never stands without one; a file already there
-// belongs to its readers and is left as it is.
-bool make_lastread_file(platform::FileSystem& fs, const std::string& path, bool& created) {
+// belongs to its readers and is left as it is. The status of the creation
+// when it failed and no file stands there.
+platform::FileStatus make_lastread_file(platform::FileSystem& fs, const std::string& path,
+                                        bool& created) {
     std::unique_ptr<platform::File> file = fs.open(path, OpenMode::create_exclusive);
     created = file != nullptr;
     if (created)
-        return file->close();
-    return fs.stat(path).has_value();
+        return file->close() ? platform::FileStatus{} : platform::file_failure(fs, "close", path);
+    // Taken first: looking at the name sets the last error anew.
+    const platform::FileStatus failure = platform::file_failure(fs, "create", path);
+    return fs.stat(path) ? platform::FileStatus{} : failure;
 }
 
 // The header file appears with its whole header or not at all: one that a
 // stopped run left shorter would be a damaged base that takes no posting.
 // Published without overwriting, so that a base that another program has
 // just created is not emptied.
-bool publish_base_header(platform::FileSystem& fs, const std::string& header_path,
-                         const JamBaseHeader& header) {
+platform::FileStatus publish_base_header(platform::FileSystem& fs, const std::string& header_path,
+                                         const JamBaseHeader& header) {
     const std::string temporary = header_path + ".vorelin-tmp";
     const std::string_view bytes(reinterpret_cast<const char*>(header.data()), header.size());
     platform::FileStatus status = platform::publish_file(fs, temporary, header_path, bytes);
@@ -58,7 +62,7 @@ bool publish_base_header(platform::FileSystem& fs, const std::string& header_pat
         fs.remove(temporary);
         status = platform::publish_file(fs, temporary, header_path, bytes);
     }
-    return status.ok();
+    return status;
 }
 
 std::unique_ptr<platform::File> create_base(Tracker& t, const std::string& base_path,
@@ -67,15 +71,17 @@ std::unique_ptr<platform::File> create_base(Tracker& t, const std::string& base_
     const std::string header_path = base_path + jam::kHeaderFile;
     const std::string lastread_path = base_path + jam::kLastreadFile;
     bool lastread_created = false;
-    if (make_lastread_file(fs, lastread_path, lastread_created)) {
+    platform::FileStatus failure = make_lastread_file(fs, lastread_path, lastread_created);
+    if (failure.ok()) {
         header = new_base_header(jam_now(t.env.clock));
-        if (publish_base_header(fs, header_path, header)) {
+        failure = publish_base_header(fs, header_path, header);
+        if (failure.ok()) {
             if (auto file = fs.open(header_path, OpenMode::read_write_regular))
                 return file;
+            failure = platform::file_failure(fs, "open", header_path);
             lastread_created = false;  // the base stands, empty and whole
         }
     }
-    const platform::FileStatus failure = platform::file_failure(fs, "create", header_path);
     if (lastread_created)
         fs.remove(lastread_path);
     t.log.write('!', "Can't Create JAM Base: " + failure.reason());

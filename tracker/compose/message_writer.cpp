@@ -7,16 +7,12 @@
 #include "common/date_text.h"
 #include "common/padded_number.h"
 #include "common/version.h"
+#include "formats/packet.h"
 #include "formats/stored_message.h"
 
 namespace {
 
 constexpr uint16_t kNewMessageAttributes = stored_message::kPrivate | stored_message::kLocal;
-
-void put_u16(std::string& out, uint16_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>(v >> 8);
-}
 
 // A control line: the SOH byte, the text and one carriage return.
 void control_line(std::string& out, const std::string& text) {
@@ -86,26 +82,17 @@ void write_packed_heading(Tracker& t, std::string& out, const std::string& from_
                           const NetAddress& origin, const std::string& to_name,
                           const NetAddress& destination, const std::string& subject,
                           const std::string& area) {
-    put_u16(out, 2);
-    put_u16(out, origin.node);
-    put_u16(out, destination.node);
-    put_u16(out, origin.net);
-    put_u16(out, destination.net);
-    put_u16(out, kNewMessageAttributes);
-    put_u16(out, 0);
-    const std::string date = message_date_text(t.env.clock.local_now());
-    out += date;
-    out.append(20 - date.size(), '\0');
-    // Variable-length fields, held to the widths packet readers allow.
-    const std::pair<const std::string*, size_t> texts[] = {
-        {&to_name, stored_message::kNameSize},
-        {&from_name, stored_message::kNameSize},
-        {&subject, stored_message::kSubjectSize}};
-    for (const auto& [text, width] : texts) {
-        const std::string field(text->c_str());  // a text ends at an embedded NUL
-        out += field.substr(0, width - 1);
-        out += '\0';
-    }
+    PackedHeading heading;
+    heading.orig_node = origin.node;
+    heading.dest_node = destination.node;
+    heading.orig_net = origin.net;
+    heading.dest_net = destination.net;
+    heading.attributes = kNewMessageAttributes;
+    heading.date = message_date_text(t.env.clock.local_now());
+    heading.to_name = to_name;
+    heading.from_name = from_name;
+    heading.subject = subject;
+    out += encode_packed_heading(heading);  // cuts each text to its field
     if (is_netmail_area(area)) {
         write_address_lines(out, origin, destination);
     } else {

@@ -82,48 +82,53 @@ NewMessage open_new_message(Tracker& t, const std::string& directory) {
 }
 
 // Under a temporary name of our own that no *.msg mask matches.
-bool NewMessage::create_file() {
+platform::FileStatus NewMessage::create_file() {
     if (file_)
-        return true;
+        return {};
     platform::FileSystem& fs = tracker_->env.fs;
+    platform::FileStatus created;
     for (int attempt = 0; attempt < 100; ++attempt) {
         file_ = std::make_unique<platform::StagedFile>(fs, temporary_name());
         file_->defer_flush();  // the run's durable batch syncs it
-        const platform::FileStatus created = file_->create();
+        created = file_->create();
         if (created.ok())
-            return true;
+            return created;
         file_.reset();
-        if (!created.name_taken()) {
-            note_failure(created);
+        if (!created.name_taken())
             break;  // the directory is unusable
-        }
     }
-    return false;
+    return created;
 }
 
-bool NewMessage::write_out(std::string& text) {
-    if (write_failed_ || !create_file()) {
+// Once a step has failed nothing more is written: the temporary file is gone.
+platform::FileStatus NewMessage::write_out(std::string& text) {
+    if (write_failed_)
+        return failure_;
+    if (const platform::FileStatus created = create_file(); !created.ok()) {
         write_failed_ = true;
-        return false;
+        // Every temporary name taken is no fault of the directory's own.
+        if (!created.name_taken())
+            note_failure(created);
+        return created;
     }
     if (const platform::FileStatus written = file_->write(text); !written.ok()) {
         note_failure(written);
         write_failed_ = true;
         file_->discard();
-        return false;
+        return written;
     }
     text.clear();
-    return true;
+    return {};
 }
 
 OutputDrain NewMessage::drain() {
-    return [this](std::string& text) { return ok_ && write_out(text); };
+    return [this](std::string& text) { return ok_ && write_out(text).ok(); };
 }
 
 std::optional<std::string> NewMessage::publish() {
     if (!ok_ || write_failed_)
         return std::nullopt;
-    if (!write_out(content))
+    if (!write_out(content).ok())
         return std::nullopt;
     if (const platform::FileStatus sealed = file_->seal(); !sealed.ok()) {
         note_failure(sealed);

@@ -58,8 +58,9 @@ private:
     template <typename Place>
     std::optional<std::string> take_next_number(Place place);
 
-    bool create_file();
-    bool write_out(std::string& text);
+    // Each step answers the status of what it did on the disk.
+    platform::FileStatus create_file();
+    platform::FileStatus write_out(std::string& text);
 
     friend NewMessage open_new_message(Tracker& tracker, const std::string& directory);
     NewMessage(Tracker& tracker, std::string directory)

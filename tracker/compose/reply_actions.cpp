@@ -63,12 +63,12 @@ bool refuse_without_text(ScriptContext& ctx, const NewMessage& reply, TemplateRe
 }
 
 Outcome make_message(ScriptContext& ctx) {
-    const std::string from_name = ctx.next_quoted();
-    const std::string origin_text = ctx.next_word();
-    const std::string to_name = ctx.next_quoted();
-    const std::string destination_text = ctx.next_word();
-    const std::string subject = ctx.next_quoted();
-    const std::optional<std::string> template_path = ctx.next_path_word();
+    const std::string from_name = ctx.next_argument();
+    const std::string origin_text = ctx.next_argument();
+    const std::string to_name = ctx.next_argument();
+    const std::string destination_text = ctx.next_argument();
+    const std::string subject = ctx.next_argument();
+    const std::optional<std::string> template_path = ctx.next_path_argument();
     if (!template_path)
         return Outcome::failed;
     if (!file_exists(ctx.tracker.env.fs, *template_path)) {
@@ -97,11 +97,11 @@ Outcome make_message(ScriptContext& ctx) {
 Outcome forward(ScriptContext& ctx) {
     if (ctx.message_gone())
         return Outcome::done;
-    const std::string destination_text = ctx.next_word();
-    const std::optional<std::string> template_path = ctx.next_path_word();
+    const std::string destination_text = ctx.next_argument();
+    const std::optional<std::string> template_path = ctx.next_path_argument();
     if (!template_path)
         return Outcome::failed;
-    std::string to_name = ctx.rest();
+    std::string to_name = ctx.next_argument();
     if (to_name.empty())
         to_name = kDefaultToName;
 
@@ -157,7 +157,7 @@ Outcome forward(ScriptContext& ctx) {
 // A bounce that was not written is the only word the sender would get of
 // the message: DELETE then keeps it.
 Outcome bounce(ScriptContext& ctx) {
-    const std::optional<std::string> template_path = ctx.next_path_word();
+    const std::optional<std::string> template_path = ctx.next_path_argument();
     if (!template_path)
         return Outcome::failed;
     NewMessage reply = open_reply(ctx);

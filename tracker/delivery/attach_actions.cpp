@@ -11,6 +11,7 @@
 
 #include "common/address.h"
 #include "common/field_cursor.h"
+#include "formats/outbound_names.h"
 #include "platform/file_status.h"
 #include "platform/path.h"
 #include "platform/regular_file.h"
@@ -71,24 +72,13 @@ char attach_prefix(const std::string& word, const MessageAnalysis& analysis) {
 // could not be opened or written.
 bool append_lines(ScriptContext& ctx, const std::string& path, const std::string& text) {
     platform::FileSystem& fs = ctx.tracker.env.fs;
-    const bool existed = fs.link_status(path).has_value();
-    auto file = fs.open(path, platform::OpenMode::append_regular);
-    if (!file) {
-        ctx.log('!', "Can't create " + path + platform::refusal_or_reason(fs, path));
+    const platform::FileStatus appended = append_whole(fs, path, text);
+    if (appended.operation == "open") {
+        ctx.log('!', "Can't create " + path + platform::refusal_or_reason(fs, appended));
         return false;
     }
-    const bool written = append_whole(*file, text);
-    platform::FileStatus failure;
-    if (!written)
-        failure = platform::file_failure(fs, "write", path);
-    if (!file->close() && written)
-        failure = platform::file_failure(fs, "close", path);
-    if (!failure.ok()) {
-        // The mailer takes an empty flow file for a poll, an empty request
-        // file for a request of nothing.
-        if (!existed)
-            fs.remove(path);
-        ctx.log('!', "Can't write " + path + ": " + failure.reason());
+    if (!appended.ok()) {
+        ctx.log('!', "Can't write " + path + ": " + appended.reason());
         return false;
     }
     // A DELETE after it removes the original only once the line is on the
@@ -109,9 +99,10 @@ Outcome write_list(ScriptContext& ctx, const ListFile& target, const std::string
         outbound_place(ctx.tracker, target.address, target.domain);
     if (!place)
         return Outcome::failed;
-    if (hold_node_for_batch(ctx.tracker, *place, target.address_text, ctx.run.busy_flag_mode) !=
-        NodeHold::held)
-        return Outcome::failed;
+    const NodeHold hold =
+        hold_node_for_batch(ctx.tracker, *place, target.address_text, ctx.run.busy_flag_mode);
+    if (hold != NodeHold::held)
+        return hold == NodeHold::busy ? Outcome::waits : Outcome::failed;
     make_outbound_directories(ctx.tracker, *place);
     std::string text;
     for (const Line& line : lines)
@@ -139,9 +130,9 @@ std::string local_attach_path(const std::string& word, const std::string& attach
 }
 
 Outcome attach(ScriptContext& ctx) {
-    const std::string flavour_word = ctx.next_word();
-    const std::string address_word = ctx.next_word();
-    const std::string prefix_word = ctx.next_word();
+    const std::string flavour_word = ctx.next_argument();
+    const std::string address_word = ctx.next_argument();
+    const std::string prefix_word = ctx.next_argument();
     const Flavour flavour = chosen_flavour(flavour_word, ctx.message);
     const char prefix = attach_prefix(prefix_word, ctx.message.analysis);
     const std::string& attach_dir = ctx.tracker.config.record.attach_dir;
@@ -178,13 +169,14 @@ Outcome attach(ScriptContext& ctx) {
         }
         lines.push_back({word, (prefix != '\0' ? std::string(1, prefix) : "") + path + "\r\n"});
     }
-    const std::string extension = std::string(".") + flavour_letter(flavour, 'f') + "lo";
+    const std::string extension =
+        outbound_extension(OutboundFileKind::flow_file, flavour_letter(flavour));
     return write_list(ctx, list_target(ctx, address_word), extension, lines, refused, "Attached",
                       "To");
 }
 
 Outcome file_request(ScriptContext& ctx) {
-    const ListFile target = list_target(ctx, ctx.next_word());
+    const ListFile target = list_target(ctx, ctx.next_argument());
     std::vector<Line> lines;
     bool refused = false;
     for (const std::string& word : all_fields(ctx.message.file.header().subject, ' ')) {
@@ -195,7 +187,8 @@ Outcome file_request(ScriptContext& ctx) {
         }
         lines.push_back({word, word + "\r\n"});
     }
-    return write_list(ctx, target, ".req", lines, refused, "Requested", "From");
+    return write_list(ctx, target, outbound::kRequestExtension, lines, refused, "Requested",
+                      "From");
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ bool busy_test(Tracker& t, const NetAddress& address, const std::string& domain_
     // another program: a script that packs only for free systems still packs
     // the second message for one.
     if (t.node_flags.held.count(*base) != 0)
-        return file_exists(t.env.fs, *base + kSecondBusyFlagExtension);
-    return file_exists(t.env.fs, *base + kAnyBusyFlagExtension);
+        return file_exists(t.env.fs, *base + outbound::kSecondBusyExtension);
+    return file_exists(t.env.fs, *base + outbound::kAnyBusyExtension);
 }
 
 void busy_set(Tracker& t, const NetAddress& address, const std::string& domain_text) {
@@ -22,8 +22,8 @@ void busy_set(Tracker& t, const NetAddress& address, const std::string& domain_t
     // From now on the script's flag, which it removes: not the batch's.
     t.node_flags.held.erase(*base);
     t.node_flags.set_by_script.insert(*base);
-    if (auto flag =
-            t.env.fs.open(*base + kBusyFlagExtension, platform::OpenMode::create_truncate_regular))
+    if (auto flag = t.env.fs.open(*base + outbound::kBusyExtension,
+                                  platform::OpenMode::create_truncate_regular))
         flag->close();
 }
 
@@ -37,6 +37,6 @@ void busy_clear(Tracker& t, const NetAddress& address, const std::string& domain
     }
     t.node_flags.held.erase(*base);
     t.node_flags.set_by_script.erase(*base);
-    t.env.fs.remove(*base + kBusyFlagExtension);
-    t.env.fs.remove(*base + kSecondBusyFlagExtension);
+    t.env.fs.remove(*base + outbound::kBusyExtension);
+    t.env.fs.remove(*base + outbound::kSecondBusyExtension);
 }

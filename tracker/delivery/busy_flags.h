@@ -7,11 +7,8 @@
 #include <string>
 
 #include "formats/net_address.h"
+#include "formats/outbound_names.h"
 #include "tracker/state/tracker.h"
-
-inline constexpr char kBusyFlagExtension[] = ".bsy";
-inline constexpr char kSecondBusyFlagExtension[] = ".csy";
-inline constexpr char kAnyBusyFlagExtension[] = ".?sy";
 
 // True while a .bsy or .csy flag of the system exists; the .bsy this run
 // holds for its durable batch (node_hold.h) does not count.

@@ -36,7 +36,7 @@ Flavour chosen_flavour(const std::string& word, const MessageState& message) {
     return word.empty() ? flavour_of_message(message) : flavour_from_word(word);
 }
 
-char flavour_letter(Flavour flavour, char normal_letter) {
+char flavour_letter(Flavour flavour) {
     switch (flavour) {
         case Flavour::immediate:
             return 'i';
@@ -49,5 +49,5 @@ char flavour_letter(Flavour flavour, char normal_letter) {
         case Flavour::normal:
             break;
     }
-    return normal_letter;
+    return 0;
 }

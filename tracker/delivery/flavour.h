@@ -19,8 +19,8 @@ Flavour flavour_of_message(const MessageState& message);
 // The word when there is one, else the message's choice.
 Flavour chosen_flavour(const std::string& word, const MessageState& message);
 
-// The flavour's letter; the normal flavour writes `normal_letter` ('o' for
-// netmail packets, 'f' for flow files).
-char flavour_letter(Flavour flavour, char normal_letter);
+// The flavour's letter in outbound names (outbound_extension); the normal
+// flavour has none and is 0.
+char flavour_letter(Flavour flavour);
 
 #endif

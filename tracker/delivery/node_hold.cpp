@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> flags_present(platform::FileSystem& fs, const std::string& base) {
     const std::string directory = platform::split_path(base).directory;
     std::vector<std::string> flags;
-    for (const std::string& name : platform::find_files(fs, base + kAnyBusyFlagExtension))
+    for (const std::string& name : platform::find_files(fs, base + outbound::kAnyBusyExtension))
         flags.push_back(directory + name);
     return flags;
 }
@@ -29,11 +29,11 @@ enum class Take { taken, busy, not_created };
 // it, could never be told from the mailer's.
 Take take_flag(Tracker& t, const std::string& base, platform::FileStatus& failure) {
     platform::FileSystem& fs = t.env.fs;
-    const std::string flag = base + kBusyFlagExtension;
+    const std::string flag = base + outbound::kBusyExtension;
     failure = publish_whole_file(t, flag, own_busy_flag_text());
     if (!failure.ok())
         return fs.stat(flag) ? Take::busy : Take::not_created;
-    if (fs.stat(base + kSecondBusyFlagExtension)) {
+    if (fs.stat(base + outbound::kSecondBusyExtension)) {
         fs.remove(flag);
         return Take::busy;
     }
@@ -46,9 +46,9 @@ bool under_script_flag(Tracker& t, const std::string& base) {
     if (t.node_flags.set_by_script.count(base) == 0)
         return false;
     platform::FileSystem& fs = t.env.fs;
-    if (fs.stat(base + kBusyFlagExtension) && !fs.stat(base + kSecondBusyFlagExtension))
+    if (fs.stat(base + outbound::kBusyExtension) && !fs.stat(base + outbound::kSecondBusyExtension))
         return true;
-    if (!fs.stat(base + kBusyFlagExtension))
+    if (!fs.stat(base + outbound::kBusyExtension))
         t.node_flags.set_by_script.erase(base);
     return false;
 }
@@ -93,7 +93,7 @@ NodeHold hold_node_for_batch(Tracker& t, const OutboundPlace& place,
         return NodeHold::held;
     const std::time_t start = t.env.clock.now();
     for (;;) {
-        const std::string flag = base + kBusyFlagExtension;
+        const std::string flag = base + outbound::kBusyExtension;
         platform::FileStatus failure;
         switch (take_flag(t, base, failure)) {
             case Take::taken:

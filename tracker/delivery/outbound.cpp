@@ -4,7 +4,7 @@
 
 #include "common/address.h"
 #include "common/ascii.h"
-#include "common/padded_number.h"
+#include "formats/outbound_names.h"
 #include "platform/path.h"
 
 namespace {
@@ -47,12 +47,6 @@ const DomainEntry* entry_for(const Config& config, const NetAddress& address,
     return nullptr;
 }
 
-std::string hex(unsigned value, int digits) {
-    std::string text;
-    append_padded_hex(text, value, digits);
-    return text;
-}
-
 // "outbound/" and "outbound" name the same tree; the zone extension goes
 // on the directory's name, never after its separator.
 std::string without_trailing_separator(std::string dir) {
@@ -73,7 +67,7 @@ std::optional<std::string> zone_outbound_dir(Tracker& t, const NetAddress& addre
     const std::string dir = without_trailing_separator(d->outbound_dir);
     if (d->own_zone_plain != 0 && address.zone == d->own_zone)
         return dir;
-    return dir + "." + hex(address.zone, 3);
+    return zone_directory_name(dir, address.zone);
 }
 
 std::optional<OutboundPlace> outbound_place(Tracker& t, const NetAddress& address,
@@ -83,10 +77,11 @@ std::optional<OutboundPlace> outbound_place(Tracker& t, const NetAddress& addres
         return std::nullopt;
     OutboundPlace place;
     place.zone_dir = std::move(*zone_dir);
-    place.base = platform::join_path(place.zone_dir, hex(address.net, 4) + hex(address.node, 4));
+    place.base = platform::join_path(place.zone_dir, node_file_stem(address.net, address.node));
     if (address.point != 0) {
-        place.point_dir = place.base + ".pnt";
-        place.base = platform::join_path(place.point_dir, hex(address.point, 8));
+        place.point_dir =
+            platform::join_path(place.zone_dir, point_directory_name(address.net, address.node));
+        place.base = platform::join_path(place.point_dir, point_file_stem(address.point));
     }
     return place;
 }

@@ -12,6 +12,7 @@
 
 #include "common/address.h"
 #include "common/file_exists.h"
+#include "formats/outbound_names.h"
 #include "formats/packet.h"
 #include "platform/current_directory.h"
 #include "platform/file_status.h"
@@ -41,10 +42,10 @@ struct PackArguments {
 
 PackArguments take_pack_arguments(ScriptContext& ctx) {
     PackArguments a;
-    a.flavour_word = ctx.next_word();
-    a.destination_text = ctx.next_word();
-    a.origin_text = ctx.next_word();
-    a.password = ctx.next_word();
+    a.flavour_word = ctx.next_argument();
+    a.destination_text = ctx.next_argument();
+    a.origin_text = ctx.next_argument();
+    a.password = ctx.next_argument();
     if (a.destination_text.empty())
         a.destination_text = ctx.message.analysis.destination_text;
     if (a.origin_text.empty())
@@ -101,7 +102,8 @@ bool listed_in_a_flow_file(platform::FileSystem& fs, const std::string& base,
     for (const Flavour flavour :
          {Flavour::normal, Flavour::immediate, Flavour::direct, Flavour::crash, Flavour::hold}) {
         const std::optional<std::string> flow = platform::read_whole_file(
-            fs, base + "." + flavour_letter(flavour, 'f') + "lo", platform::OpenMode::read_regular);
+            fs, base + outbound_extension(OutboundFileKind::flow_file, flavour_letter(flavour)),
+            platform::OpenMode::read_regular);
         if (flow && (flow->compare(0, line.size(), line) == 0 ||
                      flow->find("\n" + line) != std::string::npos))
             return true;
@@ -115,22 +117,11 @@ std::string list_in_flow_file(ScriptContext& ctx, const std::string& flow_path,
                               const std::string& packet_path) {
     const std::string line = flow_line(packet_path);
     platform::FileSystem& fs = ctx.tracker.env.fs;
-    const bool existed = fs.link_status(flow_path).has_value();
-    auto flow = fs.open(flow_path, platform::OpenMode::append_regular);
-    if (!flow)
-        return platform::refusal_or_reason(fs, flow_path);
-    const bool written = append_whole(*flow, line);
-    platform::FileStatus failure;
-    if (!written)
-        failure = platform::file_failure(fs, "write", flow_path);
-    if (!flow->close() && written)
-        failure = platform::file_failure(fs, "close", flow_path);
-    if (!failure.ok()) {
-        // The mailer takes an empty flow file for a poll.
-        if (!existed)
-            fs.remove(flow_path);
-        return ": " + failure.reason();
-    }
+    const platform::FileStatus appended = append_whole(fs, flow_path, line);
+    if (appended.operation == "open")
+        return platform::refusal_or_reason(fs, appended);
+    if (!appended.ok())
+        return ": " + appended.reason();
     note_written_file(ctx.tracker, flow_path);
     return "";
 }
@@ -148,13 +139,16 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
     const std::optional<OutboundPlace> place = outbound_place(t, destination, domain);
     if (!place)
         return Outcome::failed;
-    if (hold_node_for_batch(t, *place, a.destination_text, ctx.run.busy_flag_mode) !=
-        NodeHold::held)
-        return Outcome::failed;
+    const NodeHold hold =
+        hold_node_for_batch(t, *place, a.destination_text, ctx.run.busy_flag_mode);
+    if (hold != NodeHold::held)
+        return hold == NodeHold::busy ? Outcome::waits : Outcome::failed;
     const std::string& base = place->base;
     const bool listed = into == PackInto::listed_packet;
     const std::string packet_path =
-        listed ? base + ".pkt" : base + "." + flavour_letter(flavour, 'o') + "ut";
+        base +
+        (listed ? outbound::kListedPacketExtension
+                : outbound_extension(OutboundFileKind::netmail_packet, flavour_letter(flavour)));
 
     const uint16_t cleared =
         attributes_after_clear_mask(t.config.record, ctx.message.file.header().attributes);
@@ -168,7 +162,8 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
                                           [&] { make_outbound_directories(t, *place); });
     if (added == PacketAdd::failed)
         return Outcome::failed;
-    const std::string flow_path = base + "." + flavour_letter(flavour, 'f') + "lo";
+    const std::string flow_path =
+        base + outbound_extension(OutboundFileKind::flow_file, flavour_letter(flavour));
     if (listed &&
         (added == PacketAdd::created || !listed_in_a_flow_file(t.env.fs, base, packet_path))) {
         if (const std::string why = list_in_flow_file(ctx, flow_path, packet_path); !why.empty()) {
@@ -210,16 +205,16 @@ std::string numbered_packet_path(Tracker& t) {
 Outcome make_packet(ScriptContext& ctx) {
     Tracker& t = ctx.tracker;
     const std::string path = numbered_packet_path(t);
-    const std::string from_name = ctx.next_quoted();
-    const std::string from_text = ctx.next_word();
-    const std::string to_name = ctx.next_quoted();
-    const std::string to_text = ctx.next_word();
-    const std::string subject = ctx.next_quoted();
-    const std::string area = ctx.next_word();
-    const std::optional<std::string> template_checked = ctx.next_path_word();
-    const std::string packet_to_text = ctx.next_word();
-    std::string packet_from_text = ctx.next_word();
-    const std::string password = ctx.next_word();
+    const std::string from_name = ctx.next_argument();
+    const std::string from_text = ctx.next_argument();
+    const std::string to_name = ctx.next_argument();
+    const std::string to_text = ctx.next_argument();
+    const std::string subject = ctx.next_argument();
+    const std::string area = ctx.next_argument();
+    const std::optional<std::string> template_checked = ctx.next_path_argument();
+    const std::string packet_to_text = ctx.next_argument();
+    std::string packet_from_text = ctx.next_argument();
+    const std::string password = ctx.next_argument();
     if (!template_checked)
         return Outcome::failed;
     const std::string& template_path = *template_checked;

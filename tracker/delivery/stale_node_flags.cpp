@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/outbound_names.h"
 #include "platform/directory_search.h"
 #include "platform/path.h"
 #include "platform/process_identity.h"
@@ -15,7 +16,13 @@
 namespace {
 
 // The packets a node's base name can have: PACK's flavours and PACKPKT's.
-constexpr const char* kPacketExtensions[] = {".out", ".iut", ".dut", ".cut", ".hut", ".pkt"};
+std::vector<std::string> packet_extensions() {
+    std::vector<std::string> extensions;
+    for (const char flavour : {'o', 'i', 'd', 'c', 'h'})
+        extensions.push_back(outbound_extension(OutboundFileKind::netmail_packet, flavour));
+    extensions.push_back(outbound::kListedPacketExtension);
+    return extensions;
+}
 
 bool is_hex_zone(const std::string& extension) {
     if (extension.size() != 4 || extension[0] != '.')
@@ -61,7 +68,8 @@ std::set<std::string> zone_directories(Tracker& t) {
 
 std::vector<std::string> flags_in(platform::FileSystem& fs, const std::string& dir) {
     std::vector<std::string> flags;
-    for (const std::string& name : platform::find_files(fs, platform::join_path(dir, "*.bsy")))
+    for (const std::string& name : platform::find_files(
+             fs, platform::join_path(dir, std::string("*") + outbound::kBusyExtension)))
         flags.push_back(platform::join_path(dir, name));
     return flags;
 }
@@ -69,7 +77,9 @@ std::vector<std::string> flags_in(platform::FileSystem& fs, const std::string& d
 // The .bsy flags of nodes and points in one zone directory.
 std::vector<std::string> node_flags_in(platform::FileSystem& fs, const std::string& zone) {
     std::vector<std::string> flags = flags_in(fs, zone);
-    for (const std::string& name : platform::find_files(fs, platform::join_path(zone, "*.pnt"))) {
+    for (const std::string& name : platform::find_files(
+             fs,
+             platform::join_path(zone, std::string("*") + outbound::kPointDirectoryExtension))) {
         const std::string points = platform::join_path(zone, name);
         if (!is_directory(fs, points))
             continue;
@@ -81,7 +91,7 @@ std::vector<std::string> node_flags_in(platform::FileSystem& fs, const std::stri
 
 bool repair_node_packets(Tracker& t, const std::string& base) {
     bool sound = true;
-    for (const char* extension : kPacketExtensions) {
+    for (const std::string& extension : packet_extensions()) {
         const std::string packet = base + extension;
         if (t.env.fs.link_status(packet) && !repair_packet(t, packet))
             sound = false;
@@ -121,7 +131,8 @@ bool stamped_by_a_dead_run(const std::string& stamp, std::time_t written) {
 }
 
 void take_over(Tracker& t, const std::string& flag, const std::string& stamp) {
-    const std::string base = flag.substr(0, flag.size() - std::string(kBusyFlagExtension).size());
+    const std::string base =
+        flag.substr(0, flag.size() - std::string(outbound::kBusyExtension).size());
     if (!repair_node_packets(t, base)) {
         t.log.write('!', "Stale node flag " + flag + " kept: a packet of the node could not " +
                              "be cut back to its last complete message");

@@ -40,12 +40,24 @@ platform::FileStatus replace_whole_file(Tracker& t, const std::string& path,
     });
 }
 
-bool append_whole(platform::File& file, const std::string& text) {
-    const std::optional<uint64_t> size = file.size();
-    if (!size)
-        return false;
-    if (file.write(text.data(), text.size()))
-        return true;
-    file.truncate(*size);
-    return false;
+platform::FileStatus append_whole(platform::FileSystem& fs, const std::string& path,
+                                  const std::string& text) {
+    const bool existed = fs.link_status(path).has_value();
+    auto file = fs.open(path, platform::OpenMode::append_regular);
+    if (!file)
+        return platform::file_failure(fs, "open", path);
+    platform::FileStatus failure;
+    const std::optional<uint64_t> size = file->size();
+    if (!size) {
+        failure = platform::file_failure(fs, "write", path);
+    } else if (!file->write(text.data(), text.size())) {
+        // Taken before the cut: that call sets the error anew.
+        failure = platform::file_failure(fs, "write", path);
+        file->truncate(*size);
+    }
+    if (!file->close() && failure.ok())
+        failure = platform::file_failure(fs, "close", path);
+    if (!failure.ok() && !existed)
+        fs.remove(path);
+    return failure;
 }

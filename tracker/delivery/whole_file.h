@@ -21,9 +21,13 @@ platform::FileStatus publish_whole_file(Tracker& t, const std::string& path,
 platform::FileStatus replace_whole_file(Tracker& t, const std::string& path,
                                         const std::string& bytes);
 
-// Appends `text` to `file`, opened for appending. When not all of it could
-// be written (a full disk), the file is cut back to its old size, so that no
-// half line is left for the next one to join; false then.
-bool append_whole(platform::File& file, const std::string& text);
+// Appends `text` to the file at `path`, made when missing, whole or not at
+// all: when not all of it could be written (a full disk) the file is cut back
+// to its old size, so that no half line is left for the next one to join,
+// and a file made for it goes again (the mailer takes an empty flow file for
+// a poll, an empty request file for a request of nothing). The status of the
+// step that failed ("open", "write" or "close"), taken as it failed.
+platform::FileStatus append_whole(platform::FileSystem& fs, const std::string& path,
+                                  const std::string& text);
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "common/exit_codes.h"
 #include "common/fatal_exit.h"
 #include "formats/config_files.h"
 #include "stringlib/quarvel.h"
@@ -44,7 +45,7 @@ size_t values_of(int option) {
 
 [[noreturn]] void reject(Tracker& t, const std::string& what) {
     t.log.print(what + "\nTry VORELIN /H.\n");
-    end_program(3, {what, true});
+    end_program(kTrackerBadCommandLine, {what, true});
 }
 
 }  // namespace
@@ -70,7 +71,7 @@ void check_command_line(Tracker& t, const std::vector<std::string>& args) {
             reject(t, "Unknown command line argument : " + args[i]);
         if (option == kOptionHelp) {
             t.log.print(kUsageText);
-            end_program(0);
+            end_program(kTrackerDone);
         }
         if (option == kOptionQuiet)
             t.log.quiet = true;
@@ -98,7 +99,7 @@ void apply_command_line(Tracker& t, const std::vector<std::string>& args) {
             try {
                 t.config.scripts.assign(1, MaskEntry{args[i + 1]});
             } catch (const std::bad_alloc&) {
-                logged_fatal_exit(t, 2, "Not Enough memmory.");
+                logged_fatal_exit(t, kTrackerOutOfMemory, "Not Enough memmory.");
             }
         } else if (option == kOptionUnpack) {
             unpack_packets(t, args[i + 1], args[i + 2]);

@@ -6,9 +6,6 @@
 
 #include "tracker/state/tracker.h"
 
-// Exit code when vorelin.bsy can be neither found nor created.
-inline constexpr int kBusyFlagNotCreated = 9;
-
 void load_configuration(Tracker& tracker);
 
 #endif

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/busy_flag.h"
+#include "common/exit_codes.h"
 #include "common/fatal_exit.h"
 #include "common/version.h"
 #include "tracker/delivery/stale_node_flags.h"
@@ -53,12 +54,12 @@ int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_ru
             take_over_stale_node_flags(t);
             scan_messages(t);
         } catch (const std::bad_alloc&) {
-            logged_fatal_exit(t, 2, "Not Enough memmory.");
+            logged_fatal_exit(t, kTrackerOutOfMemory, "Not Enough memmory.");
         }
         env.console.write("\n");
         release_busy_flag(env.fs);
         report_errors(t);
-        return 0;
+        return kTrackerDone;
     } catch (const ProgramExit& exit) {
         report_exit(env.console, "vorelinn", exit);
         return exit.code;

@@ -47,7 +47,7 @@ Outcome address_condition(ScriptContext& ctx) {
     const AddressCondition& c = row_of(kAddressConditions, ctx.command);
     const NetAddress& address = ctx.message.analysis.*c.address;
     bool found = false;
-    for (const std::string& word : blank_separated_words(ctx.rest())) {
+    for (const std::string& word : blank_separated_words(ctx.next_argument())) {
         if (same_system(parse_address(word), address, c.three_d)) {
             found = true;
             break;
@@ -62,7 +62,7 @@ Outcome number_condition(ScriptContext& ctx) {
     const NumberCondition& c = row_of(kNumberConditions, ctx.command);
     const long field = (ctx.message.analysis.*c.address).*c.field;
     bool found = false;
-    for (const std::string& word : blank_separated_words(ctx.rest())) {
+    for (const std::string& word : blank_separated_words(ctx.next_argument())) {
         if (decimal_value(word) == field) {
             found = true;
             break;

@@ -103,7 +103,7 @@ Outcome inbody(ScriptContext& ctx) {
         return Outcome::done;
     std::optional<MessageBytes> bytes = ctx.message.file.all_bytes_after_header();
     const std::optional<bool> found =
-        bytes ? body_contains(std::move(*bytes), ctx.rest(), ctx.run.case_insensitive)
+        bytes ? body_contains(std::move(*bytes), ctx.next_argument(), ctx.run.case_insensitive)
               : std::nullopt;
     if (!found) {
         report_unreadable(ctx);
@@ -122,7 +122,7 @@ Outcome msgsize(ScriptContext& ctx) {
         report_unreadable(ctx);
         return Outcome::done;
     }
-    const int32_t limit = script_number(ctx.rest());
+    const int32_t limit = script_number(ctx.next_argument());
     ctx.set_condition(clamp_to_int32(static_cast<long long>(*size)) < limit);
     return Outcome::done;
 }

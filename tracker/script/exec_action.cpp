@@ -16,13 +16,14 @@ namespace {
 // shows the command line as the script wrote it, macros expanded; what the
 // program gets is the argument vector split before the expansion.
 Outcome exec(ScriptContext& ctx) {
-    const std::string raw_program = ctx.next_raw_word();
+    const std::string raw_program = ctx.next_raw_argument();
     const std::optional<std::string> program = ctx.checked_path(raw_program);
     if (!program)
         return Outcome::failed;
-    const std::string command_line = *program + " " + ctx.expand_field(ctx.raw_rest()).text;
+    const std::string raw_arguments = ctx.next_raw_argument();
+    const std::string command_line = *program + " " + ctx.expand_field(raw_arguments).text;
     std::vector<std::string> arguments;
-    for (const std::string& raw : platform::split_command_line(raw_program + " " + ctx.raw_rest()))
+    for (const std::string& raw : platform::split_command_line(raw_program + " " + raw_arguments))
         arguments.push_back(ctx.expand_field(raw).text);
     const platform::ProgramRun run =
         ctx.tracker.env.starter.run_and_wait(*program, std::move(arguments));

@@ -37,7 +37,7 @@ Outcome existattach(ScriptContext& ctx) {
 Outcome existfile(ScriptContext& ctx) {
     // A refused name ends the script: a false result could still be
     // negated into a true one by the next line's prefix.
-    const std::optional<std::string> pattern = ctx.path_rest();
+    const std::optional<std::string> pattern = ctx.next_path_argument();
     if (!pattern) {
         ctx.run.ended = true;
         return Outcome::done;

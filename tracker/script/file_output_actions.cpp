@@ -17,7 +17,7 @@
 namespace {
 
 Outcome semaphore(ScriptContext& ctx) {
-    const std::optional<std::string> checked = ctx.path_rest();
+    const std::optional<std::string> checked = ctx.next_path_argument();
     if (!checked)
         return Outcome::failed;
     const std::string& name = *checked;
@@ -44,8 +44,8 @@ struct TemplateOutput {
 };
 
 std::optional<TemplateOutput> template_output(ScriptContext& ctx, const char* verb) {
-    const std::optional<std::string> template_path = ctx.next_path_word();
-    const std::optional<std::string> output_path = ctx.next_path_word();
+    const std::optional<std::string> template_path = ctx.next_path_argument();
+    const std::optional<std::string> output_path = ctx.next_path_argument();
     if (!template_path || !output_path)
         return std::nullopt;
     if (!file_exists(ctx.tracker.env.fs, *template_path)) {

@@ -17,7 +17,7 @@ constexpr uint32_t kJumpLimit = 1000;
 // Moves the reading position to the line after the first label of that
 // name; the script ends when there is none.
 Outcome jump(ScriptContext& ctx) {
-    const std::string label = ctx.rest();
+    const std::string label = ctx.next_argument();
     if (++ctx.message.jumps > kJumpLimit) {
         ctx.log('!', "Too many jumps (" + std::to_string(kJumpLimit) +
                          ") for this message; script " + ctx.run.script_file + " ends");
@@ -40,17 +40,17 @@ Outcome jump(ScriptContext& ctx) {
 const std::pair<Command, CommandHandler> kFlowCommands[] = {
     {Command::OUTLOG,
      [](ScriptContext& ctx) {
-         ctx.log('-', ctx.rest());
+         ctx.log('-', ctx.next_argument());
          return Outcome::done;
      }},
     {Command::LOGSTART,
      [](ScriptContext& ctx) {
-         ctx.tracker.log.pending_prefix = ctx.rest();
+         ctx.tracker.log.pending_prefix = ctx.next_argument();
          return Outcome::done;
      }},
     {Command::LOGEND,
      [](ScriptContext& ctx) {
-         ctx.tracker.log.pending_suffix = ctx.rest();
+         ctx.tracker.log.pending_suffix = ctx.next_argument();
          return Outcome::done;
      }},
     {Command::LOGDROP,

@@ -29,7 +29,7 @@ Outcome set_header_text(ScriptContext& ctx) {
     const TextAction& a = row_of(kTextActions, ctx.command);
     if (ctx.message_gone())
         return Outcome::done;
-    replace_header_text(ctx.message.file.header(), a.field, ctx.rest());
+    replace_header_text(ctx.message.file.header(), a.field, ctx.next_argument());
     if (rewrite_message_header(ctx))
         ctx.log('#', a.log_text + ctx.message.file.header().*a.text);
     return Outcome::done;

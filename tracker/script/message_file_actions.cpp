@@ -24,7 +24,7 @@ enum class Placing { copy, link_when_unchanged };
 // is to go on unchanged may instead be given the new name by a link: no byte
 // is copied, and removing the original afterwards frees nothing on the disk.
 std::optional<std::string> place_copy(ScriptContext& ctx, const char* failure, Placing placing) {
-    const std::optional<std::string> directory = ctx.path_rest();
+    const std::optional<std::string> directory = ctx.next_path_argument();
     if (!directory)
         return std::nullopt;
     std::optional<std::string> path;

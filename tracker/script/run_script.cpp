@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/exit_codes.h"
 #include "common/fatal_exit.h"
 #include "common/script_line.h"
 #include "platform/file_status.h"
@@ -101,10 +102,16 @@ bool message_removed(const Tracker& t, const MessageState& message) {
 void execute_command(const CommandHandlers& handlers, ScriptContext& ctx) {
     if (makes_output(ctx.command) && !output_allowed(ctx)) {
         ctx.message.hand_over_failed = true;
+        ctx.message.hand_over_only_waits = false;
         return;
     }
-    if (handlers.find(ctx.command)(ctx) == Outcome::failed)
-        ctx.message.hand_over_failed = true;
+    const Outcome outcome = handlers.find(ctx.command)(ctx);
+    if (outcome == Outcome::done)
+        return;
+    MessageState& message = ctx.message;
+    message.hand_over_only_waits =
+        outcome == Outcome::waits && (!message.hand_over_failed || message.hand_over_only_waits);
+    message.hand_over_failed = true;
 }
 
 void run_script(Tracker& t, MessageState& message, const CommandHandlers& handlers,
@@ -112,11 +119,11 @@ void run_script(Tracker& t, MessageState& message, const CommandHandlers& handle
     ScriptRun run;
     run.time = t.env.clock.local_now();
     run.script_file = script_file;
-    std::shared_ptr<const ScriptText> text = t.scripts.text_of(t.env.fs, script_file);
+    platform::FileStatus failure;
+    std::shared_ptr<const ScriptText> text = t.scripts.text_of(t.env.fs, script_file, &failure);
     if (!text) {
-        logged_fatal_exit(t, 5,
-                          "Can't open script " + script_file + ": " +
-                              platform::file_failure(t.env.fs, "open", script_file).reason());
+        logged_fatal_exit(t, kTrackerScriptNotOpened,
+                          "Can't open script " + script_file + ": " + failure.reason());
     }
     run.reader = ScriptReader(std::move(text));
 

@@ -25,7 +25,7 @@ constexpr TextCondition kTextConditions[] = {
 Outcome text_condition(ScriptContext& ctx) {
     const TextCondition& c = row_of(kTextConditions, ctx.command);
     const std::string& field = ctx.message.file.header().*c.field;
-    const std::string argument = ctx.rest();
+    const std::string argument = ctx.next_argument();
     const bool case_insensitive = ctx.run.case_insensitive;
     ctx.set_condition(c.substring ? text_contains(field, argument, case_insensitive)
                                   : text_equals(field, argument, case_insensitive));

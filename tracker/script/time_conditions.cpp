@@ -20,7 +20,7 @@ constexpr TimeCondition kTimeConditions[] = {
 
 Outcome time_condition(ScriptContext& ctx) {
     const TimeCondition& c = row_of(kTimeConditions, ctx.command);
-    ctx.set_condition(script_number(ctx.rest()) < ctx.run.time.*c.field);
+    ctx.set_condition(script_number(ctx.next_argument()) < ctx.run.time.*c.field);
     return Outcome::done;
 }
 

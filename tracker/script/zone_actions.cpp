@@ -22,7 +22,7 @@ constexpr ZoneAction kZoneActions[] = {
 Outcome set_zone(ScriptContext& ctx) {
     const ZoneAction& a = row_of(kZoneActions, ctx.command);
     NetAddress& address = ctx.message.analysis.*a.address;
-    address.zone = static_cast<uint16_t>(decimal_value(ctx.rest()));
+    address.zone = static_cast<uint16_t>(decimal_value(ctx.next_argument()));
     ctx.message.analysis.*a.text = format_address(address);
     return Outcome::done;
 }

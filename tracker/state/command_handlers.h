@@ -16,6 +16,7 @@
 enum class Outcome {
     done,    // done, or nothing to do (conditions: the result is set)
     failed,  // what was to carry the message is not written: DELETE keeps it
+    waits,   // nothing written, as its system is busy: DELETE keeps it for the next run
 };
 
 using CommandHandler = Outcome (*)(ScriptContext&);

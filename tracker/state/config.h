@@ -6,14 +6,11 @@
 
 #include <vector>
 
-#include "formats/config_files.h"
+#include "formats/config_set.h"
 #include "tracker/state/node_index.h"
 
-struct Config {
-    ConfigRecord record;
-    std::vector<AkaEntry> akas;
-    std::vector<MaskEntry> scripts;
-    std::vector<DomainEntry> domains;
+// The four binary files as every program reads them, and the node index.
+struct Config : ConfigSet {
     NodeIndex index;
     // vorelin.ndx could not be read: no listing test can decide.
     bool index_missing = false;

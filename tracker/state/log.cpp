@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/date_text.h"
+#include "common/exit_codes.h"
 #include "common/fatal_exit.h"
 #include "common/padded_number.h"
 #include "common/shown_text.h"
@@ -27,7 +28,7 @@ void Log::unusable_log() {
     const std::string reason = "Can't Open/Create Log File " + config_.log_file +
                                platform::refusal(env_.fs, config_.log_file);
     print("Fatal : " + reason + "\n");
-    fatal_exit(env_.fs, 7, {reason, true});
+    fatal_exit(env_.fs, kTrackerLogNotOpened, {reason, true});
 }
 
 bool Log::records(char level) const {

@@ -14,6 +14,9 @@ struct MessageState {
     // A hand-over of this message (COPY, FORWARD, PACK, ...) failed in this
     // run: DELETE must then keep the file. Set by the runner only.
     bool hand_over_failed = false;
+    // Every hand-over that failed found its system busy and wrote nothing:
+    // the message waits for the next run, which is no error.
+    bool hand_over_only_waits = false;
     // Jumps the scripts made over this message; a script that loops for
     // ever must not hold the busy flag for ever.
     uint32_t jumps = 0;

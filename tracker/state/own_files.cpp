@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "common/busy_flag.h"
-#include "common/command_arguments.h"
+#include "common/command_table.h"
 #include "common/field_cursor.h"
 #include "common/script_line.h"
 #include "formats/config_files.h"
@@ -16,14 +16,6 @@ std::string_view without_leading_dots(std::string_view path) {
     while (path.size() > 2 && path[0] == '.' && (path[1] == '/' || path[1] == '\\'))
         path.remove_prefix(2);
     return path;
-}
-
-std::string take_field(FieldCursor& cursor, ArgumentKind kind) {
-    if (takes_rest(kind))
-        return cursor.rest();
-    if (takes_quoted(kind))
-        return cursor.next('"');
-    return cursor.next_word();
 }
 
 // The templates the script names as written; one built with a macro is
@@ -43,7 +35,7 @@ void add_script_templates(platform::FileSystem& fs, const std::string& script,
         const CommandLineParts parts = split_command_line(line);
         FieldCursor cursor(parts.line, parts.position);
         for (const ArgumentField& field : command_arguments(parts.command)) {
-            const std::string raw = take_field(cursor, field.kind);
+            const std::string raw = take_argument(cursor, field.kind);
             if (field.kind == ArgumentKind::template_file && !raw.empty() &&
                 raw.find('~') == std::string::npos)
                 paths.push_back(raw);

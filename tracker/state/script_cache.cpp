@@ -14,7 +14,8 @@ bool unchanged(const platform::FileInfo& was, const platform::FileInfo& now) {
 }  // namespace
 
 std::shared_ptr<const ScriptText> ScriptCache::text_of(platform::FileSystem& fs,
-                                                       const std::string& path) {
+                                                       const std::string& path,
+                                                       platform::FileStatus* failure) {
     // Looked at before it is read: a change made while it is read shows at
     // the next look, and the file is read again then.
     const std::optional<platform::FileInfo> now = fs.stat(path);
@@ -22,12 +23,14 @@ std::shared_ptr<const ScriptText> ScriptCache::text_of(platform::FileSystem& fs,
     if (now && known != entries_.end() && unchanged(known->second.read_at, *now))
         return known->second.text;
 
-    std::optional<std::string> source = platform::read_whole_file(fs, path);
-    if (!source) {
+    std::string source;
+    if (const platform::FileStatus read = platform::read_file(fs, path, source); !read.ok()) {
+        if (failure != nullptr)
+            *failure = read;
         entries_.erase(path);
         return nullptr;
     }
-    auto text = std::make_shared<const ScriptText>(std::move(*source));
+    auto text = std::make_shared<const ScriptText>(std::move(source));
     if (now)
         entries_[path] = Entry{*now, text};
     else

@@ -10,14 +10,17 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/file_status.h"
 #include "platform/file_system.h"
 #include "tracker/state/script_reader.h"
 
 class ScriptCache {
 public:
     // The text of the script file `path` as the file stands now; null when
-    // it cannot be read.
-    std::shared_ptr<const ScriptText> text_of(platform::FileSystem& fs, const std::string& path);
+    // it cannot be read, and then, given `failure`, the status of the step
+    // that failed.
+    std::shared_ptr<const ScriptText> text_of(platform::FileSystem& fs, const std::string& path,
+                                              platform::FileStatus* failure = nullptr);
 
 private:
     struct Entry {

@@ -1,5 +1,6 @@
 #include "tracker/state/script_context.h"
 
+#include "common/command_table.h"
 #include "common/field_cursor.h"
 #include "tracker/state/own_files.h"
 
@@ -57,24 +58,24 @@ std::string ScriptContext::raw_rest() const {
     return position < line.size() ? line.substr(position) : std::string();
 }
 
-std::string ScriptContext::next_word() {
-    return expand_field(next_raw_word()).text;
+std::string ScriptContext::next_raw_argument() {
+    const std::span<const ArgumentField> fields = command_arguments(command);
+    if (arguments_taken >= fields.size())
+        return std::string();
+    const ArgumentKind kind = fields[arguments_taken++].kind;
+    if (takes_rest(kind))
+        return raw_rest();
+    if (takes_quoted(kind))
+        return take_field(line, position, '"');
+    return next_raw_word();
 }
 
-std::string ScriptContext::next_quoted() {
-    return expand_field(take_field(line, position, '"')).text;
+std::string ScriptContext::next_argument() {
+    return expand_field(next_raw_argument()).text;
 }
 
-std::string ScriptContext::rest() {
-    return expand_field(raw_rest()).text;
-}
-
-std::optional<std::string> ScriptContext::next_path_word() {
-    return checked_path(next_raw_word());
-}
-
-std::optional<std::string> ScriptContext::path_rest() {
-    return checked_path(raw_rest());
+std::optional<std::string> ScriptContext::next_path_argument() {
+    return checked_path(next_raw_argument());
 }
 
 void ScriptContext::set_condition(bool result) {

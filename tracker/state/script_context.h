@@ -1,9 +1,11 @@
 // What a command handler works with: the run's tracker, the message, the
 // script run, and the command line as the script wrote it, with a cursor
 // over its arguments. Handlers take their arguments only through the
-// cursor, which splits the script's own text into fields first and only
-// then expands the macros inside each field: text from a message is data
-// and never shapes the command.
+// cursor, field by field as the command's row in the command table lists
+// them, so that the handler, the setup tool's check and the reference read
+// a command's words alike. The cursor splits the script's own text into
+// fields first and only then expands the macros inside each field: text
+// from a message is data and never shapes the command.
 #ifndef VORELIN_TRACKER_STATE_SCRIPT_CONTEXT_H
 #define VORELIN_TRACKER_STATE_SCRIPT_CONTEXT_H
 
@@ -40,23 +42,24 @@ struct ScriptContext {
     Command command = Command::none;
     uint32_t position = 0;  // start of the next argument
     FieldExpander expand;   // none: fields are taken as written
+    size_t arguments_taken = 0;
 
-    // The next blank-separated word; empty past the end.
-    std::string next_word();
-    // The next field up to a double quote (runs of quotes count as one).
-    std::string next_quoted();
-    // The whole argument text from the cursor to the end of the line.
-    std::string rest();
+    // The next field of the command's row, taken as its kind says (a word,
+    // a field up to a double quote, runs of quotes counting as one, or the
+    // rest of the line) and expanded; empty past the end of the line or of
+    // the row.
+    std::string next_argument();
+    // As next_argument for a file or folder name: nothing, after a '!'
+    // line, when a macro put a directory into it, or when macros make up
+    // the whole name (the script writes no folder) and it is empty, "." or
+    // one of the tracker's own files.
+    std::optional<std::string> next_path_argument();
+    // As next_argument, the field as written, macros not expanded.
+    std::string next_raw_argument();
 
-    // As next_word and rest for a file or directory name: nothing, after a
-    // '!' line, when a macro put a directory into it, or when macros make
-    // up the whole name (the script writes no folder) and it is empty, "."
-    // or one of the tracker's own files.
-    std::optional<std::string> next_path_word();
-    std::optional<std::string> path_rest();
-
-    // The same fields as written, macros not expanded.
+    // The next blank-separated word as written; empty past the end.
     std::string next_raw_word();
+    // The whole argument text from the cursor to the end of the line.
     std::string raw_rest() const;
 
     // Expands one field taken as written.

@@ -1,4 +1,4 @@
-#include "setup/config_set.h"
+#include "formats/config_set.h"
 
 #include "formats/config_files.h"
 

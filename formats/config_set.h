@@ -1,8 +1,8 @@
-// The tracker's whole binary configuration as one value: the ConfigRecord
-// and the AKA, script and domain lists, with the bytes of the four files it
-// stands for, read the way the tracker reads them.
-#ifndef VORELIN_SETUP_CONFIG_SET_H
-#define VORELIN_SETUP_CONFIG_SET_H
+// The whole binary configuration as one value: the ConfigRecord and the
+// AKA, script and domain lists, with the bytes of the four files it stands
+// for, read the way the tracker reads them; every program uses this one.
+#ifndef VORELIN_FORMATS_CONFIG_SET_H
+#define VORELIN_FORMATS_CONFIG_SET_H
 
 #include <string>
 #include <string_view>
