@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/process_identity.h"
+#include "testing/string_console.h"
 #include "tests/support/held_flag.h"
 #include "tests/support/scoped_chdir.h"
 #include "tests/support/temp_dir.h"
@@ -51,7 +52,7 @@ private:
 struct BusyFlagTest : ::testing::Test {
     testsupport::TempDir dir;
     testsupport::ScopedChdir here{dir.path()};
-    platform::StringConsole console;
+    testkit::StringConsole console;
     platform::FileSystem& fs = platform::posix_file_system();
 };
 
@@ -60,7 +61,7 @@ TEST_F(BusyFlagTest, ATakenFlagIsHeldUntilItsFileCloses) {
     ASSERT_EQ(flag.result, BusyFlagResult::taken);
     ASSERT_NE(flag.held, nullptr);
     EXPECT_EQ(dir.read("vorelin.bsy"), own_busy_flag_text());
-    platform::StringConsole second_console;
+    testkit::StringConsole second_console;
     EXPECT_EQ(take_busy_flag(fs, second_console).result, BusyFlagResult::busy);
     EXPECT_EQ(dir.read("vorelin.bsy"), own_busy_flag_text());
     release_busy_flag(fs);

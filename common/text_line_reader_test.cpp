@@ -4,10 +4,12 @@
 
 #include <vector>
 
-#include "common/string_file_for_test.h"
-#include "tests/support/temp_dir.h"
+#include "testing/memory_folder.h"
+#include "testing/string_file.h"
 
 namespace {
+
+using testkit::StringFile;
 
 std::vector<std::string> read_lines(std::string text, size_t read_size = 1 << 20) {
     StringFile file(text, read_size);
@@ -61,10 +63,10 @@ TEST(TextLineReader, PairsAndTheEndByteAcrossReadBoundaries) {
 }
 
 TEST(OpenTextFile, RefusesMissingFilesAndDirectories) {
-    testsupport::TempDir dir;
+    testkit::MemoryFolder dir;
     dir.write("list.txt", "x");
-    std::filesystem::create_directory(dir.path() / "sub");
-    auto& fs = platform::posix_file_system();
+    dir.fs.add_directory("sub");
+    auto& fs = dir.file_system();
     EXPECT_NE(open_text_file(fs, dir.file("list.txt")), nullptr);
     EXPECT_EQ(open_text_file(fs, dir.file("sub")), nullptr);
     EXPECT_EQ(open_text_file(fs, dir.file("missing")), nullptr);

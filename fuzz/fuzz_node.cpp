@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "formats/config_set.h"
 #include "indextools/compiler/koblex.h"
 #include "setup/conf_parser.h"
-#include "formats/config_set.h"
+#include "testing/string_console.h"
 
 namespace fuzzing {
 namespace {
@@ -149,7 +150,7 @@ MemoryFileSystem build_example_node(const std::vector<std::string>& scripts) {
         fs.add_file(image.name, image.bytes);
     FuzzClock clock;
     NoProgramStarter starter;
-    platform::StringConsole console;
+    testkit::StringConsole console;
     if (run_koblex(platform::Env{fs, clock, starter, console}, {}) != 0)
         setup_failed(console.text().c_str());
     return fs;

@@ -10,10 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/memory_file_system.h"
 #include "platform/env.h"
+#include "testing/fixed_clock.h"
+#include "testing/memory_file_system.h"
+#include "testing/string_console.h"
 
 namespace fuzzing {
+
+using testkit::MemoryFileSystem;
 
 // One file of examples/node, built into the targets (fuzz_node_files.cpp is
 // generated from the folder).
@@ -41,7 +45,7 @@ public:
 
 private:
     std::time_t now_ = 1772698023;
-    platform::FixedClock utc_{0};
+    testkit::FixedClock utc_{0};
 };
 
 // EXEC never starts anything: the program is taken as missing.
@@ -70,7 +74,7 @@ struct Surroundings {
     MemoryFileSystem fs;
     FuzzClock clock;
     NoProgramStarter starter;
-    platform::StringConsole console;
+    testkit::StringConsole console;
     platform::Env env() { return platform::Env{fs, clock, starter, console}; }
 };
 

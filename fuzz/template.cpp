@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tracker.config.record.macro_n_text = "the Vorelin demo node";
     tracker.message_path = "netmail/1.msg";
     MessageState message;
-    if (!analyse_message(tracker, message))
+    SeenMsgids seen;
+    if (!analyse_message(tracker, seen, message))
         __builtin_trap();
     for (const TemplateTarget target : {TemplateTarget::message_text, TemplateTarget::file}) {
         std::string output;

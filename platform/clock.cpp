@@ -6,7 +6,6 @@
 #include <utility>
 
 namespace platform {
-namespace {
 
 LocalTime from_tm(const std::tm& tm, long offset) {
     LocalTime t;
@@ -22,6 +21,8 @@ LocalTime from_tm(const std::tm& tm, long offset) {
     t.daylight_saving = tm.tm_isdst > 0;
     return t;
 }
+
+namespace {
 
 LocalTime converted(std::time_t t) {
     std::tm tm{};
@@ -54,13 +55,6 @@ public:
 Clock& system_clock() {
     static SystemClock clock;
     return clock;
-}
-
-LocalTime FixedClock::local(std::time_t t) {
-    const std::time_t shifted = t + offset_;
-    std::tm tm{};
-    gmtime_r(&shifted, &tm);
-    return from_tm(tm, offset_);
 }
 
 }  // namespace platform

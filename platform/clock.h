@@ -32,22 +32,8 @@ public:
 // The system clock and the local time zone of the process.
 Clock& system_clock();
 
-// A clock that stands still (tests): local time is UTC plus a fixed offset,
-// and every sleep moves it on by one millisecond's worth of nothing.
-class FixedClock final : public Clock {
-public:
-    explicit FixedClock(std::time_t t, long utc_offset = 0) : now_(t), offset_(utc_offset) {}
-    std::time_t now() override { return now_; }
-    LocalTime local(std::time_t t) override;
-    void sleep_one_millisecond() override { ++sleeps_; }
-    void set(std::time_t t) { now_ = t; }
-    long sleeps() const { return sleeps_; }
-
-private:
-    std::time_t now_;
-    long offset_;
-    long sleeps_ = 0;
-};
+// The local time a broken-down time stands for, `offset` seconds east of UTC.
+LocalTime from_tm(const std::tm& tm, long offset);
 
 }  // namespace platform
 

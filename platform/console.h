@@ -1,4 +1,5 @@
-// Where the programs print: standard output in real runs, a string in tests.
+// Where the programs print: standard output in real runs, a string in tests
+// (testing/string_console.h).
 #ifndef VORELIN_PLATFORM_CONSOLE_H
 #define VORELIN_PLATFORM_CONSOLE_H
 
@@ -24,21 +25,6 @@ public:
 Console& standard_output();
 // Both its streams go to standard error.
 Console& standard_error();
-
-class StringConsole final : public Console {
-public:
-    // Tests set it to stand for a console whose errors go the same way.
-    bool one_stream = false;
-    bool errors_reach_console() const override { return one_stream; }
-    void write(std::string_view text) override { text_ += text; }
-    void write_error(std::string_view text) override { error_text_ += text; }
-    const std::string& text() const { return text_; }
-    const std::string& error_text() const { return error_text_; }
-
-private:
-    std::string text_;
-    std::string error_text_;
-};
 
 }  // namespace platform
 

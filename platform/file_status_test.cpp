@@ -4,15 +4,18 @@
 
 #include <cerrno>
 
-#include "platform/fault_file_system.h"
-#include "tests/support/temp_dir.h"
+#include "testing/fault_file_system.h"
+#include "testing/memory_folder.h"
 
 namespace platform {
 namespace {
 
+using testkit::FaultFileSystem;
+using testkit::FsOp;
+
 struct ReadFileTest : ::testing::Test {
-    testsupport::TempDir dir;
-    FaultFileSystem fs{posix_file_system()};
+    testkit::MemoryFolder dir;
+    FaultFileSystem fs{dir.fs};
     std::string bytes = "left over";
 };
 

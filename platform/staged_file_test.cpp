@@ -2,27 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
-#include "platform/fault_file_system.h"
-#include "tests/support/temp_dir.h"
+#include "testing/fault_file_system.h"
+#include "testing/memory_folder.h"
 
 namespace platform {
 namespace {
 
+using testkit::FaultFileSystem;
+using testkit::FsOp;
+
 struct StagedFileTest : ::testing::Test {
-    testsupport::TempDir dir;
-    FaultFileSystem fs{posix_file_system()};
+    testkit::MemoryFolder dir;
+    FaultFileSystem fs{dir.fs};
     const std::string final_path = dir.file("1.msg");
     const std::string temporary = dir.file("x.tmp");
 
-    std::vector<std::string> listing() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> listing() const { return dir.names_in("."); }
 };
 
 // One fault at every step a staged file takes, and a disk that runs full.
@@ -52,8 +47,8 @@ TEST_F(StagedFileTest, PublishesANewFileWhole) {
         {Durability::synced_later, 0},
     };
     for (const auto& [durability, flushes] : cases) {
-        std::filesystem::remove(final_path);
-        FaultFileSystem counting(posix_file_system());
+        dir.remove(final_path);
+        FaultFileSystem counting(dir.fs);
         EXPECT_TRUE(publish_file(counting, temporary, final_path, "message", durability).ok());
         EXPECT_EQ(dir.read("1.msg"), "message");
         EXPECT_EQ(listing(), std::vector<std::string>{"1.msg"});
@@ -65,7 +60,7 @@ TEST_F(StagedFileTest, AFailedPublishLeavesNoFileUnderEitherName) {
     std::vector<Fault> faults(std::begin(kFaults), std::end(kFaults));
     faults.push_back({FsOp::link, "link", EIO});
     for (const Fault& fault : faults) {
-        FaultFileSystem faulty(posix_file_system());
+        FaultFileSystem faulty(dir.fs);
         inject(faulty, fault);
         const FileStatus status = publish_file(faulty, temporary, final_path, "message");
         EXPECT_EQ(status.operation, fault.operation) << fault.operation;
@@ -120,7 +115,7 @@ TEST_F(StagedFileTest, AFailedReplacementKeepsTheOldFile) {
     faults.push_back({FsOp::rename, "rename", ENOSPC});
     for (const Fault& fault : faults) {
         dir.write("1.msg", "old");
-        FaultFileSystem faulty(posix_file_system());
+        FaultFileSystem faulty(dir.fs);
         inject(faulty, fault);
         const FileStatus status = replace_file(faulty, temporary, final_path, "the new file");
         EXPECT_EQ(status.operation, fault.operation) << fault.operation;
@@ -131,7 +126,7 @@ TEST_F(StagedFileTest, AFailedReplacementKeepsTheOldFile) {
 }
 
 TEST_F(StagedFileTest, ADirectoryUnderTheFinalNameIsNotReplaced) {
-    std::filesystem::create_directory(dir.path() / "1.msg");
+    dir.fs.add_directory("1.msg");
     const FileStatus status = replace_file(fs, temporary, final_path, "new");
     EXPECT_EQ(status.error, EISDIR);
     EXPECT_EQ(status.message(),
@@ -156,7 +151,8 @@ TEST(FileStatus, SaysWhatFailedWhereAndWhy) {
     EXPECT_FALSE(full.name_taken());
     EXPECT_EQ(full.message(), "cannot write vorelin.ndx~new: No space left on device");
 
-    FaultFileSystem silent(posix_file_system());
+    testkit::MemoryFileSystem disk;
+    FaultFileSystem silent(disk);
     silent.fail_nth(FsOp::remove, 1, 0);
     EXPECT_FALSE(silent.remove("anything"));
     EXPECT_EQ(file_failure(silent, "remove", "anything").error, EIO) << "never 0 for a failure";

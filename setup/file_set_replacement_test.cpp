@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-using platform::FsOp;
+using testkit::FsOp;
 
 const char* const kNames[] = {"vorelin.cfg", "vorelin.aka", "vorelin.msk", "vorelin.dmn"};
 
@@ -69,7 +69,7 @@ TEST_F(FileSetReplacementTest, AnyFailureKeepsTheOldFilesAndRemovesTheTemporarie
                                           "old vorelin.dmn"};
     for (const Case& c : cases) {
         write_old_files();
-        platform::FaultFileSystem fs(platform::posix_file_system());
+        testkit::FaultFileSystem fs(platform::posix_file_system());
         fs.fail_nth(c.op, c.nth);
         const Replacement r = replace_files(fs, images("new"));
         const std::string label =
@@ -84,7 +84,7 @@ TEST_F(FileSetReplacementTest, AnyFailureKeepsTheOldFilesAndRemovesTheTemporarie
 
 TEST_F(FileSetReplacementTest, AFullDiskKeepsTheOldFiles) {
     write_old_files();
-    platform::FaultFileSystem fs(platform::posix_file_system());
+    testkit::FaultFileSystem fs(platform::posix_file_system());
     fs.set_space_left(40);
     const Replacement r = replace_files(fs, images(std::string(20, 'n')));
     EXPECT_FALSE(r.replaced);
@@ -96,7 +96,7 @@ TEST_F(FileSetReplacementTest, AFullDiskKeepsTheOldFiles) {
 
 TEST_F(FileSetReplacementTest, AFailureAfterSomeRenamesRemovesFilesThatWereNotThereBefore) {
     dir.write("vorelin.cfg", "old vorelin.cfg");  // the only old file
-    platform::FaultFileSystem fs(platform::posix_file_system());
+    testkit::FaultFileSystem fs(platform::posix_file_system());
     fs.fail_nth(FsOp::rename, 3);
     const Replacement r = replace_files(fs, images("new"));
     EXPECT_FALSE(r.replaced);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
 #include "tests/support/scoped_chdir.h"
 #include "tests/support/temp_dir.h"
 
@@ -14,7 +14,7 @@ namespace {
 struct ScriptCheckTest : ::testing::Test {
     testsupport::TempDir dir;
     testsupport::ScopedChdir inside{dir.path()};
-    platform::FaultFileSystem fs{platform::posix_file_system()};
+    testkit::FaultFileSystem fs{platform::posix_file_system()};
 
     ScriptCheckTest() {
         dir.write("templates/t.tpl", "Hello ~DN\n");

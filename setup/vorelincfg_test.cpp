@@ -6,9 +6,10 @@
 #include <map>
 #include <regex>
 
-#include "platform/fault_file_system.h"
 #include "setup/command_line.h"
 #include "setup/conf_parser.h"
+#include "testing/fault_file_system.h"
+#include "testing/string_console.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/scoped_chdir.h"
 
@@ -34,8 +35,8 @@ struct VorelincfgTest : ::testing::Test {
     testsupport::ScopedChdir inside{dir.path()};
 
     Output run(const std::vector<std::string>& args) {
-        platform::StringConsole console;
-        platform::StringConsole errors;
+        testkit::StringConsole console;
+        testkit::StringConsole errors;
         const platform::Env env{platform::posix_file_system(), platform::system_clock(),
                                 platform::posix_program_starter(), console};
         const int code = run_vorelincfg(env, errors, args);
@@ -215,10 +216,10 @@ TEST_F(VorelincfgTest, CheckFindsWhatARunWouldTripOver) {
         node.write("netmail/1.msg", "");
         for (const auto& [name, bytes] : c.files)
             node.write(name, bytes);
-        platform::FaultFileSystem fs(platform::posix_file_system());
+        testkit::FaultFileSystem fs(platform::posix_file_system());
         fs.deny_writing("vorelin.log");
-        platform::StringConsole console;
-        platform::StringConsole errors;
+        testkit::StringConsole console;
+        testkit::StringConsole errors;
         const platform::Env env{fs, platform::system_clock(), platform::posix_program_starter(),
                                 console};
         EXPECT_EQ(run_vorelincfg(env, errors, {"--check"}), c.code) << c.name;
@@ -232,8 +233,8 @@ TEST_F(VorelincfgTest, CheckNeedsNoWriteAtAll) {
     dir.write("netmail/1.msg", "");
     dir.write("vorelin.ndx", std::string(8, '\0'));
     NoWritesFileSystem fs;
-    platform::StringConsole console;
-    platform::StringConsole errors;
+    testkit::StringConsole console;
+    testkit::StringConsole errors;
     const platform::Env env{fs, platform::system_clock(), platform::posix_program_starter(),
                             console};
     EXPECT_EQ(run_vorelincfg(env, errors, {"--check"}), 0) << errors.text();

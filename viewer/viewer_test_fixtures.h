@@ -10,7 +10,7 @@
 #include "formats/node_index_file.h"
 #include "formats/packet.h"
 #include "formats/stored_message.h"
-#include "tests/support/message_builder.h"
+#include "testing/message_builder.h"
 #include "tests/support/temp_dir.h"
 
 namespace viewertest {
@@ -18,7 +18,7 @@ namespace viewertest {
 // A netmail message with control lines, SEEN-BY, PATH and Via, a CP437
 // byte and a terminal escape sequence in its text.
 inline std::string stored_message() {
-    testsupport::MessageBuilder m;
+    testkit::MessageBuilder m;
     m.from(5020, 300).to(5020, 100).attributes(0x0001 | 0x0100 | 0x0400);
     m.kludge("INTL 2:5020/100 2:5020/300");
     m.kludge("MSGID: 2:5020/300 12345678");

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "testing/string_console.h"
 #include "tests/support/json_syntax.h"
 #include "tests/support/scoped_chdir.h"
 #include "tests/support/temp_dir.h"
@@ -27,8 +28,8 @@ struct ViewRun {
 };
 
 ViewRun view(const std::vector<std::string>& args) {
-    platform::StringConsole console;
-    platform::StringConsole errors;
+    testkit::StringConsole console;
+    testkit::StringConsole errors;
     const platform::Env env = platform::process_env();
     ViewRun run;
     run.code =

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "formats/node_index_file.h"
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
+#include "testing/string_console.h"
 #include "tests/support/scoped_chdir.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,7 +18,7 @@ using testsupport::ScopedChdir;
 struct ZembralInProcess : ::testing::Test {
     testsupport::TempDir dir;
     ScopedChdir chdir{dir.path()};
-    platform::StringConsole console;
+    testkit::StringConsole console;
 
     int run(platform::FileSystem& fs, const std::vector<std::string>& args) {
         return run_zembral(
@@ -39,7 +40,7 @@ TEST_F(ZembralInProcess, AddressesAsTheParserReadsThem) {
     };
     for (const auto& c : cases) {
         std::filesystem::remove(dir.path() / "vorelin.ndx");
-        console = platform::StringConsole();
+        console = testkit::StringConsole();
         EXPECT_EQ(run(platform::posix_file_system(), {c.arg}), 0);
         EXPECT_EQ(console.text(), kBannerLine + "Adding " + c.shown + "\n") << c.arg;
         EXPECT_EQ(dir.read("vorelin.ndx"), encode_index_record(c.record)) << c.arg;
@@ -49,7 +50,7 @@ TEST_F(ZembralInProcess, AddressesAsTheParserReadsThem) {
 TEST_F(ZembralInProcess, TextWithoutANumberIsRefusedBeforeAnythingIsAdded) {
     dir.write("vorelin.ndx", encode_index_record({2, 5020, 1, 0}));
     for (const std::string bad : {"Sysop", "--all", "@fidonet"}) {
-        console = platform::StringConsole();
+        console = testkit::StringConsole();
         EXPECT_EQ(run(platform::posix_file_system(), {"2:5020/2", bad}), 3) << bad;
         EXPECT_EQ(console.text(), kBannerLine + "Not an address: " + bad + "\n");
         EXPECT_EQ(console.error_text(), "ZEMBRAL: Not an address: " + bad + " (exit code 3)\n");
@@ -60,8 +61,8 @@ TEST_F(ZembralInProcess, TextWithoutANumberIsRefusedBeforeAnythingIsAdded) {
 
 TEST_F(ZembralInProcess, AFailedWriteIsNotReportedAsAdded) {
     dir.write("vorelin.ndx", encode_index_record({2, 5020, 1, 0}));
-    platform::FaultFileSystem fs(platform::posix_file_system());
-    fs.fail_nth(platform::FsOp::write, 2);
+    testkit::FaultFileSystem fs(platform::posix_file_system());
+    fs.fail_nth(testkit::FsOp::write, 2);
     EXPECT_EQ(run(fs, {"2:5020/2", "2:5020/3", "2:5020/4"}), 1);
     EXPECT_EQ(console.text(), kBannerLine + "Adding 2:5020/2\nCan't write vorelin.ndx\n");
     EXPECT_EQ(console.error_text(), "ZEMBRAL: Can't write vorelin.ndx (exit code 1)\n");
@@ -73,7 +74,7 @@ TEST_F(ZembralInProcess, HelpAddsNothing) {
     dir.write("vorelin.ndx", encode_index_record({2, 5020, 1, 0}));
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"-h"}, std::vector<std::string>{"2:5020/2", "--help"}}) {
-        console = platform::StringConsole();
+        console = testkit::StringConsole();
         EXPECT_EQ(run(platform::posix_file_system(), args), 0);
         EXPECT_EQ(console.text(), kBannerLine + kZembralUsage + kZembralHelp);
     }

@@ -2,19 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include "common/string_file_for_test.h"
-#include "tests/support/temp_dir.h"
+#include "testing/memory_folder.h"
+#include "testing/string_console.h"
+#include "testing/string_file.h"
 
 namespace {
+
+using testkit::StringFile;
 
 using Records = std::vector<IndexRecord>;
 
 struct ControlFixture : ::testing::Test {
-    testsupport::TempDir dir;
-    platform::StringConsole out;
+    testkit::MemoryFolder dir;
+    testkit::StringConsole out;
     ProgressConsole console{out};
-    IndexWriter index{platform::posix_file_system(), dir.file("vorelin.ndx")};
-    Compilation c{platform::posix_file_system(), console, index, CompileContext{}};
+    IndexWriter index{dir.fs, dir.file("vorelin.ndx")};
+    Compilation c{dir.fs, console, index, CompileContext{}};
 
     ControlFixture() { EXPECT_TRUE(index.create().ok()); }
 

@@ -2,29 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
-#include "platform/fault_file_system.h"
-#include "tests/support/temp_dir.h"
+#include "testing/fault_file_system.h"
+#include "testing/memory_folder.h"
 
 namespace {
 
-using platform::FsOp;
+using testkit::FsOp;
 
 struct IndexWriterTest : ::testing::Test {
-    testsupport::TempDir dir;
-    platform::FaultFileSystem fs{platform::posix_file_system()};
+    testkit::MemoryFolder dir;
+    testkit::FaultFileSystem fs{dir.fs};
     const std::string path = dir.file("vorelin.ndx");
 
     IndexWriterTest() { dir.write("vorelin.ndx", "old index"); }
 
-    std::vector<std::string> listing() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> listing() const { return dir.names_in("."); }
 };
 
 TEST_F(IndexWriterTest, WritesEveryRecordInOrderInFewBlocks) {
@@ -72,7 +64,7 @@ TEST_F(IndexWriterTest, ReportsADiskThatRunsFullAndKeepsTheOldIndex) {
 
 TEST_F(IndexWriterTest, AFailureAtAnyStepKeepsTheOldIndexAndNoTemporary) {
     for (const FsOp op : {FsOp::open, FsOp::write, FsOp::flush, FsOp::close, FsOp::rename}) {
-        platform::FaultFileSystem faulty(platform::posix_file_system());
+        testkit::FaultFileSystem faulty(dir.fs);
         faulty.fail_nth(op, 1);
         IndexWriter writer(faulty, path);
         const bool done =
@@ -95,8 +87,8 @@ TEST_F(IndexWriterTest, WhatAKilledRunLeftIsWrittenOver) {
 }
 
 TEST_F(IndexWriterTest, ADirectoryUnderTheIndexNameIsRefusedBeforeAnyWork) {
-    std::filesystem::remove(dir.path() / "vorelin.ndx");
-    std::filesystem::create_directory(dir.path() / "vorelin.ndx");
+    dir.remove("vorelin.ndx");
+    dir.fs.add_directory("vorelin.ndx");
     IndexWriter writer(fs, path);
     EXPECT_EQ(writer.create().error, EISDIR);
     EXPECT_EQ(fs.calls(FsOp::open), 0);

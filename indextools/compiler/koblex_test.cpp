@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "formats/node_index_file.h"
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
+#include "testing/string_console.h"
 #include "tests/support/scoped_chdir.h"
 #include "tests/support/temp_dir.h"
 
@@ -50,7 +51,7 @@ private:
 struct KoblexInProcess : ::testing::Test {
     testsupport::TempDir dir;
     ScopedChdir chdir{dir.path()};
-    platform::StringConsole console;
+    testkit::StringConsole console;
 
     int run(platform::FileSystem& fs, const std::vector<std::string>& args = {}) {
         return run_koblex(
@@ -76,10 +77,10 @@ TEST_F(KoblexInProcess, AnIndexThatCannotBeWrittenEndsWithCodeOne) {
     dir.write("koblex.ctl", control);
     dir.write("vorelin.ndx", "old index");
     for (const uint64_t space : {uint64_t{800}, uint64_t{8 * 9999}}) {
-        platform::FaultFileSystem fs(platform::posix_file_system());
+        testkit::FaultFileSystem fs(platform::posix_file_system());
         fs.only_paths_containing("vorelin.ndx");
         fs.set_space_left(space);
-        console = platform::StringConsole();
+        console = testkit::StringConsole();
         EXPECT_EQ(run(fs), 1) << space;
         EXPECT_TRUE(console.text().ends_with("Can't write vorelin.ndx\n")) << space;
         EXPECT_FALSE(dir.exists("vorelin.bsy"));
@@ -92,20 +93,20 @@ TEST_F(KoblexInProcess, TheOldIndexStaysUntilTheNewOneIsWholeOnTheDisk) {
     dir.write("koblex.ctl", "ADDRESS 2:5020/1\n");
     dir.write("vorelin.ndx", "old index");
     struct Case {
-        platform::FsOp op;
+        testkit::FsOp op;
         int code;
         std::string console_end;
     } cases[] = {
-        {platform::FsOp::open, 1, "Can't create vorelin.ndx\n"},
-        {platform::FsOp::flush, 1, "Can't write vorelin.ndx\n"},
-        {platform::FsOp::close, 1, "Can't write vorelin.ndx\n"},
-        {platform::FsOp::rename, 1, "Can't write vorelin.ndx\n"},
+        {testkit::FsOp::open, 1, "Can't create vorelin.ndx\n"},
+        {testkit::FsOp::flush, 1, "Can't write vorelin.ndx\n"},
+        {testkit::FsOp::close, 1, "Can't write vorelin.ndx\n"},
+        {testkit::FsOp::rename, 1, "Can't write vorelin.ndx\n"},
     };
     for (const Case& c : cases) {
-        platform::FaultFileSystem fs(platform::posix_file_system());
+        testkit::FaultFileSystem fs(platform::posix_file_system());
         fs.only_paths_containing("vorelin.ndx");
         fs.fail_nth(c.op, 1);
-        console = platform::StringConsole();
+        console = testkit::StringConsole();
         EXPECT_EQ(run(fs), c.code) << c.console_end;
         EXPECT_TRUE(console.text().ends_with(c.console_end)) << console.text();
         EXPECT_EQ(dir.read("vorelin.ndx"), "old index") << c.console_end;

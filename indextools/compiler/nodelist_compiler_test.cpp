@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/temp_dir.h"
+#include "testing/memory_folder.h"
+#include "testing/string_console.h"
 
 namespace {
 
@@ -11,11 +12,11 @@ using Records = std::vector<IndexRecord>;
 // One compilation whose index lands in a temporary directory and whose
 // console is not a terminal.
 struct CompileFixture : ::testing::Test {
-    testsupport::TempDir dir;
-    platform::StringConsole out;
+    testkit::MemoryFolder dir;
+    testkit::StringConsole out;
     ProgressConsole console{out};
-    IndexWriter index{platform::posix_file_system(), dir.file("vorelin.ndx")};
-    Compilation c{platform::posix_file_system(), console, index, CompileContext{}};
+    IndexWriter index{dir.fs, dir.file("vorelin.ndx")};
+    Compilation c{dir.fs, console, index, CompileContext{}};
 
     CompileFixture() { EXPECT_TRUE(index.create().ok()); }
 
@@ -81,7 +82,6 @@ TEST_F(CompileFixture, NumbersAsTheDecimalConversionReadsThem) {
 }
 
 TEST_F(CompileFixture, CompilesAFileAndReportsOneThatCannotBeOpened) {
-    testsupport::TempDir dir;
     dir.write("NODELIST.123", "Zone,2,Z\r\nHost,450,H\r\n,1,N\r\n\x1A");
     compile_nodelist(c, dir.file("NODELIST.123"));
     EXPECT_FALSE(c.nodelist_missing);

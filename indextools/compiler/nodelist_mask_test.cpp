@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/temp_dir.h"
+#include "testing/memory_folder.h"
+#include "testing/string_console.h"
 
 namespace {
 
@@ -21,11 +22,11 @@ TEST(NumericExtension, NumbersOtherThanZeroAndTheZeroForms) {
 }
 
 struct MaskFixture : ::testing::Test {
-    testsupport::TempDir dir;
-    platform::StringConsole out;
+    testkit::MemoryFolder dir;
+    testkit::StringConsole out;
     ProgressConsole console{out};
-    IndexWriter index{platform::posix_file_system(), dir.file("vorelin.ndx")};
-    Compilation c{platform::posix_file_system(), console, index, CompileContext{}};
+    IndexWriter index{dir.fs, dir.file("vorelin.ndx")};
+    Compilation c{dir.fs, console, index, CompileContext{}};
 
     MaskFixture() {
         EXPECT_TRUE(index.create().ok());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/string_console.h"
+
 namespace {
 
 // A console that says a person is watching.
@@ -33,7 +35,7 @@ const char kSampleText[] =
 // A pipe or a file gets every record's line too, not only the last one.
 TEST(ProgressConsole, EveryRecordIsShownWhateverTheOutput) {
     TerminalConsole terminal;
-    platform::StringConsole file;
+    testkit::StringConsole file;
     for (platform::Console* out :
          {static_cast<platform::Console*>(&terminal), static_cast<platform::Console*>(&file)}) {
         ProgressConsole console(*out);
@@ -44,7 +46,7 @@ TEST(ProgressConsole, EveryRecordIsShownWhateverTheOutput) {
 }
 
 TEST(ProgressConsole, ATextOfItsOwnEndsTheProgressLineFirst) {
-    platform::StringConsole out;
+    testkit::StringConsole out;
     ProgressConsole console(out);
     console.print_on_its_own_line("first\n");
     console.show_record({2, 5020, 9, 0});

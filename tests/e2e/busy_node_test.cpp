@@ -13,15 +13,16 @@
 
 #include "formats/packet.h"
 #include "platform/process_identity.h"
+#include "testing/message_builder.h"
+#include "testing/packet_builder.h"
 #include "tests/support/background_run.h"
-#include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/script_run.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-using testsupport::MessageBuilder;
+using testkit::MessageBuilder;
 const std::string kEnd(2, '\0');
 const std::string kBusyNode = "outbound.001/00ea0038";  // 1:234/56
 const std::string kFreeNode = "outbound/139c0001";      // 2:5020/1
@@ -230,20 +231,14 @@ TEST_F(BusyNodeRun, UnderAFlagTheScriptSetTheMailGoesAndTheFlagStays) {
 }
 
 std::string one_message_packet(const std::string& text) {
-    PacketHeader h;
-    h.origin = NetAddress{2, 5020, 100, 0};
-    h.destination = NetAddress{1, 234, 56, 0};
-    PackedHeading m;
-    m.orig_net = 5020;
-    m.orig_node = 100;
-    m.dest_net = 234;
-    m.dest_node = 56;
-    m.date = "05 Mar 26  09:07:03";
-    m.to_name = "Sysop";
+    const NetAddress us{2, 5020, 100, 0};
+    const NetAddress busy{1, 234, 56, 0};
+    PackedHeading m = testkit::packed_heading(us, busy);
     m.from_name = "Me";
     m.subject = "Hi";
-    return encode_packet_header(h) + encode_packed_heading(m) + "\x01INTL x\r\x01MSGID: x\r" +
-           text + "\r" + '\0' + kEnd;
+    return testkit::PacketBuilder(us, busy)
+        .message(m, "\x01INTL x\r\x01MSGID: x\r" + text + "\r")
+        .bytes();
 }
 
 // A tracker killed while it held a node's flag: the next run cuts the

@@ -11,8 +11,9 @@
 
 #include "formats/packet.h"
 #include "formats/stored_message.h"
+#include "testing/message_builder.h"
+#include "testing/packet_builder.h"
 #include "tests/support/background_run.h"
-#include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
 #include "tests/support/script_run.h"
@@ -20,7 +21,7 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-using testsupport::MessageBuilder;
+using testkit::MessageBuilder;
 const std::string kEnd(2, '\0');
 
 struct DeliveryRun : ::testing::Test {
@@ -203,24 +204,16 @@ TEST_F(DeliveryRun, PackWaitsWhileTheMailerHoldsTheSystem) {
 }
 
 std::string packet_of(std::initializer_list<std::string> texts) {
-    PacketHeader h;
-    h.origin = NetAddress{1, 234, 56, 0};
-    h.destination = NetAddress{2, 5020, 100, 0};
-    std::string bytes = encode_packet_header(h);
-    for (const std::string& text : texts) {
-        PackedHeading m;
-        m.orig_net = 234;
-        m.orig_node = 56;
-        m.dest_net = 5020;
-        m.dest_node = 100;
-        m.attributes = 0x0181;
-        m.date = "05 Mar 26  09:07:03";
-        m.to_name = "Sysop";
-        m.from_name = "Remote";
-        m.subject = "Inbound";
-        bytes += encode_packed_heading(m) + text + '\0';
-    }
-    return bytes + kEnd;
+    const NetAddress remote{1, 234, 56, 0};
+    const NetAddress us{2, 5020, 100, 0};
+    testkit::PacketBuilder packet(remote, us);
+    PackedHeading m = testkit::packed_heading(remote, us);
+    m.attributes = 0x0181;
+    m.from_name = "Remote";
+    m.subject = "Inbound";
+    for (const std::string& text : texts)
+        packet.message(m, text);
+    return packet.bytes();
 }
 
 // /U runs before the scan, so the scripts see the unpacked mail at once.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/message_builder.h"
+#include "testing/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -216,7 +216,7 @@ TEST(DryRun, ProgramsAndFatalEndsChangeNothingEither) {
             node.scripts.push_back({script});
         node.write_config_files();
         node.write("test.scr", "EXEC /bin/touch made-by-exec\nOUTLOG ran ~HS\n");
-        testsupport::MessageBuilder message;
+        testkit::MessageBuilder message;
         message.from(5020, 1).to(5020, 100).line("Hello");
         node.write("netmail/1.msg", message.bytes());
         const testsupport::TreeSnapshot before = testsupport::snapshot_tree(node.path());

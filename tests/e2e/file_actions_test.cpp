@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/message_builder.h"
+#include "testing/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
 #include "tests/support/script_run.h"
@@ -19,7 +19,7 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-using testsupport::MessageBuilder;
+using testkit::MessageBuilder;
 
 struct FileActionRun : ::testing::Test {
     testsupport::NodeDir node;

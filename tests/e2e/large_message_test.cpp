@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/message_builder.h"
+#include "testing/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/script_run.h"
 
@@ -63,7 +63,7 @@ TEST(LargeMessageRun, EveryCopyOfALargeBodyComesOutWhole) {
 
     const LargeBody b = large_body();
     ASSERT_GT(b.body.size(), 2u * 1024 * 1024);
-    testsupport::MessageBuilder m;
+    testkit::MessageBuilder m;
     m.header.subject = "Large";
     m.from(5020, 200).to(5020, 100);
     m.raw(b.body);

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/message_builder.h"
+#include "testing/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
 
 namespace {
 
-using testsupport::MessageBuilder;
+using testkit::MessageBuilder;
 
 struct ReaderRun : ::testing::Test {
     testsupport::NodeDir node;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/message_builder.h"
+#include "testing/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
 #include "tests/support/script_run.h"
@@ -35,7 +35,7 @@ struct PlantedFifoRun : ::testing::Test {
     }
 
     static std::string mail() {
-        testsupport::MessageBuilder m;
+        testkit::MessageBuilder m;
         m.header.subject = "Netmail";
         m.from(5020, 200).to(234, 56);
         m.kludge("INTL 1:234/56 2:5020/200").kludge("MSGID: 2:5020/200 0badcafe");

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "formats/packet.h"
-#include "tests/support/message_builder.h"
+#include "testing/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
 #include "tests/support/script_run.h"
@@ -17,7 +17,7 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-using testsupport::MessageBuilder;
+using testkit::MessageBuilder;
 
 struct PlantedLinkRun : ::testing::Test {
     testsupport::NodeDir node;

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "common/command_table.h"
-#include "tests/support/message_builder.h"
+#include "testing/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -70,7 +70,7 @@ TEST(Readme, ExampleScriptsDoWhatTheTextSays) {
 
     auto message = [](uint16_t from_node, uint16_t to_net, uint16_t to_node,
                       const std::string& subject) {
-        testsupport::MessageBuilder m;
+        testkit::MessageBuilder m;
         m.from(5020, from_node).to(to_net, to_node);
         m.header.subject = subject;
         m.kludge("INTL 2:" + std::to_string(to_net) + "/" + std::to_string(to_node) + " 2:5020/" +

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "formats/stored_message.h"
-#include "tests/support/message_builder.h"
+#include "testing/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
 #include "tests/support/script_run.h"
@@ -17,7 +17,7 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-using testsupport::MessageBuilder;
+using testkit::MessageBuilder;
 
 const std::string kTearLine =
     "\r--- Vorelin 3.10.Beta1/Win32 netmail tracker for FidoNet-technology networks";

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/process_identity.h"
+#include "testing/message_builder.h"
 #include "tests/support/held_flag.h"
-#include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
 
@@ -30,7 +30,7 @@ struct StopRun : ::testing::Test {
     }
 
     void write_message(const std::string& name, const std::string& subject) {
-        testsupport::MessageBuilder m;
+        testkit::MessageBuilder m;
         m.header.subject = subject;
         m.from(5020, 200).to(5020, 100);
         m.line("Hello");

@@ -8,7 +8,7 @@
 #include <regex>
 #include <sstream>
 
-#include "tests/support/message_builder.h"
+#include "testing/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -50,7 +50,7 @@ TEST_F(VorelincfgRun, TheTrackerRunsOnWhatTheToolWrote) {
     node.write("vorelin.conf", kConf);
     node.write("first.scr", "OUTLOG ~N\n");
     node.write("second.scr", "OUTLOG second script\n");
-    node.write("netmail/1.msg", testsupport::MessageBuilder().from(5020, 1).to(5020, 100).bytes());
+    node.write("netmail/1.msg", testkit::MessageBuilder().from(5020, 1).to(5020, 100).bytes());
 
     const auto setup = run("vorelincfg");
     EXPECT_EQ(setup.exit_code, 0);

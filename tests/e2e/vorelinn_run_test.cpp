@@ -4,8 +4,9 @@
 
 #include <filesystem>
 
+#include "testing/message_builder.h"
+#include "testing/string_console.h"
 #include "tests/support/held_flag.h"
-#include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
 #include "tracker/run/command_line.h"
@@ -126,7 +127,7 @@ TEST_F(VorelinnRun, ARunWithErrorsSaysSoOnStandardErrorAlsoWhenQuiet) {
     EXPECT_EQ(clean.console, kBannerLine + "\n");
     EXPECT_EQ(clean.errors, "") << "no mail, no error: nothing to mail";
 
-    testsupport::MessageBuilder m;
+    testkit::MessageBuilder m;
     m.from(5020, 100).to(5020, 100);
     node.write("netmail/1.msg", m.bytes());
     node.write("netmail/2.msg", m.bytes());
@@ -146,7 +147,7 @@ TEST_F(VorelinnRun, AScanFolderWhoseOriginalsCannotBeRemovedHandsNothingOn) {
     node.scripts.push_back({"test.scr"});
     node.write_config_files();
     node.write("test.scr", "OUTLOG handed on\nSEMAPHORE handed.flg\nDELETE\n");
-    testsupport::MessageBuilder m;
+    testkit::MessageBuilder m;
     m.from(5020, 100).to(5020, 100);
     node.write("netmail/1.msg", m.bytes());
     node.write("netmail/2.msg", m.bytes());
@@ -182,7 +183,7 @@ TEST_F(VorelinnRun, AScanFolderWhoseOriginalsCannotBeRemovedHandsNothingOn) {
 TEST_F(VorelinnRun, AMessageThatCannotBeOpenedIsLoggedWithTheReason) {
     node.config.log_mask = 0x0001;
     node.write_config_files();
-    testsupport::MessageBuilder m;
+    testkit::MessageBuilder m;
     m.from(5020, 100).to(5020, 100);
     node.write("netmail/1.msg", m.bytes());
     namespace fs = std::filesystem;
@@ -263,8 +264,8 @@ TEST(VorelinnFatalEnd, TellsStandardErrorOnce) {
         testsupport::ScopedChdir here{node.path()};
         node.scripts = {MaskEntry{"gone.scr"}};
         node.write_config_files();
-        node.write("netmail/1.msg", testsupport::MessageBuilder().bytes());
-        platform::StringConsole console;
+        node.write("netmail/1.msg", testkit::MessageBuilder().bytes());
+        testkit::StringConsole console;
         console.one_stream = c.one_stream;
         const platform::Env env{platform::posix_file_system(), platform::system_clock(),
                                 platform::posix_program_starter(), console};

@@ -25,10 +25,10 @@
 #include "formats/node_index_file.h"
 #include "formats/packet.h"
 #include "formats/stored_message.h"
+#include "testing/message_builder.h"
 #include "tests/faults/routing_scenario.h"
 #include "tests/support/binkd_config.h"
 #include "tests/support/local_port.h"
-#include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/peer_process.h"
 #include "tests/support/run_program.h"
@@ -90,7 +90,7 @@ struct TogetherTest : ::testing::Test {
     }
 
     void add_message(const std::string& mark) {
-        testsupport::MessageBuilder m;
+        testkit::MessageBuilder m;
         m.header.subject = mark;
         m.from(5020, 200).to(5020, 100).line("Text of " + mark);
         node.write("netmail/" + std::to_string(next_message++) + ".msg", m.bytes());
@@ -231,7 +231,7 @@ TEST_F(TogetherTest, BinkdPollingWhilePackWorksNeverSendsHalfAPacket) {
     constexpr int kMessages = 300;
     node.write("gated.scr", "BUSYSYSTEMFLAGS\nPACK n 1:234/56\nDELETE\n");
     for (int i = 0; i < kMessages; ++i) {
-        testsupport::MessageBuilder m;
+        testkit::MessageBuilder m;
         m.header.subject = "Netmail";
         m.from(5020, 200).to(234, 56).kludge("INTL 1:234/56 2:5020/200");
         m.line("Text of mark" + std::to_string(i));

@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "common/busy_flag.h"
-#include "platform/fault_file_system.h"
 #include "platform/process_identity.h"
+#include "testing/fault_file_system.h"
+#include "testing/file_system_wrapper.h"
+#include "testing/fixed_clock.h"
+#include "testing/message_builder.h"
+#include "testing/string_console.h"
 #include "tests/faults/routing_scenario.h"
-#include "tests/support/message_builder.h"
 #include "tests/support/scoped_chdir.h"
 #include "tests/support/tracker_in_node.h"
 #include "tracker/run/vorelinn.h"
@@ -28,40 +31,22 @@ using testsupport::NodeDir;
 // The system's own file system, whose syncs are left to the fault file
 // system's model of durability: a real sync per stop would only make the
 // test slow.
-class UnsyncedFileSystem final : public platform::FileSystem {
+class UnsyncedFileSystem final : public testkit::FileSystemWrapper {
 public:
-    int last_error() const override { return base_.last_error(); }
-    std::unique_ptr<platform::File> open(const std::string& path,
-                                         platform::OpenMode mode) override {
-        return base_.open(path, mode);
-    }
-    bool link(const std::string& from, const std::string& to) override {
-        return base_.link(from, to);
-    }
-    bool rename(const std::string& from, const std::string& to) override {
-        return base_.rename(from, to);
-    }
-    bool remove(const std::string& path) override { return base_.remove(path); }
-    bool make_directory(const std::string& path) override { return base_.make_directory(path); }
-    std::optional<platform::FileInfo> stat(const std::string& path) override {
-        return base_.stat(path);
-    }
-    std::optional<platform::FileInfo> link_status(const std::string& path) override {
-        return base_.link_status(path);
-    }
+    UnsyncedFileSystem() : FileSystemWrapper(platform::posix_file_system()) {}
     bool sync_file_system(const std::string&) override { return true; }
-    std::optional<std::vector<std::string>> list_directory(const std::string& dir) override {
-        return base_.list_directory(dir);
+    // One by one and from one thread, as the faults above it count them.
+    std::vector<int> remove_each(const std::vector<std::string>& paths) override {
+        return platform::FileSystem::remove_each(paths);
     }
-
-private:
-    platform::FileSystem& base_ = platform::posix_file_system();
+    bool usable_from_any_thread() const override { return false; }
+    bool writable(const std::string& path) override { return stat(path).has_value(); }
 };
 
 int run_tracker(platform::FileSystem& fs,
                 const std::vector<std::string>& args = {"/Q", "/U", "inbound", "netmail"}) {
-    platform::FixedClock clock{testsupport::kFifthOfMarch};
-    platform::StringConsole console;
+    testkit::FixedClock clock{testsupport::kFifthOfMarch};
+    testkit::StringConsole console;
     return run_vorelinn(platform::Env{fs, clock, platform::posix_program_starter(), console}, args);
 }
 
@@ -105,7 +90,7 @@ struct CrashTest : ::testing::TestWithParam<Stop> {
         testsupport::lay_out_routing_node(node);
         testsupport::ScopedChdir here(node.path());
         {
-            platform::FaultFileSystem fs(disk);
+            testkit::FaultFileSystem fs(disk);
             if (GetParam() == Stop::power_loss)
                 fs.track_durability("");
             fs.stop_at_change(n);
@@ -120,7 +105,7 @@ struct CrashTest : ::testing::TestWithParam<Stop> {
         if (node.exists("vorelin.bsy"))
             node.write("vorelin.bsy", dead_flag);
         mark_node_flags_dead(node);
-        platform::FaultFileSystem rerun_fs(disk);
+        testkit::FaultFileSystem rerun_fs(disk);
         const int code = run_tracker(rerun_fs);
         if (code != 0)
             faults.push_back("the rerun ended with " + std::to_string(code));
@@ -139,7 +124,7 @@ TEST_P(CrashTest, AStopAtAnyChangeLosesNoMailAndTheRerunFinishes) {
         NodeDir node;
         testsupport::lay_out_routing_node(node);
         testsupport::ScopedChdir here(node.path());
-        platform::FaultFileSystem fs(disk);
+        testkit::FaultFileSystem fs(disk);
         ASSERT_EQ(run_tracker(fs), 0);
         total = fs.changes();
         ASSERT_EQ(joined(testsupport::routing_faults(node, true)), "") << "the clean run";
@@ -186,7 +171,7 @@ TEST(HandOverToDisk, AMessageStaysWhenWhatCarriesItCannotBeFlushed) {
         node.write("notice.tpl", "A posting.\n");
         node.write("files/m7.txt", "the attached file\n");
         std::filesystem::create_directories(node.path() / "jam");
-        testsupport::MessageBuilder m;
+        testkit::MessageBuilder m;
         m.header.subject = "m7.txt";
         m.from(5020, 200).to(234, 56).attributes(stored_message::kFileAttached);
         m.line("Text");
@@ -194,8 +179,8 @@ TEST(HandOverToDisk, AMessageStaysWhenWhatCarriesItCannotBeFlushed) {
         node.write("netmail/1.msg", bytes);
         testsupport::ScopedChdir here(node.path());
         UnsyncedFileSystem disk;
-        platform::FaultFileSystem fs(disk);
-        fs.fail_nth(platform::FsOp::sync, 1);
+        testkit::FaultFileSystem fs(disk);
+        fs.fail_nth(testkit::FsOp::sync, 1);
         EXPECT_EQ(run_tracker(fs, {"/Q"}), 0);
         EXPECT_EQ(node.log_lines(),
                   (std::vector<std::string>{

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/fixed_clock.h"
+#include "testing/string_console.h"
 #include "tests/faults/routing_scenario.h"
 #include "tests/support/scoped_chdir.h"
 #include "tests/support/temp_dir.h"
@@ -80,8 +82,8 @@ void fill_leaving(const fs::path& filler, uint64_t pages) {
 }
 
 int run_tracker() {
-    platform::FixedClock clock{testsupport::kFifthOfMarch};
-    platform::StringConsole console;
+    testkit::FixedClock clock{testsupport::kFifthOfMarch};
+    testkit::StringConsole console;
     return run_vorelinn(platform::Env{platform::posix_file_system(), clock,
                                       platform::posix_program_starter(), console},
                         {"/Q", "/U", "inbound", "netmail"});

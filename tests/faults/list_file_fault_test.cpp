@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/fault_file_system.h"
-#include "tests/support/message_builder.h"
+#include "testing/fault_file_system.h"
+#include "testing/fixed_clock.h"
+#include "testing/message_builder.h"
+#include "testing/string_console.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/scoped_chdir.h"
 #include "tests/support/tracker_in_node.h"
@@ -20,8 +22,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 int run_tracker(platform::FileSystem& fs) {
-    platform::FixedClock clock{testsupport::kFifthOfMarch};
-    platform::StringConsole console;
+    testkit::FixedClock clock{testsupport::kFifthOfMarch};
+    testkit::StringConsole console;
     return run_vorelinn(platform::Env{fs, clock, platform::posix_program_starter(), console},
                         {"/Q"});
 }
@@ -37,7 +39,7 @@ struct ListFileFault : ::testing::Test {
 
     // The sysop's own crash file-attach to 1:234/56.
     std::string message() const {
-        testsupport::MessageBuilder m;
+        testkit::MessageBuilder m;
         m.header.subject = "/srv/files/report.zip";
         m.from(5020, 200).to(234, 56).attributes(0x0100 | 0x0010 | 0x0002);
         m.kludge("INTL 1:234/56 2:5020/200").kludge("MSGID: 2:5020/200 00000001");
@@ -62,7 +64,7 @@ TEST_F(ListFileFault, AFlowOrRequestFileMadeForALineThatFailedGoesAndTheMessageS
         node.write("netmail/1.msg", kept);
         node.write_config_files();
         node.write("test.scr", c.script);
-        platform::FaultFileSystem faults(platform::posix_file_system());
+        testkit::FaultFileSystem faults(platform::posix_file_system());
         faults.only_paths_containing(c.file);
         faults.set_space_left(0);
         EXPECT_EQ(run_tracker(faults), 0);

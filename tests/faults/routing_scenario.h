@@ -20,10 +20,13 @@
 #include "formats/packet.h"
 #include "formats/stored_message.h"
 #include "platform/byte_fields.h"
-#include "tests/support/message_builder.h"
+#include "testing/message_builder.h"
+#include "testing/packet_builder.h"
 #include "tests/support/node_dir.h"
 
 namespace testsupport {
+
+using testkit::MessageBuilder;
 
 // How one input message leaves the node.
 enum class Route { move, copy_and_pack, bounce, forward, pack, pack_listed, attach, post };
@@ -77,25 +80,17 @@ inline std::string input_text(const RoutedMessage& m) {
 }
 
 inline std::string inbound_packet() {
-    PacketHeader h;
-    h.origin = NetAddress{2, 5020, 200, 0};
-    h.destination = NetAddress{2, 5020, 100, 0};
-    std::string bytes = encode_packet_header(h);
+    const NetAddress sender{2, 5020, 200, 0};
+    testkit::PacketBuilder packet(sender, NetAddress{2, 5020, 100, 0});
     for (const RoutedMessage& m : routed_messages()) {
         if (!m.in_packet)
             continue;
-        PackedHeading p;
-        p.orig_net = 5020;
-        p.orig_node = 200;
-        p.dest_net = 234;
-        p.dest_node = 56;
-        p.date = "05 Mar 26  09:07:03";
-        p.from_name = "Sender";
+        PackedHeading p = testkit::packed_heading(sender, NetAddress{1, 234, 56, 0});
         p.to_name = kInputAddressee;
         p.subject = m.mark;
-        bytes += encode_packed_heading(p) + input_text(m) + std::string(1, '\0');
+        packet.message(p, input_text(m));
     }
-    return bytes + std::string(packet::kTerminator, packet::kTerminatorSize);
+    return packet.bytes();
 }
 
 // Lays out the node: configuration, scripts, templates, the attached file,

@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "testing/message_builder.h"
 #include "tests/support/local_port.h"
-#include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/peer_process.h"
 #include "tests/support/tracker_in_node.h"
@@ -124,6 +124,7 @@ bool has_line_starting(const Lines& lines, const std::string& start) {
 
 struct JamInterop : ::testing::Test, testsupport::TrackerInNode {
     MessageState message;
+    SeenMsgids seen;
 
     JamInterop() {
         node.config.log_mask = 0xFFFF & ~0x0080 & ~0x0002;  // no debug lines, no reader warnings
@@ -134,14 +135,15 @@ struct JamInterop : ::testing::Test, testsupport::TrackerInNode {
 
     // Runs a script over a small netmail message; returns the log.
     Lines post(const std::string& script) {
-        testsupport::MessageBuilder built;
+        testkit::MessageBuilder built;
         built.header.from_name = "Jane Reader";
         built.from(345, 7).to(5020, 100);
         built.kludge("INTL 2:5020/100 2:345/7").line("Please post this.");
         node.write("netmail/1.msg", built.bytes());
         node.write("post.scr", script + "\n");
-        EXPECT_TRUE(analyse_message(tracker, message));
-        run_script(tracker, message, registered_command_handlers(), "post.scr");
+        EXPECT_TRUE(analyse_message(tracker, seen, message));
+        FloorMemories memories;
+        run_script(tracker, message, registered_command_handlers(memories), "post.scr");
         message.file.close();
         return node.exists("vorelin.log") ? node.log_lines() : Lines{};
     }

@@ -22,9 +22,10 @@
 
 #include "formats/packet.h"
 #include "formats/stored_message.h"
+#include "testing/message_builder.h"
+#include "testing/packet_builder.h"
 #include "tests/support/binkd_config.h"
 #include "tests/support/local_port.h"
-#include "tests/support/message_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/peer_process.h"
 #include "tests/support/run_program.h"
@@ -35,11 +36,11 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 using Peer = testsupport::PeerProcess;
+using testkit::MessageBuilder;
 using testsupport::accepts_connections;
 using testsupport::binkd_config;
 using testsupport::find_peer;
 using testsupport::free_port;
-using testsupport::MessageBuilder;
 
 std::vector<fs::path> files_in(const fs::path& dir, const std::string& extension = "") {
     std::vector<fs::path> found;
@@ -332,26 +333,18 @@ Lines msgids_of_whole_packet(const std::string& name, const std::string& bytes) 
 // A crash packet of `count` messages of about 2 KB each, as another tosser
 // left it for 1:234/56.
 std::string large_packet(int count, Lines& msgids) {
-    PacketHeader h;
-    h.origin = NetAddress{2, 5020, 100, 0};
-    h.destination = NetAddress{1, 234, 56, 0};
-    std::string bytes = encode_packet_header(h);
+    const NetAddress us{2, 5020, 100, 0};
+    const NetAddress link{1, 234, 56, 0};
+    testkit::PacketBuilder packet(us, link);
     for (int i = 0; i < count; ++i) {
-        PackedHeading m;
-        m.orig_net = 5020;
-        m.orig_node = 100;
-        m.dest_net = 234;
-        m.dest_node = 56;
-        m.date = "05 Mar 26  09:07:03";
-        m.to_name = "Sysop";
+        PackedHeading m = testkit::packed_heading(us, link);
         m.from_name = "Echo Tosser";
         m.subject = "Part " + std::to_string(i);
         msgids.push_back("2:5020/100 " + std::to_string(1000 + i));
-        bytes += encode_packed_heading(m) +
-                 "\x01INTL 1:234/56 2:5020/100\r\x01MSGID: " + msgids.back() + "\r" +
-                 std::string(2000, 'a' + i % 26) + "\r" + '\0';
+        packet.message(m, "\x01INTL 1:234/56 2:5020/100\r\x01MSGID: " + msgids.back() + "\r" +
+                              std::string(2000, 'a' + i % 26) + "\r");
     }
-    return bytes + std::string(2, '\0');
+    return packet.bytes();
 }
 
 // Mail packed for a node while binkd sends the node's large packet: with

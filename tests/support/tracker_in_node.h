@@ -5,6 +5,8 @@
 #define VORELIN_TESTS_SUPPORT_TRACKER_IN_NODE_H
 
 #include "platform/env.h"
+#include "testing/fixed_clock.h"
+#include "testing/string_console.h"
 #include "tests/support/node_dir.h"
 #include "tracker/state/tracker.h"
 
@@ -15,8 +17,8 @@ inline constexpr std::time_t kFifthOfMarch = 1772698023;
 struct TrackerInNode {
     NodeDir node;
     ScopedChdir here{node.path()};
-    platform::FixedClock clock{kFifthOfMarch};
-    platform::StringConsole console;
+    testkit::FixedClock clock{kFifthOfMarch};
+    testkit::StringConsole console;
     Tracker tracker{platform::Env{platform::posix_file_system(), clock,
                                   platform::posix_program_starter(), console}};
 

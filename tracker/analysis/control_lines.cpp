@@ -1,14 +1,26 @@
 #include "tracker/analysis/control_lines.h"
 
 #include <cstdint>
+#include <new>
 #include <string_view>
 
+#include "common/exit_codes.h"
 #include "tracker/analysis/duplicate_check.h"
 #include "tracker/analysis/flags_line.h"
 #include "tracker/analysis/line_words.h"
 #include "tracker/analysis/via_loop.h"
+#include "tracker/state/logged_exit.h"
 
 namespace {
+
+// The run ends when memory for keeping the line runs out.
+bool msgid_seen_before(Tracker& t, SeenMsgids& seen, std::string_view line) {
+    try {
+        return seen_before(seen, line);
+    } catch (const std::bad_alloc&) {
+        logged_fatal_exit(t, kTrackerOutOfMemory, "Not Enough memmory to add dupe base record\n");
+    }
+}
 
 enum ControlLineName : int32_t {
     kIntl = 1,
@@ -49,7 +61,8 @@ int32_t name_value(std::string_view line, uint32_t& after_name) {
 
 }  // namespace
 
-void read_control_line(Tracker& t, MessageAnalysis& analysis, std::string_view line) {
+void read_control_line(Tracker& t, SeenMsgids& seen, MessageAnalysis& analysis,
+                       std::string_view line) {
     uint32_t after_name = 0;
     const int32_t name = name_value(line, after_name);
     LineWords words(line, after_name);
@@ -69,7 +82,7 @@ void read_control_line(Tracker& t, MessageAnalysis& analysis, std::string_view l
             break;
         case kMsgid:
             analysis.msgid_text = words.next();
-            if (seen_before(t, line))
+            if (msgid_seen_before(t, seen, line))
                 analysis.duplicate = true;
             break;
         case kVia:

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "tracker/analysis/duplicate_check.h"
 #include "tracker/state/message_analysis.h"
 #include "tracker/state/tracker.h"
 
@@ -13,6 +14,7 @@ inline constexpr char kControlLineMark = '\x01';
 // Takes what the analysis keeps from one control line: `line` runs from the
 // 0x01 byte to the end of the line, its CR left out. A later line of the
 // same name overwrites the texts of an earlier one; FLAGS lines add up.
-void read_control_line(Tracker& tracker, MessageAnalysis& analysis, std::string_view line);
+void read_control_line(Tracker& tracker, SeenMsgids& seen, MessageAnalysis& analysis,
+                       std::string_view line);
 
 #endif

@@ -6,11 +6,14 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
-#include "tracker/state/tracker.h"
+// Every MSGID control line seen in this run, whole: a later equal line
+// marks its message as a duplicate. Grows for the run, never emptied.
+using SeenMsgids = std::unordered_set<std::string>;
 
-// True when `msgid_line` was seen before in this run; otherwise keeps it.
-// Ends the run with code 2 when memory for keeping it runs out.
-bool seen_before(Tracker& tracker, std::string_view msgid_line);
+// True when `msgid_line` is in `seen`; otherwise keeps it there. Throws
+// std::bad_alloc when memory for keeping it runs out.
+bool seen_before(SeenMsgids& seen, std::string_view msgid_line);
 
 #endif

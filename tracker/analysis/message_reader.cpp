@@ -19,9 +19,9 @@ void count_uue_line(MessageAnalysis& analysis) {
 }
 
 // A text line clears the no-text flag and may be a UUE line.
-void analyse_line(Tracker& t, MessageAnalysis& analysis, std::string_view line) {
+void analyse_line(Tracker& t, SeenMsgids& seen, MessageAnalysis& analysis, std::string_view line) {
     if (line[0] == kControlLineMark) {
-        read_control_line(t, analysis, line);
+        read_control_line(t, seen, analysis, line);
         return;
     }
     analysis.no_text = false;
@@ -31,8 +31,9 @@ void analyse_line(Tracker& t, MessageAnalysis& analysis, std::string_view line) 
 
 // Hands every line of the body to the analysis.
 // Piece by piece: a body of any size is scanned in little memory.
-void scan_body(Tracker& t, MessageAnalysis& analysis, std::optional<MessageBytes> body) {
-    BodyScanner scanner([&](std::string_view line) { analyse_line(t, analysis, line); });
+void scan_body(Tracker& t, SeenMsgids& seen, MessageAnalysis& analysis,
+               std::optional<MessageBytes> body) {
+    BodyScanner scanner([&](std::string_view line) { analyse_line(t, seen, analysis, line); });
     while (body) {
         const std::optional<std::string_view> piece = body->next();
         if (!piece || piece->empty())
@@ -48,7 +49,7 @@ void log_not_a_message(Tracker& t, const std::string& why) {
 
 }  // namespace
 
-bool analyse_message(Tracker& t, MessageState& message) {
+bool analyse_message(Tracker& t, SeenMsgids& seen, MessageState& message) {
     message = MessageState{};
     if (!message.file.open(t.env.fs, t.message_path)) {
         const platform::FileStatus status =
@@ -69,7 +70,7 @@ bool analyse_message(Tracker& t, MessageState& message) {
     }
     if (!message.file.readable())
         t.log.write('!', kUnreadableMessage);
-    scan_body(t, message.analysis, message.file.body_bytes_as_read());
+    scan_body(t, seen, message.analysis, message.file.body_bytes_as_read());
     derive_addresses(t.log, t.config.index, message.file.header(), t.config.record.main_address,
                      message.analysis);
     return true;

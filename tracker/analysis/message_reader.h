@@ -4,6 +4,7 @@
 #ifndef VORELIN_TRACKER_ANALYSIS_MESSAGE_READER_H
 #define VORELIN_TRACKER_ANALYSIS_MESSAGE_READER_H
 
+#include "tracker/analysis/duplicate_check.h"
 #include "tracker/state/message_state.h"
 #include "tracker/state/tracker.h"
 
@@ -13,7 +14,7 @@
 // or the file cannot be opened ("Can't open this message"). A file
 // that cannot be read to its end is analysed as far as it was read and
 // logged as unreadable.
-bool analyse_message(Tracker& tracker, MessageState& message);
+bool analyse_message(Tracker& tracker, SeenMsgids& seen, MessageState& message);
 
 // Closes the message file unless a script action already did.
 void close_message(MessageState& message);

@@ -9,29 +9,31 @@
 #include <vector>
 
 #include "common/fatal_exit.h"
-#include "platform/fault_file_system.h"
-#include "tests/support/message_builder.h"
+#include "testing/fault_file_system.h"
+#include "testing/fixed_clock.h"
+#include "testing/memory_node.h"
+#include "testing/message_builder.h"
+#include "testing/string_console.h"
 #include "tests/support/node_dir.h"
-#include "tracker/run/process_message.h"
 
 namespace {
 
-using testsupport::MessageBuilder;
+using testkit::MessageBuilder;
 
 const std::string kVia = "Via 1:234/56@testnet @20260305.090703.UTC+1 Vorelin 3.10.Beta1/Win32";
 
 // A node directory with its listed systems, a tracker run over it, and the
 // messages of one test in netmail/. Paths are relative, as in real runs.
-struct ReaderFixture : ::testing::Test {
-    testsupport::NodeDir node;
-    testsupport::ScopedChdir here{node.path()};
-    platform::FixedClock clock{1772698023};
-    platform::StringConsole console;
-    platform::Env env{platform::posix_file_system(), clock, platform::posix_program_starter(),
-                      console};
+template <class Node>
+struct ReaderFixtureOn : ::testing::Test {
+    Node node;
+    testkit::FixedClock clock{1772698023};
+    testkit::StringConsole console;
+    platform::Env env{node.file_system(), clock, platform::posix_program_starter(), console};
     std::unique_ptr<Tracker> tracker;
+    SeenMsgids seen;
 
-    ReaderFixture() {
+    ReaderFixtureOn() {
         node.config.main_address = "1:234/56";
         node.akas = {{"2", "5020", "2:5020/100"}};
         node.index = {{2, 5020, 100, 0}, {2, 5020, 200, 0}, {1, 234, 56, 0}};
@@ -41,6 +43,7 @@ struct ReaderFixture : ::testing::Test {
     // A new run: the configuration as it stands, nothing seen yet.
     void start_run() {
         tracker = std::make_unique<Tracker>(env);
+        seen.clear();
         tracker->config.record = node.config;
         tracker->config.akas = node.akas;
         tracker->config.index = NodeIndex(node.index);
@@ -50,7 +53,7 @@ struct ReaderFixture : ::testing::Test {
         node.write("netmail/" + name, bytes);
         tracker->message_path = "netmail/" + name;
         MessageState message;
-        EXPECT_TRUE(analyse_message(*tracker, message)) << name;
+        EXPECT_TRUE(analyse_message(*tracker, seen, message)) << name;
         return message;
     }
 
@@ -63,6 +66,13 @@ struct ReaderFixture : ::testing::Test {
     }
 
     std::vector<std::string> warnings() const { return node.log_lines(); }
+};
+
+using ReaderFixture = ReaderFixtureOn<testkit::MemoryNode>;
+
+// On the disk: FIFOs and symbolic links are what is tested.
+struct DiskReaderFixture : ReaderFixtureOn<testsupport::NodeDir> {
+    testsupport::ScopedChdir here{node.path()};
 };
 
 TEST_F(ReaderFixture, DerivesAddressesAndWarnsInOrder) {
@@ -124,7 +134,7 @@ TEST_F(ReaderFixture, DerivesAddressesAndWarnsInOrder) {
     int n = 0;
     for (const Case& c : cases) {
         const std::string name = std::to_string(++n) + ".msg";
-        std::filesystem::remove(node.path() / "vorelin.log");
+        node.remove("vorelin.log");
         const MessageState m = analyse(name, c.message.bytes());
         EXPECT_EQ(m.analysis.origin_text, c.origin) << c.what;
         EXPECT_EQ(m.analysis.destination_text, c.destination) << c.what;
@@ -280,12 +290,12 @@ TEST_F(ReaderFixture, LineOf5000IsCutAt4096) {
     const MessageState m = analyse("1.msg", MessageBuilder().raw(first + second + "\r").bytes());
     EXPECT_EQ(m.analysis.msgid_text, "2:5020/100");
     EXPECT_EQ(m.analysis.flags, kFlagHUB);
-    EXPECT_EQ(tracker->seen_msgids.count(first), 1u);
+    EXPECT_EQ(seen.count(first), 1u);
 }
 
 // Junk that matches the scan mask was once bounced and erased, and a FIFO
 // hung the run: none of it is taken for mail, and all of it stays.
-TEST_F(ReaderFixture, EntriesThatAreNoStoredMessageAreLeftAlone) {
+TEST_F(DiskReaderFixture, EntriesThatAreNoStoredMessageAreLeftAlone) {
     const std::string message = MessageBuilder().from(5020, 100).bytes();
     node.write("netmail/real.msg", message);
     node.write("netmail/empty.msg", "");
@@ -303,7 +313,7 @@ TEST_F(ReaderFixture, EntriesThatAreNoStoredMessageAreLeftAlone) {
     for (const auto& [name, why] : cases) {
         tracker->message_path = std::string("netmail/") + name;
         MessageState state;
-        EXPECT_FALSE(analyse_message(*tracker, state)) << name;
+        EXPECT_FALSE(analyse_message(*tracker, seen, state)) << name;
         EXPECT_TRUE(state.file.closed()) << name;
         EXPECT_EQ(node.log_lines().back(), std::string("! netmail/") + name +
                                                " Not a stored message (" + why + "): left alone");
@@ -330,7 +340,7 @@ TEST_F(ReaderFixture, FileStaysOpenForTheScripts) {
 // The analysis goes as far as the read went; the message is then
 // unreadable for everything that would hand its body on.
 TEST_F(ReaderFixture, AReadErrorIsAnalysedAsFarAsItWentAndLogged) {
-    platform::FaultFileSystem faults(platform::posix_file_system());
+    testkit::FaultFileSystem faults(node.fs);
     platform::Env faulty{faults, clock, platform::posix_program_starter(), console};
     Tracker t(faulty);
     t.config.record = node.config;
@@ -340,9 +350,10 @@ TEST_F(ReaderFixture, AReadErrorIsAnalysedAsFarAsItWentAndLogged) {
     node.write(t.message_path,
                clean_message().line(std::string(70000, 'x')).kludge("FLAGS HUB").bytes());
     faults.only_paths_containing("netmail/");
-    faults.fail_nth(platform::FsOp::read, 2);
+    faults.fail_nth(testkit::FsOp::read, 2);
     MessageState m;
-    ASSERT_TRUE(analyse_message(t, m));
+    SeenMsgids seen_in_run;
+    ASSERT_TRUE(analyse_message(t, seen_in_run, m));
     EXPECT_FALSE(m.file.readable());
     EXPECT_EQ(m.analysis.msgid_text, "2:5020/100");
     EXPECT_FALSE(m.analysis.no_text);
@@ -351,27 +362,10 @@ TEST_F(ReaderFixture, AReadErrorIsAnalysedAsFarAsItWentAndLogged) {
     EXPECT_EQ(warnings(), std::vector<std::string>{"! netmail/1.msg Can't read message file"});
 }
 
-TEST_F(ReaderFixture, ProcessMessageClosesAndNeverWrites) {
-    platform::FaultFileSystem faults(platform::posix_file_system());
-    faults.only_paths_containing("netmail/");
-    platform::Env faulty{faults, clock, platform::posix_program_starter(), console};
-    Tracker t(faulty);
-    t.config.record = node.config;
-    t.config.index = NodeIndex(node.index);
-    const std::string bytes = clean_message().line("hello").bytes();
-    node.write("netmail/1.msg", bytes);
-    t.message_path = "netmail/1.msg";
-    process_message(t);
-    EXPECT_EQ(faults.calls(platform::FsOp::close), 1);
-    EXPECT_EQ(faults.calls(platform::FsOp::write), 0);
-    EXPECT_EQ(node.read("netmail/1.msg"), bytes);
-    EXPECT_EQ(t.seen_msgids.size(), 1u);
-}
-
 TEST_F(ReaderFixture, UnopenableMessage) {
     tracker->message_path = "netmail/none.msg";
     MessageState m;
-    EXPECT_FALSE(analyse_message(*tracker, m));
+    EXPECT_FALSE(analyse_message(*tracker, seen, m));
     EXPECT_TRUE(m.file.closed());
     EXPECT_EQ(warnings(),
               std::vector<std::string>{

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
 #include "tracker/compose/compose_test_support.h"
 
 namespace {
@@ -77,8 +77,8 @@ TEST_F(MessageBody, ClosedMessageLogsAndAddsNothing) {
 }
 
 TEST_F(MessageBody, UnreadableMessageLogsAndFails) {
-    platform::FaultFileSystem faults(platform::posix_file_system());
-    faults.fail_nth(platform::FsOp::read, 1);
+    testkit::FaultFileSystem faults(dir.fs);
+    faults.fail_nth(testkit::FsOp::read, 1);
     store_body(composetest::kSampleBody, faults);
     std::string output;
     EXPECT_FALSE(copy_message_body(tracker.log, message.file, output, true, true));

@@ -1,4 +1,4 @@
-// A tracker with a fixed clock, a log in a temporary directory and a console
+// A tracker with a fixed clock, a log in a node held in memory and a console
 // that keeps what the log echoes, plus a current message whose file holds a
 // given body: what the composition tests need.
 #ifndef VORELIN_TRACKER_COMPOSE_COMPOSE_TEST_SUPPORT_H
@@ -13,7 +13,9 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/env.h"
-#include "tests/support/temp_dir.h"
+#include "testing/fixed_clock.h"
+#include "testing/memory_node.h"
+#include "testing/string_console.h"
 #include "tracker/state/message_state.h"
 #include "tracker/state/tracker.h"
 
@@ -29,7 +31,7 @@ inline const std::string kSampleBody =
     "--- X\r"
     " * Origin: Y (1:1/1)\r";
 
-// Stands still, like platform::FixedClock (which it uses for local time),
+// Stands still, like testkit::FixedClock (which it uses for local time),
 // until a test sets `ticking`: then every reading is one second later.
 class TickingClock final : public platform::Clock {
 public:
@@ -41,7 +43,7 @@ public:
     bool ticking = false;
 
 private:
-    platform::FixedClock utc{0};
+    testkit::FixedClock utc{0};
 };
 
 struct ComposeFixture : ::testing::Test {
@@ -57,9 +59,9 @@ struct ComposeFixture : ::testing::Test {
     }
 
     // Gives the current message a file holding the sample header and `body`
-    // bytes, opened through `fs`.
-    void store_body(const std::string& body,
-                    platform::FileSystem& fs = platform::posix_file_system()) {
+    // bytes, opened through the node's file system or `fs`.
+    void store_body(const std::string& body) { store_body(body, dir.fs); }
+    void store_body(const std::string& body, platform::FileSystem& fs) {
         StoredMessageHeader header;
         header.from_name = "John Smith";
         header.to_name = "Jane Doe";
@@ -85,14 +87,13 @@ struct ComposeFixture : ::testing::Test {
                        stored_message::kDateTimeSize, 'd');
         dir.write("1.msg", header + "Hi\r" + std::string(1, '\0'));
         message.file = OpenMessage();
-        ASSERT_TRUE(message.file.open(platform::posix_file_system(), dir.file("1.msg")));
+        ASSERT_TRUE(message.file.open(dir.fs, dir.file("1.msg")));
     }
 
-    testsupport::TempDir dir;
+    testkit::MemoryNode dir;
     TickingClock clock;
-    platform::StringConsole console;
-    Tracker tracker{platform::Env{platform::posix_file_system(), clock,
-                                  platform::posix_program_starter(), console}};
+    testkit::StringConsole console;
+    Tracker tracker{platform::Env{dir.fs, clock, platform::posix_program_starter(), console}};
     MessageState message;
 };
 

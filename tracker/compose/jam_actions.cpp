@@ -121,7 +121,7 @@ std::optional<TemporaryText> text_through_temporary_file(ScriptContext& ctx,
     return text;
 }
 
-Outcome write_to_jam_echo(ScriptContext& ctx) {
+Outcome write_to_jam_echo(ScriptContext& ctx, ComposeMemory& memory) {
     const std::optional<JamPostingArguments> taken = take_arguments(ctx);
     if (!taken)
         return Outcome::failed;
@@ -137,7 +137,7 @@ Outcome write_to_jam_echo(ScriptContext& ctx) {
     if (!text)
         return Outcome::failed;
     JamBaseHeader header;
-    std::unique_ptr<platform::File> base = open_jam_base(t, a.base_path, header);
+    std::unique_ptr<platform::File> base = open_jam_base(t, memory, a.base_path, header);
     if (!base) {
         text->file->close();
         t.env.fs.remove(kTemporaryFile);
@@ -159,6 +159,7 @@ Outcome write_to_jam_echo(ScriptContext& ctx) {
 
 }  // namespace
 
-void register_jam_actions(CommandHandlers& handlers) {
-    handlers.add(Command::WRITETOJAMECHO, write_to_jam_echo);
+void register_jam_actions(CommandHandlers& handlers, ComposeMemory& memory) {
+    handlers.add(Command::WRITETOJAMECHO,
+                 [&memory](ScriptContext& ctx) { return write_to_jam_echo(ctx, memory); });
 }

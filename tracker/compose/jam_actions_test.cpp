@@ -4,17 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "formats/jam_format.h"
 #include "platform/byte_fields.h"
-#include "platform/fault_file_system.h"
-#include "tests/support/node_dir.h"
-#include "tracker/run/command_registry.h"
-#include "tracker/script/run_script.h"
+#include "testing/fault_file_system.h"
+#include "testing/file_system_wrapper.h"
+#include "testing/fixed_clock.h"
+#include "testing/memory_node.h"
+#include "testing/string_console.h"
+#include "tracker/compose/compose_test_handlers.h"
 #include "tracker/state/command_handlers.h"
 
 namespace {
@@ -77,35 +78,17 @@ std::string index_record(uint32_t header_offset) {
 
 // Passes everything through, but gives the temporary file, once it is
 // opened for reading, a size no buffer can hold.
-class OversizedTemporaryFile final : public platform::FileSystem {
+class OversizedTemporaryFile final : public testkit::FileSystemWrapper {
 public:
+    using FileSystemWrapper::FileSystemWrapper;
     bool enabled = false;
 
     std::unique_ptr<platform::File> open(const std::string& path,
                                          platform::OpenMode mode) override {
-        auto file = base_.open(path, mode);
+        auto file = base().open(path, mode);
         if (!enabled || !file || path != "vorelin.tmp" || mode != platform::OpenMode::read_regular)
             return file;
         return std::make_unique<Huge>(std::move(file));
-    }
-    int last_error() const override { return base_.last_error(); }
-    bool link(const std::string& from, const std::string& to) override {
-        return base_.link(from, to);
-    }
-    bool rename(const std::string& from, const std::string& to) override {
-        return base_.rename(from, to);
-    }
-    bool remove(const std::string& path) override { return base_.remove(path); }
-    bool make_directory(const std::string& path) override { return base_.make_directory(path); }
-    std::optional<platform::FileInfo> stat(const std::string& path) override {
-        return base_.stat(path);
-    }
-    std::optional<platform::FileInfo> link_status(const std::string& path) override {
-        return base_.link_status(path);
-    }
-    bool sync_file_system(const std::string& path) override { return base_.sync_file_system(path); }
-    std::optional<std::vector<std::string>> list_directory(const std::string& dir) override {
-        return base_.list_directory(dir);
     }
 
 private:
@@ -122,7 +105,6 @@ private:
         std::optional<platform::FileInfo> status() override { return file->status(); }
         std::unique_ptr<platform::File> file;
     };
-    platform::FileSystem& base_ = platform::posix_file_system();
 };
 
 struct JamPostingTest : ::testing::Test {
@@ -132,7 +114,7 @@ struct JamPostingTest : ::testing::Test {
         tracker.log.quiet = true;
         tracker.message_path = "netmail/1.msg";
         message.file.header().from_name = "John Doe";
-        std::filesystem::create_directories(node.path() / "echo");
+        node.fs.add_directory("echo");
         node.write("post.tpl", "Hello ~FN\r");
     }
 
@@ -145,11 +127,11 @@ struct JamPostingTest : ::testing::Test {
     Lines post(const std::string& arguments) {
         ScriptContext ctx{
             tracker, message, run, arguments, "WRITETOJAMECHO", Command::WRITETOJAMECHO, 0, {}};
-        execute_command(registered_command_handlers(), ctx);
+        run_handler(compose_test_handlers(memory), ctx);
         if (!node.exists("vorelin.log"))
             return {};
         const Lines lines = node.log_lines();
-        std::filesystem::remove(node.file("vorelin.log"));
+        node.remove("vorelin.log");
         return lines;
     }
 
@@ -177,13 +159,13 @@ struct JamPostingTest : ::testing::Test {
         return "Hello John Doe\r" + kTear + kOriginStart + "2:345/1)\r";
     }
 
-    testsupport::NodeDir node;
-    testsupport::ScopedChdir here{node.path()};
-    OversizedTemporaryFile sized;
-    platform::FaultFileSystem fs{sized};
-    platform::FixedClock clock{kNow};
-    platform::StringConsole console;
+    testkit::MemoryNode node;
+    OversizedTemporaryFile sized{node.fs};
+    testkit::FaultFileSystem fs{sized};
+    testkit::FixedClock clock{kNow};
+    testkit::StringConsole console;
     Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
+    ComposeMemory memory;
     MessageState message;
     ScriptRun run;
 };
@@ -246,7 +228,7 @@ TEST_F(JamPostingTest, MissingTemplateWritesNothing) {
     EXPECT_EQ(post("echo/test \"A\" 2:345/1 \"B\" none.tpl \"S\""),
               Lines{"! netmail/1.msg File not exist none.tpl"});
     EXPECT_TRUE(message.hand_over_failed) << "a later DELETE keeps the message";
-    EXPECT_TRUE(std::filesystem::is_empty(node.path() / "echo"));
+    EXPECT_TRUE(node.names_in("echo").empty());
     EXPECT_FALSE(node.exists("vorelin.tmp"));
 }
 
@@ -254,16 +236,16 @@ TEST_F(JamPostingTest, MissingTemplateWritesNothing) {
 // base is not even created.
 TEST_F(JamPostingTest, UnreadableTemplatePostsNothing) {
     fs.only_paths_containing("post.tpl");
-    fs.fail_nth(platform::FsOp::open, 1);
+    fs.fail_nth(testkit::FsOp::open, 1);
     EXPECT_EQ(post(kFirst), (Lines{"! netmail/1.msg Can't open post.tpl: Input/output error"}));
     EXPECT_TRUE(message.hand_over_failed) << "a later DELETE keeps the message";
-    EXPECT_TRUE(std::filesystem::is_empty(node.path() / "echo"));
+    EXPECT_TRUE(node.names_in("echo").empty());
     EXPECT_FALSE(node.exists("vorelin.tmp"));
 
     post(kFirst);
     const Snapshot before = snapshot();
     fs.only_paths_containing("post.tpl");
-    fs.fail_nth(platform::FsOp::open, 1);
+    fs.fail_nth(testkit::FsOp::open, 1);
     EXPECT_EQ(post(kSecond).size(), 1u);
     EXPECT_EQ(snapshot(), before) << "an existing base is left as it was";
 }
@@ -305,7 +287,7 @@ TEST_F(JamPostingTest, DamagedBaseIsLeftAloneAndTheMessageKept) {
 TEST_F(JamPostingTest, BaseThatCannotBeCreatedLeavesNoFileBehind) {
     // A directory in the way of the header file: the last-read file made
     // for the new base is taken away again.
-    std::filesystem::create_directories(node.path() / "echo" / "test.jhr");
+    node.fs.add_directory("echo/test.jhr");
     EXPECT_EQ(post(kFirst), Lines{"! netmail/1.msg Can't Create JAM Base: File exists"});
     EXPECT_FALSE(node.exists("echo/test.jlr"));
     EXPECT_FALSE(node.exists("echo/test.jdx"));
@@ -327,7 +309,7 @@ TEST_F(JamPostingTest, BaseThatCannotBeCreatedSaysWhyItsFirstFileFailed) {
 TEST_F(JamPostingTest, TemporaryFileThatCannotBeCreatedLeavesTheBaseUnchanged) {
     post(kFirst);
     const Snapshot before = snapshot();
-    std::filesystem::create_directories(node.path() / "vorelin.tmp");
+    node.fs.add_directory("vorelin.tmp");
     EXPECT_EQ(post(kSecond), Lines{"! netmail/1.msg Can't create vorelin.tmp: Is a directory"});
     EXPECT_EQ(snapshot(), before);
 }
@@ -338,7 +320,7 @@ TEST_F(JamPostingTest, IndexOrTextFileThatCannotBeOpenedStoresNothing) {
         post(kFirst);
         const Snapshot before = snapshot();
         fs.only_paths_containing(file);
-        fs.fail_nth(platform::FsOp::open, 1);
+        fs.fail_nth(testkit::FsOp::open, 1);
         EXPECT_EQ(post(kSecond), Lines{"! netmail/1.msg Can't Open JAM Base echo/test" +
                                        std::string(file) + ": Input/output error"});
         fs.only_paths_containing("");
@@ -346,8 +328,8 @@ TEST_F(JamPostingTest, IndexOrTextFileThatCannotBeOpenedStoresNothing) {
         EXPECT_EQ(jhr(), base_header(kNow, 1, 1) + before.jhr.substr(1024));
         EXPECT_EQ(jdx(), before.jdx);
         EXPECT_EQ(jdt(), before.jdt);
-        std::filesystem::remove_all(node.path() / "echo");
-        std::filesystem::create_directories(node.path() / "echo");
+        node.remove_tree("echo");
+        node.fs.add_directory("echo");
     }
 }
 
@@ -399,8 +381,8 @@ void expect_index_points_at_whole_messages(const std::string& jhr, const std::st
 TEST_F(JamPostingTest, FailedWritesAreReportedAndNeverIndexedAsMessages) {
     const Lines posted{"% netmail/1.msg Posted message to JAM"};
     for (const bool existing : {false, true}) {
-        std::filesystem::remove_all(node.path() / "echo");
-        std::filesystem::create_directories(node.path() / "echo");
+        node.remove_tree("echo");
+        node.fs.add_directory("echo");
         if (existing)
             post(kFirst);
         const Snapshot before = existing ? snapshot() : Snapshot{};
@@ -413,8 +395,8 @@ TEST_F(JamPostingTest, FailedWritesAreReportedAndNeverIndexedAsMessages) {
             fs.only_paths_containing("");
             // Disarms what this posting left unused: "the 0th call from now"
             // has already passed.
-            fs.fail_nth(platform::FsOp::write, 0);
-            fs.fail_nth(platform::FsOp::close, 0);
+            fs.fail_nth(testkit::FsOp::write, 0);
+            fs.fail_nth(testkit::FsOp::close, 0);
             fs.set_space_left(std::numeric_limits<uint64_t>::max());
             if (log == posted)
                 return false;
@@ -426,14 +408,14 @@ TEST_F(JamPostingTest, FailedWritesAreReportedAndNeverIndexedAsMessages) {
                 expect_index_points_at_whole_messages(jhr(), jdx(), jdt());
                 EXPECT_LE(jdx().size() / jam::kIndexRecordSize, records_before + 1);
             }
-            std::filesystem::remove_all(node.path() / "echo");
-            std::filesystem::create_directories(node.path() / "echo");
+            node.remove_tree("echo");
+            node.fs.add_directory("echo");
             if (existing)
                 restore(before);
             return true;
         };
 
-        for (const platform::FsOp op : {platform::FsOp::write, platform::FsOp::close}) {
+        for (const testkit::FsOp op : {testkit::FsOp::write, testkit::FsOp::close}) {
             int n = 1;
             do {
                 fs.fail_nth(op, n);
@@ -477,14 +459,14 @@ TEST_F(JamPostingTest, FailedWritesAreReportedAndNeverIndexedAsMessages) {
 // all.
 TEST(JamBaseCreation, AStopAnywhereLeavesABaseTheNextPostingUses) {
     for (int n = 1;; ++n) {
-        testsupport::NodeDir node;
-        testsupport::ScopedChdir here(node.path());
-        std::filesystem::create_directories(node.path() / "echo");
+        testkit::MemoryNode node;
+        node.fs.add_directory("echo");
         node.write("post.tpl", "Hello\r");
-        platform::FixedClock clock{kNow};
-        platform::StringConsole console;
+        testkit::FixedClock clock{kNow};
+        testkit::StringConsole console;
         const auto post = [&](platform::FileSystem& fs, bool logged) {
             Tracker t(platform::Env{fs, clock, platform::posix_program_starter(), console});
+            ComposeMemory run_memory;
             t.config.record = node.config;
             if (!logged)
                 t.config.record.log_mask = 0;  // the stopped run writes no log either
@@ -495,15 +477,15 @@ TEST(JamBaseCreation, AStopAnywhereLeavesABaseTheNextPostingUses) {
             ScriptContext ctx{
                 t, message, run, JamPostingTest::kFirst, "WRITETOJAMECHO", Command::WRITETOJAMECHO,
                 0, {}};
-            execute_command(registered_command_handlers(), ctx);
+            run_handler(compose_test_handlers(run_memory), ctx);
         };
-        platform::FaultFileSystem stopped(platform::posix_file_system());
+        testkit::FaultFileSystem stopped(node.fs);
         stopped.stop_at_change(n);
         post(stopped, false);
         if (!stopped.stopped())
             break;
-        std::filesystem::remove(node.path() / "vorelin.log");
-        post(platform::posix_file_system(), true);
+        node.remove("vorelin.log");
+        post(node.fs, true);
         Lines log = node.log_lines();
         // A stop after the index record: the count is set right first.
         if (log.size() == 2 && log[0].find("count corrected") != std::string::npos)
@@ -518,14 +500,14 @@ TEST(JamBaseCreation, AStopAnywhereLeavesABaseTheNextPostingUses) {
 // A run stopped anywhere in a posting to an existing base leaves a base
 // whose count the next run's posting brings in line with its index.
 TEST(JamBaseCount, AStopAnywhereLeavesACountTheNextPostingSetsRight) {
-    testsupport::NodeDir node;
-    testsupport::ScopedChdir here(node.path());
-    std::filesystem::create_directories(node.path() / "echo");
+    testkit::MemoryNode node;
+    node.fs.add_directory("echo");
     node.write("post.tpl", "Hello\r");
-    platform::FixedClock clock{kNow};
-    platform::StringConsole console;
+    testkit::FixedClock clock{kNow};
+    testkit::StringConsole console;
     const auto post = [&](platform::FileSystem& fs) {
         Tracker t(platform::Env{fs, clock, platform::posix_program_starter(), console});
+        ComposeMemory run_memory;
         t.config.record = node.config;
         t.config.record.log_mask = 0;
         t.log.quiet = true;
@@ -535,9 +517,9 @@ TEST(JamBaseCount, AStopAnywhereLeavesACountTheNextPostingSetsRight) {
         ScriptContext ctx{
             t, message, run, JamPostingTest::kFirst, "WRITETOJAMECHO", Command::WRITETOJAMECHO,
             0, {}};
-        execute_command(registered_command_handlers(), ctx);
+        run_handler(compose_test_handlers(run_memory), ctx);
     };
-    post(platform::posix_file_system());
+    post(node.fs);
     const std::string files[] = {"echo/test.jhr", "echo/test.jdx", "echo/test.jdt"};
     std::vector<std::string> first;
     for (const std::string& f : files)
@@ -546,13 +528,13 @@ TEST(JamBaseCount, AStopAnywhereLeavesACountTheNextPostingSetsRight) {
     for (int n = 1;; ++n) {
         for (size_t i = 0; i < first.size(); ++i)
             node.write(files[i], first[i]);
-        platform::FaultFileSystem stopped(platform::posix_file_system());
+        testkit::FaultFileSystem stopped(node.fs);
         stopped.stop_at_change(n);
         post(stopped);
         if (!stopped.stopped())
             break;
         ++stops;
-        post(platform::posix_file_system());
+        post(node.fs);
         const std::string jhr = node.read("echo/test.jhr");
         const std::string jdx = node.read("echo/test.jdx");
         const auto* header = reinterpret_cast<const unsigned char*>(jhr.data());

@@ -113,8 +113,9 @@ std::optional<uint32_t> indexed_messages(platform::FileSystem& fs, const std::st
 // A posting that was stopped after its index record and before the base
 // header leaves the count one short, and every later posting counts on from
 // there; so the count is checked against the index once per base in a run.
-void recount_active_messages(Tracker& t, const std::string& base_path, JamBaseHeader& header) {
-    if (!t.recounted_jam_bases.insert(base_path).second)
+void recount_active_messages(Tracker& t, ComposeMemory& memory, const std::string& base_path,
+                             JamBaseHeader& header) {
+    if (!memory.recounted_jam_bases.insert(base_path).second)
         return;
     const uint32_t counted = base_header_field(header, jam::base::kActiveMessages);
     const std::optional<uint32_t> indexed =
@@ -129,8 +130,8 @@ void recount_active_messages(Tracker& t, const std::string& base_path, JamBaseHe
 
 }  // namespace
 
-std::unique_ptr<platform::File> open_jam_base(Tracker& t, const std::string& base_path,
-                                              JamBaseHeader& header) {
+std::unique_ptr<platform::File> open_jam_base(Tracker& t, ComposeMemory& memory,
+                                              const std::string& base_path, JamBaseHeader& header) {
     const std::string header_path = base_path + jam::kHeaderFile;
     std::unique_ptr<platform::File> file = t.env.fs.open(header_path, OpenMode::read_write_regular);
     if (!file) {
@@ -148,7 +149,7 @@ std::unique_ptr<platform::File> open_jam_base(Tracker& t, const std::string& bas
     }
     switch (read_base_header(*file, header)) {
         case BaseHeaderRead::sound:
-            recount_active_messages(t, base_path, header);
+            recount_active_messages(t, memory, base_path, header);
             return file;
         case BaseHeaderRead::unreadable:
             t.log.write('!', "Can't Open JAM Base: " +

@@ -9,6 +9,7 @@
 
 #include "formats/jam_records.h"
 #include "platform/file_system.h"
+#include "tracker/compose/compose_memory.h"
 #include "tracker/state/tracker.h"
 
 // The .jhr file of `base_path` open for writing, with `header` read from it
@@ -19,8 +20,8 @@
 // Null, after logging why, when the base can neither be opened nor
 // created, or is damaged (its header file shorter than the base header or
 // without the signature).
-std::unique_ptr<platform::File> open_jam_base(Tracker& tracker, const std::string& base_path,
-                                              JamBaseHeader& header);
+std::unique_ptr<platform::File> open_jam_base(Tracker& tracker, ComposeMemory& memory,
+                                              const std::string& base_path, JamBaseHeader& header);
 
 // Writes `header` back at the start of the .jhr file and closes it. False,
 // after logging it with the reason `fs` gives, when that did not fully reach

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/fixed_clock.h"
 #include "tests/support/local_time.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST(JamTime, CountsLocalTimeAsIfItWereUtc) {
 }
 
 TEST(JamTime, NowIsTheLocalTimeOfTheClock) {
-    platform::FixedClock two_hours_east{1046476800, 7200};
+    testkit::FixedClock two_hours_east{1046476800, 7200};
     EXPECT_EQ(jam_now(two_hours_east), 1046476800u + 7200);
 }
 

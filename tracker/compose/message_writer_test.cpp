@@ -4,6 +4,9 @@
 
 #include "formats/stored_message.h"
 #include "platform/byte_fields.h"
+#include "testing/fixed_clock.h"
+#include "testing/memory_file_system.h"
+#include "testing/string_console.h"
 
 namespace {
 
@@ -11,10 +14,10 @@ namespace {
 constexpr std::time_t kNow = 1772698023;
 
 struct WriterFixture : ::testing::Test {
-    platform::FixedClock clock{kNow, 3600};
-    platform::StringConsole console;
-    Tracker tracker{platform::Env{platform::posix_file_system(), clock,
-                                  platform::posix_program_starter(), console}};
+    testkit::MemoryFileSystem fs;
+    testkit::FixedClock clock{kNow, 3600};
+    testkit::StringConsole console;
+    Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
 };
 
 TEST_F(WriterFixture, StoredHeaderAndAddressLines) {
@@ -70,9 +73,8 @@ TEST_F(WriterFixture, ViaTearAndOriginLines) {
     const std::pair<long, const char*> offsets[] = {
         {3600, "UTC+1"}, {0, "UTC+0"}, {-5 * 3600, "UTC-5"}, {-1800, "UTC+0"}};
     for (const auto& [offset, text] : offsets) {
-        platform::FixedClock local{kNow + 3600 - offset, offset};  // 09:07:03 local in every zone
-        Tracker t{platform::Env{platform::posix_file_system(), local,
-                                platform::posix_program_starter(), console}};
+        testkit::FixedClock local{kNow + 3600 - offset, offset};  // 09:07:03 local in every zone
+        Tracker t{platform::Env{fs, local, platform::posix_program_starter(), console}};
         std::string out;
         write_via_line(t, out, "2:5020/100");
         EXPECT_EQ(out, std::string("\x01Via 2:5020/100 @20260305.090703.") + text +

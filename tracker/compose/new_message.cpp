@@ -39,9 +39,9 @@ uint16_t highest_in_directory(platform::FileSystem& fs, const std::string& direc
 
 }  // namespace
 
-NewMessage open_new_message(Tracker& t, const std::string& directory) {
-    sweep_stale_temporaries(t, directory);
-    NewMessage m(t, directory);
+NewMessage open_new_message(Tracker& t, ComposeMemory& memory, const std::string& directory) {
+    sweep_stale_temporaries(t.env.fs, t.log, t.swept_folders, directory);
+    NewMessage m(t, memory, directory);
     platform::FileSystem& fs = t.env.fs;
     m.lastread_path_ = platform::join_path(directory, kLastreadFile);
     m.keep_lastread_ = t.config.record.use_lastread != 0;
@@ -73,10 +73,11 @@ NewMessage open_new_message(Tracker& t, const std::string& directory) {
         }
     }
 
-    auto known = t.highest_message_numbers.find(directory);
-    if (known == t.highest_message_numbers.end())
+    auto known = memory.highest_message_numbers.find(directory);
+    if (known == memory.highest_message_numbers.end())
         known =
-            t.highest_message_numbers.emplace(directory, highest_in_directory(fs, directory)).first;
+            memory.highest_message_numbers.emplace(directory, highest_in_directory(fs, directory))
+                .first;
     m.highest_ = std::max(m.highest_, known->second);
     return m;
 }
@@ -162,7 +163,7 @@ std::optional<std::string> NewMessage::take_next_number(Place place) {
         const platform::FileStatus placed = place(path);
         if (placed.ok()) {
             note_new_file(*tracker_, directory_);
-            tracker_->highest_message_numbers[directory_] = number;
+            memory_->highest_message_numbers[directory_] = number;
             update_lastread(number);
             return path;
         }
@@ -193,7 +194,7 @@ void NewMessage::note_failure(const platform::FileStatus& status) {
 std::string NewMessage::temporary_name() {
     // Not taken from the serial counter: MSGID serials stay consecutive.
     return platform::join_path(directory_,
-                               platform::staging_name(std::to_string(tracker_->temporary_names++)));
+                               platform::staging_name(std::to_string(memory_->temporary_names++)));
 }
 
 void NewMessage::update_lastread(uint16_t number) {

@@ -18,6 +18,7 @@
 
 #include "platform/file_status.h"
 #include "platform/staged_file.h"
+#include "tracker/compose/compose_memory.h"
 #include "tracker/state/output_drain.h"
 #include "tracker/state/tracker.h"
 
@@ -62,15 +63,17 @@ private:
     platform::FileStatus create_file();
     platform::FileStatus write_out(std::string& text);
 
-    friend NewMessage open_new_message(Tracker& tracker, const std::string& directory);
-    NewMessage(Tracker& tracker, std::string directory)
-        : tracker_(&tracker), directory_(std::move(directory)) {}
+    friend NewMessage open_new_message(Tracker& tracker, ComposeMemory& memory,
+                                       const std::string& directory);
+    NewMessage(Tracker& tracker, ComposeMemory& memory, std::string directory)
+        : tracker_(&tracker), memory_(&memory), directory_(std::move(directory)) {}
 
     std::string temporary_name();
     void update_lastread(uint16_t number);
     void note_failure(const platform::FileStatus& status);
 
     Tracker* tracker_;
+    ComposeMemory* memory_;
     std::string directory_;  // as given; empty is the current directory
     std::string lastread_path_;
     uint16_t highest_ = 0;  // from lastread and the directory's names
@@ -82,6 +85,6 @@ private:
 };
 
 // Chooses where the next message of `directory` goes; see NewMessage.
-NewMessage open_new_message(Tracker& tracker, const std::string& directory);
+NewMessage open_new_message(Tracker& tracker, ComposeMemory& memory, const std::string& directory);
 
 #endif

@@ -4,32 +4,26 @@
 
 #include <cerrno>
 
-#include "platform/fault_file_system.h"
-#include "tests/support/node_dir.h"
-#include "tests/support/tracker_in_node.h"
+#include "testing/fault_file_system.h"
+#include "testing/tracker_fixture.h"
 
 namespace {
 
-struct NewMessageFixture : ::testing::Test, testsupport::TrackerInNode {
+struct NewMessageFixture : ::testing::Test, testkit::TrackerFixture {
+    ComposeMemory memory;
     NewMessageFixture() {
         tracker.config.record = node.config;
-        std::filesystem::create_directory(node.path() / "mail");
+        node.fs.add_directory("mail");
     }
 
     std::optional<std::string> publish(const std::string& directory,
                                        const std::string& content = "msg") {
-        NewMessage m = open_new_message(tracker, directory);
+        NewMessage m = open_new_message(tracker, memory, directory);
         m.content = content;
         return m.publish();
     }
 
-    std::vector<std::string> names_in(const std::string& dir) const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(node.path() / dir))
-            names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> names_in(const std::string& dir) const { return node.names_in(dir); }
 };
 
 TEST_F(NewMessageFixture, NumbersFollowTheHighestMessageAndLastread) {
@@ -59,9 +53,9 @@ TEST_F(NewMessageFixture, NumbersFollowTheHighestMessageAndLastread) {
         {{"-5.msg", "3.msg"}, std::nullopt, 0, "mail/4.msg", std::nullopt},
     };
     for (const auto& c : cases) {
-        tracker.highest_message_numbers.clear();  // each case is a run of its own
-        std::filesystem::remove_all(node.path() / "mail");
-        std::filesystem::create_directory(node.path() / "mail");
+        memory.highest_message_numbers.clear();  // each case is a run of its own
+        node.remove_tree("mail");
+        node.fs.add_directory("mail");
         for (const auto& f : c.files)
             node.write("mail/" + f, "old");
         if (c.lastread)
@@ -87,7 +81,7 @@ TEST_F(NewMessageFixture, EmptyDirectoryTextIsTheCurrentDirectory) {
 
 TEST_F(NewMessageFixture, ANumberTakenMeanwhileIsNeverOverwritten) {
     node.write("mail/1.msg", "");
-    NewMessage m = open_new_message(tracker, "mail");
+    NewMessage m = open_new_message(tracker, memory, "mail");
     m.content = "mine";
     node.write("mail/2.msg", "theirs");  // another process was faster
     node.write("mail/3.msg", "theirs too");
@@ -101,24 +95,25 @@ TEST_F(NewMessageFixture, ANumberTakenMeanwhileIsNeverOverwritten) {
 // A run searches a folder once; 50,000 messages moved there must not list
 // it 50,000 times.
 TEST_F(NewMessageFixture, AFolderIsSearchedOncePerRunThenCountedOn) {
-    platform::FaultFileSystem counting(platform::posix_file_system());
+    testkit::FaultFileSystem counting(node.fs);
     Tracker t{platform::Env{counting, clock, platform::posix_program_starter(), console}};
+    ComposeMemory memory;
     t.config.record = node.config;
     node.write("mail/9.msg", "old");
     for (const char* expected : {"mail/10.msg", "mail/11.msg", "mail/12.msg"}) {
-        NewMessage m = open_new_message(t, "mail");
+        NewMessage m = open_new_message(t, memory, "mail");
         m.content = "msg";
         EXPECT_EQ(m.publish(), expected);
     }
     // Once to sweep out temporaries of stopped runs, once for the numbers.
-    EXPECT_EQ(counting.calls(platform::FsOp::list), 2);
+    EXPECT_EQ(counting.calls(testkit::FsOp::list), 2);
 
     node.write("mail/40.msg", "theirs");  // another writer, unseen so far
     node.write("mail/13.msg", "theirs");
-    NewMessage m = open_new_message(t, "mail");
+    NewMessage m = open_new_message(t, memory, "mail");
     m.content = "mine";
     EXPECT_EQ(m.publish(), "mail/41.msg");
-    EXPECT_EQ(counting.calls(platform::FsOp::list), 3);
+    EXPECT_EQ(counting.calls(testkit::FsOp::list), 3);
     EXPECT_EQ(node.read("mail/13.msg"), "theirs");
     EXPECT_EQ(node.read("mail/41.msg"), "mine");
 }
@@ -126,19 +121,20 @@ TEST_F(NewMessageFixture, AFolderIsSearchedOncePerRunThenCountedOn) {
 // A lastread that cannot be opened for writing is not honoured, and one
 // that is to be kept must then be created.
 TEST_F(NewMessageFixture, ALastreadThatCannotBeWrittenIsNotUsed) {
-    platform::FaultFileSystem faulty(platform::posix_file_system());
+    testkit::FaultFileSystem faulty(node.fs);
     Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
+    ComposeMemory memory;
     t.config.record = node.config;
     node.write("mail/lastread", std::string("\x14\x00", 2));
     faulty.deny_writing("lastread");
-    NewMessage m = open_new_message(t, "mail");
+    NewMessage m = open_new_message(t, memory, "mail");
     m.content = "msg";
     EXPECT_EQ(m.publish(), "mail/1.msg");
     EXPECT_EQ(node.read("mail/lastread"), std::string("\x14\x00", 2));
 
-    t.highest_message_numbers.clear();
+    memory.highest_message_numbers.clear();
     t.config.record.use_lastread = 1;
-    EXPECT_FALSE(open_new_message(t, "mail").ok());
+    EXPECT_FALSE(open_new_message(t, memory, "mail").ok());
     EXPECT_EQ(node.log_lines(),
               std::vector<std::string>{"!  Can't create mail/lastread.: Permission denied"});
 }
@@ -146,18 +142,19 @@ TEST_F(NewMessageFixture, ALastreadThatCannotBeWrittenIsNotUsed) {
 // The failures are not logged here: the caller's own failure line carries
 // the status up, so that it is reported once, with its reason.
 TEST_F(NewMessageFixture, FailuresPublishNothingAndSayWhy) {
-    platform::FaultFileSystem faulty(platform::posix_file_system());
+    testkit::FaultFileSystem faulty(node.fs);
     Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
+    ComposeMemory memory;
     t.config.record = node.config;
 
-    faulty.fail_nth(platform::FsOp::write, 1, ENOSPC);
-    NewMessage m = open_new_message(t, "mail");
+    faulty.fail_nth(testkit::FsOp::write, 1, ENOSPC);
+    NewMessage m = open_new_message(t, memory, "mail");
     m.content = "lost?";
     EXPECT_EQ(m.publish(), std::nullopt);
     EXPECT_EQ(m.failure().message(), "cannot write a new message in mail: No space left on device");
 
-    faulty.fail_nth(platform::FsOp::close, 1);
-    m = open_new_message(t, "mail");
+    faulty.fail_nth(testkit::FsOp::close, 1);
+    m = open_new_message(t, memory, "mail");
     m.content = "lost?";
     EXPECT_EQ(m.publish(), std::nullopt);
     EXPECT_EQ(m.failure().message(), "cannot close a new message in mail: Input/output error")
@@ -166,14 +163,14 @@ TEST_F(NewMessageFixture, FailuresPublishNothingAndSayWhy) {
     EXPECT_TRUE(names_in("mail").empty());
     EXPECT_FALSE(node.exists("vorelin.log"));
 
-    NewMessage missing = open_new_message(t, "missing/");
+    NewMessage missing = open_new_message(t, memory, "missing/");
     missing.content = "lost?";
     EXPECT_EQ(missing.publish(), std::nullopt);
     EXPECT_EQ(missing.failure().message(),
               "cannot create a new message in missing/: No such file or directory");
     EXPECT_FALSE(node.exists("vorelin.log"));
     t.config.record.use_lastread = 1;
-    m = open_new_message(t, "missing/");
+    m = open_new_message(t, memory, "missing/");
     EXPECT_FALSE(m.ok());
     EXPECT_EQ(
         node.log_lines(),
@@ -182,22 +179,23 @@ TEST_F(NewMessageFixture, FailuresPublishNothingAndSayWhy) {
 
 TEST_F(NewMessageFixture, ALateFailureLeavesNeitherTemporaryNorMessageNorNewLastread) {
     struct Case {
-        platform::FsOp op;
+        testkit::FsOp op;
         std::string on;  // the temporary, or the message's name
         std::string operation;
     } cases[] = {
-        {platform::FsOp::close, ".tmp", "close a new message in"},
-        {platform::FsOp::link, "6.msg", "link a new message in"},
+        {testkit::FsOp::close, ".tmp", "close a new message in"},
+        {testkit::FsOp::link, "6.msg", "link a new message in"},
     };
     for (const Case& c : cases) {
-        platform::FaultFileSystem faulty(platform::posix_file_system());
+        testkit::FaultFileSystem faulty(node.fs);
         Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
+        ComposeMemory memory;
         t.config.record = node.config;
         t.config.record.use_lastread = 1;
         node.write("mail/lastread", std::string("\x05\x00", 2));
         faulty.only_paths_containing(c.on);
         faulty.fail_nth(c.op, 1);
-        NewMessage m = open_new_message(t, "mail");
+        NewMessage m = open_new_message(t, memory, "mail");
         m.content = "lost?";
         EXPECT_EQ(m.publish(), std::nullopt);
         EXPECT_EQ(names_in("mail"), std::vector<std::string>{"lastread"});

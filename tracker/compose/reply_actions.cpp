@@ -27,8 +27,9 @@ constexpr const char* kForwardTemplate = kForwardFallbackTemplate;
 constexpr char kCreateFailure[] = "Can't Create New Message";
 
 // The directory the tracker scans, where replies wait to be processed.
-NewMessage open_reply(ScriptContext& ctx) {
-    return open_new_message(ctx.tracker, ctx.tracker.mask_drive + ctx.tracker.mask_directory);
+NewMessage open_reply(ScriptContext& ctx, ComposeMemory& memory) {
+    return open_new_message(ctx.tracker, memory,
+                            ctx.tracker.mask_drive + ctx.tracker.mask_directory);
 }
 
 // The reply's failure line, with why its file could not be written.
@@ -62,7 +63,7 @@ bool refuse_without_text(ScriptContext& ctx, const NewMessage& reply, TemplateRe
     return result == TemplateResult::not_opened || refuse_without_body(ctx, reply, result);
 }
 
-Outcome make_message(ScriptContext& ctx) {
+Outcome make_message(ScriptContext& ctx, ComposeMemory& memory) {
     const std::string from_name = ctx.next_argument();
     const std::string origin_text = ctx.next_argument();
     const std::string to_name = ctx.next_argument();
@@ -75,7 +76,7 @@ Outcome make_message(ScriptContext& ctx) {
         ctx.log('!', "File not exist " + *template_path);
         return Outcome::failed;
     }
-    NewMessage reply = open_reply(ctx);
+    NewMessage reply = open_reply(ctx, memory);
     if (!reply.ok()) {
         log_create_failure(ctx, reply);
         return Outcome::failed;
@@ -94,7 +95,7 @@ Outcome make_message(ScriptContext& ctx) {
 }
 
 // A hand-over of the current message: when it fails, DELETE keeps it.
-Outcome forward(ScriptContext& ctx) {
+Outcome forward(ScriptContext& ctx, ComposeMemory& memory) {
     if (ctx.message_gone())
         return Outcome::done;
     const std::string destination_text = ctx.next_argument();
@@ -113,7 +114,7 @@ Outcome forward(ScriptContext& ctx) {
         ctx.log('!', kCreateFailure);
         return Outcome::failed;
     }
-    NewMessage reply = open_reply(ctx);
+    NewMessage reply = open_reply(ctx, memory);
     if (!reply.ok()) {
         log_create_failure(ctx, reply);
         return Outcome::failed;
@@ -156,11 +157,11 @@ Outcome forward(ScriptContext& ctx) {
 // Uses only what the run holds in memory, so it works after MOVE or DELETE.
 // A bounce that was not written is the only word the sender would get of
 // the message: DELETE then keeps it.
-Outcome bounce(ScriptContext& ctx) {
+Outcome bounce(ScriptContext& ctx, ComposeMemory& memory) {
     const std::optional<std::string> template_path = ctx.next_path_argument();
     if (!template_path)
         return Outcome::failed;
-    NewMessage reply = open_reply(ctx);
+    NewMessage reply = open_reply(ctx, memory);
     if (!reply.ok()) {
         log_create_failure(ctx, reply);
         return Outcome::failed;
@@ -183,8 +184,9 @@ Outcome bounce(ScriptContext& ctx) {
 
 }  // namespace
 
-void register_reply_actions(CommandHandlers& handlers) {
-    handlers.add(Command::MAKEMSG, make_message);
-    handlers.add(Command::FORWARD, forward);
-    handlers.add(Command::BOUNCE, bounce);
+void register_reply_actions(CommandHandlers& handlers, ComposeMemory& memory) {
+    handlers.add(Command::MAKEMSG,
+                 [&memory](ScriptContext& ctx) { return make_message(ctx, memory); });
+    handlers.add(Command::FORWARD, [&memory](ScriptContext& ctx) { return forward(ctx, memory); });
+    handlers.add(Command::BOUNCE, [&memory](ScriptContext& ctx) { return bounce(ctx, memory); });
 }

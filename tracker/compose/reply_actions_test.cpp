@@ -2,23 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 
 #include "common/version.h"
 #include "tracker/compose/message_writer.h"
-#include "tracker/script/handler_test_fixture.h"
+#include "tracker/compose/reply_test_fixture.h"
 
 namespace {
 
 const std::string kTearLine = std::string("\r--- Vorelin ") + kVersionText + " " + kCreditText;
 
-// A body with everything the forward copy treats specially.
-const std::string kBody = std::string(
-                              "Hi\r"
-                              "\x01MSGID: 1:234/56.7 1234abcd\r"
-                              "--- X\r"
-                              " * Origin: Y (1:234/56.7)\r") +
-                          '\0' + "junk";
 const std::string kBodyCopy =
     "Hi\r"
     "@MSGID: 1:234/56.7 1234abcd\r"
@@ -43,33 +35,9 @@ StoredMessageHeader new_header(const std::string& from, const NetAddress& origin
     return h;
 }
 
-class ReplyActionTest : public HandlerTest {
-protected:
-    ReplyActionTest() {
-        header.from_name = "Joe";
-        tracker.mask_directory = node.file("netmail") + "/";
-        message.analysis.from_address = NetAddress{1, 234, 56, 7};
-        message.analysis.to_address = NetAddress{2, 5020, 100, 0};
-        message.analysis.origin_text = "1:234/56.7@fidonet";
-        message.analysis.destination_text = "2:5020/100";
-    }
-
-    std::vector<std::string> names_in_netmail() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(node.path() / "netmail"))
-            names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    std::string new_message() const { return node.read("netmail/2.msg"); }
-
-    testsupport::ScopedChdir here{node.path()};
-};
-
 TEST_F(ReplyActionTest, MakemsgWritesTheGivenValuesAndTheTemplate) {
     node.write("t.tpl", "Dear ~DN,\rtext\r");
-    open_message(kBody);
+    open_message(kReplyBody);
     run_command(Command::MAKEMSG,
                 "\"John\" 2:345/1@testnet \"Jane Roe\" 2:345/2.3 \"Hello you\" t.tpl");
     EXPECT_EQ(new_message(), encode_message_header(new_header("John", {2, 345, 1, 0}, "Jane Roe",
@@ -84,7 +52,7 @@ TEST_F(ReplyActionTest, MakemsgWritesTheGivenValuesAndTheTemplate) {
 
 TEST_F(ReplyActionTest, MakemsgNeedsItsTemplateButNotTheMessage) {
     node.write("t.tpl", "x");
-    open_message(kBody);
+    open_message(kReplyBody);
     close_message();
     run_command(Command::MAKEMSG, "\"A\" 2:5020/100 \"B\" 1:234/56 \"S\" none.tpl");
     EXPECT_EQ(names_in_netmail(), std::vector<std::string>{"1.msg"});
@@ -99,7 +67,7 @@ TEST_F(ReplyActionTest, MakemsgNeedsItsTemplateButNotTheMessage) {
 TEST_F(ReplyActionTest, ForwardWithOnlyAnAddressFallsBackToFwdTplAndSysOp) {
     node.write("fwd.tpl", "Forwarded for ~FN:\r");
     header.subject = "Original subject";
-    open_message(kBody);
+    open_message(kReplyBody);
     run_command(Command::FORWARD, "1:234/99");
     EXPECT_EQ(new_message(),
               encode_message_header(new_header("Vorelin", {2, 5020, 100, 0}, "SysOp",
@@ -113,13 +81,13 @@ TEST_F(ReplyActionTest, ForwardWithOnlyAnAddressFallsBackToFwdTplAndSysOp) {
                                logged('#', "Forwarded to 1:234/99"),
                            }));
     EXPECT_FALSE(message.hand_over_failed);
-    EXPECT_EQ(message_on_disk(), encode_message_header(header) + kBody);
+    EXPECT_EQ(message_on_disk(), encode_message_header(header) + kReplyBody);
 }
 
 TEST_F(ReplyActionTest, ForwardTakesTheOwnAddressOfTheDestinationsNetAndTheNameWithBlanks) {
     tracker.config.akas.push_back({"2", "345", "2:345/1.5@othernet"});
     node.write("t.tpl", "~BC");  // the body then comes twice
-    open_message(kBody);
+    open_message(kReplyBody);
     run_command(Command::FORWARD, "2:345/9.1 t.tpl John  Smith");
     EXPECT_EQ(new_message(),
               encode_message_header(new_header("Vorelin", {2, 345, 1, 5}, "John  Smith",
@@ -133,38 +101,9 @@ TEST_F(ReplyActionTest, ForwardTakesTheOwnAddressOfTheDestinationsNetAndTheNameW
     EXPECT_EQ(log_lines(), std::vector<std::string>{logged('#', "Forwarded to 2:345/9.1")});
 }
 
-TEST_F(ReplyActionTest, ForwardAfterDeleteWritesNothing) {
-    open_message(kBody);
-    run_command(Command::DELETE, "");
-    end_batch();
-    run_command(Command::FORWARD, "1:234/99");
-    EXPECT_TRUE(names_in_netmail().empty());
-    EXPECT_EQ(log_lines().back(), logged('!', "Message file does not exist"));
-}
-
-// The canonical script: FORWARD, then DELETE. A forward that did not reach
-// the disk must not cost the message.
-TEST_F(ReplyActionTest, AFailedForwardKeepsTheMessageThroughDelete) {
-    node.write("fwd.tpl", "Forwarded\r");
-    open_message(kBody);
-    fs.only_paths_containing(".tmp");
-    fs.set_space_left(100);
-    run_command(Command::FORWARD, "1:234/99 fwd.tpl");
-    run_command(Command::DELETE, "");
-    EXPECT_EQ(names_in_netmail(), std::vector<std::string>{"1.msg"});
-    EXPECT_EQ(message_on_disk(), encode_message_header(header) + kBody);
-    EXPECT_TRUE(message.file.closed());
-    const auto lines = log_lines();
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2],
-              logged('!', "Can't Create New Message: cannot write a new message in " +
-                              node.file("netmail") + "/: No space left on device"));
-    EXPECT_EQ(lines.back(), logged('!', "Message kept: an earlier hand-over of it failed"));
-}
-
 TEST_F(ReplyActionTest, BounceGoesBackToTheSender) {
     node.write("b.tpl", "Your message to ~DN bounced.\r");
-    open_message(kBody);
+    open_message(kReplyBody);
     close_message();  // only the header and addresses in memory are needed
     run_command(Command::BOUNCE, "b.tpl");
     EXPECT_EQ(new_message(), encode_message_header(new_header("Vorelin", {2, 5020, 100, 0}, "Joe",
@@ -195,12 +134,12 @@ TEST_F(ReplyActionTest, BounceAndMakemsgWithAnUnreadableTemplateWriteNothing) {
         {Command::MAKEMSG, makemsg + "locked.tpl", "locked.tpl: Permission denied", true},
     };
     for (const Case& c : cases) {
-        open_message(kBody);
-        std::filesystem::remove(node.path() / "vorelin.log");
+        open_message(kReplyBody);
+        node.remove("vorelin.log");
         message.hand_over_failed = false;
         if (c.denied) {
             fs.only_paths_containing("locked.tpl");
-            fs.fail_nth(platform::FsOp::open, 1, EACCES);
+            fs.fail_nth(testkit::FsOp::open, 1, EACCES);
         }
         run_command(c.command, c.arguments);
         fs.only_paths_containing("");
@@ -223,12 +162,12 @@ TEST_F(ReplyActionTest, ANewMessageThatCannotBeWrittenKeepsTheMessage) {
         {Command::FORWARD, "1:234/99 t.tpl"},
         {Command::BOUNCE, "t.tpl"},
     };
-    open_message(kBody);
+    open_message(kReplyBody);
     fs.only_paths_containing(".tmp");
     for (const auto& [command, arguments] : runs) {
-        std::filesystem::remove(node.file("vorelin.log"));
+        node.remove("vorelin.log");
         message.hand_over_failed = false;
-        fs.fail_nth(platform::FsOp::write, 1);
+        fs.fail_nth(testkit::FsOp::write, 1);
         run_command(command, arguments);
         EXPECT_TRUE(message.hand_over_failed) << keyword_of(command);
         EXPECT_EQ(names_in_netmail(), std::vector<std::string>{"1.msg"}) << keyword_of(command);
@@ -244,7 +183,7 @@ TEST_F(ReplyActionTest, AMissingLastreadThatCannotBeCreatedStopsTheReply) {
     tracker.config.record.use_lastread = 1;
     tracker.mask_directory = node.file("nowhere") + "/";
     node.write("t.tpl", "text\r");
-    open_message(kBody);
+    open_message(kReplyBody);
     run_command(Command::BOUNCE, "t.tpl");
     EXPECT_EQ(log_lines(),
               (std::vector<std::string>{

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
 #include "tracker/compose/compose_test_support.h"
 
 namespace {
@@ -82,8 +82,8 @@ TEST_F(TemplateExpander, BodyMacroOfAClosedMessageLogsAndTheRestIsExpanded) {
 }
 
 TEST_F(TemplateExpander, BodyMacroOfAnUnreadableMessageFailsTheWholeText) {
-    platform::FaultFileSystem faults(platform::posix_file_system());
-    faults.fail_nth(platform::FsOp::read, 1);
+    testkit::FaultFileSystem faults(dir.fs);
+    faults.fail_nth(testkit::FsOp::read, 1);
     store_body(composetest::kSampleBody, faults);
     dir.write("tpl.txt", "~FN ~DN\r");
     std::string output;

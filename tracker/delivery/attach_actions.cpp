@@ -92,15 +92,15 @@ struct Line {
     std::string text;  // as written, with its line end
 };
 
-Outcome write_list(ScriptContext& ctx, const ListFile& target, const std::string& extension,
-                   const std::vector<Line>& lines, bool refused, const char* verb,
-                   const char* preposition) {
+Outcome write_list(ScriptContext& ctx, DeliveryMemory& memory, const ListFile& target,
+                   const std::string& extension, const std::vector<Line>& lines, bool refused,
+                   const char* verb, const char* preposition) {
     const std::optional<OutboundPlace> place =
         outbound_place(ctx.tracker, target.address, target.domain);
     if (!place)
         return Outcome::failed;
-    const NodeHold hold =
-        hold_node_for_batch(ctx.tracker, *place, target.address_text, ctx.run.busy_flag_mode);
+    const NodeHold hold = hold_node_for_batch(ctx.tracker, memory, *place, target.address_text,
+                                              ctx.run.busy_flag_mode);
     if (hold != NodeHold::held)
         return hold == NodeHold::busy ? Outcome::waits : Outcome::failed;
     make_outbound_directories(ctx.tracker, *place);
@@ -129,7 +129,7 @@ std::string local_attach_path(const std::string& word, const std::string& attach
     return word;
 }
 
-Outcome attach(ScriptContext& ctx) {
+Outcome attach(ScriptContext& ctx, DeliveryMemory& memory) {
     const std::string flavour_word = ctx.next_argument();
     const std::string address_word = ctx.next_argument();
     const std::string prefix_word = ctx.next_argument();
@@ -171,11 +171,11 @@ Outcome attach(ScriptContext& ctx) {
     }
     const std::string extension =
         outbound_extension(OutboundFileKind::flow_file, flavour_letter(flavour));
-    return write_list(ctx, list_target(ctx, address_word), extension, lines, refused, "Attached",
-                      "To");
+    return write_list(ctx, memory, list_target(ctx, address_word), extension, lines, refused,
+                      "Attached", "To");
 }
 
-Outcome file_request(ScriptContext& ctx) {
+Outcome file_request(ScriptContext& ctx, DeliveryMemory& memory) {
     const ListFile target = list_target(ctx, ctx.next_argument());
     std::vector<Line> lines;
     bool refused = false;
@@ -187,13 +187,14 @@ Outcome file_request(ScriptContext& ctx) {
         }
         lines.push_back({word, word + "\r\n"});
     }
-    return write_list(ctx, target, outbound::kRequestExtension, lines, refused, "Requested",
+    return write_list(ctx, memory, target, outbound::kRequestExtension, lines, refused, "Requested",
                       "From");
 }
 
 }  // namespace
 
-void register_attach_actions(CommandHandlers& handlers) {
-    handlers.add(Command::ATTACH, attach);
-    handlers.add(Command::FREQ, file_request);
+void register_attach_actions(CommandHandlers& handlers, DeliveryMemory& memory) {
+    handlers.add(Command::ATTACH, [&memory](ScriptContext& ctx) { return attach(ctx, memory); });
+    handlers.add(Command::FREQ,
+                 [&memory](ScriptContext& ctx) { return file_request(ctx, memory); });
 }

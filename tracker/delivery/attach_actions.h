@@ -3,8 +3,10 @@
 #ifndef VORELIN_TRACKER_DELIVERY_ATTACH_ACTIONS_H
 #define VORELIN_TRACKER_DELIVERY_ATTACH_ACTIONS_H
 
+#include "tracker/delivery/delivery_memory.h"
 #include "tracker/state/command_handlers.h"
 
-void register_attach_actions(CommandHandlers& handlers);
+// The commands keep what they learn for the run in `memory`.
+void register_attach_actions(CommandHandlers& handlers, DeliveryMemory& memory);
 
 #endif

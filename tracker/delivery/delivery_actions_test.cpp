@@ -8,6 +8,9 @@
 #include "common/busy_flag.h"
 #include "formats/packet.h"
 #include "platform/current_directory.h"
+#include "tracker/delivery/attach_actions.h"
+#include "tracker/delivery/busy_system_actions.h"
+#include "tracker/delivery/packing_actions.h"
 #include "tracker/script/handler_test_fixture.h"
 #include "tracker/state/durable_batch.h"
 
@@ -17,9 +20,13 @@ using Lines = std::vector<std::string>;
 const std::string kEnd(2, '\0');
 const std::string kVia = "\x01Via 2:5020/100 @19700101.000000.UTC+0 Vorelin 3.10.Beta1/Win32\r";
 
-class DeliveryTest : public HandlerTest {
+// On the disk: a planted symbolic link is part of what is tested.
+class DeliveryTest : public DiskHandlerTest {
 protected:
     DeliveryTest() {
+        register_packing_actions(handlers, delivery);
+        register_attach_actions(handlers, delivery);
+        register_busy_system_actions(handlers);
         tracker.config.domains = node.domains;
         header.orig_net = 5020;
         header.orig_node = 200;
@@ -488,14 +495,14 @@ TEST_F(DeliveryTest, AListFileMadeForALineThatCouldNotBeWrittenGoesAgain) {
         {Command::PACKPKT, "c", "outbound.001/00ea0038.clo"},
     };
     for (const auto& c : cases) {
-        for (const platform::FsOp op : {platform::FsOp::write, platform::FsOp::close}) {
+        for (const testkit::FsOp op : {testkit::FsOp::write, testkit::FsOp::close}) {
             fs.only_paths_containing(c.file);
             fs.fail_nth(op, 1);
             EXPECT_EQ(outcome_of(c.command, c.arguments), Outcome::failed) << c.file;
             EXPECT_FALSE(node.exists(c.file)) << c.file << " " << static_cast<int>(op);
         }
         node.write(c.file, "");  // the sysop's poll
-        fs.fail_nth(platform::FsOp::write, 1);
+        fs.fail_nth(testkit::FsOp::write, 1);
         EXPECT_EQ(outcome_of(c.command, c.arguments), Outcome::failed) << c.file;
         EXPECT_EQ(node.read(c.file), "") << "a poll that was there stays";
         std::filesystem::remove(node.path() / c.file);

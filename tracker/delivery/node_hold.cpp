@@ -61,13 +61,13 @@ void say_kept(Tracker& t, const std::string& address_text, const std::vector<std
 
 // Waits until no flag of the node stands. False, after logging, when the
 // wait was given up.
-bool wait_until_free(Tracker& t, const std::string& base, std::time_t start,
+bool wait_until_free(Tracker& t, DeliveryMemory& memory, const std::string& base, std::time_t start,
                      std::vector<std::string> flags) {
     const unsigned minutes = t.config.record.busy_wait_minutes;
     const std::time_t limit = static_cast<std::time_t>(minutes) * 60;
     while (!flags.empty()) {
-        if (t.stale_busy_systems.count(base) != 0 || t.env.clock.now() - start >= limit) {
-            t.stale_busy_systems.insert(base);
+        if (memory.stale_busy_systems.count(base) != 0 || t.env.clock.now() - start >= limit) {
+            memory.stale_busy_systems.insert(base);
             t.log.write('!', "Busy flag " + flags.front() + " still there after " +
                                  std::to_string(minutes) + " minutes, gave up waiting");
             return false;
@@ -80,7 +80,7 @@ bool wait_until_free(Tracker& t, const std::string& base, std::time_t start,
 
 }  // namespace
 
-NodeHold hold_node_for_batch(Tracker& t, const OutboundPlace& place,
+NodeHold hold_node_for_batch(Tracker& t, DeliveryMemory& memory, const OutboundPlace& place,
                              const std::string& address_text, bool wait_when_busy) {
     const std::string& base = place.base;
     const uint64_t batch = t.durable_batch.number;
@@ -98,7 +98,7 @@ NodeHold hold_node_for_batch(Tracker& t, const OutboundPlace& place,
         switch (take_flag(t, base, failure)) {
             case Take::taken:
                 t.node_flags.held[base] = HeldNodeFlag{flag, batch};
-                t.stale_busy_systems.erase(base);
+                memory.stale_busy_systems.erase(base);
                 return NodeHold::held;
             case Take::not_created:
                 t.log.write('!', "Can't create " + flag + ": " + failure.reason());
@@ -111,7 +111,7 @@ NodeHold hold_node_for_batch(Tracker& t, const OutboundPlace& place,
             say_kept(t, address_text, flags);
             return NodeHold::busy;
         }
-        if (!wait_until_free(t, base, start, flags))
+        if (!wait_until_free(t, memory, base, start, flags))
             return NodeHold::failed;
     }
 }

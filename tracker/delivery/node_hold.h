@@ -17,6 +17,7 @@
 
 #include <string>
 
+#include "tracker/delivery/delivery_memory.h"
 #include "tracker/delivery/outbound.h"
 #include "tracker/state/tracker.h"
 
@@ -28,7 +29,7 @@ enum class NodeHold {
 
 // Before a write into the files of `place`, named `address_text` in the
 // log. Makes the node's folders, since its flag lies there.
-NodeHold hold_node_for_batch(Tracker& tracker, const OutboundPlace& place,
+NodeHold hold_node_for_batch(Tracker& tracker, DeliveryMemory& memory, const OutboundPlace& place,
                              const std::string& address_text, bool wait_when_busy);
 
 #endif

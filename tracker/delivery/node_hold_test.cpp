@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 
 #include "common/busy_flag.h"
-#include "platform/fault_file_system.h"
-#include "tests/support/node_dir.h"
+#include "testing/fault_file_system.h"
+#include "testing/file_system_wrapper.h"
+#include "testing/fixed_clock.h"
+#include "testing/memory_node.h"
+#include "testing/string_console.h"
 #include "tracker/delivery/busy_flags.h"
 #include "tracker/state/durable_batch.h"
 
@@ -33,51 +35,32 @@ public:
     std::function<void(int)> on_sleep;
 
 private:
-    platform::FixedClock utc{0};
+    testkit::FixedClock utc{0};
 };
 
 // The mailer takes the flag between our look and our create.
-class RacingFileSystem final : public platform::FileSystem {
+class RacingFileSystem final : public testkit::FileSystemWrapper {
 public:
-    explicit RacingFileSystem(platform::FileSystem& base) : base_(base) {}
-    int last_error() const override { return base_.last_error(); }
-    std::unique_ptr<platform::File> open(const std::string& path,
-                                         platform::OpenMode mode) override {
-        return base_.open(path, mode);
-    }
+    using FileSystemWrapper::FileSystemWrapper;
     bool link(const std::string& f, const std::string& t) override {
         if (races_left > 0) {
             --races_left;
-            if (auto mailer = base_.open(t, platform::OpenMode::create_truncate))
+            if (auto mailer = base().open(t, platform::OpenMode::create_truncate))
                 mailer->close();
         }
-        return base_.link(f, t);
-    }
-    bool rename(const std::string& f, const std::string& t) override { return base_.rename(f, t); }
-    bool remove(const std::string& p) override { return base_.remove(p); }
-    bool make_directory(const std::string& p) override { return base_.make_directory(p); }
-    std::optional<platform::FileInfo> stat(const std::string& p) override { return base_.stat(p); }
-    std::optional<platform::FileInfo> link_status(const std::string& p) override {
-        return base_.link_status(p);
-    }
-    bool sync_file_system(const std::string& p) override { return base_.sync_file_system(p); }
-    std::optional<std::vector<std::string>> list_directory(const std::string& d) override {
-        return base_.list_directory(d);
+        return base().link(f, t);
     }
     int races_left = 0;
-
-private:
-    platform::FileSystem& base_;
 };
 
 struct NodeHoldTest : ::testing::Test {
-    testsupport::NodeDir node;
-    testsupport::ScopedChdir here{node.path()};
-    RacingFileSystem fs{platform::posix_file_system()};
-    platform::FaultFileSystem faults{fs};
+    testkit::MemoryNode node;
+    RacingFileSystem fs{node.fs};
+    testkit::FaultFileSystem faults{fs};
     MailerClock clock;
-    platform::StringConsole console;
+    testkit::StringConsole console;
     Tracker tracker{platform::Env{faults, clock, platform::posix_program_starter(), console}};
+    DeliveryMemory memory;
     const NetAddress system{2, 5020, 1, 0};
     const std::string flag = "outbound/139c0001.bsy";
 
@@ -85,13 +68,14 @@ struct NodeHoldTest : ::testing::Test {
         tracker.config.record = node.config;
         tracker.config.domains = node.domains;
         tracker.log.quiet = true;
-        std::filesystem::create_directory("outbound");
+        node.fs.add_directory("outbound");
     }
 
     NodeHold hold(bool wait = true) {
-        return hold_node_for_batch(tracker, *outbound_place(tracker, system, ""), "2:5020/1", wait);
+        return hold_node_for_batch(tracker, memory, *outbound_place(tracker, system, ""),
+                                   "2:5020/1", wait);
     }
-    bool exists(const std::string& name) const { return std::filesystem::exists(name); }
+    bool exists(const std::string& name) const { return node.exists(name); }
     Lines log() const { return node.exists("vorelin.log") ? node.log_lines() : Lines{}; }
 };
 
@@ -101,7 +85,7 @@ TEST_F(NodeHoldTest, AFreeNodeIsHeldForTheWholeBatchAndReleasedWhenItIsDurable) 
     ASSERT_EQ(hold(), NodeHold::held);
     EXPECT_EQ(clock.sleeps, 0);
     EXPECT_EQ(node.read(flag), own_busy_flag_text());
-    std::filesystem::remove(flag);  // were it taken again, it would be back
+    node.remove(flag);  // were it taken again, it would be back
     EXPECT_EQ(hold(), NodeHold::held);
     EXPECT_FALSE(exists(flag)) << "the second write of the batch takes no flag";
     node.write(flag, own_busy_flag_text());
@@ -121,7 +105,7 @@ TEST_F(NodeHoldTest, WithoutWaitingANodeTheMailerHoldsIsLeftAlone) {
         node.write(mailer_flag, "4242\n");
         EXPECT_EQ(hold(false), NodeHold::busy) << mailer_flag;
         EXPECT_EQ(node.read(mailer_flag), "4242\n") << "the mailer's flag is left alone";
-        std::filesystem::remove(mailer_flag);
+        node.remove(mailer_flag);
     }
     EXPECT_EQ(clock.sleeps, 0);
     EXPECT_FALSE(exists(flag));
@@ -139,7 +123,7 @@ TEST_F(NodeHoldTest, WaitsUntilTheMailersFlagIsGone) {
         clock.sleeps = 0;
         clock.on_sleep = [&](int n) {
             if (n == 25)
-                std::filesystem::remove(node.path() / mailer_flag);
+                node.remove(mailer_flag);
         };
         ASSERT_EQ(hold(), NodeHold::held) << mailer_flag;
         EXPECT_EQ(clock.sleeps, 25);
@@ -157,7 +141,7 @@ TEST_F(NodeHoldTest, WhenTheMailerWinsTheRaceTheWaitGoesOn) {
     clock.on_sleep = [&](int n) {
         EXPECT_TRUE(exists(flag)) << "the mailer's flag is left alone";
         if (n == 3)
-            std::filesystem::remove(node.path() / flag);
+            node.remove(flag);
     };
     ASSERT_EQ(hold(), NodeHold::held);
     EXPECT_EQ(clock.sleeps, 3);
@@ -182,13 +166,13 @@ TEST_F(NodeHoldTest, AFlagThatStaysIsGivenUpAfterTheConfiguredLimit) {
     EXPECT_EQ(clock.sleeps, 0);
     EXPECT_EQ(log(), (Lines{gave_up, gave_up}));
     // ...but takes the system once the flag is gone.
-    std::filesystem::remove("outbound/139c0001.csy");
+    node.remove("outbound/139c0001.csy");
     EXPECT_EQ(hold(), NodeHold::held);
 }
 
 TEST_F(NodeHoldTest, AFlagThatCannotBeCreatedOrStampedIsNotPretendedToBeHeld) {
-    for (const platform::FsOp op :
-         {platform::FsOp::open, platform::FsOp::write, platform::FsOp::link}) {
+    for (const testkit::FsOp op :
+         {testkit::FsOp::open, testkit::FsOp::write, testkit::FsOp::link}) {
         faults.fail_nth(op, 1);
         EXPECT_EQ(hold(), NodeHold::failed) << static_cast<int>(op);
         EXPECT_FALSE(exists(flag)) << "an unstamped flag would outlive a crash";
@@ -218,7 +202,7 @@ TEST_F(NodeHoldTest, TheBatchsOwnFlagIsNoBusySystem) {
     node.write("outbound/139c0001.csy", "");
     EXPECT_TRUE(busy_test(tracker, system, ""));
     flush_durable_batch(tracker);
-    std::filesystem::remove("outbound/139c0001.csy");
+    node.remove("outbound/139c0001.csy");
     node.write(flag, "");
     EXPECT_TRUE(busy_test(tracker, system, ""));
 }

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "tests/support/tracker_in_node.h"
+#include "testing/tracker_fixture.h"
 #include "tracker/delivery/busy_flags.h"
 
 namespace {
@@ -12,7 +10,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 struct OutboundTest : ::testing::Test {
-    testsupport::TrackerInNode run;
+    testkit::TrackerFixture run;
     Tracker& tracker = run.tracker;
 
     OutboundTest() { tracker.log.quiet = true; }
@@ -82,10 +80,10 @@ TEST_F(OutboundTest, AZoneListFieldMatchesByItsWholeValue) {
 TEST_F(OutboundTest, BaseNamesAreLowerCaseHexAndPointsGetTheirDirectory) {
     use_domains({domain("@fidonet", "out", true, true, 2, "2")});
     EXPECT_EQ(base({2, 0x1234, 0xab, 0}), "out/123400ab");
-    EXPECT_TRUE(std::filesystem::is_directory("out"));
-    EXPECT_FALSE(std::filesystem::exists("out/123400ab.pnt"));
+    EXPECT_TRUE(run.node.is_directory("out"));
+    EXPECT_FALSE(run.node.exists("out/123400ab.pnt"));
     EXPECT_EQ(base({3, 0x1234, 5, 7}), "out.003/12340005.pnt/00000007");
-    EXPECT_TRUE(std::filesystem::is_directory("out.003/12340005.pnt"));
+    EXPECT_TRUE(run.node.is_directory("out.003/12340005.pnt"));
 }
 
 TEST_F(OutboundTest, WithoutAnyFittingDomainNothingIsNamed) {
@@ -112,10 +110,10 @@ TEST_F(OutboundTest, BusyFlagsOfBothKindsAreTestedAndCleared) {
     run.node.write("out/139c0001.csy", "");
     EXPECT_TRUE(busy_test(tracker, system, ""));
     busy_set(tracker, system, "");
-    EXPECT_TRUE(std::filesystem::exists("out/139c0001.bsy"));
+    EXPECT_TRUE(run.node.exists("out/139c0001.bsy"));
     busy_clear(tracker, system, "");
-    EXPECT_FALSE(std::filesystem::exists("out/139c0001.bsy"));
-    EXPECT_FALSE(std::filesystem::exists("out/139c0001.csy"));
+    EXPECT_FALSE(run.node.exists("out/139c0001.bsy"));
+    EXPECT_FALSE(run.node.exists("out/139c0001.csy"));
     EXPECT_FALSE(busy_test(tracker, system, ""));
     busy_clear(tracker, system, "");  // nothing there: no error
 

@@ -69,10 +69,10 @@ PacketAdd repair_and_add(Tracker& t, const std::string& path, const std::string&
 
 // True when this run left the packet at exactly `size` bytes and it still
 // ends in the terminator.
-bool left_whole_by_this_run(Tracker& t, const std::string& path, platform::File& file,
-                            uint64_t size) {
-    const auto known = t.packet_ends.find(path);
-    if (known == t.packet_ends.end() || known->second != size ||
+bool left_whole_by_this_run(const DeliveryMemory& memory, const std::string& path,
+                            platform::File& file, uint64_t size) {
+    const auto known = memory.packet_ends.find(path);
+    if (known == memory.packet_ends.end() || known->second != size ||
         size < packet::kHeaderSize + packet::kTerminatorSize)
         return false;
     char tail[packet::kTerminatorSize];
@@ -92,8 +92,8 @@ HeldNodeFlag* flag_held_for(Tracker& t, const std::string& path) {
 }
 
 // The packet was changed other than by an append: it is looked at afresh.
-void forget_packet(Tracker& t, const std::string& path) {
-    t.packet_ends.erase(path);
+void forget_packet(Tracker& t, DeliveryMemory& memory, const std::string& path) {
+    memory.packet_ends.erase(path);
     if (HeldNodeFlag* flag = flag_held_for(t, path))
         flag->packets.erase(path);
 }
@@ -115,7 +115,7 @@ platform::FileStatus write_over_terminator(Tracker& t, const std::string& path,
 // An append to the packet kept open since this run's last one: only while
 // its name still names that file, at the size this run left it. Nothing
 // when the packet has to be opened by its name.
-std::optional<PacketAdd> append_to_kept(Tracker& t, const std::string& path,
+std::optional<PacketAdd> append_to_kept(Tracker& t, DeliveryMemory& memory, const std::string& path,
                                         const std::string& message) {
     HeldNodeFlag* flag = flag_held_for(t, path);
     if (flag == nullptr)
@@ -123,9 +123,9 @@ std::optional<PacketAdd> append_to_kept(Tracker& t, const std::string& path,
     const auto kept = flag->packets.find(path);
     if (kept == flag->packets.end())
         return std::nullopt;
-    const auto end = t.packet_ends.find(path);
+    const auto end = memory.packet_ends.find(path);
     const std::optional<platform::FileInfo> now = t.env.fs.stat(path);
-    if (end == t.packet_ends.end() || !now || now->kind != platform::FileKind::regular ||
+    if (end == memory.packet_ends.end() || !now || now->kind != platform::FileKind::regular ||
         !kept->second.is(*now) || now->size != end->second ||
         end->second < packet::kHeaderSize + packet::kTerminatorSize) {
         flag->packets.erase(kept);
@@ -137,7 +137,7 @@ std::optional<PacketAdd> append_to_kept(Tracker& t, const std::string& path,
             write_over_terminator(t, path, kept->second.file(), at, added);
         !failure.ok()) {
         flag->packets.erase(kept);
-        t.packet_ends.erase(end);
+        memory.packet_ends.erase(end);
         t.log.write('!', "Can't write " + path + ": " + failure.reason());
         return PacketAdd::failed;
     }
@@ -148,8 +148,8 @@ std::optional<PacketAdd> append_to_kept(Tracker& t, const std::string& path,
 // Under the node's flag the packet stays open for the next append, while
 // few enough are; true when it was kept.
 bool keep_open(Tracker& t, const std::string& path, std::unique_ptr<platform::File>& file) {
-    HeldNodeFlag* flag = flag_held_for(t, path);
     static const size_t most = std::min(kMostKeptPackets, platform::open_file_limit() / 2);
+    HeldNodeFlag* flag = flag_held_for(t, path);
     if (flag == nullptr || t.node_flags.kept_packets >= most)
         return false;
     const std::optional<platform::FileInfo> identity = file->status();
@@ -160,11 +160,12 @@ bool keep_open(Tracker& t, const std::string& path, std::unique_ptr<platform::Fi
     return true;
 }
 
-PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::File> file,
-                 const std::string& header, const std::string& message) {
+PacketAdd append(Tracker& t, DeliveryMemory& memory, const std::string& path,
+                 std::unique_ptr<platform::File> file, const std::string& header,
+                 const std::string& message) {
     const std::optional<uint64_t> size = file->size();
     uint64_t at = 0;
-    if (size && left_whole_by_this_run(t, path, *file, *size)) {
+    if (size && left_whole_by_this_run(memory, path, *file, *size)) {
         at = *size - packet::kTerminatorSize;
     } else {
         const std::optional<std::string> bytes = size ? read_all(*file, *size) : std::nullopt;
@@ -178,7 +179,7 @@ PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::
         const size_t keep = end_of_complete_messages(*bytes, sound);
         if (!sound) {
             file->close();
-            forget_packet(t, path);
+            forget_packet(t, memory, path);
             return repair_and_add(t, path, *bytes, keep, header, message);
         }
         at = keep;
@@ -186,30 +187,31 @@ PacketAdd append(Tracker& t, const std::string& path, std::unique_ptr<platform::
     const std::string added = message + kTerminator;
     platform::FileStatus failure = write_over_terminator(t, path, *file, at, added);
     if (failure.ok() && keep_open(t, path, file)) {
-        t.packet_ends[path] = at + added.size();
+        memory.packet_ends[path] = at + added.size();
         return PacketAdd::appended;
     }
     if (!file->close() && failure.ok())
         failure = platform::file_failure(t.env.fs, "close", path);
     if (!failure.ok()) {
-        t.packet_ends.erase(path);
+        memory.packet_ends.erase(path);
         t.log.write('!', "Can't write " + path + ": " + failure.reason());
         return PacketAdd::failed;
     }
-    t.packet_ends[path] = at + added.size();
+    memory.packet_ends[path] = at + added.size();
     return PacketAdd::appended;
 }
 
-PacketAdd add_or_create(Tracker& t, const std::string& path, const std::string& header,
-                        const std::string& message, const std::function<void()>& make_folders) {
-    if (const std::optional<PacketAdd> added = append_to_kept(t, path, message))
+PacketAdd add_or_create(Tracker& t, DeliveryMemory& memory, const std::string& path,
+                        const std::string& header, const std::string& message,
+                        const std::function<void()>& make_folders) {
+    if (const std::optional<PacketAdd> added = append_to_kept(t, memory, path, message))
         return *added;
     platform::FileSystem& fs = t.env.fs;
     platform::FileStatus published;
     // Twice at most: a packet may appear between the two opens.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (auto existing = fs.open(path, platform::OpenMode::read_write_regular))
-            return append(t, path, std::move(existing), header, message);
+            return append(t, memory, path, std::move(existing), header, message);
         // No such name: nothing to look at (a dangling link fails with ELOOP).
         const bool missing = fs.last_error() == ENOENT;
         if (const std::optional<std::string> why =
@@ -222,7 +224,7 @@ PacketAdd add_or_create(Tracker& t, const std::string& path, const std::string& 
         const std::string whole = header + message + kTerminator;
         published = publish_whole_file(t, path, whole);
         if (published.ok()) {
-            t.packet_ends[path] = whole.size();
+            memory.packet_ends[path] = whole.size();
             return PacketAdd::created;
         }
         if (!fs.stat(path))
@@ -234,7 +236,7 @@ PacketAdd add_or_create(Tracker& t, const std::string& path, const std::string& 
 
 }  // namespace
 
-bool repair_packet(Tracker& t, const std::string& path) {
+bool repair_packet(Tracker& t, DeliveryMemory& memory, const std::string& path) {
     const std::optional<std::string> bytes =
         platform::read_whole_file(t.env.fs, path, platform::OpenMode::read_regular);
     if (!bytes) {
@@ -251,7 +253,7 @@ bool repair_packet(Tracker& t, const std::string& path) {
                                  platform::file_failure(t.env.fs, "remove", path).reason());
             return false;
         }
-        forget_packet(t, path);
+        forget_packet(t, memory, path);
         say_cut_back(t, path, bytes->size());
         return true;
     }
@@ -261,15 +263,16 @@ bool repair_packet(Tracker& t, const std::string& path) {
         t.log.write('!', "Can't write " + path + ": " + replaced.reason());
         return false;
     }
-    forget_packet(t, path);
+    forget_packet(t, memory, path);
     note_written_file(t, path);
     say_cut_back(t, path, bytes->size() - keep);
     return true;
 }
 
-PacketAdd add_to_packet(Tracker& t, const std::string& path, const std::string& header,
-                        const std::string& message, const std::function<void()>& make_folders) {
-    const PacketAdd added = add_or_create(t, path, header, message, make_folders);
+PacketAdd add_to_packet(Tracker& t, DeliveryMemory& memory, const std::string& path,
+                        const std::string& header, const std::string& message,
+                        const std::function<void()>& make_folders) {
+    const PacketAdd added = add_or_create(t, memory, path, header, message, make_folders);
     // A DELETE after the packing removes the original only once the packet
     // is on the disk.
     if (added != PacketAdd::failed)

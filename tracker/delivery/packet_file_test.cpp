@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 
-#include "platform/fault_file_system.h"
 #include "platform/open_file_limit.h"
 #include "platform/staging_name.h"
-#include "tests/support/node_dir.h"
+#include "testing/fault_file_system.h"
+#include "testing/fixed_clock.h"
+#include "testing/memory_node.h"
+#include "testing/string_console.h"
 
 namespace {
 
@@ -26,12 +27,12 @@ std::string message(const std::string& text) {
 }
 
 struct PacketFileTest : ::testing::Test {
-    testsupport::NodeDir node;
-    testsupport::ScopedChdir here{node.path()};
-    platform::FaultFileSystem fs{platform::posix_file_system()};
-    platform::FixedClock clock{0};
-    platform::StringConsole console;
+    testkit::MemoryNode node;
+    testkit::FaultFileSystem fs{node.fs};
+    testkit::FixedClock clock{0};
+    testkit::StringConsole console;
     Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
+    DeliveryMemory memory;
     const std::string path = "out.pkt";
 
     PacketFileTest() {
@@ -40,7 +41,7 @@ struct PacketFileTest : ::testing::Test {
     }
 
     PacketAdd add(const std::string& text) {
-        return add_to_packet(tracker, path, kHeader, message(text));
+        return add_to_packet(tracker, memory, path, kHeader, message(text));
     }
     Lines log() const { return node.exists("vorelin.log") ? node.log_lines() : Lines{}; }
 };
@@ -72,7 +73,7 @@ TEST_F(PacketFileTest, ADamagedPacketIsCutBackToItsLastCompleteMessage) {
     };
     for (const auto& c : cases) {
         node.write(path, c.on_disk);
-        std::filesystem::remove(node.path() / "vorelin.log");
+        node.remove("vorelin.log");
         EXPECT_EQ(add("new"), PacketAdd::appended) << c.logged;
         EXPECT_EQ(node.read(path), c.expected) << c.logged;
         EXPECT_EQ(log(), Lines{std::string("^  Packet out.pkt did not end with its terminator: ") +
@@ -96,8 +97,8 @@ TEST_F(PacketFileTest, APacketChangedSinceThisRunWroteItIsReadThrough) {
         {other, other, "0 bytes dropped"},                                 // shorter, no terminator
     };
     for (const auto& c : cases) {
-        std::filesystem::remove(node.path() / path);
-        std::filesystem::remove(node.path() / "vorelin.log");
+        node.remove(path);
+        node.remove("vorelin.log");
         ASSERT_EQ(add("first"), PacketAdd::created) << c.logged;
         node.write(path, c.on_disk);
         EXPECT_EQ(add("new"), PacketAdd::appended) << c.logged;
@@ -114,7 +115,7 @@ TEST_F(PacketFileTest, AFailedAppendLosesNoMessage) {
     const std::string before = node.read(path);
 
     fs.only_paths_containing("out.pkt");  // the log keeps its disk
-    fs.fail_nth(platform::FsOp::write, 1);
+    fs.fail_nth(testkit::FsOp::write, 1);
     EXPECT_EQ(add("second"), PacketAdd::failed);
     EXPECT_EQ(node.read(path), before);
 
@@ -146,32 +147,32 @@ TEST_F(PacketFileTest, UnderTheNodesFlagThePacketStaysOpenWhileItsNameStandsForI
         {"replaced by a packet of the same size",
          [&] {
              node.write("new.pkt", kHeader + message("OTHER") + message("second") + kEnd);
-             std::filesystem::rename(node.path() / "new.pkt", node.path() / path);
+             node.fs.rename("new.pkt", path);
          },
          kHeader + message("OTHER") + message("second")},
         {"sent and made anew", [&] { node.write(path, other); }, kHeader + message("other")},
-        {"removed", [&] { std::filesystem::remove(node.path() / path); }, kHeader},
+        {"removed", [&] { node.remove(path); }, kHeader},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove(node.path() / path);
+        node.remove(path);
         tracker.node_flags.held["out"] = HeldNodeFlag{"out.bsy", 1};
         ASSERT_EQ(add("first"), PacketAdd::created) << c.between;
         ASSERT_EQ(add("second"), PacketAdd::appended) << c.between;
-        const int opens = fs.calls(platform::FsOp::open);
+        const int opens = fs.calls(testkit::FsOp::open);
         c.change();
         EXPECT_NE(add("third"), PacketAdd::failed) << c.between;
         EXPECT_EQ(node.read(path), c.kept + message("third") + kEnd) << c.between;
         if (std::string(c.between) == "nothing") {
-            EXPECT_EQ(fs.calls(platform::FsOp::open), opens) << "kept open";
+            EXPECT_EQ(fs.calls(testkit::FsOp::open), opens) << "kept open";
         }
     }
     EXPECT_EQ(log(), Lines{});
 
     // The flag released, the packet is the mailer's: the next message opens it.
     release_node_flags(fs, tracker.node_flags, 1);
-    const int opens = fs.calls(platform::FsOp::open);
+    const int opens = fs.calls(testkit::FsOp::open);
     EXPECT_EQ(add("fourth"), PacketAdd::appended);
-    EXPECT_GT(fs.calls(platform::FsOp::open), opens);
+    EXPECT_GT(fs.calls(testkit::FsOp::open), opens);
 }
 
 // Mail for many nodes keeps only a few hundred packets open: the process
@@ -183,7 +184,7 @@ TEST_F(PacketFileTest, OnlySoManyPacketsStayOpen) {
         for (size_t n = 0; n < nodes; ++n) {
             const std::string base = "n" + std::to_string(n);
             tracker.node_flags.held.try_emplace(base, HeldNodeFlag{base + ".bsy", 1});
-            ASSERT_NE(add_to_packet(tracker, base + ".pkt", kHeader, message("m")),
+            ASSERT_NE(add_to_packet(tracker, memory, base + ".pkt", kHeader, message("m")),
                       PacketAdd::failed);
         }
     EXPECT_EQ(tracker.node_flags.kept_packets, most);
@@ -196,7 +197,8 @@ TEST_F(PacketFileTest, OnlySoManyPacketsStayOpen) {
 }
 
 TEST_F(PacketFileTest, APacketThatCannotBeCreatedIsReported) {
-    EXPECT_EQ(add_to_packet(tracker, "missing/out.pkt", kHeader, message("x")), PacketAdd::failed);
+    EXPECT_EQ(add_to_packet(tracker, memory, "missing/out.pkt", kHeader, message("x")),
+              PacketAdd::failed);
     EXPECT_FALSE(node.exists("missing"));
     EXPECT_EQ(log(), Lines{"!  Can't create missing/out.pkt: No such file or directory"});
 }

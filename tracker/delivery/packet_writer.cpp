@@ -27,9 +27,9 @@ std::string stored_date_field(const StoredMessageHeader& header) {
 
 }  // namespace
 
-std::string write_packet_header(Tracker& t, const NetAddress& origin, const NetAddress& destination,
-                                const std::string& password) {
-    const platform::LocalTime now = t.env.clock.local_now();
+std::string write_packet_header(platform::Clock& clock, const NetAddress& origin,
+                                const NetAddress& destination, const std::string& password) {
+    const platform::LocalTime now = clock.local_now();
     PacketHeader h;
     h.origin = origin;
     h.destination = destination;

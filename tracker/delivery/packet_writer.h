@@ -8,11 +8,12 @@
 
 #include "formats/net_address.h"
 #include "formats/stored_message.h"
-#include "tracker/state/tracker.h"
+#include "platform/clock.h"
+#include "tracker/state/config.h"
 
 // A Type 2+ header with the local time of now and the first eight
 // characters of `password`.
-std::string write_packet_header(Tracker& tracker, const NetAddress& origin,
+std::string write_packet_header(platform::Clock& clock, const NetAddress& origin,
                                 const NetAddress& destination, const std::string& password);
 
 // Fixed fields, date, names and subject of a stored message as packed:

@@ -126,7 +126,7 @@ std::string list_in_flow_file(ScriptContext& ctx, const std::string& flow_path,
     return "";
 }
 
-Outcome pack_message(ScriptContext& ctx, PackInto into) {
+Outcome pack_message(ScriptContext& ctx, DeliveryMemory& memory, PackInto into) {
     if (ctx.message_gone())
         return Outcome::failed;
     Tracker& t = ctx.tracker;
@@ -140,7 +140,7 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
     if (!place)
         return Outcome::failed;
     const NodeHold hold =
-        hold_node_for_batch(t, *place, a.destination_text, ctx.run.busy_flag_mode);
+        hold_node_for_batch(t, memory, *place, a.destination_text, ctx.run.busy_flag_mode);
     if (hold != NodeHold::held)
         return hold == NodeHold::busy ? Outcome::waits : Outcome::failed;
     const std::string& base = place->base;
@@ -157,8 +157,8 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
         ctx.log('!', kUnreadableMessage);
         return Outcome::failed;
     }
-    const std::string header = write_packet_header(t, origin, destination, a.password);
-    const PacketAdd added = add_to_packet(t, packet_path, header, *packed,
+    const std::string header = write_packet_header(t.env.clock, origin, destination, a.password);
+    const PacketAdd added = add_to_packet(t, memory, packet_path, header, *packed,
                                           [&] { make_outbound_directories(t, *place); });
     if (added == PacketAdd::failed)
         return Outcome::failed;
@@ -182,14 +182,6 @@ Outcome pack_message(ScriptContext& ctx, PackInto into) {
     ctx.log('+', "Message From " + ctx.message.analysis.origin_text + " to " +
                      ctx.message.analysis.destination_text + " Packed to " + a.destination_text);
     return Outcome::done;
-}
-
-Outcome pack(ScriptContext& ctx) {
-    return pack_message(ctx, PackInto::netmail_packet);
-}
-
-Outcome pack_pkt(ScriptContext& ctx) {
-    return pack_message(ctx, PackInto::listed_packet);
 }
 
 std::string numbered_packet_path(Tracker& t) {
@@ -227,7 +219,7 @@ Outcome make_packet(ScriptContext& ctx) {
         packet_from_text = own_address_for(t.config, packet_to);
 
     std::string bytes =
-        write_packet_header(t, parse_address(packet_from_text), packet_to, password);
+        write_packet_header(t.env.clock, parse_address(packet_from_text), packet_to, password);
     write_packed_heading(t, bytes, from_name, parse_address(from_text), to_name,
                          parse_address(to_text), subject, area);
     if (expand_template(t, ctx.message, template_path, TemplateTarget::message_text, bytes) !=
@@ -250,8 +242,12 @@ Outcome make_packet(ScriptContext& ctx) {
 
 }  // namespace
 
-void register_packing_actions(CommandHandlers& handlers) {
-    handlers.add(Command::PACK, pack);
-    handlers.add(Command::PACKPKT, pack_pkt);
+void register_packing_actions(CommandHandlers& handlers, DeliveryMemory& memory) {
+    handlers.add(Command::PACK, [&memory](ScriptContext& ctx) {
+        return pack_message(ctx, memory, PackInto::netmail_packet);
+    });
+    handlers.add(Command::PACKPKT, [&memory](ScriptContext& ctx) {
+        return pack_message(ctx, memory, PackInto::listed_packet);
+    });
     handlers.add(Command::MAKEPKT, make_packet);
 }

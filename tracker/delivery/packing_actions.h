@@ -2,8 +2,10 @@
 #ifndef VORELIN_TRACKER_DELIVERY_PACKING_ACTIONS_H
 #define VORELIN_TRACKER_DELIVERY_PACKING_ACTIONS_H
 
+#include "tracker/delivery/delivery_memory.h"
 #include "tracker/state/command_handlers.h"
 
-void register_packing_actions(CommandHandlers& handlers);
+// The commands keep what they learn for the run in `memory`.
+void register_packing_actions(CommandHandlers& handlers, DeliveryMemory& memory);
 
 #endif

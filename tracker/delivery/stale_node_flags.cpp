@@ -89,11 +89,11 @@ std::vector<std::string> node_flags_in(platform::FileSystem& fs, const std::stri
     return flags;
 }
 
-bool repair_node_packets(Tracker& t, const std::string& base) {
+bool repair_node_packets(Tracker& t, DeliveryMemory& memory, const std::string& base) {
     bool sound = true;
     for (const std::string& extension : packet_extensions()) {
         const std::string packet = base + extension;
-        if (t.env.fs.link_status(packet) && !repair_packet(t, packet))
+        if (t.env.fs.link_status(packet) && !repair_packet(t, memory, packet))
             sound = false;
     }
     return sound;
@@ -130,10 +130,11 @@ bool stamped_by_a_dead_run(const std::string& stamp, std::time_t written) {
     return !host.empty() && host == platform::host_name() && writer_is_gone(id, written);
 }
 
-void take_over(Tracker& t, const std::string& flag, const std::string& stamp) {
+void take_over(Tracker& t, DeliveryMemory& memory, const std::string& flag,
+               const std::string& stamp) {
     const std::string base =
         flag.substr(0, flag.size() - std::string(outbound::kBusyExtension).size());
-    if (!repair_node_packets(t, base)) {
+    if (!repair_node_packets(t, memory, base)) {
         t.log.write('!', "Stale node flag " + flag + " kept: a packet of the node could not " +
                              "be cut back to its last complete message");
         return;
@@ -145,7 +146,7 @@ void take_over(Tracker& t, const std::string& flag, const std::string& stamp) {
 
 }  // namespace
 
-void take_over_stale_node_flags(Tracker& t) {
+void take_over_stale_node_flags(Tracker& t, DeliveryMemory& memory) {
     platform::FileSystem& fs = t.env.fs;
     for (const std::string& zone : zone_directories(t)) {
         for (const std::string& flag : node_flags_in(fs, zone)) {
@@ -153,7 +154,7 @@ void take_over_stale_node_flags(Tracker& t) {
             const std::optional<std::string> stamp =
                 platform::read_whole_file(fs, flag, platform::OpenMode::read_regular);
             if (info && stamp && stamped_by_a_dead_run(*stamp, info->modified))
-                take_over(t, flag, *stamp);
+                take_over(t, memory, flag, *stamp);
         }
     }
 }

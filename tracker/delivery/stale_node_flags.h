@@ -9,8 +9,9 @@
 #ifndef VORELIN_TRACKER_DELIVERY_STALE_NODE_FLAGS_H
 #define VORELIN_TRACKER_DELIVERY_STALE_NODE_FLAGS_H
 
+#include "tracker/delivery/delivery_memory.h"
 #include "tracker/state/tracker.h"
 
-void take_over_stale_node_flags(Tracker& tracker);
+void take_over_stale_node_flags(Tracker& tracker, DeliveryMemory& memory);
 
 #endif

@@ -88,9 +88,9 @@ PacketContents read_contents(const std::string& bytes) {
 }
 
 // Stores one message; ok when it is on disk, else why not.
-platform::FileStatus store_message(Tracker& t, const PackedMessage& m, const std::string& source,
-                                   const std::string& target) {
-    NewMessage message = open_new_message(t, target);
+platform::FileStatus store_message(Tracker& t, ComposeMemory& memory, const PackedMessage& m,
+                                   const std::string& source, const std::string& target) {
+    NewMessage message = open_new_message(t, memory, target);
     if (!message.ok())
         return message.failure();
     message.content = encode_message_header(stored_header(m.heading, source));
@@ -103,8 +103,8 @@ platform::FileStatus store_message(Tracker& t, const PackedMessage& m, const std
 
 // True when every netmail message of the packet is stored: the packet may
 // go once they are on the disk.
-bool unpack_packet(Tracker& t, const std::string& path, const std::string& source,
-                   const std::string& target) {
+bool unpack_packet(Tracker& t, ComposeMemory& memory, const std::string& path,
+                   const std::string& source, const std::string& target) {
     t.log.write('#', "Unpacking " + path);
     const std::optional<std::string> bytes =
         platform::read_whole_file(t.env.fs, path, platform::OpenMode::read_regular);
@@ -130,7 +130,8 @@ bool unpack_packet(Tracker& t, const std::string& path, const std::string& sourc
         return false;
     }
     for (const PackedMessage& m : contents.netmail) {
-        if (const platform::FileStatus stored = store_message(t, m, source, target); !stored.ok()) {
+        if (const platform::FileStatus stored = store_message(t, memory, m, source, target);
+            !stored.ok()) {
             t.log.write('!', platform::failure_line("Can't unpack " + path + ", kept", stored));
             return false;
         }
@@ -165,7 +166,7 @@ void remove_unpacked(Tracker& t, const std::vector<std::string>& packets,
 
 }  // namespace
 
-void unpack_packets(Tracker& t, const std::string& from_directory,
+void unpack_packets(Tracker& t, ComposeMemory& memory, const std::string& from_directory,
                     const std::string& to_directory) {
     const std::vector<std::string> names =
         platform::find_files(t.env.fs, in_source(from_directory, "*.pkt"));
@@ -176,7 +177,7 @@ void unpack_packets(Tracker& t, const std::string& from_directory,
     std::vector<std::string> unpacked;
     for (const std::string& name : names) {
         const std::string path = in_source(from_directory, name);
-        if (unpack_packet(t, path, from_directory, to_directory))
+        if (unpack_packet(t, memory, path, from_directory, to_directory))
             unpacked.push_back(path);
     }
     remove_unpacked(t, unpacked, to_directory);

@@ -7,13 +7,14 @@
 
 #include <string>
 
+#include "tracker/compose/compose_memory.h"
 #include "tracker/state/tracker.h"
 
 // Attribute bits a message keeps when it is unpacked: Private, Crash, File
 // attached, bit 10, the receipt and audit requests.
 inline constexpr uint16_t kUnpackedAttributeMask = 0x7413;
 
-void unpack_packets(Tracker& tracker, const std::string& from_directory,
+void unpack_packets(Tracker& tracker, ComposeMemory& memory, const std::string& from_directory,
                     const std::string& to_directory);
 
 #endif

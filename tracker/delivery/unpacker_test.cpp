@@ -2,56 +2,50 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "formats/packet.h"
 #include "formats/stored_message.h"
-#include "platform/fault_file_system.h"
-#include "tests/support/tracker_in_node.h"
+#include "testing/fault_file_system.h"
+#include "testing/packet_builder.h"
+#include "testing/tracker_fixture.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 const std::string kEnd(2, '\0');
 
+const NetAddress kSender{2, 5020, 100, 0};
+const NetAddress kUs{2, 5020, 1, 0};
+
 std::string packet_header(uint16_t type = 2) {
-    PacketHeader h;
-    h.origin = NetAddress{2, 5020, 100, 0};
-    h.destination = NetAddress{2, 5020, 1, 0};
-    h.packet_type = type;
-    h.password = "pw";
-    return encode_packet_header(h);
+    testkit::PacketBuilder packet(kSender, kUs);
+    packet.header.packet_type = type;
+    packet.header.password = "pw";
+    return packet.without_terminator().bytes();
 }
 
 std::string packed(const std::string& text, uint16_t attributes = 0x0001,
                    const std::string& subject = "Subject") {
-    PackedHeading h;
-    h.orig_node = 100;
-    h.dest_node = 1;
-    h.orig_net = 5020;
-    h.dest_net = 5020;
+    PackedHeading h = testkit::packed_heading(kSender, kUs);
     h.attributes = attributes;
     h.cost = 7;
-    h.date = std::string("05 Mar 26  09:07:03\0", 20);
-    h.to_name = "Sysop";
-    h.from_name = "Sender";
     h.subject = subject;
-    return encode_packed_heading(h) + text + '\0';
+    return testkit::packed_message(h, text);
 }
 
 struct UnpackerTest : ::testing::Test {
-    testsupport::TrackerInNode run;
-    testsupport::NodeDir& node = run.node;
+    testkit::TrackerFixture run;
+    ComposeMemory memory;
+    testkit::MemoryNode& node = run.node;
 
     UnpackerTest() {
         run.tracker.log.quiet = true;
-        std::filesystem::create_directories(node.path() / "IN");
-        std::filesystem::create_directories(node.path() / "mail");
+        node.fs.add_directory("IN");
+        node.fs.add_directory("mail");
     }
 
     Lines unpack(const std::string& from = "IN", const std::string& to = "mail") {
-        std::filesystem::remove(node.path() / "vorelin.log");
-        unpack_packets(run.tracker, from, to);
+        node.remove("vorelin.log");
+        unpack_packets(run.tracker, memory, from, to);
         return node.exists("vorelin.log") ? node.log_lines() : Lines{};
     }
 
@@ -61,10 +55,10 @@ struct UnpackerTest : ::testing::Test {
     std::string stored_text(const std::string& name) const {
         return node.read("mail/" + name).substr(stored_message::kHeaderSize);
     }
-    size_t stored_count() const {
+    size_t stored_count() {
         size_t n = 0;
-        for (const auto& e : std::filesystem::directory_iterator(node.path() / "mail"))
-            n += e.path().extension() == ".msg";
+        for (const std::string& name : node.fs.list_directory("mail").value_or(Lines{}))
+            n += name.size() > 4 && name.compare(name.size() - 4, 4, ".msg") == 0;
         return n;
     }
 };
@@ -87,7 +81,7 @@ TEST_F(UnpackerTest, EveryMessageOfEveryPacketInOrderAndThePacketsGo) {
 // A packet goes only once the messages taken from it are on the disk: when
 // they cannot be flushed it stays, to be unpacked again.
 TEST_F(UnpackerTest, PacketsStayWhenTheirMessagesCannotBeFlushed) {
-    platform::FaultFileSystem fs(platform::posix_file_system());
+    testkit::FaultFileSystem fs(node.fs);
     Tracker t(platform::Env{fs, run.clock, platform::posix_program_starter(), run.console});
     t.config.record = node.config;
     t.log.quiet = true;
@@ -95,8 +89,8 @@ TEST_F(UnpackerTest, PacketsStayWhenTheirMessagesCannotBeFlushed) {
     const std::string b = packet_header() + packed("B1\r") + kEnd;
     node.write("IN/a.pkt", a);
     node.write("IN/b.pkt", b);
-    fs.fail_nth(platform::FsOp::sync, 1);
-    unpack_packets(t, "IN", "mail");
+    fs.fail_nth(testkit::FsOp::sync, 1);
+    unpack_packets(t, memory, "IN", "mail");
     EXPECT_EQ(node.log_lines(),
               (Lines{"#  Unpacking IN/a.pkt", "#  Unpacking IN/b.pkt",
                      "!  Can't flush new files to the disk: cannot sync mail: Input/output error",
@@ -105,7 +99,7 @@ TEST_F(UnpackerTest, PacketsStayWhenTheirMessagesCannotBeFlushed) {
     EXPECT_EQ(node.read("IN/a.pkt"), a);
     EXPECT_EQ(node.read("IN/b.pkt"), b);
     EXPECT_EQ(stored_count(), 2u);
-    EXPECT_EQ(fs.calls(platform::FsOp::sync), 1) << "one sync for all packets";
+    EXPECT_EQ(fs.calls(testkit::FsOp::sync), 1) << "one sync for all packets";
 }
 
 TEST_F(UnpackerTest, StoredHeaderFromThePackedOne) {

@@ -13,7 +13,7 @@ namespace {
 // nobody's.
 template <typename Stage>
 platform::FileStatus staged(Tracker& t, const std::string& path, Stage stage) {
-    sweep_stale_temporaries(t, platform::system_folder_of(path));
+    sweep_stale_temporaries(t.env.fs, t.log, t.swept_folders, platform::system_folder_of(path));
     const std::string temporary = platform::staging_path_beside(path);
     platform::FileStatus status = stage(temporary);
     if (status.name_taken() && status.operation == "create") {

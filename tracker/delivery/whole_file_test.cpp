@@ -4,16 +4,15 @@
 
 #include <cerrno>
 
-#include "platform/fault_file_system.h"
 #include "platform/regular_file.h"
-#include "tests/support/node_dir.h"
+#include "testing/fault_file_system.h"
+#include "testing/memory_folder.h"
 
 namespace {
 
 struct AppendWholeTest : ::testing::Test {
-    testsupport::NodeDir node;
-    testsupport::ScopedChdir here{node.path()};
-    platform::FaultFileSystem fs{platform::posix_file_system()};
+    testkit::MemoryFolder node;
+    testkit::FaultFileSystem fs{node.fs};
 };
 
 TEST_F(AppendWholeTest, AppendsToAnExistingFileOrMakesIt) {
@@ -25,8 +24,8 @@ TEST_F(AppendWholeTest, AppendsToAnExistingFileOrMakesIt) {
 // The reason is the failed write's, not that of the cut that follows it.
 TEST_F(AppendWholeTest, AFailedWriteIsCutBackAndCarriesItsOwnReason) {
     node.write("a.flo", "one\r\n");
-    fs.fail_nth(platform::FsOp::write, 1, ENOSPC);
-    fs.fail_nth(platform::FsOp::truncate, 1, EIO);
+    fs.fail_nth(testkit::FsOp::write, 1, ENOSPC);
+    fs.fail_nth(testkit::FsOp::truncate, 1, EIO);
     const platform::FileStatus status = append_whole(fs, "a.flo", "two\r\n");
     EXPECT_EQ(status.operation, "write");
     EXPECT_EQ(status.path, "a.flo");
@@ -43,7 +42,7 @@ TEST_F(AppendWholeTest, AFileMadeForALineThatFailedGoesAgain) {
 }
 
 TEST_F(AppendWholeTest, AnOpenThatFailsSaysSo) {
-    fs.fail_nth(platform::FsOp::open, 1, EACCES);
+    fs.fail_nth(testkit::FsOp::open, 1, EACCES);
     const platform::FileStatus status = append_whole(fs, "a.flo", "one\r\n");
     EXPECT_EQ(status.operation, "open");
     EXPECT_EQ(status.error, EACCES);

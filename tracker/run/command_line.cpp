@@ -90,7 +90,7 @@ void check_command_line(Tracker& t, const std::vector<std::string>& args) {
     }
 }
 
-void apply_command_line(Tracker& t, const std::vector<std::string>& args) {
+void apply_command_line(Tracker& t, FloorMemories& memories, const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const int option = option_of(args[i]);
         if (option == kOptionMask) {
@@ -102,7 +102,7 @@ void apply_command_line(Tracker& t, const std::vector<std::string>& args) {
                 logged_fatal_exit(t, kTrackerOutOfMemory, "Not Enough memmory.");
             }
         } else if (option == kOptionUnpack) {
-            unpack_packets(t, args[i + 1], args[i + 2]);
+            unpack_packets(t, memories.compose, args[i + 1], args[i + 2]);
         }
         i += values_of(option);
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tracker/run/floor_memories.h"
 #include "tracker/state/tracker.h"
 
 enum CommandLineOption {
@@ -38,6 +39,7 @@ extern const char kUsageText[];
 void check_command_line(Tracker& tracker, const std::vector<std::string>& args);
 
 // Applies /F, /S and /U in their order; the last /F and /S win.
-void apply_command_line(Tracker& tracker, const std::vector<std::string>& args);
+void apply_command_line(Tracker& tracker, FloorMemories& memories,
+                        const std::vector<std::string>& args);
 
 #endif

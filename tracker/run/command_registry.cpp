@@ -21,43 +21,46 @@
 
 namespace {
 
-using RegisterFunction = void (*)(CommandHandlers&);
+using RegisterFunction = void (*)(CommandHandlers&, FloorMemories&);
+
+// A family that keeps nothing for the run.
+template <void (*register_family)(CommandHandlers&)>
+void keeping_nothing(CommandHandlers& handlers, FloorMemories&) {
+    register_family(handlers);
+}
 
 constexpr RegisterFunction kFamilies[] = {
     // Steering the script.
-    register_flow_commands,
+    keeping_nothing<register_flow_commands>,
     // Conditions.
-    register_text_conditions,
-    register_address_conditions,
-    register_message_flag_conditions,
-    register_body_conditions,
-    register_file_conditions,
-    register_time_conditions,
+    keeping_nothing<register_text_conditions>,
+    keeping_nothing<register_address_conditions>,
+    keeping_nothing<register_message_flag_conditions>,
+    keeping_nothing<register_body_conditions>,
+    keeping_nothing<register_file_conditions>,
+    keeping_nothing<register_time_conditions>,
     // Header actions.
-    register_attribute_actions,
-    register_header_text_actions,
-    register_zone_actions,
+    keeping_nothing<register_attribute_actions>,
+    keeping_nothing<register_header_text_actions>,
+    keeping_nothing<register_zone_actions>,
     // File and process actions.
-    register_message_file_actions,
-    register_file_output_actions,
-    register_exec_action,
+    [](CommandHandlers& h, FloorMemories& m) { register_message_file_actions(h, m.compose); },
+    keeping_nothing<register_file_output_actions>,
+    keeping_nothing<register_exec_action>,
     // Replies and JAM posting.
-    register_reply_actions,
-    register_jam_actions,
+    [](CommandHandlers& h, FloorMemories& m) { register_reply_actions(h, m.compose); },
+    [](CommandHandlers& h, FloorMemories& m) { register_jam_actions(h, m.compose); },
     // Delivery to the mailer.
-    register_packing_actions,
-    register_attach_actions,
-    register_busy_system_actions,
+    [](CommandHandlers& h, FloorMemories& m) { register_packing_actions(h, m.delivery); },
+    [](CommandHandlers& h, FloorMemories& m) { register_attach_actions(h, m.delivery); },
+    keeping_nothing<register_busy_system_actions>,
 };
 
 }  // namespace
 
-const CommandHandlers& registered_command_handlers() {
-    static const CommandHandlers handlers = [] {
-        CommandHandlers h;
-        for (RegisterFunction register_family : kFamilies)
-            register_family(h);
-        return h;
-    }();
+CommandHandlers registered_command_handlers(FloorMemories& memories) {
+    CommandHandlers handlers;
+    for (RegisterFunction register_family : kFamilies)
+        register_family(handlers, memories);
     return handlers;
 }

@@ -4,9 +4,11 @@
 #ifndef VORELIN_TRACKER_RUN_COMMAND_REGISTRY_H
 #define VORELIN_TRACKER_RUN_COMMAND_REGISTRY_H
 
+#include "tracker/run/floor_memories.h"
 #include "tracker/state/command_handlers.h"
 
-// Filled once, on first use.
-const CommandHandlers& registered_command_handlers();
+// Every family's commands, with `memories` handed to the families that keep
+// something for the run; they must outlast the handlers.
+CommandHandlers registered_command_handlers(FloorMemories& memories);
 
 #endif

@@ -9,7 +9,8 @@ namespace {
 // A command left out of the registry would log that it is not available
 // and do nothing: every row of the table must reach a handler of its own.
 TEST(CommandRegistry, EveryCommandOfTheTableHasAHandler) {
-    const CommandHandlers& handlers = registered_command_handlers();
+    FloorMemories memories;
+    const CommandHandlers handlers = registered_command_handlers(memories);
     for (const CommandRow& row : kCommandRows)
         EXPECT_TRUE(handlers.has(row.value)) << row.keyword;
 }

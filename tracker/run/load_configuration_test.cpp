@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "common/fatal_exit.h"
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
+#include "testing/fixed_clock.h"
+#include "testing/string_console.h"
 #include "tests/support/held_flag.h"
 #include "tests/support/node_dir.h"
 
@@ -13,8 +15,8 @@ namespace {
 
 struct LoadFixture : ::testing::Test {
     testsupport::NodeDir node;
-    platform::FixedClock clock{1772698023};
-    platform::StringConsole console;
+    testkit::FixedClock clock{1772698023};
+    testkit::StringConsole console;
     platform::Env env{platform::posix_file_system(), clock, platform::posix_program_starter(),
                       console};
 
@@ -121,7 +123,7 @@ TEST_F(LoadFixture, FailuresEndWithTheirCodesMessagesAndFlag) {
         std::filesystem::remove(node.path() / "vorelin.log");
         node.write_config_files();
         c.spoil(node);
-        platform::StringConsole out;
+        testkit::StringConsole out;
         platform::Env e{env.fs, clock, env.starter, out};
         Tracker t(e);
         EXPECT_EQ(load(t), c.code);
@@ -141,10 +143,10 @@ TEST_F(LoadFixture, FailuresEndWithTheirCodesMessagesAndFlag) {
 
 TEST_F(LoadFixture, ABusyFlagThatCannotBeCreatedEndsTheRun) {
     node.write_config_files();
-    platform::FaultFileSystem fs(env.fs);
+    testkit::FaultFileSystem fs(env.fs);
     fs.only_paths_containing("vorelin.bsy");
-    fs.fail_nth(platform::FsOp::open, 1);
-    platform::StringConsole out;
+    fs.fail_nth(testkit::FsOp::open, 1);
+    testkit::StringConsole out;
     Tracker t(platform::Env{fs, clock, env.starter, out});
     EXPECT_EQ(load(t), 9);
     EXPECT_EQ(out.text(), "Fatal : Can't create vorelin.bsy\n");

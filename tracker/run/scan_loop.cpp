@@ -15,7 +15,7 @@ void split_scan_mask(Tracker& t) {
     t.mask_directory = parts.directory;
 }
 
-void scan_messages(Tracker& t) {
+void scan_messages(Tracker& t, FloorMemories& memories, const CommandHandlers& handlers) {
     const std::vector<std::string> names =
         platform::find_files(t.env.fs, t.config.record.scan_mask);
     if (names.empty()) {
@@ -45,7 +45,7 @@ void scan_messages(Tracker& t) {
                 t.env.console.write("\r" + std::string(79, ' ') + "\rScaning : " + t.message_path);
                 t.log.write('~', "Scaning : " + t.message_path);
             }
-            process_message(t);
+            process_message(t, memories, handlers);
             flush_full_durable_batch(t);
         }
     } catch (...) {

@@ -11,6 +11,7 @@
 #include "common/version.h"
 #include "tracker/delivery/stale_node_flags.h"
 #include "tracker/run/command_line.h"
+#include "tracker/run/command_registry.h"
 #include "tracker/run/dry_run.h"
 #include "tracker/run/load_configuration.h"
 #include "tracker/run/scan_loop.h"
@@ -49,10 +50,11 @@ int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_ru
         load_configuration(t);
         t.log.open_before_work();
         try {
-            apply_command_line(t, args);
+            FloorMemories memories;
+            apply_command_line(t, memories, args);
             split_scan_mask(t);
-            take_over_stale_node_flags(t);
-            scan_messages(t);
+            take_over_stale_node_flags(t, memories.delivery);
+            scan_messages(t, memories, registered_command_handlers(memories));
         } catch (const std::bad_alloc&) {
             logged_fatal_exit(t, kTrackerOutOfMemory, "Not Enough memmory.");
         }

@@ -2,20 +2,22 @@
 // prefixes and modes, and the conditions and header edits working together.
 #include <gtest/gtest.h>
 
-#include "tests/support/message_builder.h"
-#include "tests/support/node_dir.h"
-#include "tests/support/tracker_in_node.h"
+#include "testing/message_builder.h"
+#include "testing/tracker_fixture.h"
 #include "tracker/analysis/message_reader.h"
-#include "tracker/run/command_registry.h"
 #include "tracker/script/run_script.h"
+#include "tracker/script/script_test_handlers.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-struct ScriptScenario : ::testing::Test, testsupport::TrackerInNode {
+struct ScriptScenario : ::testing::Test, testkit::TrackerFixture {
+    SeenMsgids seen;
+    ComposeMemory compose;
+    DeliveryMemory delivery;
     MessageState message;
-    testsupport::MessageBuilder built;
+    testkit::MessageBuilder built;
 
     ScriptScenario() {
         node.config.log_mask = 0xFFFF & ~0x0080 & ~0x0002;  // no debug lines, no reader warnings
@@ -35,13 +37,13 @@ struct ScriptScenario : ::testing::Test, testsupport::TrackerInNode {
     Lines run(const std::string& script) {
         node.write("netmail/1.msg", built.bytes());
         node.write("test.scr", script);
-        EXPECT_TRUE(analyse_message(tracker, message));
-        run_script(tracker, message, registered_command_handlers(), "test.scr");
+        EXPECT_TRUE(analyse_message(tracker, seen, message));
+        run_script(tracker, message, script_test_handlers(compose, delivery), "test.scr");
         message.file.close();
         if (!node.exists("vorelin.log"))
             return {};
         const Lines lines = node.log_lines();
-        std::filesystem::remove(node.file("vorelin.log"));
+        node.remove("vorelin.log");
         return lines;
     }
 

@@ -2,6 +2,7 @@
 
 #include "common/address.h"
 #include "tracker/script/handler_test_fixture.h"
+#include "tracker/script/script_test_handlers.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ struct Case {
 
 class ConditionTest : public HandlerTest {
 protected:
+    ConditionTest() { handlers = script_test_handlers(compose, delivery); }
+
     // Every case starts from a false result, so a condition that stores
     // nothing cannot pass a true case by accident.
     void expect_cases(const std::vector<Case>& cases) {
@@ -320,7 +323,7 @@ TEST_F(ConditionTest, BodyTestsOnAClosedMessageLogAndKeepTheResults) {
 // says so rather than answering "not found"; the size needs no reading.
 TEST_F(ConditionTest, UnreadableBodyIsReportedNotTakenForFalse) {
     fs.only_paths_containing(".msg");
-    fs.fail_nth(platform::FsOp::read, 1);
+    fs.fail_nth(testkit::FsOp::read, 1);
     open_message();
     for (int i = 0; i < 2; ++i) {
         run.current_result = true;

@@ -7,18 +7,22 @@
 
 #include "formats/log_levels.h"
 #include "platform/staging_name.h"
-#include "tracker/run/command_registry.h"
 #include "tracker/script/handler_test_fixture.h"
 #include "tracker/script/run_script.h"
+#include "tracker/script/script_test_handlers.h"
 
 namespace {
 
 // The body runs past its NUL: a copy carries every byte to the end.
 const std::string kBody = std::string("Line one\r\x01MSGID: 2:5020/1 12345678\r") + '\0' + "after";
 
-class FileActionTest : public HandlerTest {
+// On the disk: EXEC starts real programs, which see the real folder.
+class FileActionTest : public DiskHandlerTest {
 protected:
-    FileActionTest() { std::filesystem::create_directory(node.path() / "archive"); }
+    FileActionTest() {
+        handlers = script_test_handlers(compose, delivery);
+        std::filesystem::create_directory(node.path() / "archive");
+    }
 
     std::string archive() const { return node.file("archive"); }
 
@@ -127,10 +131,10 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
     struct Fault {
         const char* name;
         const char* path;  // the fault hits only paths holding this
-        void (*arm)(platform::FaultFileSystem&);
+        void (*arm)(testkit::FaultFileSystem&);
         std::string why;  // after the failure text; empty for none
     };
-    using platform::FsOp;
+    using testkit::FsOp;
     const Fault faults[] = {
         // MOVE first gives an unchanged message its new name by a link, and
         // copies it when that fails: the faults of the copy come with a
@@ -163,19 +167,21 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
         for (const auto& [command, failure] : actions) {
             open_message(kBody);
             std::filesystem::remove(node.file("vorelin.log"));
-            platform::FaultFileSystem faulty{platform::posix_file_system()};
+            testkit::FaultFileSystem faulty{platform::posix_file_system()};
             faulty.only_paths_containing(fault.path);
             fault.arm(faulty);
             message.file = OpenMessage();
             ASSERT_TRUE(message.file.open(faulty, tracker.message_path));
             Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
+            ComposeMemory run_compose;
+            DeliveryMemory run_delivery;
             t.config.record = tracker.config.record;
             t.log.quiet = true;
             t.message_path = tracker.message_path;
             message.hand_over_failed = false;
 
             ScriptContext ctx{t, message, run, archive(), "", command, 0, {}};
-            execute_command(registered_command_handlers(), ctx);
+            execute_command(script_test_handlers(run_compose, run_delivery), ctx);
 
             SCOPED_TRACE(std::string(fault.name) + ", " + failure);
             EXPECT_TRUE(names_in("archive").empty());
@@ -204,7 +210,7 @@ TEST_F(FileActionTest, MoveIntoAMissingDirectoryLeavesTheMessageInPlace) {
 TEST_F(FileActionTest, MoveWhoseOriginalCannotBeRemovedTakesItsCopyBack) {
     open_message(kBody);
     fs.only_paths_containing("netmail/1.msg");
-    fs.fail_nth(platform::FsOp::remove, 1);
+    fs.fail_nth(testkit::FsOp::remove, 1);
     run_command(Command::MOVE, archive());
     end_batch();
     EXPECT_TRUE(names_in("archive").empty());
@@ -225,7 +231,7 @@ TEST_F(FileActionTest, DeleteErasesOrReportsAndAlwaysClosesTheMessage) {
     EXPECT_TRUE(message.file.closed());
 
     open_message(kBody);
-    fs.fail_nth(platform::FsOp::remove, 1);
+    fs.fail_nth(testkit::FsOp::remove, 1);
     run_command(Command::DELETE, "");
     end_batch();
     EXPECT_TRUE(node.exists(kMessageName));
@@ -406,7 +412,7 @@ TEST_F(FileActionTest, TemplateThatCannotBeReadLeavesTheFileAsItWas) {
         if (c.reason == "Permission denied") {
             // As a template without read permission opens for anyone but root.
             fs.only_paths_containing("locked.tpl");
-            fs.fail_nth(platform::FsOp::open, 1, EACCES);
+            fs.fail_nth(testkit::FsOp::open, 1, EACCES);
         }
         message.hand_over_failed = false;
         const std::string tpl = node.file(c.template_name);

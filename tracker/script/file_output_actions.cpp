@@ -150,7 +150,8 @@ Outcome write_to_file(ScriptContext& ctx) {
     if (!out)
         return Outcome::failed;
     platform::FileSystem& fs = ctx.tracker.env.fs;
-    sweep_stale_temporaries(ctx.tracker, platform::system_folder_of(out->path));
+    sweep_stale_temporaries(ctx.tracker.env.fs, ctx.tracker.log, ctx.tracker.swept_folders,
+                            platform::system_folder_of(out->path));
     const std::string temporary = platform::staging_path_beside(out->path);
     fs.remove(temporary);  // left behind by an earlier process of the same id
     platform::StagedFile file(fs, temporary);

@@ -1,6 +1,8 @@
 // A tracker, an open message file and a script run for calling command
 // handlers directly, the way the runner calls them: the argument text as
-// the line, the cursor at its start, macros expanded field by field.
+// the line, the cursor at its start, macros expanded field by field. The
+// node is held in memory; tests whose subject needs the disk (a program
+// started, a symbolic link planted) take the node in a temporary directory.
 #ifndef VORELIN_TRACKER_SCRIPT_HANDLER_TEST_FIXTURE_H
 #define VORELIN_TRACKER_SCRIPT_HANDLER_TEST_FIXTURE_H
 
@@ -10,18 +12,22 @@
 #include <vector>
 
 #include "formats/stored_message.h"
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
+#include "testing/fixed_clock.h"
+#include "testing/memory_node.h"
+#include "testing/string_console.h"
 #include "tests/support/node_dir.h"
+#include "tracker/compose/compose_test_handlers.h"
 #include "tracker/compose/line_macros.h"
-#include "tracker/run/command_registry.h"
-#include "tracker/script/run_script.h"
+#include "tracker/delivery/delivery_memory.h"
 #include "tracker/state/command_handlers.h"
 #include "tracker/state/durable_batch.h"
 #include "tracker/state/tracker.h"
 
-class HandlerTest : public ::testing::Test {
+template <class Node>
+class HandlerTestOn : public ::testing::Test {
 protected:
-    HandlerTest() {
+    HandlerTestOn() {
         node.config.log_file = node.file("vorelin.log");
         tracker.config.record = node.config;
         tracker.log.quiet = true;
@@ -60,7 +66,7 @@ protected:
                           command,
                           0,
                           line_field_expander(tracker.config.record, message, run.time)};
-        execute_command(registered_command_handlers(), ctx);
+        run_handler(handlers, ctx);
     }
 
     // Runs a condition and returns the result it stored.
@@ -86,14 +92,22 @@ protected:
         return "";
     }
 
-    testsupport::NodeDir node;
-    platform::FaultFileSystem fs{platform::posix_file_system()};
-    platform::FixedClock clock{0};
-    platform::StringConsole console;
+    Node node;
+    testkit::FaultFileSystem fs{node.file_system()};
+    testkit::FixedClock clock{0};
+    testkit::StringConsole console;
     Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
+    // What the commands keep for the run.
+    ComposeMemory compose;
+    DeliveryMemory delivery;
+    // Filled by each floor's fixture with the families its tests run.
+    CommandHandlers handlers = compose_test_handlers(compose);
     StoredMessageHeader header;
     MessageState message;
     ScriptRun run;
 };
+
+using HandlerTest = HandlerTestOn<testkit::MemoryNode>;
+using DiskHandlerTest = HandlerTestOn<testsupport::NodeDir>;
 
 #endif

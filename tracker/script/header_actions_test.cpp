@@ -3,6 +3,7 @@
 #include "common/address.h"
 #include "platform/byte_fields.h"
 #include "tracker/script/handler_test_fixture.h"
+#include "tracker/script/script_test_handlers.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ const std::string kBody = "Line one\r\x01Via 2:5020/100\r";
 
 class HeaderActionTest : public HandlerTest {
 protected:
+    HeaderActionTest() { handlers = script_test_handlers(compose, delivery); }
+
     uint16_t attributes_on_disk() const {
         const std::string file = message_on_disk();
         return platform::get_u16(reinterpret_cast<const unsigned char*>(file.data()) + kAttributes);
@@ -212,7 +215,7 @@ TEST_F(HeaderActionTest, FailedHeaderWriteIsReportedNotLoggedAsDone) {
     open_message(kBody);
     fs.only_paths_containing(".msg");
     for (Command command : {Command::SETPVT, Command::SETSUBJ, Command::STRIPPATH}) {
-        fs.fail_nth(platform::FsOp::write, 1);
+        fs.fail_nth(testkit::FsOp::write, 1);
         run_command(command, "New");
     }
     const std::string failed = logged('!', "Can't write message header: Input/output error");

@@ -7,11 +7,11 @@
 
 #include "platform/file_status.h"
 #include "tracker/compose/new_message.h"
+#include "tracker/script/hand_over.h"
+#include "tracker/script/message_copy.h"
 #include "tracker/script/script_words.h"
 #include "tracker/state/attach_name.h"
 #include "tracker/state/durable_batch.h"
-#include "tracker/state/hand_over.h"
-#include "tracker/state/message_copy.h"
 #include "tracker/state/own_files.h"
 
 namespace {
@@ -23,7 +23,8 @@ enum class Placing { copy, link_when_unchanged };
 // and `failure` (or why the directory was refused) is logged. A message that
 // is to go on unchanged may instead be given the new name by a link: no byte
 // is copied, and removing the original afterwards frees nothing on the disk.
-std::optional<std::string> place_copy(ScriptContext& ctx, const char* failure, Placing placing) {
+std::optional<std::string> place_copy(ScriptContext& ctx, ComposeMemory& memory,
+                                      const char* failure, Placing placing) {
     const std::optional<std::string> directory = ctx.next_path_argument();
     if (!directory)
         return std::nullopt;
@@ -32,7 +33,7 @@ std::optional<std::string> place_copy(ScriptContext& ctx, const char* failure, P
     if (!ctx.message.file.all_bytes_after_header()) {
         ctx.log('!', kUnreadableMessage);
     } else {
-        NewMessage copy = open_new_message(ctx.tracker, *directory);
+        NewMessage copy = open_new_message(ctx.tracker, memory, *directory);
         if (copy.ok() && placing == Placing::link_when_unchanged &&
             ctx.message.file.same_as_on_disk())
             path = copy.link_existing(ctx.tracker.message_path);
@@ -56,11 +57,11 @@ std::optional<std::string> place_copy(ScriptContext& ctx, const char* failure, P
 // The original goes only once its copy is complete on stable storage: it
 // waits for the run's durable batch, which logs the move then. A failed copy
 // leaves the message open and in place.
-Outcome move(ScriptContext& ctx) {
+Outcome move(ScriptContext& ctx, ComposeMemory& memory) {
     if (ctx.message_gone())
         return Outcome::done;
     const std::optional<std::string> path =
-        place_copy(ctx, "Can't move message", Placing::link_when_unchanged);
+        place_copy(ctx, memory, "Can't move message", Placing::link_when_unchanged);
     if (!path)
         return Outcome::failed;
     ctx.message.file.close();
@@ -69,10 +70,11 @@ Outcome move(ScriptContext& ctx) {
     return Outcome::done;
 }
 
-Outcome copy(ScriptContext& ctx) {
+Outcome copy(ScriptContext& ctx, ComposeMemory& memory) {
     if (ctx.message_gone())
         return Outcome::done;
-    const std::optional<std::string> path = place_copy(ctx, "Can't copy message", Placing::copy);
+    const std::optional<std::string> path =
+        place_copy(ctx, memory, "Can't copy message", Placing::copy);
     if (!path)
         return Outcome::failed;
     ctx.log('#', "Copied to " + *path);
@@ -124,9 +126,9 @@ Outcome delete_attach(ScriptContext& ctx) {
 
 }  // namespace
 
-void register_message_file_actions(CommandHandlers& handlers) {
-    handlers.add(Command::MOVE, move);
-    handlers.add(Command::COPY, copy);
+void register_message_file_actions(CommandHandlers& handlers, ComposeMemory& memory) {
+    handlers.add(Command::MOVE, [&memory](ScriptContext& ctx) { return move(ctx, memory); });
+    handlers.add(Command::COPY, [&memory](ScriptContext& ctx) { return copy(ctx, memory); });
     handlers.add(Command::DELETE, delete_message);
     handlers.add(Command::DELETEATTACH, delete_attach);
 }

@@ -2,8 +2,10 @@
 #ifndef VORELIN_TRACKER_SCRIPT_MESSAGE_FILE_ACTIONS_H
 #define VORELIN_TRACKER_SCRIPT_MESSAGE_FILE_ACTIONS_H
 
+#include "tracker/compose/compose_memory.h"
 #include "tracker/state/command_handlers.h"
 
-void register_message_file_actions(CommandHandlers& handlers);
+// The commands keep what they learn for the run in `memory`.
+void register_message_file_actions(CommandHandlers& handlers, ComposeMemory& memory);
 
 #endif

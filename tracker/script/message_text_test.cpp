@@ -7,17 +7,19 @@
 #include <optional>
 #include <string>
 
-#include "tracker/run/command_registry.h"
 #include "tracker/script/handler_test_fixture.h"
 #include "tracker/script/run_script.h"
+#include "tracker/script/script_test_handlers.h"
 
 namespace {
 
-class MessageTextTest : public HandlerTest {
+// On the disk: programs are started and symbolic links planted.
+class MessageTextTest : public DiskHandlerTest {
 protected:
     // The script runs two floors down in the node, so that a name that
     // climbs out of its folder still lands inside the test's directory.
     MessageTextTest() {
+        handlers = script_test_handlers(compose, delivery);
         tracker.config.record.log_mask = 0xFFFF & ~0x0080;  // no debug lines
         tracker.mask_directory = node.file("netmail") + "/";
         message.analysis.from_address = NetAddress{2, 5020, 7, 0};
@@ -34,7 +36,7 @@ protected:
 
     void run(const std::string& script) {
         node.write("deep/site/test.scr", script);
-        run_script(tracker, message, registered_command_handlers(), "test.scr");
+        run_script(tracker, message, script_test_handlers(compose, delivery), "test.scr");
     }
 
     bool escaped() const { return !std::filesystem::is_empty(node.path() / "deep/escaped"); }

@@ -105,13 +105,7 @@ void execute_command(const CommandHandlers& handlers, ScriptContext& ctx) {
         ctx.message.hand_over_only_waits = false;
         return;
     }
-    const Outcome outcome = handlers.find(ctx.command)(ctx);
-    if (outcome == Outcome::done)
-        return;
-    MessageState& message = ctx.message;
-    message.hand_over_only_waits =
-        outcome == Outcome::waits && (!message.hand_over_failed || message.hand_over_only_waits);
-    message.hand_over_failed = true;
+    record_outcome(ctx.message, handlers.find(ctx.command)(ctx));
 }
 
 void run_script(Tracker& t, MessageState& message, const CommandHandlers& handlers,

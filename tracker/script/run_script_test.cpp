@@ -6,13 +6,14 @@
 
 #include "common/command_table.h"
 #include "common/fatal_exit.h"
-#include "tests/support/node_dir.h"
-#include "tests/support/tracker_in_node.h"
-#include "tracker/run/command_registry.h"
+#include "testing/tracker_fixture.h"
+#include "tracker/script/script_test_handlers.h"
 
 namespace {
 
-struct RunScriptFixture : ::testing::Test, testsupport::TrackerInNode {
+struct RunScriptFixture : ::testing::Test, testkit::TrackerFixture {
+    ComposeMemory compose;
+    DeliveryMemory delivery;
     MessageState message;
 
     RunScriptFixture() {
@@ -26,9 +27,9 @@ struct RunScriptFixture : ::testing::Test, testsupport::TrackerInNode {
     std::vector<std::string> run(const std::string& script) {
         node.write("test.scr", script);
         tracker.scripts = ScriptCache();
-        run_script(tracker, message, registered_command_handlers(), "test.scr");
+        run_script(tracker, message, script_test_handlers(compose, delivery), "test.scr");
         auto lines = node.log_lines();
-        std::filesystem::remove(node.path() / "vorelin.log");
+        node.remove("vorelin.log");
         return lines;
     }
 };
@@ -145,7 +146,7 @@ TEST_F(RunScriptFixture, ScriptsRunInListOrderAndAMissingScriptIsFatal) {
     tracker.config.scripts = {{"a.scr"}, {"b.scr"}, {"missing.scr"}};
     node.write("vorelin.bsy", "");
     try {
-        run_scripts(tracker, message, registered_command_handlers());
+        run_scripts(tracker, message, script_test_handlers(compose, delivery));
         FAIL() << "a missing script ends the program";
     } catch (const ProgramExit& e) {
         EXPECT_EQ(e.code, 5);
@@ -168,16 +169,17 @@ TEST_F(RunScriptFixture, RemovedMessageModeDecidesWhetherScriptsGoOn) {
     };
     for (const auto& [mode, expected] : cases) {
         tracker.config.record.removed_message_mode = mode;
-        run_scripts(tracker, message, registered_command_handlers());
+        run_scripts(tracker, message, script_test_handlers(compose, delivery));
         EXPECT_EQ(node.log_lines(), expected) << "mode " << mode;
-        std::filesystem::remove(node.path() / "vorelin.log");
+        node.remove("vorelin.log");
     }
     // Mode 1 still opens every later script, mode 2 none.
     tracker.config.scripts.push_back({"missing.scr"});
     tracker.config.record.removed_message_mode = 2;
-    EXPECT_NO_THROW(run_scripts(tracker, message, registered_command_handlers()));
+    EXPECT_NO_THROW(run_scripts(tracker, message, script_test_handlers(compose, delivery)));
     tracker.config.record.removed_message_mode = 1;
-    EXPECT_THROW(run_scripts(tracker, message, registered_command_handlers()), ProgramExit);
+    EXPECT_THROW(run_scripts(tracker, message, script_test_handlers(compose, delivery)),
+                 ProgramExit);
 }
 
 TEST(CommandTable, EveryKeywordIsFoundWithItsValue) {

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/tracker_in_node.h"
-#include "tracker/run/command_registry.h"
+#include "testing/string_console.h"
+#include "testing/tracker_fixture.h"
 #include "tracker/script/run_script.h"
+#include "tracker/script/script_test_handlers.h"
 
 namespace {
 
-struct ScriptTraceFixture : ::testing::Test, testsupport::TrackerInNode {
+struct ScriptTraceFixture : ::testing::Test, testkit::TrackerFixture {
+    ComposeMemory compose;
+    DeliveryMemory delivery;
     MessageState message;
     ScriptTrace trace{tracker.log};
 
@@ -23,7 +26,7 @@ struct ScriptTraceFixture : ::testing::Test, testsupport::TrackerInNode {
     // The console lines of one script run, without "Trace : ".
     std::vector<std::string> traced(const std::string& script) {
         node.write("test.scr", script);
-        run_script(tracker, message, registered_command_handlers(), "test.scr");
+        run_script(tracker, message, script_test_handlers(compose, delivery), "test.scr");
         std::vector<std::string> lines;
         const std::string& text = console.text();
         for (size_t at = 0; at < text.size();) {
@@ -78,7 +81,7 @@ TEST_F(ScriptTraceFixture, ShowsWhyAScriptEnded) {
     };
     for (const auto& [script, why] : cases) {
         SCOPED_TRACE(script);
-        console = platform::StringConsole();
+        console = testkit::StringConsole();
         const Lines lines = traced(script);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), "script test.scr ends: " + why);

@@ -2,9 +2,8 @@
 // meets it: it says so, hands nothing on, and DELETE keeps the message.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "tracker/script/handler_test_fixture.h"
+#include "tracker/script/script_test_handlers.h"
 
 namespace {
 
@@ -13,9 +12,10 @@ const std::string kBody = "Hello\r\x01MSGID: 2:5020/1 1\r";
 class UnreadableMessageTest : public HandlerTest {
 protected:
     UnreadableMessageTest() {
+        handlers = script_test_handlers(compose, delivery);
         tracker.mask_directory = node.file("netmail") + "/";
-        std::filesystem::create_directories(node.path() / "archive");
-        std::filesystem::create_directories(node.path() / "echo");
+        node.fs.add_directory("archive");
+        node.fs.add_directory("echo");
         node.write("plain.tpl", "From ~FN\r");
         node.write("bc.tpl", "Body:\r~BC");
         node.write("bt.tpl", "Text:\r~BT");
@@ -26,16 +26,9 @@ protected:
     // the header, or the second one, after the first 64 KiB of a long body.
     void open_unreadable_message(int failing_read = 1, const std::string& body = kBody) {
         fs.only_paths_containing(kMessageName);
-        fs.fail_nth(platform::FsOp::read, failing_read);
+        fs.fail_nth(testkit::FsOp::read, failing_read);
         open_message(body);
         ASSERT_FALSE(message.file.readable());
-    }
-
-    std::vector<std::string> names_in(const std::string& dir) const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(node.path() / dir))
-            names.push_back(e.path().filename());
-        return names;
     }
 };
 
@@ -84,7 +77,7 @@ TEST_F(UnreadableMessageTest, NothingIsHandedOnAndDeleteKeepsTheMessage) {
     };
     for (const User& user : users) {
         SCOPED_TRACE(keyword_of(user.command));
-        std::filesystem::remove(node.file("vorelin.log"));
+        node.remove("vorelin.log");
         message.hand_over_failed = false;
         open_unreadable_message();
 
@@ -94,8 +87,8 @@ TEST_F(UnreadableMessageTest, NothingIsHandedOnAndDeleteKeepsTheMessage) {
             expected.push_back(logged(level, text));
         EXPECT_EQ(log_lines(), expected);
         EXPECT_EQ(message.hand_over_failed, user.hand_over);
-        EXPECT_TRUE(names_in("archive").empty());
-        EXPECT_EQ(names_in("netmail"), std::vector<std::string>{"1.msg"});
+        EXPECT_TRUE(node.names_in("archive").empty());
+        EXPECT_EQ(node.names_in("netmail"), std::vector<std::string>{"1.msg"});
         EXPECT_FALSE(node.exists("out.txt"));
         EXPECT_FALSE(node.exists("echo/test.jdx"));
 
@@ -121,7 +114,7 @@ TEST_F(UnreadableMessageTest, SizeAndAWholeHeaderStillServe) {
     header.attributes |= stored_message::kPrivate;
     EXPECT_EQ(message_on_disk(), encode_message_header(header) + long_body);
 
-    std::filesystem::remove(node.file("vorelin.log"));
+    node.remove("vorelin.log");
     header.attributes = 0;
     open_unreadable_message(1);
     run_command(Command::SETPVT, "");

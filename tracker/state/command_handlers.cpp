@@ -1,5 +1,7 @@
 #include "tracker/state/command_handlers.h"
 
+#include <utility>
+
 namespace {
 
 Outcome not_available(ScriptContext& ctx) {
@@ -9,8 +11,16 @@ Outcome not_available(ScriptContext& ctx) {
 
 }  // namespace
 
+void record_outcome(MessageState& message, Outcome outcome) {
+    if (outcome == Outcome::done)
+        return;
+    message.hand_over_only_waits =
+        outcome == Outcome::waits && (!message.hand_over_failed || message.hand_over_only_waits);
+    message.hand_over_failed = true;
+}
+
 void CommandHandlers::add(Command command, CommandHandler handler) {
-    handlers_[static_cast<size_t>(command)] = handler;
+    handlers_[static_cast<size_t>(command)] = std::move(handler);
 }
 
 bool CommandHandlers::has(Command command) const {
@@ -18,6 +28,7 @@ bool CommandHandlers::has(Command command) const {
     return i < handlers_.size() && handlers_[i] != nullptr;
 }
 
-CommandHandler CommandHandlers::find(Command command) const {
-    return has(command) ? handlers_[static_cast<size_t>(command)] : not_available;
+const CommandHandler& CommandHandlers::find(Command command) const {
+    static const CommandHandler missing = not_available;
+    return has(command) ? handlers_[static_cast<size_t>(command)] : missing;
 }

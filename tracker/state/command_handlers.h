@@ -7,6 +7,7 @@
 #define VORELIN_TRACKER_STATE_COMMAND_HANDLERS_H
 
 #include <array>
+#include <functional>
 
 #include "common/command_table.h"
 #include "tracker/state/script_context.h"
@@ -19,13 +20,17 @@ enum class Outcome {
     waits,   // nothing written, as its system is busy: DELETE keeps it for the next run
 };
 
-using CommandHandler = Outcome (*)(ScriptContext&);
+// A handler with what its family was handed when it registered.
+using CommandHandler = std::function<Outcome(ScriptContext&)>;
+
+// The runner's account of what a command did to the message.
+void record_outcome(MessageState& message, Outcome outcome);
 
 class CommandHandlers {
 public:
     void add(Command command, CommandHandler handler);
     // The handler of `command`; the not-available handler when none was added.
-    CommandHandler find(Command command) const;
+    const CommandHandler& find(Command command) const;
     bool has(Command command) const;
 
 private:

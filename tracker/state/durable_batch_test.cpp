@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "common/fatal_exit.h"
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
+#include "testing/fixed_clock.h"
+#include "testing/string_console.h"
 #include "tests/support/tracker_in_node.h"
 #include "tracker/state/logged_exit.h"
 
@@ -27,9 +29,9 @@ struct DurableBatchTest : ::testing::Test {
 
     testsupport::NodeDir node;
     testsupport::ScopedChdir here{node.path()};
-    platform::FixedClock clock{testsupport::kFifthOfMarch};
-    platform::StringConsole console;
-    platform::FaultFileSystem fs{platform::posix_file_system()};
+    testkit::FixedClock clock{testsupport::kFifthOfMarch};
+    testkit::StringConsole console;
+    testkit::FaultFileSystem fs{platform::posix_file_system()};
     Tracker t{platform::Env{fs, clock, platform::posix_program_starter(), console}};
 };
 
@@ -40,7 +42,7 @@ TEST_F(DurableBatchTest, OriginalsGoOnlyAfterOneSyncPerFolder) {
     EXPECT_TRUE(node.exists("in/1.msg")) << "nothing goes before the flush";
 
     flush_durable_batch(t);
-    EXPECT_EQ(fs.calls(platform::FsOp::sync), 1);
+    EXPECT_EQ(fs.calls(testkit::FsOp::sync), 1);
     EXPECT_FALSE(node.exists("in/1.msg"));
     EXPECT_FALSE(node.exists("in/2.msg"));
     EXPECT_EQ(node.read("out/7.msg"), "copy of one");
@@ -52,7 +54,7 @@ TEST_F(DurableBatchTest, OriginalsGoOnlyAfterOneSyncPerFolder) {
               }));
 
     flush_durable_batch(t);  // an empty batch syncs nothing
-    EXPECT_EQ(fs.calls(platform::FsOp::sync), 1);
+    EXPECT_EQ(fs.calls(testkit::FsOp::sync), 1);
 }
 
 // A run that ends early hands on what it finished before its busy flag goes,
@@ -73,7 +75,7 @@ TEST_F(DurableBatchTest, AFatalEndRemovesTheHandedOnOriginalsBeforeTheBusyFlag) 
 TEST_F(DurableBatchTest, AFailedSyncKeepsEveryOriginalAndTakesTheCopiesBack) {
     move_pending("in/1.msg", "out/7.msg");
     remove_when_durable(t, {"in/2.msg", "", "Erased", "Can't erase message file"});
-    fs.fail_nth(platform::FsOp::sync, 1);
+    fs.fail_nth(testkit::FsOp::sync, 1);
     flush_durable_batch(t);
     EXPECT_EQ(node.read("in/1.msg"), "original one");
     EXPECT_EQ(node.read("in/2.msg"), "original two");
@@ -90,7 +92,7 @@ TEST_F(DurableBatchTest, AnOriginalThatCannotBeRemovedTakesItsCopyBack) {
     move_pending("in/1.msg", "out/7.msg");
     move_pending("in/2.msg", "out/8.msg");
     fs.only_paths_containing("in/1.msg");
-    fs.fail_nth(platform::FsOp::remove, 1);
+    fs.fail_nth(testkit::FsOp::remove, 1);
     flush_durable_batch(t);
     EXPECT_TRUE(node.exists("in/1.msg"));
     EXPECT_FALSE(node.exists("out/7.msg"));
@@ -177,7 +179,7 @@ TEST_F(DurableBatchTest, NodeFlagsOfABatchWithNothingToSyncGoAtItsFlush) {
     t.node_flags.held["out/a"] = HeldNodeFlag{"out/a.bsy", t.durable_batch.number};
     flush_durable_batch(t);
     EXPECT_FALSE(node.exists("out/a.bsy"));
-    EXPECT_EQ(fs.calls(platform::FsOp::sync), 0);
+    EXPECT_EQ(fs.calls(testkit::FsOp::sync), 0);
 }
 
 }  // namespace

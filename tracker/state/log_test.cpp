@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "common/fatal_exit.h"
 #include "formats/log_levels.h"
-#include "platform/fault_file_system.h"
-#include "tests/support/temp_dir.h"
+#include "testing/fault_file_system.h"
+#include "testing/fixed_clock.h"
+#include "testing/memory_folder.h"
+#include "testing/string_console.h"
 
 namespace {
 
@@ -17,11 +17,10 @@ namespace {
 constexpr std::time_t kFifthOfMarch = 1772698023;
 
 struct LogFixture : ::testing::Test {
-    testsupport::TempDir dir;
-    platform::FixedClock clock{kFifthOfMarch, 3600};
-    platform::StringConsole console;
-    platform::Env env{platform::posix_file_system(), clock, platform::posix_program_starter(),
-                      console};
+    testkit::MemoryFolder dir;
+    testkit::FixedClock clock{kFifthOfMarch, 3600};
+    testkit::StringConsole console;
+    platform::Env env{dir.fs, clock, platform::posix_program_starter(), console};
     ConfigRecord config;
     std::string path;
     Log log{env, config, path};
@@ -31,9 +30,7 @@ struct LogFixture : ::testing::Test {
         config.log_mask = 0xFFFF;
     }
 
-    void append(const std::string& bytes) {
-        std::ofstream(config.log_file, std::ios::binary | std::ios::app) << bytes;
-    }
+    void append(const std::string& bytes) { dir.append(config.log_file, bytes); }
 };
 
 // The texts of a log's lines, their stamps left out, one per line feed:
@@ -107,13 +104,13 @@ TEST_F(LogFixture, AnUnusableLogEndsTheRunBeforeAnyWork) {
 }
 
 TEST_F(LogFixture, ALaterFailureIsReportedOnceAndTheRunGoesOn) {
-    platform::FaultFileSystem fs(platform::posix_file_system());
+    testkit::FaultFileSystem fs(dir.fs);
     Log faulty{platform::Env{fs, clock, env.starter, console}, config, path};
     faulty.quiet = true;
     faulty.open_before_work();
-    fs.fail_nth(platform::FsOp::write, 1);  // the first line: the disk is full
+    fs.fail_nth(testkit::FsOp::write, 1);  // the first line: the disk is full
     faulty.write('#', "Moved to out/2.msg");
-    fs.fail_nth(platform::FsOp::open, 1);  // the second: the folder went away
+    fs.fail_nth(testkit::FsOp::open, 1);  // the second: the folder went away
     faulty.write('#', "Erased");
     faulty.write('#', "Copied to out/3.msg");
     EXPECT_EQ(console.error_text(),
@@ -124,10 +121,10 @@ TEST_F(LogFixture, ALaterFailureIsReportedOnceAndTheRunGoesOn) {
 // Held lines reach the file together, in their order, in one write, when
 // the outermost hold ends; the console shows each at once.
 TEST_F(LogFixture, HeldLinesGoToTheFileInOneWrite) {
-    platform::FaultFileSystem fs(platform::posix_file_system());
+    testkit::FaultFileSystem fs(dir.fs);
     Log held{platform::Env{fs, clock, env.starter, console}, config, path};
     held.open_before_work();
-    const int writes_before = fs.calls(platform::FsOp::write);
+    const int writes_before = fs.calls(testkit::FsOp::write);
     {
         Log::HeldLines outer(held);
         held.write('#', "Erased");
@@ -135,11 +132,11 @@ TEST_F(LogFixture, HeldLinesGoToTheFileInOneWrite) {
             Log::HeldLines inner(held);
             held.write('!', "Can't erase message file");
         }
-        EXPECT_FALSE(std::filesystem::exists(config.log_file) && !dir.read("vorelin.log").empty());
+        EXPECT_FALSE(dir.exists(config.log_file) && !dir.read("vorelin.log").empty());
         EXPECT_EQ(console.text(), "Netmail : Erased\nError : Can't erase message file\n");
         held.write('#', "Moved to out/2.msg");
     }
-    EXPECT_EQ(fs.calls(platform::FsOp::write), writes_before + 1);
+    EXPECT_EQ(fs.calls(testkit::FsOp::write), writes_before + 1);
     EXPECT_EQ(texts(dir.read("vorelin.log")),
               "Erased\nCan't erase message file\nMoved to out/2.msg\n");
     held.write('+', "Packed");
@@ -148,7 +145,6 @@ TEST_F(LogFixture, HeldLinesGoToTheFileInOneWrite) {
 }
 
 TEST_F(LogFixture, OtherProgramsMayReadRotateOrRemoveTheLogBetweenLines) {
-    namespace fsys = std::filesystem;
     struct Case {
         const char* between;
         std::function<void()> act;
@@ -157,20 +153,20 @@ TEST_F(LogFixture, OtherProgramsMayReadRotateOrRemoveTheLogBetweenLines) {
     } cases[] = {
         {"nothing", [] {}, "1\n2\n", ""},
         {"another program appended", [&] { append("x\r\n"); }, "1\nx\n2\n", ""},
-        {"rotated", [&] { fsys::rename(config.log_file, dir.file("vorelin.log.1")); }, "2\n",
+        {"rotated", [&] { dir.fs.rename(config.log_file, dir.file("vorelin.log.1")); }, "2\n",
          "1\n"},
-        {"removed", [&] { fsys::remove(config.log_file); }, "2\n", ""},
+        {"removed", [&] { dir.remove(config.log_file); }, "2\n", ""},
         {"rotated, a new one made",
          [&] {
-             fsys::rename(config.log_file, dir.file("vorelin.log.1"));
+             dir.fs.rename(config.log_file, dir.file("vorelin.log.1"));
              dir.write("vorelin.log", "");
          },
          "2\n", "1\n"},
     };
     log.quiet = true;
     for (const Case& c : cases) {
-        fsys::remove(config.log_file);
-        fsys::remove(dir.file("vorelin.log.1"));
+        dir.remove(config.log_file);
+        dir.remove(dir.file("vorelin.log.1"));
         log.write('!', "1");
         c.act();
         log.write('!', "2");

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -29,7 +29,7 @@ std::string sample_header() {
 
 struct OpenMessageTest : ::testing::Test {
     testsupport::TempDir dir;
-    platform::FaultFileSystem fs{platform::posix_file_system()};
+    testkit::FaultFileSystem fs{platform::posix_file_system()};
     std::string path = dir.file("1.msg");
     OpenMessage message;
 
@@ -88,7 +88,7 @@ TEST_F(OpenMessageTest, AReadErrorMakesTheMessageUnreadable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dir.write("1.msg", file);
-        fs.fail_nth(platform::FsOp::read, c.failing_read);
+        fs.fail_nth(testkit::FsOp::read, c.failing_read);
         message = OpenMessage();
         ASSERT_TRUE(message.open(fs, path));
         EXPECT_FALSE(message.readable());
@@ -130,7 +130,7 @@ TEST_F(OpenMessageTest, HeaderRewriteOfAShortFileWritesTheWholeHeader) {
 TEST_F(OpenMessageTest, AFailedHeaderWriteIsReported) {
     open(sample_header());
     message.header().attributes |= stored_message::kPrivate;
-    fs.fail_nth(platform::FsOp::write, 1);
+    fs.fail_nth(testkit::FsOp::write, 1);
     EXPECT_FALSE(message.rewrite_header());
     // Still to be written: the file has the old header.
     EXPECT_TRUE(message.rewrite_header());
@@ -140,25 +140,25 @@ TEST_F(OpenMessageTest, AFailedHeaderWriteIsReported) {
 TEST_F(OpenMessageTest, AHeaderEqualToTheFilesIsNotWrittenAgain) {
     const std::string original = sample_header() + "Hi\r";
     open(original);
-    const int writes = fs.calls(platform::FsOp::write);
+    const int writes = fs.calls(testkit::FsOp::write);
     message.header().attributes |= stored_message::kPrivate;
     message.header().attributes &= static_cast<uint16_t>(~stored_message::kPrivate);
     ASSERT_TRUE(message.rewrite_header());
-    EXPECT_EQ(fs.calls(platform::FsOp::write), writes) << "edited back to what the file holds";
+    EXPECT_EQ(fs.calls(testkit::FsOp::write), writes) << "edited back to what the file holds";
     message.header().subject = "Changed";
     ASSERT_TRUE(message.rewrite_header());
     ASSERT_TRUE(message.rewrite_header());
-    EXPECT_EQ(fs.calls(platform::FsOp::write), writes + 1) << "written once";
+    EXPECT_EQ(fs.calls(testkit::FsOp::write), writes + 1) << "written once";
     EXPECT_EQ(dir.read("1.msg").substr(stored_message::kSubject, 8), "Changed"s + '\0');
 }
 
 TEST_F(OpenMessageTest, WriteHeaderWritesEvenWhenNothingChanged) {
     const std::string original = sample_header() + "Hi\r";
     open(original);
-    const int writes = fs.calls(platform::FsOp::write);
+    const int writes = fs.calls(testkit::FsOp::write);
     ASSERT_TRUE(message.write_header());
     ASSERT_TRUE(message.write_header());
-    EXPECT_EQ(fs.calls(platform::FsOp::write), writes + 2);
+    EXPECT_EQ(fs.calls(testkit::FsOp::write), writes + 2);
     EXPECT_EQ(dir.read("1.msg"), original);
 }
 
@@ -196,7 +196,7 @@ TEST_F(OpenMessageTest, ClosingKeepsTheHeaderButNotTheFile) {
     EXPECT_EQ(message.size(), std::nullopt);
     EXPECT_FALSE(message.rewrite_header());
     EXPECT_TRUE(dir.exists("1.msg"));
-    EXPECT_EQ(fs.calls(platform::FsOp::close), 1);
+    EXPECT_EQ(fs.calls(testkit::FsOp::close), 1);
 }
 
 // A FIFO would hang the run with the busy flag held; none of these is a
@@ -217,7 +217,7 @@ TEST_F(OpenMessageTest, AFileThatCannotBeOpenedLeavesTheObjectClosed) {
     EXPECT_FALSE(message.open(fs, dir.file("none.msg")));
     EXPECT_TRUE(message.closed());
     dir.write("1.msg", sample_header());
-    fs.fail_nth(platform::FsOp::open, 1);
+    fs.fail_nth(testkit::FsOp::open, 1);
     EXPECT_FALSE(message.open(fs, path));
     EXPECT_TRUE(message.closed());
 }

@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 struct ScriptCacheFixture : ::testing::Test {
     testsupport::TempDir dir;
-    platform::FaultFileSystem fs{platform::posix_file_system()};
+    testkit::FaultFileSystem fs{platform::posix_file_system()};
     ScriptCache cache;
     std::string path = dir.file("route.scr");
 
@@ -27,10 +27,10 @@ struct ScriptCacheFixture : ::testing::Test {
 TEST_F(ScriptCacheFixture, AnUnchangedScriptIsReadOnceAndSharedByItsReaders) {
     dir.write("route.scr", "PACK\n:end\n");
     const auto first = cache.text_of(fs, path);
-    const int opens = fs.calls(platform::FsOp::open);
+    const int opens = fs.calls(testkit::FsOp::open);
     for (int message = 0; message < 3; ++message)
         EXPECT_EQ(cache.text_of(fs, path), first);
-    EXPECT_EQ(fs.calls(platform::FsOp::open), opens);
+    EXPECT_EQ(fs.calls(testkit::FsOp::open), opens);
     EXPECT_EQ(first->labels.at("end"), first->text.size());
 }
 
@@ -72,7 +72,7 @@ TEST_F(ScriptCacheFixture, AFileThatCannotBeReadGivesNothingAndIsNotKept) {
     dir.write("route.scr", "PACK\n");
     ASSERT_EQ(text_now(), "PACK\n");
     dir.write("route.scr", "PACK\nQUIT\n");
-    fs.fail_nth(platform::FsOp::open, 1);
+    fs.fail_nth(testkit::FsOp::open, 1);
     EXPECT_EQ(text_now(), "(none)");
     EXPECT_EQ(text_now(), "PACK\nQUIT\n");
 }

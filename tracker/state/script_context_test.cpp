@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/tracker_in_node.h"
+#include "testing/tracker_fixture.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST(ScriptContext, TakesEachArgumentAsTheRowOfItsCommandSays) {
         {Command::OUTLOG, "two  words", {"two  words", ""}},
         {Command::LOGDROP, "ignored words", {""}},
     };
-    testsupport::TrackerInNode in;
+    testkit::TrackerFixture in;
     for (const auto& c : cases) {
         MessageState message;
         ScriptRun run;
@@ -44,7 +44,7 @@ TEST(ScriptContext, TakesEachArgumentAsTheRowOfItsCommandSays) {
 // A file or folder name is taken the same way, and refused when a macro
 // put a directory into it.
 TEST(ScriptContext, TakesAPathArgumentByTheRowAndRefusesOneAMacroMadeAFolder) {
-    testsupport::TrackerInNode in;
+    testkit::TrackerFixture in;
     in.tracker.log.quiet = true;
     MessageState message;
     ScriptRun run;

@@ -14,13 +14,13 @@ bool left_by_a_dead_process(const std::string& name) {
 
 }  // namespace
 
-void sweep_stale_temporaries(Tracker& t, const std::string& directory) {
+void sweep_stale_temporaries(platform::FileSystem& fs, Log& log, SweptFolders& swept,
+                             const std::string& directory) {
     std::string folder = platform::directory_or_current(directory);
     while (folder.size() > 1 && platform::ends_with_separator(folder))
         folder.pop_back();
-    if (!t.swept_folders.insert(folder).second)
+    if (!swept.insert(folder).second)
         return;
-    platform::FileSystem& fs = t.env.fs;
     const std::optional<std::vector<std::string>> names = fs.list_directory(folder);
     if (!names)
         return;  // the write that follows says what is wrong with the folder
@@ -32,9 +32,9 @@ void sweep_stale_temporaries(Tracker& t, const std::string& directory) {
         if (!info || info->kind != platform::FileKind::regular)
             continue;
         if (fs.remove(path))
-            t.log.write('^', "Removed " + path + ", left by a stopped run");
+            log.write('^', "Removed " + path + ", left by a stopped run");
         else
-            t.log.write('!', "Can't remove " + path + ", left by a stopped run: " +
-                                 platform::file_failure(fs, "remove", path).reason());
+            log.write('!', "Can't remove " + path + ", left by a stopped run: " +
+                               platform::file_failure(fs, "remove", path).reason());
     }
 }

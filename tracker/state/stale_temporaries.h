@@ -8,11 +8,17 @@
 #define VORELIN_TRACKER_STATE_STALE_TEMPORARIES_H
 
 #include <string>
+#include <unordered_set>
 
-#include "tracker/state/tracker.h"
+#include "platform/file_system.h"
+#include "tracker/state/log.h"
+
+// Folders this run has swept already.
+using SweptFolders = std::unordered_set<std::string>;
 
 // Sweeps `directory` (empty: the current one) unless this run has already
 // swept it; each removal is logged at '^', a failed one at '!'.
-void sweep_stale_temporaries(Tracker& t, const std::string& directory);
+void sweep_stale_temporaries(platform::FileSystem& fs, Log& log, SweptFolders& swept,
+                             const std::string& directory);
 
 #endif

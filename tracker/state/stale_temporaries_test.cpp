@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 
-#include "platform/fault_file_system.h"
 #include "platform/process_identity.h"
-#include "tests/support/tracker_in_node.h"
+#include "testing/fault_file_system.h"
+#include "testing/fixed_clock.h"
+#include "testing/memory_node.h"
+#include "testing/string_console.h"
+#include "testing/tracker_fixture.h"
 
 namespace {
 
@@ -30,11 +32,10 @@ std::string temporary_of(long process_id, const std::string& tag) {
 struct StaleTemporariesTest : ::testing::Test {
     StaleTemporariesTest() { t.config.record = node.config; }
 
-    testsupport::NodeDir node;
-    testsupport::ScopedChdir here{node.path()};
-    platform::FixedClock clock{testsupport::kFifthOfMarch};
-    platform::StringConsole console;
-    platform::FaultFileSystem fs{platform::posix_file_system()};
+    testkit::MemoryNode node;
+    testkit::FixedClock clock{testkit::kFifthOfMarch};
+    testkit::StringConsole console;
+    testkit::FaultFileSystem fs{node.fs};
     Tracker t{platform::Env{fs, clock, platform::posix_program_starter(), console}};
 };
 
@@ -54,18 +55,16 @@ TEST_F(StaleTemporariesTest, RemovesOnlyTheTemporariesOfEndedProcesses) {
           std::string("vorelin-" + std::to_string(ended) + ".tmp"),
           std::string("vorelin-" + std::to_string(ended) + "-2.tmp.bak")})
         node.write("out/" + name, "x");
-    std::filesystem::create_directories(node.path() / "out" / folder_like);
+    node.fs.add_directory("out/" + folder_like);
 
-    sweep_stale_temporaries(t, "out");
+    sweep_stale_temporaries(t.env.fs, t.log, t.swept_folders, "out");
 
     EXPECT_FALSE(node.exists("out/" + stale));
     EXPECT_FALSE(node.exists("out/" + stale_packet));
     for (const std::string& kept :
          {own, parent, folder_like, std::string("vorelin.tmp"), std::string("1.msg")})
         EXPECT_TRUE(node.exists("out/" + kept)) << kept;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(node.path() / "out"),
-                            std::filesystem::directory_iterator()),
-              7);
+    EXPECT_EQ(node.names_in("out").size(), 7u);
     const std::vector<std::string> log = node.log_lines();
     ASSERT_EQ(log.size(), 2u);
     for (const std::string& name : {stale, stale_packet})
@@ -79,13 +78,13 @@ TEST_F(StaleTemporariesTest, RemovesOnlyTheTemporariesOfEndedProcesses) {
 // belongs to a process that was running when the run looked.
 TEST_F(StaleTemporariesTest, SweepsEachFolderOncePerRun) {
     const long ended = ended_process_id();
-    std::filesystem::create_directories(node.path() / "out");
-    sweep_stale_temporaries(t, "");
-    sweep_stale_temporaries(t, "out");
+    node.fs.add_directory("out");
+    sweep_stale_temporaries(t.env.fs, t.log, t.swept_folders, "");
+    sweep_stale_temporaries(t.env.fs, t.log, t.swept_folders, "out");
     node.write(temporary_of(ended, "a"), "x");
     node.write("out/" + temporary_of(ended, "b"), "x");
-    sweep_stale_temporaries(t, ".");
-    sweep_stale_temporaries(t, "out");
+    sweep_stale_temporaries(t.env.fs, t.log, t.swept_folders, ".");
+    sweep_stale_temporaries(t.env.fs, t.log, t.swept_folders, "out");
     EXPECT_TRUE(node.exists(temporary_of(ended, "a")));
     EXPECT_TRUE(node.exists("out/" + temporary_of(ended, "b")));
 }

@@ -1,14 +1,13 @@
-// The state of one tracker run: surroundings, configuration, log and the
-// message being processed. Every piece of the tracker works on it by
-// reference.
+// The state of one tracker run that every floor needs: surroundings,
+// configuration, log, serials, the durable batch and the message being
+// processed. What one floor alone keeps for the run is that floor's own
+// memory, owned by the roof (tracker/run/floor_memories.h).
 #ifndef VORELIN_TRACKER_STATE_TRACKER_H
 #define VORELIN_TRACKER_STATE_TRACKER_H
 
-#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/env.h"
@@ -19,6 +18,7 @@
 #include "tracker/state/script_cache.h"
 #include "tracker/state/script_observer.h"
 #include "tracker/state/serial_counter.h"
+#include "tracker/state/stale_temporaries.h"
 
 struct Tracker {
     explicit Tracker(platform::Env e) : env(e), log(e, config.record, message_path) {}
@@ -39,43 +39,22 @@ struct Tracker {
     // separator); new messages of the reply actions go there.
     std::string mask_drive;
     std::string mask_directory;
-    // Every MSGID control line seen in this run, whole: a later equal line
-    // marks its message as a duplicate. Grows for the run, never emptied.
-    std::unordered_set<std::string> seen_msgids;
     // Source of every MSGID serial and packet name of the run, with the clock.
     SerialCounter serials;
     // The message for which a listing test last reported the missing node
     // index; it is said once per message.
     std::string index_missing_reported_for;
-    // Numbers the temporary files that new messages are composed in.
-    unsigned temporary_names = 0;
     // Folders already swept of temporaries that stopped runs left there.
-    std::unordered_set<std::string> swept_folders;
-    // Outbound base names of systems whose busy flag outlasted a whole wait
-    // in this run: later actions for them give up at once, so that a stale
-    // flag costs one wait per run, not one per message.
-    std::unordered_set<std::string> stale_busy_systems;
+    SweptFolders swept_folders;
     // Node flags this run holds for its durable batches.
     NodeFlags node_flags;
-    // The highest message number known in each directory a new message went
-    // to, by the directory text as given: the folder is searched once per
-    // run, and again only when another writer took a number meanwhile.
-    std::unordered_map<std::string, uint16_t> highest_message_numbers;
     // The tracker's own files, gathered at the first path that message
     // text makes up alone.
     std::optional<std::vector<std::string>> own_files;
-    // JAM bases whose active count was checked against their index in
-    // this run.
-    std::unordered_set<std::string> recounted_jam_bases;
     // The scripts as last read, looked at again before each use.
     ScriptCache scripts;
     // New files and the originals waiting for them to reach the disk.
     DurableBatch durable_batch;
-    // Packets this run wrote, by path, with the size it left each at. One
-    // found at that size and ending in the terminator is taken as whole
-    // without reading it through: a packet of a busy destination grows by
-    // hundreds of messages in one run.
-    std::unordered_map<std::string, uint64_t> packet_ends;
     // Watches every script line when the run is traced; none otherwise.
     ScriptObserver* script_observer = nullptr;
 };

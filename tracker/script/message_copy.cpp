@@ -1,4 +1,4 @@
-#include "tracker/state/message_copy.h"
+#include "tracker/script/message_copy.h"
 
 MessageCopy copy_message(const OpenMessage& message, std::string& output,
                          const OutputDrain& drain) {

@@ -1,9 +1,11 @@
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
 
 #include <algorithm>
 
-namespace platform {
+namespace testkit {
 namespace {
+
+using platform::FileKind;
 
 class FaultFile final : public File {
 public:
@@ -121,7 +123,7 @@ uint64_t FaultFileSystem::take_space(const std::string& path, uint64_t size) {
 
 bool FaultFileSystem::from_base(bool ok) {
     if (!ok)
-        last_error_ = base_.last_error();
+        last_error_ = base().last_error();
     return ok;
 }
 
@@ -149,33 +151,34 @@ std::unique_ptr<File> FaultFileSystem::open(const std::string& path, OpenMode mo
         last_error_ = EACCES;
         return nullptr;
     }
-    auto file = base_.open(path, mode);
+    auto file = base().open(path, mode);
     if (!from_base(file != nullptr))
         return nullptr;
     return std::make_unique<FaultFile>(*this, path, std::move(file));
 }
 
 bool FaultFileSystem::link(const std::string& from, const std::string& to) {
-    return !change_refused() && !should_fail(FsOp::link, to) && from_base(base_.link(from, to));
+    return !change_refused() && !should_fail(FsOp::link, to) && from_base(base().link(from, to));
 }
 
 bool FaultFileSystem::rename(const std::string& from, const std::string& to) {
-    return !change_refused() && !should_fail(FsOp::rename, to) && from_base(base_.rename(from, to));
+    return !change_refused() && !should_fail(FsOp::rename, to) &&
+           from_base(base().rename(from, to));
 }
 
 bool FaultFileSystem::remove(const std::string& path) {
-    return !change_refused() && !should_fail(FsOp::remove, path) && from_base(base_.remove(path));
+    return !change_refused() && !should_fail(FsOp::remove, path) && from_base(base().remove(path));
 }
 
 bool FaultFileSystem::make_directory(const std::string& path) {
     return !change_refused() && !should_fail(FsOp::make_directory, path) &&
-           from_base(base_.make_directory(path));
+           from_base(base().make_directory(path));
 }
 
 std::optional<FileInfo> FaultFileSystem::stat(const std::string& path) {
     if (refused() || should_fail(FsOp::stat, path))
         return std::nullopt;
-    auto info = base_.stat(path);
+    auto info = base().stat(path);
     from_base(info.has_value());
     return info;
 }
@@ -183,14 +186,14 @@ std::optional<FileInfo> FaultFileSystem::stat(const std::string& path) {
 std::optional<FileInfo> FaultFileSystem::link_status(const std::string& path) {
     if (refused() || should_fail(FsOp::stat, path))
         return std::nullopt;
-    auto info = base_.link_status(path);
+    auto info = base().link_status(path);
     from_base(info.has_value());
     return info;
 }
 
 bool FaultFileSystem::sync_file_system(const std::string& path) {
     if (change_refused() || should_fail(FsOp::sync, path) ||
-        !from_base(base_.sync_file_system(path)))
+        !from_base(base().sync_file_system(path)))
         return false;
     // One sync puts the whole file system on stable storage.
     if (durable_root_)
@@ -202,7 +205,7 @@ std::optional<std::vector<std::string>> FaultFileSystem::list_directory(
     const std::string& directory) {
     if (refused() || should_fail(FsOp::list, directory))
         return std::nullopt;
-    auto names = base_.list_directory(directory);
+    auto names = base().list_directory(directory);
     from_base(names.has_value());
     return names;
 }
@@ -212,7 +215,7 @@ bool FaultFileSystem::writable(const std::string& path) {
         last_error_ = EACCES;
         return false;
     }
-    return from_base(base_.writable(path));
+    return from_base(base().writable(path));
 }
 
 namespace {
@@ -230,18 +233,18 @@ std::map<std::string, std::string> FaultFileSystem::files_below_root() {
         const std::string folder = folders.back();
         folders.pop_back();
         const std::string where = joined(*durable_root_, folder);
-        const auto names = base_.list_directory(where.empty() ? "." : where);
+        const auto names = base().list_directory(where.empty() ? "." : where);
         if (!names)
             continue;
         for (const std::string& name : *names) {
             const std::string relative = joined(folder, name);
-            const auto info = base_.link_status(joined(*durable_root_, relative));
+            const auto info = base().link_status(joined(*durable_root_, relative));
             if (!info)
                 continue;
             if (info->kind == FileKind::directory)
                 folders.push_back(relative);
             else if (info->kind == FileKind::regular)
-                if (auto bytes = read_whole_file(base_, joined(*durable_root_, relative)))
+                if (auto bytes = read_whole_file(base(), joined(*durable_root_, relative)))
                     files[relative] = std::move(*bytes);
         }
     }
@@ -263,7 +266,7 @@ void FaultFileSystem::note_flushed(const std::string& path) {
     relative.erase(0, prefix.size());
     while (relative.compare(0, 2, "./") == 0)
         relative.erase(0, 2);
-    if (auto bytes = read_whole_file(base_, path))
+    if (auto bytes = read_whole_file(base(), path))
         durable_[relative] = std::move(*bytes);
 }
 
@@ -274,10 +277,10 @@ void FaultFileSystem::lose_what_is_not_durable() {
         const std::string path = joined(*durable_root_, relative);
         const auto durable = durable_.find(relative);
         if (durable == durable_.end())
-            base_.remove(path);
+            base().remove(path);
         else if (durable->second != bytes)
-            write_whole_file(base_, path, durable->second);
+            write_whole_file(base(), path, durable->second);
     }
 }
 
-}  // namespace platform
+}  // namespace testkit

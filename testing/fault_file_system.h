@@ -4,8 +4,8 @@
 // Everything else is passed to the file system underneath. A failure it
 // makes up carries an error number as the system's would: EIO unless the
 // test names another, ENOSPC for the full disk.
-#ifndef VORELIN_PLATFORM_FAULT_FILE_SYSTEM_H
-#define VORELIN_PLATFORM_FAULT_FILE_SYSTEM_H
+#ifndef VORELIN_TESTING_FAULT_FILE_SYSTEM_H
+#define VORELIN_TESTING_FAULT_FILE_SYSTEM_H
 
 #include <array>
 #include <cerrno>
@@ -15,8 +15,13 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "testing/file_system_wrapper.h"
 
-namespace platform {
+namespace testkit {
+
+using platform::File;
+using platform::FileInfo;
+using platform::OpenMode;
 
 enum class FsOp {
     open,
@@ -35,9 +40,9 @@ enum class FsOp {
     count_
 };
 
-class FaultFileSystem final : public FileSystem {
+class FaultFileSystem final : public FileSystemWrapper {
 public:
-    explicit FaultFileSystem(FileSystem& base) : base_(base) {}
+    explicit FaultFileSystem(platform::FileSystem& base) : FileSystemWrapper(base) {}
 
     // The `nth` call (counted from 1, from now on) of `op` fails with `error`.
     void fail_nth(FsOp op, int nth, int error = EIO);
@@ -78,12 +83,15 @@ public:
     bool make_directory(const std::string& path) override;
     std::optional<FileInfo> stat(const std::string& path) override;
     std::optional<FileInfo> link_status(const std::string& path) override;
-    std::optional<std::string> real_path(const std::string& path) override {
-        return base_.real_path(path);
-    }
     bool sync_file_system(const std::string& path) override;
     std::optional<std::vector<std::string>> list_directory(const std::string& directory) override;
     bool writable(const std::string& path) override;
+    // One by one, so that each removal meets the faults above.
+    std::vector<int> remove_each(const std::vector<std::string>& paths) override {
+        return platform::FileSystem::remove_each(paths);
+    }
+    // Its counts are kept for one thread.
+    bool usable_from_any_thread() const override { return false; }
 
     // Counts the call of `op` on `path`; true (and the error noted) when it
     // is to fail.
@@ -103,7 +111,6 @@ public:
 
 private:
     static constexpr size_t kOps = static_cast<size_t>(FsOp::count_);
-    FileSystem& base_;
     std::array<int, kOps> calls_{};
     std::array<int, kOps> fail_at_{};
     std::array<int, kOps> fail_error_{};
@@ -119,6 +126,6 @@ private:
     std::map<std::string, std::string> files_below_root();
 };
 
-}  // namespace platform
+}  // namespace testkit
 
 #endif

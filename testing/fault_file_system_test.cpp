@@ -1,4 +1,4 @@
-#include "platform/fault_file_system.h"
+#include "testing/fault_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,9 @@
 
 namespace platform {
 namespace {
+
+using testkit::FaultFileSystem;
+using testkit::FsOp;
 
 TEST(FaultFileSystem, FailsTheNthCallOfAnOperation) {
     testsupport::TempDir dir;

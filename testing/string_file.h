@@ -1,13 +1,15 @@
-// Test helper: an open file over a string in memory, so that the reader and
-// the index writer can be tested on exact bytes without a disk.
-#ifndef VORELIN_COMMON_STRING_FILE_FOR_TEST_H
-#define VORELIN_COMMON_STRING_FILE_FOR_TEST_H
+// An open file over a string in memory, so that the readers and the index
+// writer can be tested on exact bytes without a disk.
+#ifndef VORELIN_TESTING_STRING_FILE_H
+#define VORELIN_TESTING_STRING_FILE_H
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "platform/file_system.h"
+
+namespace testkit {
 
 class StringFile final : public platform::File {
 public:
@@ -52,5 +54,7 @@ private:
     size_t read_size_;
     size_t at_ = 0;
 };
+
+}  // namespace testkit
 
 #endif

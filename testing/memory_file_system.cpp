@@ -1,10 +1,10 @@
-#include "fuzz/memory_file_system.h"
+#include "testing/memory_file_system.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-namespace fuzzing {
+namespace testkit {
 namespace {
 
 using platform::FileInfo;
@@ -418,4 +418,4 @@ std::optional<std::vector<std::string>> MemoryFileSystem::list_directory(
     return names;
 }
 
-}  // namespace fuzzing
+}  // namespace testkit

@@ -1,4 +1,4 @@
-#include "fuzz/memory_file_system.h"
+#include "testing/memory_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 namespace {
 
-using fuzzing::MemoryFileSystem;
 using platform::OpenMode;
+using testkit::MemoryFileSystem;
 
 std::string read_all(MemoryFileSystem& fs, const std::string& path) {
     return platform::read_whole_file(fs, path).value_or("<none>");
@@ -48,8 +48,9 @@ TEST(MemoryFileSystem, OpenModesAsOnDisk) {
     for (const Case& c : cases) {
         const bool opened = fs.open(c.path, c.mode) != nullptr;
         EXPECT_EQ(opened, c.opens) << c.path;
-        if (!c.opens)
+        if (!c.opens) {
             EXPECT_EQ(fs.last_error(), c.error) << c.path;
+        }
     }
     EXPECT_EQ(read_all(fs, "d/f"), "abc");
     EXPECT_FALSE(fs.stat("d/missing"));
@@ -124,10 +125,10 @@ TEST(MemoryFileSystem, WritesSeeksTruncatesAndAppends) {
 TEST(MemoryFileSystem, FilesGrowNoFurtherThanTheLimit) {
     MemoryFileSystem fs;
     auto file = fs.open("f", OpenMode::create_truncate);
-    EXPECT_TRUE(file->seek(fuzzing::kMemoryFileLimit));
+    EXPECT_TRUE(file->seek(testkit::kMemoryFileLimit));
     EXPECT_FALSE(file->write("x", 1));
     EXPECT_EQ(fs.last_error(), EFBIG);
-    EXPECT_FALSE(file->truncate(fuzzing::kMemoryFileLimit + 1));
+    EXPECT_FALSE(file->truncate(testkit::kMemoryFileLimit + 1));
 }
 
 TEST(MemoryFileSystem, LinksShareTheirBytesAndOpenFilesOutliveTheirName) {

@@ -1,15 +1,15 @@
 // Builds the bytes of a stored message for tests: a 190-byte header made by
 // the same encoder the tracker reads it with, then body lines, control
 // lines and raw bytes, ended by a NUL unless the test wants it open.
-#ifndef VORELIN_TESTS_SUPPORT_MESSAGE_BUILDER_H
-#define VORELIN_TESTS_SUPPORT_MESSAGE_BUILDER_H
+#ifndef VORELIN_TESTING_MESSAGE_BUILDER_H
+#define VORELIN_TESTING_MESSAGE_BUILDER_H
 
 #include <cstdint>
 #include <string>
 
 #include "formats/stored_message.h"
 
-namespace testsupport {
+namespace testkit {
 
 class MessageBuilder {
 public:
@@ -58,6 +58,6 @@ public:
     bool nul_end = true;
 };
 
-}  // namespace testsupport
+}  // namespace testkit
 
 #endif

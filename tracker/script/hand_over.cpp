@@ -1,4 +1,4 @@
-#include "tracker/state/hand_over.h"
+#include "tracker/script/hand_over.h"
 
 bool keep_on_delete(Log& log, const MessageState& message) {
     if (message.hand_over_failed && message.hand_over_only_waits) {

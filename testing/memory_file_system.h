@@ -1,10 +1,11 @@
-// A file system held in memory, for the fuzz targets: whatever a hostile
-// input makes the programs write stays in the process and goes with it.
+// A file system held in memory, for the unit tests and the fuzz targets:
+// whatever a test or a hostile input makes the programs write stays in the
+// process and goes with it, and no test shares a folder with another.
 // Directories, hard links, renames and files that stay readable after their
 // name is removed behave as on a POSIX disk; there are no symbolic links.
 // Files are capped in size so that a seek far out cannot eat the memory.
-#ifndef VORELIN_FUZZ_MEMORY_FILE_SYSTEM_H
-#define VORELIN_FUZZ_MEMORY_FILE_SYSTEM_H
+#ifndef VORELIN_TESTING_MEMORY_FILE_SYSTEM_H
+#define VORELIN_TESTING_MEMORY_FILE_SYSTEM_H
 
 #include <map>
 #include <memory>
@@ -15,7 +16,7 @@
 
 #include "platform/file_system.h"
 
-namespace fuzzing {
+namespace testkit {
 
 // Larger than anything the fuzz inputs lead to, small enough to keep many.
 inline constexpr uint64_t kMemoryFileLimit = 16u << 20;
@@ -75,6 +76,6 @@ private:
         std::make_shared<std::set<const std::string*>>();
 };
 
-}  // namespace fuzzing
+}  // namespace testkit
 
 #endif

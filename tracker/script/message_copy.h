@@ -3,8 +3,8 @@
 // a message and then erases the original. The bytes after the header are
 // read and handed on piece by piece, so a message of any size is copied in
 // little memory.
-#ifndef VORELIN_TRACKER_STATE_MESSAGE_COPY_H
-#define VORELIN_TRACKER_STATE_MESSAGE_COPY_H
+#ifndef VORELIN_TRACKER_SCRIPT_MESSAGE_COPY_H
+#define VORELIN_TRACKER_SCRIPT_MESSAGE_COPY_H
 
 #include <string>
 

@@ -3,8 +3,8 @@
 // this run, DELETE keeps the file so that the next run tries again: mail is
 // never erased before it has gone somewhere. Nor is a message that could
 // not be read whole: its analysis may be wrong, and nothing could carry it.
-#ifndef VORELIN_TRACKER_STATE_HAND_OVER_H
-#define VORELIN_TRACKER_STATE_HAND_OVER_H
+#ifndef VORELIN_TRACKER_SCRIPT_HAND_OVER_H
+#define VORELIN_TRACKER_SCRIPT_HAND_OVER_H
 
 #include "tracker/state/log.h"
 #include "tracker/state/message_state.h"

@@ -1,0 +1,61 @@
+// A file system that hands every call to the one underneath. A test double
+// derives from it and overrides only the calls it changes, so that a call
+// added to FileSystem reaches the file system below every double without
+// each of them learning it.
+#ifndef VORELIN_TESTING_FILE_SYSTEM_WRAPPER_H
+#define VORELIN_TESTING_FILE_SYSTEM_WRAPPER_H
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace testkit {
+
+class FileSystemWrapper : public platform::FileSystem {
+public:
+    explicit FileSystemWrapper(platform::FileSystem& base) : base_(base) {}
+
+    platform::FileSystem& base() const { return base_; }
+
+    int last_error() const override { return base_.last_error(); }
+    std::unique_ptr<platform::File> open(const std::string& path,
+                                         platform::OpenMode mode) override {
+        return base_.open(path, mode);
+    }
+    bool link(const std::string& from, const std::string& to) override {
+        return base_.link(from, to);
+    }
+    bool rename(const std::string& from, const std::string& to) override {
+        return base_.rename(from, to);
+    }
+    bool remove(const std::string& path) override { return base_.remove(path); }
+    std::vector<int> remove_each(const std::vector<std::string>& paths) override {
+        return base_.remove_each(paths);
+    }
+    bool make_directory(const std::string& path) override { return base_.make_directory(path); }
+    std::optional<platform::FileInfo> stat(const std::string& path) override {
+        return base_.stat(path);
+    }
+    std::optional<platform::FileInfo> link_status(const std::string& path) override {
+        return base_.link_status(path);
+    }
+    std::optional<std::string> real_path(const std::string& path) override {
+        return base_.real_path(path);
+    }
+    bool sync_file_system(const std::string& path) override { return base_.sync_file_system(path); }
+    std::optional<std::vector<std::string>> list_directory(const std::string& directory) override {
+        return base_.list_directory(directory);
+    }
+    bool writable(const std::string& path) override { return base_.writable(path); }
+    bool usable_from_any_thread() const override { return base_.usable_from_any_thread(); }
+
+private:
+    platform::FileSystem& base_;
+};
+
+}  // namespace testkit
+
+#endif
