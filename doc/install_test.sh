@@ -23,7 +23,7 @@ for file in bin/vorelinn bin/vorelincfg bin/KOBLEX bin/ZEMBRAL lib/libquarvel.so
             share/vorelin/node/scripts/route.scr share/vorelin/node/templates/fwd.tpl \
             share/vorelin/node/netmail/1.msg share/vorelin/cron/vorelin \
             share/vorelin/systemd/vorelin.service share/vorelin/systemd/vorelin.timer \
-            share/vorelin/logrotate/vorelin; do
+            share/vorelin/logrotate/vorelin share/doc/vorelin/guide.md; do
     [ -s "$prefix/$file" ] || fail "$file is not installed"
 done
 
