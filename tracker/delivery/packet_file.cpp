@@ -1,5 +1,6 @@
 #include "tracker/delivery/packet_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <optional>
@@ -7,6 +8,7 @@
 
 #include "formats/packet.h"
 #include "platform/file_status.h"
+#include "platform/open_file_limit.h"
 #include "platform/regular_file.h"
 #include "tracker/delivery/whole_file.h"
 #include "tracker/state/durable_batch.h"
@@ -79,6 +81,85 @@ bool left_whole_by_this_run(const DeliveryMemory& memory, const std::string& pat
            std::string_view(tail, sizeof tail) == kTerminator;
 }
 
+// The flag this run holds for the node of the packet `path` (its name
+// without the extension), if any.
+HeldNodeFlag* flag_held_for(Tracker& t, const std::string& path) {
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos)
+        return nullptr;
+    const auto held = t.node_flags.held.find(path.substr(0, dot));
+    return held == t.node_flags.held.end() ? nullptr : &held->second;
+}
+
+// The packet was changed other than by an append: it is looked at afresh.
+void forget_packet(Tracker& t, DeliveryMemory& memory, const std::string& path) {
+    memory.packet_ends.erase(path);
+    if (HeldNodeFlag* flag = flag_held_for(t, path))
+        flag->packets.erase(path);
+}
+
+// The new message overwrites the terminator at `at` and brings its own.
+// When that fails, what part of it got written is cut off and the
+// terminator put back, so the packet reads as before.
+platform::FileStatus write_over_terminator(Tracker& t, const std::string& path,
+                                           platform::File& file, uint64_t at,
+                                           const std::string& added) {
+    if (file.write_at(at, added.data(), added.size()))
+        return {};
+    const platform::FileStatus failure = platform::file_failure(t.env.fs, "write", path);
+    if (file.truncate(at + kTerminator.size()) && file.seek(at))
+        file.write(kTerminator.data(), kTerminator.size());
+    return failure;
+}
+
+// An append to the packet kept open since this run's last one: only while
+// its name still names that file, at the size this run left it. Nothing
+// when the packet has to be opened by its name.
+std::optional<PacketAdd> append_to_kept(Tracker& t, DeliveryMemory& memory, const std::string& path,
+                                        const std::string& message) {
+    HeldNodeFlag* flag = flag_held_for(t, path);
+    if (flag == nullptr)
+        return std::nullopt;
+    const auto kept = flag->packets.find(path);
+    if (kept == flag->packets.end())
+        return std::nullopt;
+    const auto end = memory.packet_ends.find(path);
+    const std::optional<platform::FileInfo> now = t.env.fs.stat(path);
+    if (end == memory.packet_ends.end() || !now || now->kind != platform::FileKind::regular ||
+        !kept->second.is(*now) || now->size != end->second ||
+        end->second < packet::kHeaderSize + packet::kTerminatorSize) {
+        flag->packets.erase(kept);
+        return std::nullopt;
+    }
+    const uint64_t at = end->second - packet::kTerminatorSize;
+    const std::string added = message + kTerminator;
+    if (const platform::FileStatus failure =
+            write_over_terminator(t, path, kept->second.file(), at, added);
+        !failure.ok()) {
+        flag->packets.erase(kept);
+        memory.packet_ends.erase(end);
+        t.log.write('!', "Can't write " + path + ": " + failure.reason());
+        return PacketAdd::failed;
+    }
+    end->second = at + added.size();
+    return PacketAdd::appended;
+}
+
+// Under the node's flag the packet stays open for the next append, while
+// few enough are; true when it was kept.
+bool keep_open(Tracker& t, const std::string& path, std::unique_ptr<platform::File>& file) {
+    static const size_t most = std::min(kMostKeptPackets, platform::open_file_limit() / 2);
+    HeldNodeFlag* flag = flag_held_for(t, path);
+    if (flag == nullptr || t.node_flags.kept_packets >= most)
+        return false;
+    const std::optional<platform::FileInfo> identity = file->status();
+    if (!identity)
+        return false;
+    flag->packets.erase(path);
+    flag->packets.try_emplace(path, std::move(file), *identity, t.node_flags.kept_packets);
+    return true;
+}
+
 PacketAdd append(Tracker& t, DeliveryMemory& memory, const std::string& path,
                  std::unique_ptr<platform::File> file, const std::string& header,
                  const std::string& message) {
@@ -98,24 +179,18 @@ PacketAdd append(Tracker& t, DeliveryMemory& memory, const std::string& path,
         const size_t keep = end_of_complete_messages(*bytes, sound);
         if (!sound) {
             file->close();
-            memory.packet_ends.erase(path);
+            forget_packet(t, memory, path);
             return repair_and_add(t, path, *bytes, keep, header, message);
         }
         at = keep;
     }
-    // The new message overwrites the terminator and brings its own.
     const std::string added = message + kTerminator;
-    const bool written = file->write_at(at, added.data(), added.size());
-    platform::FileStatus failure;
-    if (!written)
-        failure = platform::file_failure(t.env.fs, "write", path);
-    if (!written) {
-        // Cut off what part of the message got written and put the
-        // terminator back, so the packet reads as before.
-        if (file->truncate(at + kTerminator.size()) && file->seek(at))
-            file->write(kTerminator.data(), kTerminator.size());
+    platform::FileStatus failure = write_over_terminator(t, path, *file, at, added);
+    if (failure.ok() && keep_open(t, path, file)) {
+        memory.packet_ends[path] = at + added.size();
+        return PacketAdd::appended;
     }
-    if (!file->close() && written)
+    if (!file->close() && failure.ok())
         failure = platform::file_failure(t.env.fs, "close", path);
     if (!failure.ok()) {
         memory.packet_ends.erase(path);
@@ -129,6 +204,8 @@ PacketAdd append(Tracker& t, DeliveryMemory& memory, const std::string& path,
 PacketAdd add_or_create(Tracker& t, DeliveryMemory& memory, const std::string& path,
                         const std::string& header, const std::string& message,
                         const std::function<void()>& make_folders) {
+    if (const std::optional<PacketAdd> added = append_to_kept(t, memory, path, message))
+        return *added;
     platform::FileSystem& fs = t.env.fs;
     platform::FileStatus published;
     // Twice at most: a packet may appear between the two opens.
@@ -176,7 +253,7 @@ bool repair_packet(Tracker& t, DeliveryMemory& memory, const std::string& path) 
                                  platform::file_failure(t.env.fs, "remove", path).reason());
             return false;
         }
-        memory.packet_ends.erase(path);
+        forget_packet(t, memory, path);
         say_cut_back(t, path, bytes->size());
         return true;
     }
@@ -186,7 +263,7 @@ bool repair_packet(Tracker& t, DeliveryMemory& memory, const std::string& path) 
         t.log.write('!', "Can't write " + path + ": " + replaced.reason());
         return false;
     }
-    memory.packet_ends.erase(path);
+    forget_packet(t, memory, path);
     note_written_file(t, path);
     say_cut_back(t, path, bytes->size() - keep);
     return true;
