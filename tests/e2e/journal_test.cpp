@@ -105,13 +105,13 @@ TEST_F(JournalRun, EachMessageIsRememberedWithItsActionsAndTheRunWithItsCounts) 
                   "1:234/56|Netmail|erased|done|1",
                   "netmail/2.msg|||Sender|2:5020/200|Router|1:234/56|Netmail|erased|done|1",
               }));
-    EXPECT_EQ(query("SELECT message, seq, command, script, line, result, target FROM actions"
-                    " ORDER BY message, seq"),
+    EXPECT_EQ(query("SELECT message, seq, command, script, line, result, target, node, reason"
+                    " FROM actions ORDER BY message, seq"),
               (Lines{
-                  "1|1|PACK|test.scr|2|done|n 1:234/56",
-                  "1|2|DELETE|test.scr|3|done|",
-                  "2|1|PACK|test.scr|2|done|n 1:234/56",
-                  "2|2|DELETE|test.scr|3|done|",
+                  "1|1|PACK|test.scr|2|done|outbound.001/00ea0038.out|1:234/56|",
+                  "1|2|DELETE|test.scr|3|done|||",
+                  "2|1|PACK|test.scr|2|done|outbound.001/00ea0038.out|1:234/56|",
+                  "2|2|DELETE|test.scr|3|done|||",
               }));
     EXPECT_EQ(query("SELECT id, messages, errors, ended >= started FROM runs"), (Lines{"1|2|0|1"}));
     EXPECT_EQ(query("SELECT command, count FROM run_counts ORDER BY command"),
@@ -124,6 +124,61 @@ TEST_F(JournalRun, EachMessageIsRememberedWithItsActionsAndTheRunWithItsCounts) 
     node.write("netmail/1.msg", message("First", "2:5020/200 0badcafe").attributes(0x0008).bytes());
     run("TONAME Router\nDELETE\n");
     EXPECT_EQ(query("SELECT hash FROM messages WHERE id=3"), Lines{hashes[0]});
+}
+
+TEST_F(JournalRun, EachActionRecordsWhereItPutTheMessageAndWhyAHandOverFailed) {
+    node.config.attach_dir = "/srv/fido/files";
+    node.config.packet_dir = "packets";
+    for (const char* folder : {"archive", "packets", "echo"})
+        std::filesystem::create_directories(node.path() / folder);
+    node.write("reply.tpl", "Text\n");
+    MessageBuilder m = message("Files", "");
+    m.header.subject = "nodelist.zip";
+    m.attributes(0x0100);  // Local: the sysop's own, so ATTACH takes its subject
+    node.write("netmail/1.msg", m.bytes());
+    run("COPY archive\n"
+        "COPY nowhere\n"
+        "FORWARD 2:5020/1 reply.tpl\n"
+        "MAKEMSG \"Robot\" 2:5020/100 \"Sysop\" 2:5020/1 \"Hi\" reply.tpl\n"
+        "BOUNCE reply.tpl\n"
+        "WRITETOJAMECHO echo/area \"Robot\" 2:5020/100 \"All\" reply.tpl \"Hi\"\n"
+        "MAKEPKT \"Robot\" 2:5020/100 \"All\" 1:234/56 \"Hi\" \"\" reply.tpl 1:234/56\n"
+        "ATTACH\n"
+        "FREQ 2:5020/1\n"
+        "PACK n 1:234/56\n"
+        "MOVE out\n");
+    const Lines packets = query("SELECT target FROM actions WHERE command='MAKEPKT'");
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets[0].rfind("packets/", 0), 0u) << packets[0];
+    EXPECT_TRUE(std::filesystem::exists(node.path() / packets[0])) << packets[0];
+    EXPECT_EQ(query("SELECT command, result, target, node, reason FROM actions"
+                    " WHERE command<>'MAKEPKT' ORDER BY seq"),
+              (Lines{
+                  "COPY|done|archive/1.msg||",
+                  "COPY|failed|nowhere||Can't copy message: cannot create a new message in nowhere:"
+                  " No such file or directory",
+                  "FORWARD|done|netmail/2.msg|2:5020/1|",
+                  "MAKEMSG|done|netmail/3.msg|2:5020/1|",
+                  "BOUNCE|done|netmail/4.msg|2:5020/200|",
+                  "WRITETOJAMECHO|done|echo/area||",
+                  "ATTACH|done|outbound.001/00ea0038.flo|1:234/56|",
+                  "FREQ|done|outbound/139c0001.req|2:5020/1|",
+                  "PACK|done|outbound.001/00ea0038.out|1:234/56|",
+                  "MOVE|done|out/1.msg||",
+              }));
+}
+
+TEST_F(JournalRun, AHandOverToABusySystemRecordsTheBusyLine) {
+    node.write("netmail/1.msg", message("First", "").bytes());
+    std::filesystem::create_directories(node.path() / "outbound.001");
+    node.write("outbound.001/00ea0038.bsy", "");
+    run(kPackAndDelete);
+    EXPECT_EQ(query("SELECT command, result, target, node, reason FROM actions ORDER BY seq"),
+              (Lines{
+                  "PACK|failed|n 1:234/56|1:234/56|System 1:234/56 is busy"
+                  " (outbound.001/00ea0038.bsy), message kept for the next run",
+                  "DELETE|done|||",
+              }));
 }
 
 TEST_F(JournalRun, DuplicatesAreFoundAcrossRunsWithinTheDaysOfTheHistory) {

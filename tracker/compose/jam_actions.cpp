@@ -153,6 +153,7 @@ Outcome write_to_jam_echo(ScriptContext& ctx, ComposeMemory& memory) {
     // A DELETE after the posting removes the original only once the base
     // is on the disk.
     note_written_file(t, a.base_path + jam::kHeaderFile);
+    ctx.target.path = a.base_path;
     ctx.log('%', "Posted message to JAM");
     return Outcome::done;
 }

@@ -37,11 +37,14 @@ void log_create_failure(ScriptContext& ctx, const NewMessage& reply) {
     ctx.log('!', platform::failure_line(kCreateFailure, reply.failure()));
 }
 
-// Publishes the reply after its tear line; true when it is on disk.
-bool publish_reply(ScriptContext& ctx, NewMessage& reply) {
+// Publishes the reply after its tear line; true when it is on disk, with
+// its path and `address` noted as where the command put it.
+bool publish_reply(ScriptContext& ctx, NewMessage& reply, const std::string& address) {
     write_tear_line(reply.content);
-    if (reply.publish())
+    if (std::optional<std::string> path = reply.publish()) {
+        ctx.target = {std::move(*path), address};
         return true;
+    }
     log_create_failure(ctx, reply);
     return false;
 }
@@ -88,7 +91,7 @@ Outcome make_message(ScriptContext& ctx, ComposeMemory& memory) {
             expand_template(ctx.tracker, ctx.message, *template_path, TemplateTarget::message_text,
                             reply.content, reply.drain())))
         return Outcome::failed;
-    if (!publish_reply(ctx, reply))
+    if (!publish_reply(ctx, reply, destination_text))
         return Outcome::failed;
     ctx.log('#', "Created Message");
     return Outcome::done;
@@ -148,7 +151,7 @@ Outcome forward(ScriptContext& ctx, ComposeMemory& memory) {
             log_create_failure(ctx, reply);
             return Outcome::failed;
     }
-    if (!publish_reply(ctx, reply))
+    if (!publish_reply(ctx, reply, destination_text))
         return Outcome::failed;
     ctx.log('#', "Forwarded to " + destination_text);
     return Outcome::done;
@@ -176,7 +179,7 @@ Outcome bounce(ScriptContext& ctx, ComposeMemory& memory) {
             expand_template(ctx.tracker, ctx.message, *template_path, TemplateTarget::message_text,
                             reply.content, reply.drain())))
         return Outcome::failed;
-    if (!publish_reply(ctx, reply))
+    if (!publish_reply(ctx, reply, m.origin_text))
         return Outcome::failed;
     ctx.log('#', "Bounced to " + m.origin_text);
     return Outcome::done;

@@ -95,6 +95,7 @@ struct Line {
 Outcome write_list(ScriptContext& ctx, DeliveryMemory& memory, const ListFile& target,
                    const std::string& extension, const std::vector<Line>& lines, bool refused,
                    const char* verb, const char* preposition) {
+    ctx.target.node = target.address_text;
     const std::optional<OutboundPlace> place =
         outbound_place(ctx.tracker, target.address, target.domain);
     if (!place)
@@ -109,6 +110,7 @@ Outcome write_list(ScriptContext& ctx, DeliveryMemory& memory, const ListFile& t
         text += line.text;
     if (!append_lines(ctx, place->base + extension, text))
         return Outcome::failed;
+    ctx.target.path = place->base + extension;
     for (const Line& line : lines)
         ctx.log('+', std::string(verb) + " " + line.word + " " + preposition + " " +
                          target.address_text);

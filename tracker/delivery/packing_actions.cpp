@@ -131,6 +131,7 @@ Outcome pack_message(ScriptContext& ctx, DeliveryMemory& memory, PackInto into) 
         return Outcome::failed;
     Tracker& t = ctx.tracker;
     const PackArguments a = take_pack_arguments(ctx);
+    ctx.target.node = a.destination_text;
     const Flavour flavour = chosen_flavour(a.flavour_word, ctx.message);
     const NetAddress destination = parse_address(a.destination_text);
     const std::string domain = address_domain(a.destination_text);
@@ -181,6 +182,7 @@ Outcome pack_message(ScriptContext& ctx, DeliveryMemory& memory, PackInto into) 
                          platform::file_failure(t.env.fs, "write", t.message_path).reason());
     ctx.log('+', "Message From " + ctx.message.analysis.origin_text + " to " +
                      ctx.message.analysis.destination_text + " Packed to " + a.destination_text);
+    ctx.target.path = packet_path;
     return Outcome::done;
 }
 
@@ -236,6 +238,7 @@ Outcome make_packet(ScriptContext& ctx) {
         return Outcome::failed;
     }
     note_written_file(t, path);
+    ctx.target = {path, packet_to_text};
     ctx.log('%', "Created PKT");
     return Outcome::done;
 }

@@ -336,7 +336,10 @@ void RunJournal::command_done(const CommandOutcome& outcome) {
     // One name per command, however the script spelt it.
     for (char c : outcome.keyword)
         a.command += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    a.target = outcome.arguments;
+    // Where it went, when the command said so; else its arguments as written.
+    a.target = outcome.target.empty() ? outcome.arguments : outcome.target;
+    a.node = outcome.node;
+    a.reason = outcome.reason;
     a.script = outcome.script_file;
     a.line = static_cast<int64_t>(outcome.line_number);
     a.result = outcome.failed ? journal_format::kResultFailed : journal_format::kResultDone;

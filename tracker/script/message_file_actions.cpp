@@ -65,6 +65,7 @@ Outcome move(ScriptContext& ctx, ComposeMemory& memory) {
     if (!path)
         return Outcome::failed;
     ctx.message.file.close();
+    ctx.target.path = *path;
     remove_when_durable(ctx.tracker, {ctx.tracker.message_path, *path, "Moved to " + *path,
                                       "Permision denied to delete message file"});
     return Outcome::done;
@@ -77,6 +78,7 @@ Outcome copy(ScriptContext& ctx, ComposeMemory& memory) {
         place_copy(ctx, memory, "Can't copy message", Placing::copy);
     if (!path)
         return Outcome::failed;
+    ctx.target.path = *path;
     ctx.log('#', "Copied to " + *path);
     return Outcome::done;
 }

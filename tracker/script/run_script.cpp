@@ -66,11 +66,18 @@ bool execute_line(Tracker& t, MessageState& message, ScriptRun& run,
     // The arguments as written: expanded again, a macro would log its
     // warnings twice.
     std::string arguments = listener ? ctx.raw_rest() : std::string();
-    execute_command(handlers, ctx);
+    std::string problem;
     if (listener)
+        t.log.first_problem = &problem;
+    const Outcome outcome = execute_command(handlers, ctx);
+    if (listener) {
+        t.log.first_problem = nullptr;
+        const bool failed = outcome != Outcome::done;
         listener->command_done({ctx.command, ctx.keyword, run.script_file,
-                                run.reader.line_number_at(line_start), std::move(arguments),
-                                message.hand_over_failed && !failed_before});
+                                run.reader.line_number_at(line_start), std::move(arguments), failed,
+                                std::move(ctx.target.path), std::move(ctx.target.node),
+                                failed ? std::move(problem) : std::string()});
+    }
     if (observer) {
         ScriptCommandSeen seen;
         const std::string prefixes = raw.substr(0, raw.size() - ctx.line.size());
@@ -109,13 +116,15 @@ bool message_removed(const Tracker& t, const MessageState& message) {
 
 }  // namespace
 
-void execute_command(const CommandHandlers& handlers, ScriptContext& ctx) {
+Outcome execute_command(const CommandHandlers& handlers, ScriptContext& ctx) {
     if (makes_output(ctx.command) && !output_allowed(ctx)) {
         ctx.message.hand_over_failed = true;
         ctx.message.hand_over_only_waits = false;
-        return;
+        return Outcome::failed;
     }
-    record_outcome(ctx.message, handlers.find(ctx.command)(ctx));
+    const Outcome outcome = handlers.find(ctx.command)(ctx);
+    record_outcome(ctx.message, outcome);
+    return outcome;
 }
 
 void run_script(Tracker& t, MessageState& message, const CommandHandlers& handlers,

@@ -19,7 +19,7 @@ void run_script(Tracker& tracker, MessageState& message, const CommandHandlers& 
 // Calls the handler of ctx.command and records what it did: a failed
 // hand-over marks the message, so that a later DELETE keeps it. A command
 // past the message's limit of outputs is not called and counts as failed.
-void execute_command(const CommandHandlers& handlers, ScriptContext& ctx);
+Outcome execute_command(const CommandHandlers& handlers, ScriptContext& ctx);
 
 // Runs every script of the list in order; stops early when the message was
 // moved or deleted and removed_message_mode is 2.

@@ -153,6 +153,8 @@ const std::string& Log::time_text_of(std::time_t now) {
 }
 
 void Log::write(char level, std::string_view text) {
+    if (first_problem && first_problem->empty() && (level == '!' || level == '^'))
+        first_problem->assign(text);
     if (!records(level))
         return;
     write_line(level, text, pending_prefix, pending_suffix);

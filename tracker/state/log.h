@@ -85,6 +85,9 @@ public:
     // Takes each line, without its line end, in place of the log file and
     // the echo: a dry run shows on the console what it would log.
     std::function<void(const std::string& line)> line_sink;
+    // While set, takes the text of the first '!' or '^' line written (or
+    // filtered out): why an action failed, for the journal.
+    std::string* first_problem = nullptr;
     // Put around the text of the next line actually written, then emptied.
     std::string pending_prefix;
     std::string pending_suffix;

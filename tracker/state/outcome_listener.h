@@ -17,6 +17,9 @@ struct CommandOutcome {
     size_t line_number;     // in the file, from 1
     std::string arguments;  // as written, macros unexpanded
     bool failed = false;    // what was to carry the message was not written
+    std::string target;     // the file it went to, when it was written
+    std::string node;       // the address it goes to
+    std::string reason;     // of a failure: its '!' or '^' line
 };
 
 class OutcomeListener {

@@ -33,6 +33,14 @@ struct ExpandedField {
 // Expands the macros of one field; the runner gives the real expander.
 using FieldExpander = std::function<ExpandedField(std::string_view raw)>;
 
+// Where a command put what carries the message, for whoever keeps an
+// account of it (the journal): a packet, flow or request file, a new
+// message, a JAM base; `node` is the address it goes to, as text.
+struct ActionTarget {
+    std::string path;
+    std::string node;
+};
+
 struct ScriptContext {
     Tracker& tracker;
     MessageState& message;
@@ -43,6 +51,9 @@ struct ScriptContext {
     uint32_t position = 0;  // start of the next argument
     FieldExpander expand;   // none: fields are taken as written
     size_t arguments_taken = 0;
+    // Filled by the handler that wrote what carries the message; the
+    // runner hands it on after the handler returns.
+    ActionTarget target{};
 
     // The next field of the command's row, taken as its kind says (a word,
     // a field up to a double quote, runs of quotes counting as one, or the
