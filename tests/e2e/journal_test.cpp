@@ -181,6 +181,38 @@ TEST_F(JournalRun, AHandOverToABusySystemRecordsTheBusyLine) {
               }));
 }
 
+// What the sysop asks the viewer: which packet carries the message, and
+// whether the mailer has taken it.
+TEST_F(JournalRun, TheViewerShowsThePacketOfAPackedMessageAndWhenTheMailerTookIt) {
+    node.write("netmail/1.msg", message("First", "2:5020/200 0badcafe").bytes());
+    run(kPackAndDelete);
+    const auto view = [&] {
+        return testsupport::run_program(testsupport::built_program("vorelinview"),
+                                        {"--journal", "--msgid", "0badcafe", "journal.db"},
+                                        node.path());
+    };
+    const char packed[] =
+        "        command: PACK\n"
+        "        result: done\n"
+        "        target: outbound.001/00ea0038.out\n"
+        "        node: 1:234/56\n"
+        "        mailer:\n"
+        "          status: ";
+    const auto waiting = view();
+    EXPECT_EQ(waiting.exit_code, 0) << waiting.console;
+    EXPECT_NE(waiting.console.find(std::string(packed) + "waiting in the outbound\n"),
+              std::string::npos)
+        << waiting.console;
+    // As the mailer does once it has sent the packet.
+    std::filesystem::remove(node.path() / "outbound.001/00ea0038.out");
+    const auto taken = view();
+    EXPECT_EQ(taken.exit_code, 0) << taken.console;
+    EXPECT_NE(
+        taken.console.find(std::string(packed) + "gone from the outbound: taken by the mailer\n"),
+        std::string::npos)
+        << taken.console;
+}
+
 TEST_F(JournalRun, DuplicatesAreFoundAcrossRunsWithinTheDaysOfTheHistory) {
     // A duplicate goes to dupes/, any other message to out/.
     const std::string script = "DUPE\nMOVE dupes\n";
