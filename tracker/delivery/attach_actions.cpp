@@ -96,14 +96,15 @@ Outcome write_list(ScriptContext& ctx, DeliveryMemory& memory, const ListFile& t
                    const std::string& extension, const std::vector<Line>& lines, bool refused,
                    const char* verb, const char* preposition) {
     const std::optional<OutboundPlace> place =
-        outbound_place(ctx.tracker, target.address, target.domain);
+        outbound_place({ctx.tracker.env.fs, ctx.tracker.config.domains, ctx.tracker.log},
+                       target.address, target.domain);
     if (!place)
         return Outcome::failed;
     const NodeHold hold = hold_node_for_batch(ctx.tracker, memory, *place, target.address_text,
                                               ctx.run.busy_flag_mode);
     if (hold != NodeHold::held)
         return hold == NodeHold::busy ? Outcome::waits : Outcome::failed;
-    make_outbound_directories(ctx.tracker, *place);
+    make_outbound_directories(ctx.tracker.env.fs, *place);
     std::string text;
     for (const Line& line : lines)
         text += line.text;

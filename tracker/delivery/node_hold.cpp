@@ -88,7 +88,7 @@ NodeHold hold_node_for_batch(Tracker& t, DeliveryMemory& memory, const OutboundP
         held->second.batch = batch;
         return NodeHold::held;
     }
-    make_outbound_directories(t, place);
+    make_outbound_directories(t.env.fs, place);
     if (under_script_flag(t, base))
         return NodeHold::held;
     const std::time_t start = t.env.clock.now();

@@ -71,9 +71,11 @@ struct NodeHoldTest : ::testing::Test {
         node.fs.add_directory("outbound");
     }
 
+    OutboundTree tree() { return {tracker.env.fs, tracker.config.domains, tracker.log}; }
+
     NodeHold hold(bool wait = true) {
-        return hold_node_for_batch(tracker, memory, *outbound_place(tracker, system, ""),
-                                   "2:5020/1", wait);
+        return hold_node_for_batch(tracker, memory, *outbound_place(tree(), system, ""), "2:5020/1",
+                                   wait);
     }
     bool exists(const std::string& name) const { return node.exists(name); }
     Lines log() const { return node.exists("vorelin.log") ? node.log_lines() : Lines{}; }
@@ -185,11 +187,11 @@ TEST_F(NodeHoldTest, AFlagThatCannotBeCreatedOrStampedIsNotPretendedToBeHeld) {
 // A flag this run's script set is ours to write under, and the script's to
 // remove: the batch leaves it standing.
 TEST_F(NodeHoldTest, UnderAFlagTheScriptSetTheNodeIsWrittenAndTheFlagStays) {
-    busy_set(tracker, system, "");
+    busy_set(tree(), tracker.node_flags, system, "");
     ASSERT_EQ(hold(false), NodeHold::held);
     flush_durable_batch(tracker);
     EXPECT_TRUE(exists(flag));
-    busy_clear(tracker, system, "");
+    busy_clear(tree(), tracker.node_flags, system, "");
     node.write(flag, "");  // a later one is somebody else's
     EXPECT_EQ(hold(false), NodeHold::busy);
 }
@@ -198,13 +200,13 @@ TEST_F(NodeHoldTest, UnderAFlagTheScriptSetTheNodeIsWrittenAndTheFlagStays) {
 // mailer's .csy beside it is.
 TEST_F(NodeHoldTest, TheBatchsOwnFlagIsNoBusySystem) {
     ASSERT_EQ(hold(), NodeHold::held);
-    EXPECT_FALSE(busy_test(tracker, system, ""));
+    EXPECT_FALSE(busy_test(tree(), tracker.node_flags, system, ""));
     node.write("outbound/139c0001.csy", "");
-    EXPECT_TRUE(busy_test(tracker, system, ""));
+    EXPECT_TRUE(busy_test(tree(), tracker.node_flags, system, ""));
     flush_durable_batch(tracker);
     node.remove("outbound/139c0001.csy");
     node.write(flag, "");
-    EXPECT_TRUE(busy_test(tracker, system, ""));
+    EXPECT_TRUE(busy_test(tree(), tracker.node_flags, system, ""));
 }
 
 }  // namespace

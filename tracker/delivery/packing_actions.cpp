@@ -136,7 +136,8 @@ Outcome pack_message(ScriptContext& ctx, DeliveryMemory& memory, PackInto into) 
     const std::string domain = address_domain(a.destination_text);
     const NetAddress origin = parse_address(a.origin_text);
 
-    const std::optional<OutboundPlace> place = outbound_place(t, destination, domain);
+    const std::optional<OutboundPlace> place =
+        outbound_place({t.env.fs, t.config.domains, t.log}, destination, domain);
     if (!place)
         return Outcome::failed;
     const NodeHold hold =
@@ -159,7 +160,7 @@ Outcome pack_message(ScriptContext& ctx, DeliveryMemory& memory, PackInto into) 
     }
     const std::string header = write_packet_header(t.env.clock, origin, destination, a.password);
     const PacketAdd added = add_to_packet(t, memory, packet_path, header, *packed,
-                                          [&] { make_outbound_directories(t, *place); });
+                                          [&] { make_outbound_directories(t.env.fs, *place); });
     if (added == PacketAdd::failed)
         return Outcome::failed;
     const std::string flow_path =
