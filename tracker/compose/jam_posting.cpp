@@ -112,7 +112,7 @@ TextStore store_message(Tracker& t, platform::File& header_file, AppendedFiles& 
     const TextStore stored = append_text(*files.text, text, placement.text_offset);
     if (stored != TextStore::stored)
         return stored;
-    placement.serial = next_serial(t);
+    placement.serial = next_serial(t.serials, t.env.clock);
     return append_header(header_file, *header_at, encode_jam_message(fields, placement)) &&
                    append_index_record(*files.index, static_cast<uint32_t>(*header_at))
                ? TextStore::stored

@@ -81,8 +81,10 @@ Outcome make_message(ScriptContext& ctx, ComposeMemory& memory) {
         log_create_failure(ctx, reply);
         return Outcome::failed;
     }
-    write_message_header(ctx.tracker, reply.content, from_name, parse_address(origin_text), to_name,
-                         parse_address(destination_text), subject, address_domain(origin_text));
+    write_message_header(ctx.tracker.serials, ctx.tracker.env.clock,
+                         ctx.tracker.config.record.kill_sent_created != 0, reply.content, from_name,
+                         parse_address(origin_text), to_name, parse_address(destination_text),
+                         subject, address_domain(origin_text));
     if (refuse_without_text(
             ctx, reply,
             expand_template(ctx.tracker, ctx.message, *template_path, TemplateTarget::message_text,
@@ -121,8 +123,10 @@ Outcome forward(ScriptContext& ctx, ComposeMemory& memory) {
     }
     const NetAddress destination = parse_address(destination_text);
     const std::string& own = own_address_for(ctx.tracker.config, destination);
-    write_message_header(ctx.tracker, reply.content, kSystemName, parse_address(own), to_name,
-                         destination, ctx.message.file.header().subject, address_domain(own));
+    write_message_header(ctx.tracker.serials, ctx.tracker.env.clock,
+                         ctx.tracker.config.record.kill_sent_created != 0, reply.content,
+                         kSystemName, parse_address(own), to_name, destination,
+                         ctx.message.file.header().subject, address_domain(own));
     const OutputDrain drain = reply.drain();
     // The copy carries the whole body, so a forward without its template's
     // text still delivers: the template is only warned about.
@@ -168,9 +172,10 @@ Outcome bounce(ScriptContext& ctx, ComposeMemory& memory) {
     }
     const MessageAnalysis& m = ctx.message.analysis;
     const std::string& own = own_address_for(ctx.tracker.config, m.from_address);
-    write_message_header(ctx.tracker, reply.content, kSystemName, parse_address(own),
-                         ctx.message.file.header().from_name, m.from_address, kBounceSubject,
-                         address_domain(m.origin_text));
+    write_message_header(ctx.tracker.serials, ctx.tracker.env.clock,
+                         ctx.tracker.config.record.kill_sent_created != 0, reply.content,
+                         kSystemName, parse_address(own), ctx.message.file.header().from_name,
+                         m.from_address, kBounceSubject, address_domain(m.origin_text));
     if (refuse_without_text(
             ctx, reply,
             expand_template(ctx.tracker, ctx.message, *template_path, TemplateTarget::message_text,

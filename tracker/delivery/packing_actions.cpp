@@ -82,7 +82,7 @@ std::optional<std::string> packed_copy(ScriptContext& ctx, uint16_t attributes,
     out += *text;
     if (!text->empty() && text->back() != '\r' && text->back() != '\n')
         out += '\r';
-    write_via_line(ctx.tracker, out, origin_text);
+    write_via_line(ctx.tracker.env.clock, out, origin_text);
     out += '\0';
     return out;
 }
@@ -188,7 +188,8 @@ Outcome pack_message(ScriptContext& ctx, DeliveryMemory& memory, PackInto into) 
 std::string numbered_packet_path(Tracker& t) {
     for (;;) {
         char name[16];
-        std::snprintf(name, sizeof name, "%08lx.pkt", static_cast<unsigned long>(next_serial(t)));
+        std::snprintf(name, sizeof name, "%08lx.pkt",
+                      static_cast<unsigned long>(next_serial(t.serials, t.env.clock)));
         const std::string path = platform::join_path(t.config.record.packet_dir, name);
         if (!file_exists(t.env.fs, path))
             return path;
@@ -221,8 +222,8 @@ Outcome make_packet(ScriptContext& ctx) {
 
     std::string bytes =
         write_packet_header(t.env.clock, parse_address(packet_from_text), packet_to, password);
-    write_packed_heading(t, bytes, from_name, parse_address(from_text), to_name,
-                         parse_address(to_text), subject, area);
+    write_packed_heading(t.serials, t.env.clock, bytes, from_name, parse_address(from_text),
+                         to_name, parse_address(to_text), subject, area);
     if (expand_template(t, ctx.message, template_path, TemplateTarget::message_text, bytes) !=
         TemplateResult::expanded)
         return Outcome::failed;
