@@ -55,8 +55,8 @@ void say_cut_back(Tracker& t, const std::string& path, size_t dropped) {
 PacketAdd repair_and_add(Tracker& t, const std::string& path, const std::string& bytes, size_t keep,
                          const std::string& header, const std::string& message) {
     const std::string sound = keep < packet::kHeaderSize ? header : bytes.substr(0, keep);
-    if (const platform::FileStatus replaced =
-            replace_whole_file(t, path, sound + message + kTerminator);
+    if (const platform::FileStatus replaced = replace_whole_file(
+            t.env.fs, t.log, t.swept_folders, path, sound + message + kTerminator);
         !replaced.ok()) {
         t.log.write('!', "Can't write " + path + ": " + replaced.reason());
         return PacketAdd::failed;
@@ -145,7 +145,7 @@ PacketAdd add_or_create(Tracker& t, DeliveryMemory& memory, const std::string& p
         if (attempt == 0)
             make_folders();
         const std::string whole = header + message + kTerminator;
-        published = publish_whole_file(t, path, whole);
+        published = publish_whole_file(t.env.fs, t.log, t.swept_folders, path, whole);
         if (published.ok()) {
             memory.packet_ends[path] = whole.size();
             return PacketAdd::created;
@@ -180,8 +180,8 @@ bool repair_packet(Tracker& t, DeliveryMemory& memory, const std::string& path) 
         say_cut_back(t, path, bytes->size());
         return true;
     }
-    if (const platform::FileStatus replaced =
-            replace_whole_file(t, path, bytes->substr(0, keep) + kTerminator);
+    if (const platform::FileStatus replaced = replace_whole_file(
+            t.env.fs, t.log, t.swept_folders, path, bytes->substr(0, keep) + kTerminator);
         !replaced.ok()) {
         t.log.write('!', "Can't write " + path + ": " + replaced.reason());
         return false;

@@ -232,7 +232,8 @@ Outcome make_packet(ScriptContext& ctx) {
     bytes += '\r';
     bytes += '\0';
     bytes.append(packet::kTerminator, packet::kTerminatorSize);
-    if (const platform::FileStatus published = publish_whole_file(t, path, bytes);
+    if (const platform::FileStatus published =
+            publish_whole_file(t.env.fs, t.log, t.swept_folders, path, bytes);
         !published.ok()) {
         ctx.log('!', "Can't create " + path + ": " + published.reason());
         return Outcome::failed;
