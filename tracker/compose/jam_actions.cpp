@@ -152,7 +152,7 @@ Outcome write_to_jam_echo(ScriptContext& ctx, ComposeMemory& memory) {
         return Outcome::failed;
     // A DELETE after the posting removes the original only once the base
     // is on the disk.
-    note_written_file(t, a.base_path + jam::kHeaderFile);
+    note_written_file(t.durable_batch, a.base_path + jam::kHeaderFile);
     ctx.log('%', "Posted message to JAM");
     return Outcome::done;
 }

@@ -162,7 +162,7 @@ std::optional<std::string> NewMessage::take_next_number(Place place) {
         const std::string path = platform::join_path(directory_, message_name(number));
         const platform::FileStatus placed = place(path);
         if (placed.ok()) {
-            note_new_file(*tracker_, directory_);
+            note_new_file(tracker_->durable_batch, directory_);
             memory_->highest_message_numbers[directory_] = number;
             update_lastread(number);
             return path;

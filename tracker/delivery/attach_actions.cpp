@@ -83,7 +83,7 @@ bool append_lines(ScriptContext& ctx, const std::string& path, const std::string
     }
     // A DELETE after it removes the original only once the line is on the
     // disk.
-    note_written_file(ctx.tracker, path);
+    note_written_file(ctx.tracker.durable_batch, path);
     return true;
 }
 

@@ -30,7 +30,7 @@ enum class Take { taken, busy, not_created };
 Take take_flag(Tracker& t, const std::string& base, platform::FileStatus& failure) {
     platform::FileSystem& fs = t.env.fs;
     const std::string flag = base + outbound::kBusyExtension;
-    failure = publish_whole_file(t.env.fs, t.log, t.swept_folders, flag, own_busy_flag_text());
+    failure = publish_whole_file(t.publishing(), flag, own_busy_flag_text());
     if (!failure.ok())
         return fs.stat(flag) ? Take::busy : Take::not_created;
     if (fs.stat(base + outbound::kSecondBusyExtension)) {

@@ -45,23 +45,23 @@ size_t end_of_complete_messages(const std::string& bytes, bool& sound) {
     return offset;
 }
 
-void say_cut_back(Tracker& t, const std::string& path, size_t dropped) {
-    t.log.write('^', "Packet " + path + " did not end with its terminator: cut back to its " +
+void say_cut_back(const FilePublishing& p, const std::string& path, size_t dropped) {
+    p.log.write('^', "Packet " + path + " did not end with its terminator: cut back to its " +
                          "last complete message, " + std::to_string(dropped) + " bytes dropped");
 }
 
 // A damaged packet: its complete messages, the new one and a terminator
 // replace it whole. Only the bytes of an incomplete message are dropped.
-PacketAdd repair_and_add(Tracker& t, const std::string& path, const std::string& bytes, size_t keep,
-                         const std::string& header, const std::string& message) {
+PacketAdd repair_and_add(const FilePublishing& p, const std::string& path, const std::string& bytes,
+                         size_t keep, const std::string& header, const std::string& message) {
     const std::string sound = keep < packet::kHeaderSize ? header : bytes.substr(0, keep);
-    if (const platform::FileStatus replaced = replace_whole_file(
-            t.env.fs, t.log, t.swept_folders, path, sound + message + kTerminator);
+    if (const platform::FileStatus replaced =
+            replace_whole_file(p, path, sound + message + kTerminator);
         !replaced.ok()) {
-        t.log.write('!', "Can't write " + path + ": " + replaced.reason());
+        p.log.write('!', "Can't write " + path + ": " + replaced.reason());
         return PacketAdd::failed;
     }
-    say_cut_back(t, path, bytes.size() - keep);
+    say_cut_back(p, path, bytes.size() - keep);
     return PacketAdd::appended;
 }
 
@@ -79,7 +79,7 @@ bool left_whole_by_this_run(const DeliveryMemory& memory, const std::string& pat
            std::string_view(tail, sizeof tail) == kTerminator;
 }
 
-PacketAdd append(Tracker& t, DeliveryMemory& memory, const std::string& path,
+PacketAdd append(const FilePublishing& p, DeliveryMemory& memory, const std::string& path,
                  std::unique_ptr<platform::File> file, const std::string& header,
                  const std::string& message) {
     const std::optional<uint64_t> size = file->size();
@@ -89,9 +89,9 @@ PacketAdd append(Tracker& t, DeliveryMemory& memory, const std::string& path,
     } else {
         const std::optional<std::string> bytes = size ? read_all(*file, *size) : std::nullopt;
         if (!bytes) {
-            const platform::FileStatus status = platform::file_failure(t.env.fs, "read", path);
+            const platform::FileStatus status = platform::file_failure(p.fs, "read", path);
             file->close();
-            t.log.write('!', "Can't read " + path + ": " + status.reason());
+            p.log.write('!', "Can't read " + path + ": " + status.reason());
             return PacketAdd::failed;
         }
         bool sound = false;
@@ -99,7 +99,7 @@ PacketAdd append(Tracker& t, DeliveryMemory& memory, const std::string& path,
         if (!sound) {
             file->close();
             memory.packet_ends.erase(path);
-            return repair_and_add(t, path, *bytes, keep, header, message);
+            return repair_and_add(p, path, *bytes, keep, header, message);
         }
         at = keep;
     }
@@ -108,7 +108,7 @@ PacketAdd append(Tracker& t, DeliveryMemory& memory, const std::string& path,
     const bool written = file->write_at(at, added.data(), added.size());
     platform::FileStatus failure;
     if (!written)
-        failure = platform::file_failure(t.env.fs, "write", path);
+        failure = platform::file_failure(p.fs, "write", path);
     if (!written) {
         // Cut off what part of the message got written and put the
         // terminator back, so the packet reads as before.
@@ -116,36 +116,36 @@ PacketAdd append(Tracker& t, DeliveryMemory& memory, const std::string& path,
             file->write(kTerminator.data(), kTerminator.size());
     }
     if (!file->close() && written)
-        failure = platform::file_failure(t.env.fs, "close", path);
+        failure = platform::file_failure(p.fs, "close", path);
     if (!failure.ok()) {
         memory.packet_ends.erase(path);
-        t.log.write('!', "Can't write " + path + ": " + failure.reason());
+        p.log.write('!', "Can't write " + path + ": " + failure.reason());
         return PacketAdd::failed;
     }
     memory.packet_ends[path] = at + added.size();
     return PacketAdd::appended;
 }
 
-PacketAdd add_or_create(Tracker& t, DeliveryMemory& memory, const std::string& path,
+PacketAdd add_or_create(const FilePublishing& p, DeliveryMemory& memory, const std::string& path,
                         const std::string& header, const std::string& message,
                         const std::function<void()>& make_folders) {
-    platform::FileSystem& fs = t.env.fs;
+    platform::FileSystem& fs = p.fs;
     platform::FileStatus published;
     // Twice at most: a packet may appear between the two opens.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (auto existing = fs.open(path, platform::OpenMode::read_write_regular))
-            return append(t, memory, path, std::move(existing), header, message);
+            return append(p, memory, path, std::move(existing), header, message);
         // No such name: nothing to look at (a dangling link fails with ELOOP).
         const bool missing = fs.last_error() == ENOENT;
         if (const std::optional<std::string> why =
                 missing ? std::nullopt : platform::why_not_regular(fs, path)) {
-            t.log.write('!', "Can't write " + path + ": " + *why);
+            p.log.write('!', "Can't write " + path + ": " + *why);
             return PacketAdd::failed;
         }
         if (attempt == 0)
             make_folders();
         const std::string whole = header + message + kTerminator;
-        published = publish_whole_file(t.env.fs, t.log, t.swept_folders, path, whole);
+        published = publish_whole_file(p, path, whole);
         if (published.ok()) {
             memory.packet_ends[path] = whole.size();
             return PacketAdd::created;
@@ -153,17 +153,17 @@ PacketAdd add_or_create(Tracker& t, DeliveryMemory& memory, const std::string& p
         if (!fs.stat(path))
             break;
     }
-    t.log.write('!', "Can't create " + path + ": " + published.reason());
+    p.log.write('!', "Can't create " + path + ": " + published.reason());
     return PacketAdd::failed;
 }
 
 }  // namespace
 
-bool repair_packet(Tracker& t, DeliveryMemory& memory, const std::string& path) {
+bool repair_packet(const FilePublishing& p, DeliveryMemory& memory, const std::string& path) {
     const std::optional<std::string> bytes =
-        platform::read_whole_file(t.env.fs, path, platform::OpenMode::read_regular);
+        platform::read_whole_file(p.fs, path, platform::OpenMode::read_regular);
     if (!bytes) {
-        t.log.write('!', "Can't read " + path + platform::refusal_or_reason(t.env.fs, path));
+        p.log.write('!', "Can't read " + path + platform::refusal_or_reason(p.fs, path));
         return false;
     }
     bool sound = false;
@@ -171,34 +171,34 @@ bool repair_packet(Tracker& t, DeliveryMemory& memory, const std::string& path) 
     if (sound)
         return true;
     if (keep < packet::kHeaderSize) {
-        if (!t.env.fs.remove(path)) {
-            t.log.write('!', "Can't erase " + path + ": " +
-                                 platform::file_failure(t.env.fs, "remove", path).reason());
+        if (!p.fs.remove(path)) {
+            p.log.write('!', "Can't erase " + path + ": " +
+                                 platform::file_failure(p.fs, "remove", path).reason());
             return false;
         }
         memory.packet_ends.erase(path);
-        say_cut_back(t, path, bytes->size());
+        say_cut_back(p, path, bytes->size());
         return true;
     }
-    if (const platform::FileStatus replaced = replace_whole_file(
-            t.env.fs, t.log, t.swept_folders, path, bytes->substr(0, keep) + kTerminator);
+    if (const platform::FileStatus replaced =
+            replace_whole_file(p, path, bytes->substr(0, keep) + kTerminator);
         !replaced.ok()) {
-        t.log.write('!', "Can't write " + path + ": " + replaced.reason());
+        p.log.write('!', "Can't write " + path + ": " + replaced.reason());
         return false;
     }
     memory.packet_ends.erase(path);
-    note_written_file(t, path);
-    say_cut_back(t, path, bytes->size() - keep);
+    note_written_file(p.batch, path);
+    say_cut_back(p, path, bytes->size() - keep);
     return true;
 }
 
-PacketAdd add_to_packet(Tracker& t, DeliveryMemory& memory, const std::string& path,
+PacketAdd add_to_packet(const FilePublishing& p, DeliveryMemory& memory, const std::string& path,
                         const std::string& header, const std::string& message,
                         const std::function<void()>& make_folders) {
-    const PacketAdd added = add_or_create(t, memory, path, header, message, make_folders);
+    const PacketAdd added = add_or_create(p, memory, path, header, message, make_folders);
     // A DELETE after the packing removes the original only once the packet
     // is on the disk.
     if (added != PacketAdd::failed)
-        note_written_file(t, path);
+        note_written_file(p.batch, path);
     return added;
 }

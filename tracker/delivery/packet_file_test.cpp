@@ -7,6 +7,7 @@
 #include "testing/fixed_clock.h"
 #include "testing/memory_node.h"
 #include "testing/string_console.h"
+#include "tracker/state/tracker.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ struct PacketFileTest : ::testing::Test {
     }
 
     PacketAdd add(const std::string& text) {
-        return add_to_packet(tracker, memory, path, kHeader, message(text));
+        return add_to_packet(tracker.publishing(), memory, path, kHeader, message(text));
     }
     Lines log() const { return node.exists("vorelin.log") ? node.log_lines() : Lines{}; }
 };
@@ -129,7 +130,7 @@ TEST_F(PacketFileTest, AFailedAppendLosesNoMessage) {
 }
 
 TEST_F(PacketFileTest, APacketThatCannotBeCreatedIsReported) {
-    EXPECT_EQ(add_to_packet(tracker, memory, "missing/out.pkt", kHeader, message("x")),
+    EXPECT_EQ(add_to_packet(tracker.publishing(), memory, "missing/out.pkt", kHeader, message("x")),
               PacketAdd::failed);
     EXPECT_FALSE(node.exists("missing"));
     EXPECT_EQ(log(), Lines{"!  Can't create missing/out.pkt: No such file or directory"});

@@ -122,7 +122,7 @@ std::string list_in_flow_file(ScriptContext& ctx, const std::string& flow_path,
         return platform::refusal_or_reason(fs, appended);
     if (!appended.ok())
         return ": " + appended.reason();
-    note_written_file(ctx.tracker, flow_path);
+    note_written_file(ctx.tracker.durable_batch, flow_path);
     return "";
 }
 
@@ -159,7 +159,7 @@ Outcome pack_message(ScriptContext& ctx, DeliveryMemory& memory, PackInto into) 
         return Outcome::failed;
     }
     const std::string header = write_packet_header(t.env.clock, origin, destination, a.password);
-    const PacketAdd added = add_to_packet(t, memory, packet_path, header, *packed,
+    const PacketAdd added = add_to_packet(t.publishing(), memory, packet_path, header, *packed,
                                           [&] { make_outbound_directories(t.env.fs, *place); });
     if (added == PacketAdd::failed)
         return Outcome::failed;
@@ -232,13 +232,12 @@ Outcome make_packet(ScriptContext& ctx) {
     bytes += '\r';
     bytes += '\0';
     bytes.append(packet::kTerminator, packet::kTerminatorSize);
-    if (const platform::FileStatus published =
-            publish_whole_file(t.env.fs, t.log, t.swept_folders, path, bytes);
+    if (const platform::FileStatus published = publish_whole_file(t.publishing(), path, bytes);
         !published.ok()) {
         ctx.log('!', "Can't create " + path + ": " + published.reason());
         return Outcome::failed;
     }
-    note_written_file(t, path);
+    note_written_file(t.durable_batch, path);
     ctx.log('%', "Created PKT");
     return Outcome::done;
 }

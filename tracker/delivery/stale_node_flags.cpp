@@ -93,7 +93,7 @@ bool repair_node_packets(Tracker& t, DeliveryMemory& memory, const std::string& 
     bool sound = true;
     for (const std::string& extension : packet_extensions()) {
         const std::string packet = base + extension;
-        if (t.env.fs.link_status(packet) && !repair_packet(t, memory, packet))
+        if (t.env.fs.link_status(packet) && !repair_packet(t.publishing(), memory, packet))
             sound = false;
     }
     return sound;

@@ -11,13 +11,12 @@ namespace {
 // earlier process of the same id that was stopped half-way: that file is
 // nobody's.
 template <typename Stage>
-platform::FileStatus staged(platform::FileSystem& fs, Log& log, SweptFolders& swept,
-                            const std::string& path, Stage stage) {
-    sweep_stale_temporaries(fs, log, swept, platform::system_folder_of(path));
+platform::FileStatus staged(const FilePublishing& p, const std::string& path, Stage stage) {
+    sweep_stale_temporaries(p.fs, p.log, p.swept, platform::system_folder_of(path));
     const std::string temporary = platform::staging_path_beside(path);
     platform::FileStatus status = stage(temporary);
     if (status.name_taken() && status.operation == "create") {
-        fs.remove(temporary);
+        p.fs.remove(temporary);
         status = stage(temporary);
     }
     return status;
@@ -25,18 +24,18 @@ platform::FileStatus staged(platform::FileSystem& fs, Log& log, SweptFolders& sw
 
 }  // namespace
 
-platform::FileStatus publish_whole_file(platform::FileSystem& fs, Log& log, SweptFolders& swept,
-                                        const std::string& path, const std::string& bytes) {
-    return staged(fs, log, swept, path, [&](const std::string& temporary) {
-        return platform::publish_file(fs, temporary, path, bytes,
+platform::FileStatus publish_whole_file(const FilePublishing& p, const std::string& path,
+                                        const std::string& bytes) {
+    return staged(p, path, [&](const std::string& temporary) {
+        return platform::publish_file(p.fs, temporary, path, bytes,
                                       platform::Durability::synced_later);
     });
 }
 
-platform::FileStatus replace_whole_file(platform::FileSystem& fs, Log& log, SweptFolders& swept,
-                                        const std::string& path, const std::string& bytes) {
-    return staged(fs, log, swept, path, [&](const std::string& temporary) {
-        return platform::replace_file(fs, temporary, path, bytes);
+platform::FileStatus replace_whole_file(const FilePublishing& p, const std::string& path,
+                                        const std::string& bytes) {
+    return staged(p, path, [&](const std::string& temporary) {
+        return platform::replace_file(p.fs, temporary, path, bytes);
     });
 }
 

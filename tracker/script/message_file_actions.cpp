@@ -65,8 +65,9 @@ Outcome move(ScriptContext& ctx, ComposeMemory& memory) {
     if (!path)
         return Outcome::failed;
     ctx.message.file.close();
-    remove_when_durable(ctx.tracker, {ctx.tracker.message_path, *path, "Moved to " + *path,
-                                      "Permision denied to delete message file"});
+    remove_when_durable(ctx.tracker.durable_batch, ctx.tracker.log,
+                        {ctx.tracker.message_path, *path, "Moved to " + *path,
+                         "Permision denied to delete message file"});
     return Outcome::done;
 }
 
@@ -88,7 +89,7 @@ Outcome delete_message(ScriptContext& ctx) {
         return Outcome::done;
     ctx.message.file.close();
     if (!keep_on_delete(ctx.tracker.log, ctx.message))
-        remove_when_durable(ctx.tracker,
+        remove_when_durable(ctx.tracker.durable_batch, ctx.tracker.log,
                             {ctx.tracker.message_path, "", "Erased", "Can't erase message file"});
     return Outcome::done;
 }

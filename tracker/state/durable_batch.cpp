@@ -57,20 +57,20 @@ void keep_original(Tracker& t, const PendingRemoval& r) {
 
 }  // namespace
 
-void note_new_file(Tracker& t, const std::string& folder) {
-    std::vector<std::string>& folders = t.durable_batch.folders;
+void note_new_file(DurableBatch& batch, const std::string& folder) {
+    std::vector<std::string>& folders = batch.folders;
     if (std::find(folders.begin(), folders.end(), folder) == folders.end())
         folders.push_back(folder);
 }
 
-void note_written_file(Tracker& t, const std::string& path) {
+void note_written_file(DurableBatch& batch, const std::string& path) {
     const platform::PathParts parts = platform::split_path(path);
-    note_new_file(t, parts.drive + parts.directory);
+    note_new_file(batch, parts.drive + parts.directory);
 }
 
-void remove_when_durable(Tracker& t, PendingRemoval removal) {
-    removal.decoration = t.log.take_decoration('#');
-    t.durable_batch.removals.push_back(std::move(removal));
+void remove_when_durable(DurableBatch& batch, Log& log, PendingRemoval removal) {
+    removal.decoration = log.take_decoration('#');
+    batch.removals.push_back(std::move(removal));
 }
 
 namespace {

@@ -69,14 +69,14 @@ struct DurableBatch {
 };
 
 // A file just published in `folder` ("" is the current directory).
-void note_new_file(Tracker& tracker, const std::string& folder);
+void note_new_file(DurableBatch& batch, const std::string& folder);
 
 // The same for a file known by its path (a packet, a flow file written to).
-void note_written_file(Tracker& tracker, const std::string& path);
+void note_written_file(DurableBatch& batch, const std::string& path);
 
 // `removal.path` goes at the next flush, after the new files. Called when
 // the action runs: the log decoration pending then goes with its line.
-void remove_when_durable(Tracker& tracker, PendingRemoval removal);
+void remove_when_durable(DurableBatch& batch, Log& log, PendingRemoval removal);
 
 // Once enough originals wait: hands the batch over to be made durable and
 // removed; its outcome is logged at the next flush.

@@ -22,9 +22,10 @@ struct DurableBatchTest : ::testing::Test {
 
     // As MOVE leaves it: the copy published, the original waiting.
     void move_pending(const std::string& original, const std::string& copy) {
-        note_new_file(t, "out");
+        note_new_file(t.durable_batch, "out");
         remove_when_durable(
-            t, {original, copy, "Moved to " + copy, "Permision denied to delete message file"});
+            t.durable_batch, t.log,
+            {original, copy, "Moved to " + copy, "Permision denied to delete message file"});
     }
 
     testsupport::NodeDir node;
@@ -38,7 +39,8 @@ struct DurableBatchTest : ::testing::Test {
 TEST_F(DurableBatchTest, OriginalsGoOnlyAfterOneSyncPerFolder) {
     move_pending("in/1.msg", "out/7.msg");
     move_pending("in/2.msg", "out/8.msg");
-    remove_when_durable(t, {"in/3.msg", "", "Erased", "Can't erase message file"});
+    remove_when_durable(t.durable_batch, t.log,
+                        {"in/3.msg", "", "Erased", "Can't erase message file"});
     EXPECT_TRUE(node.exists("in/1.msg")) << "nothing goes before the flush";
 
     flush_durable_batch(t);
@@ -74,7 +76,8 @@ TEST_F(DurableBatchTest, AFatalEndRemovesTheHandedOnOriginalsBeforeTheBusyFlag) 
 // Both places or the old one, never neither, and never twice filed.
 TEST_F(DurableBatchTest, AFailedSyncKeepsEveryOriginalAndTakesTheCopiesBack) {
     move_pending("in/1.msg", "out/7.msg");
-    remove_when_durable(t, {"in/2.msg", "", "Erased", "Can't erase message file"});
+    remove_when_durable(t.durable_batch, t.log,
+                        {"in/2.msg", "", "Erased", "Can't erase message file"});
     fs.fail_nth(testkit::FsOp::sync, 1);
     flush_durable_batch(t);
     EXPECT_EQ(node.read("in/1.msg"), "original one");
@@ -107,10 +110,12 @@ TEST_F(DurableBatchTest, AnOriginalThatCannotBeRemovedTakesItsCopyBack) {
 
 TEST_F(DurableBatchTest, AFullBatchFlushesItself) {
     for (size_t i = 1; i < kDurableBatchSize; ++i)
-        remove_when_durable(t, {"in/none.msg", "", "Erased", "Can't erase message file"});
+        remove_when_durable(t.durable_batch, t.log,
+                            {"in/none.msg", "", "Erased", "Can't erase message file"});
     flush_full_durable_batch(t);
     EXPECT_TRUE(node.exists("in/1.msg"));
-    remove_when_durable(t, {"in/1.msg", "", "Erased", "Can't erase message file"});
+    remove_when_durable(t.durable_batch, t.log,
+                        {"in/1.msg", "", "Erased", "Can't erase message file"});
     flush_full_durable_batch(t);
     EXPECT_FALSE(node.exists("in/1.msg"));
 }
@@ -125,13 +130,15 @@ TEST_F(DurableBatchTest, AFullBatchIsRemovedWhileTheNextIsHandled) {
     for (size_t i = 0; i < kDurableBatchSize; ++i) {
         const std::string path = "full/" + std::to_string(i) + ".msg";
         node.write(path, "x");
-        remove_when_durable(real, {path, "", "Erased", "Can't erase message file"});
+        remove_when_durable(real.durable_batch, real.log,
+                            {path, "", "Erased", "Can't erase message file"});
     }
     flush_full_durable_batch(real);
     EXPECT_TRUE(real.durable_batch.removals.empty());
     EXPECT_TRUE(node.log_lines().empty()) << "reported with the next flush";
 
-    remove_when_durable(real, {"in/1.msg", "", "Erased", "Can't erase message file"});
+    remove_when_durable(real.durable_batch, real.log,
+                        {"in/1.msg", "", "Erased", "Can't erase message file"});
     flush_durable_batch(real);
     EXPECT_FALSE(node.exists("in/1.msg"));
     for (size_t i = 0; i < kDurableBatchSize; ++i)
@@ -153,16 +160,18 @@ TEST_F(DurableBatchTest, NodeFlagsGoWhenTheLastBatchThatWroteUnderThemIsDurable)
     node.write("out/b.bsy", "");
     real.node_flags.held["out/a"] = HeldNodeFlag{"out/a.bsy", real.durable_batch.number};
     real.node_flags.held["out/b"] = HeldNodeFlag{"out/b.bsy", real.durable_batch.number};
-    note_new_file(real, "out");
+    note_new_file(real.durable_batch, "out");
     for (size_t i = 0; i < kDurableBatchSize; ++i)
-        remove_when_durable(real, {"in/none.msg", "", "Erased", "Can't erase message file"});
+        remove_when_durable(real.durable_batch, real.log,
+                            {"in/none.msg", "", "Erased", "Can't erase message file"});
     flush_full_durable_batch(real);
     EXPECT_TRUE(node.exists("out/a.bsy")) << "its batch is still on its way to the disk";
     real.node_flags.held["out/b"].batch = real.durable_batch.number;  // the next batch writes b
 
-    note_new_file(real, "out");
+    note_new_file(real.durable_batch, "out");
     for (size_t i = 0; i < kDurableBatchSize; ++i)
-        remove_when_durable(real, {"in/none.msg", "", "Erased", "Can't erase message file"});
+        remove_when_durable(real.durable_batch, real.log,
+                            {"in/none.msg", "", "Erased", "Can't erase message file"});
     flush_full_durable_batch(real);  // the first batch is done, the second on its way
     EXPECT_FALSE(node.exists("out/a.bsy"));
     EXPECT_TRUE(node.exists("out/b.bsy"));

@@ -13,6 +13,7 @@
 #include "platform/env.h"
 #include "tracker/state/config.h"
 #include "tracker/state/durable_batch.h"
+#include "tracker/state/file_publishing.h"
 #include "tracker/state/log.h"
 #include "tracker/state/node_flags.h"
 #include "tracker/state/script_cache.h"
@@ -57,6 +58,8 @@ struct Tracker {
     DurableBatch durable_batch;
     // Watches every script line when the run is traced; none otherwise.
     ScriptObserver* script_observer = nullptr;
+
+    FilePublishing publishing() { return {env.fs, log, swept_folders, durable_batch}; }
 };
 
 #endif
