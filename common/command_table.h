@@ -11,7 +11,7 @@
 //  3. write its handler in the module of the tracker that owns it, take the
 //     arguments with ScriptContext::next_argument (next_path_argument for a
 //     file or folder) and add it in that module's register function;
-//  4. describe it in doc/tables/commands.txt and the README's command
+//  4. describe it in doc/tables/commands.txt and the guide's command
 //     reference, in the order of the rows (tests hold both to this table).
 #ifndef VORELIN_COMMON_COMMAND_TABLE_H
 #define VORELIN_COMMON_COMMAND_TABLE_H

@@ -2,7 +2,7 @@
 // vorelin.conf keywords, exit codes. Each is read from doc/tables/ and,
 // where the code holds the names (the command table, the keyword table),
 // joined with the code's own table, so that a command or keyword without
-// its line of documentation stops the build. The README shows each table as
+// its line of documentation stops the build. The guide shows each table as
 // Markdown and the man pages as roff, both rendered here from one source.
 #ifndef VORELIN_DOC_DOC_TABLES_H
 #define VORELIN_DOC_DOC_TABLES_H
@@ -35,7 +35,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Every table id, in the order the README shows them.
+// Every table id, in the order the guide shows them.
 const std::vector<std::string>& doc_table_ids();
 
 // The table `id`, read from `table_dir` (doc/tables). Throws DocTableError.
@@ -46,7 +46,7 @@ DocTable load_doc_table(const std::string& table_dir, const std::string& id);
 // a row has not `cells` cells.
 std::vector<std::vector<std::string>> parse_table_text(std::string_view text, size_t cells);
 
-// The table as the README shows it: a title row, a rule, one row a line.
+// The table as the guide shows it: a title row, a rule, one row a line.
 std::string render_markdown(const DocTable& table);
 
 // The table as a man page list: one .TP entry per row.

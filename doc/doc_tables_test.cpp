@@ -49,7 +49,7 @@ TEST(ParseTableText, RefusesRowsOfTheWrongShape) {
         EXPECT_THROW(parse_table_text(text, 2), DocTableError) << text;
 }
 
-TEST(RenderMarkdown, WritesTheReadmeTableForm) {
+TEST(RenderMarkdown, WritesTheGuideTableForm) {
     const DocTable table{"t",
                          {{"Keyword", CellStyle::name},
                           {"Arguments", CellStyle::argument},

@@ -1,5 +1,5 @@
 // Writes the man pages from their templates in doc/pages and the tables of
-// doc/tables; prints a table as the README shows it.
+// doc/tables; prints a table as the guide (doc/guide.md) shows it.
 //   docgen page <template> <output> <table dir>
 //   docgen markdown <table id> <table dir>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the build into a scratch folder, as `make install` does, and
 # checks that the programs, the man pages and the sysop's examples are
-# where the README says, that an installed program finds its library, and
+# where the guide says, that an installed program finds its library, and
 # that every man page renders without a warning.
 # Usage: install_test.sh <build directory>
 set -u
@@ -23,7 +23,7 @@ for file in bin/vorelinn bin/vorelincfg bin/KOBLEX bin/ZEMBRAL lib/libquarvel.so
             share/vorelin/node/scripts/route.scr share/vorelin/node/templates/fwd.tpl \
             share/vorelin/node/netmail/1.msg share/vorelin/cron/vorelin \
             share/vorelin/systemd/vorelin.service share/vorelin/systemd/vorelin.timer \
-            share/vorelin/logrotate/vorelin; do
+            share/vorelin/logrotate/vorelin share/doc/vorelin/guide.md; do
     [ -s "$prefix/$file" ] || fail "$file is not installed"
 done
 

@@ -1,6 +1,7 @@
-// The README's script examples and command reference are part of what sysops
-// rely on: the examples run as shown, and the reference lists exactly the
-// commands the tracker knows.
+// The guide's script examples and command reference, and the README's first
+// steps, are part of what sysops rely on: the examples run as shown, the
+// reference lists exactly the commands the tracker knows, and the start of a
+// node works as typed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,17 +18,25 @@
 
 namespace {
 
-std::string readme() {
-    std::ifstream in(std::string(VORELIN_SOURCE_DIR) + "/README.md");
+std::string source_file(const std::string& name) {
+    std::ifstream in(std::string(VORELIN_SOURCE_DIR) + "/" + name);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-// The fenced blocks marked "vorelin-script NAME", by name.
+std::string readme() {
+    return source_file("README.md");
+}
+
+std::string guide() {
+    return source_file("doc/guide.md");
+}
+
+// The guide's fenced blocks marked "vorelin-script NAME", by name.
 std::map<std::string, std::string> readme_scripts() {
     std::map<std::string, std::string> scripts;
-    const std::string text = readme();
+    const std::string text = guide();
     const std::regex block("```vorelin-script ([^\\n]+)\\n([\\s\\S]*?)```");
     for (std::sregex_iterator it(text.begin(), text.end(), block), end; it != end; ++it) {
         scripts[(*it)[1]] = (*it)[2];
@@ -35,8 +44,8 @@ std::map<std::string, std::string> readme_scripts() {
     return scripts;
 }
 
-TEST(Readme, CommandReferenceMatchesTheCommandTable) {
-    const std::string text = readme();
+TEST(Guide, CommandReferenceMatchesTheCommandTable) {
+    const std::string text = guide();
     const size_t begin = text.find("<!-- command reference");
     const size_t end = text.find("<!-- end of command reference -->");
     ASSERT_NE(begin, std::string::npos);
@@ -55,7 +64,7 @@ TEST(Readme, CommandReferenceMatchesTheCommandTable) {
     }
 }
 
-TEST(Readme, ExampleScriptsDoWhatTheTextSays) {
+TEST(Guide, ExampleScriptsDoWhatTheTextSays) {
     const auto scripts = readme_scripts();
     ASSERT_EQ(scripts.count("unlisted.scr"), 1u);
     ASSERT_EQ(scripts.count("watch.scr"), 1u);

@@ -238,14 +238,14 @@ TEST_F(ExampleNode, AnIndexOlderThanItsNodelistIsAWarning) {
               "vorelincfg: vorelin.conf: 0 errors, 1 warning; nothing written\n");
 }
 
-// The README's sample configuration, its absolute folders moved under the
+// The guide's sample configuration, its absolute folders moved under the
 // test's own, with the scan and outbound folders there and the log folder
 // and the script missing.
-TEST(ReadmeSample, AMissingLogFolderAndAMissingScriptFail) {
-    std::ifstream in(std::string(VORELIN_SOURCE_DIR) + "/README.md");
-    std::stringstream readme;
-    readme << in.rdbuf();
-    const std::string text = readme.str();
+TEST(GuideSample, AMissingLogFolderAndAMissingScriptFail) {
+    std::ifstream in(std::string(VORELIN_SOURCE_DIR) + "/doc/guide.md");
+    std::stringstream guide;
+    guide << in.rdbuf();
+    const std::string text = guide.str();
     const size_t section = text.find("### vorelin.conf");
     ASSERT_NE(section, std::string::npos);
     const size_t begin = text.find("\n    ScanMask", section);

@@ -1,5 +1,6 @@
 #include "tracker/delivery/packet_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <optional>
@@ -7,6 +8,7 @@
 
 #include "formats/packet.h"
 #include "platform/file_status.h"
+#include "platform/open_file_limit.h"
 #include "platform/regular_file.h"
 #include "tracker/delivery/whole_file.h"
 #include "tracker/state/durable_batch.h"
@@ -79,9 +81,89 @@ bool left_whole_by_this_run(const DeliveryMemory& memory, const std::string& pat
            std::string_view(tail, sizeof tail) == kTerminator;
 }
 
-PacketAdd append(const FilePublishing& p, DeliveryMemory& memory, const std::string& path,
-                 std::unique_ptr<platform::File> file, const std::string& header,
-                 const std::string& message) {
+// The flag this run holds for the node of the packet `path` (its name
+// without the extension), if any.
+HeldNodeFlag* flag_held_for(NodeFlags& flags, const std::string& path) {
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos)
+        return nullptr;
+    const auto held = flags.held.find(path.substr(0, dot));
+    return held == flags.held.end() ? nullptr : &held->second;
+}
+
+// The packet was changed other than by an append: it is looked at afresh.
+void forget_packet(NodeFlags& flags, DeliveryMemory& memory, const std::string& path) {
+    memory.packet_ends.erase(path);
+    if (HeldNodeFlag* flag = flag_held_for(flags, path))
+        flag->packets.erase(path);
+}
+
+// The new message overwrites the terminator at `at` and brings its own.
+// When that fails, what part of it got written is cut off and the
+// terminator put back, so the packet reads as before.
+platform::FileStatus write_over_terminator(const FilePublishing& p, const std::string& path,
+                                           platform::File& file, uint64_t at,
+                                           const std::string& added) {
+    if (file.write_at(at, added.data(), added.size()))
+        return {};
+    const platform::FileStatus failure = platform::file_failure(p.fs, "write", path);
+    if (file.truncate(at + kTerminator.size()) && file.seek(at))
+        file.write(kTerminator.data(), kTerminator.size());
+    return failure;
+}
+
+// An append to the packet kept open since this run's last one: only while
+// its name still names that file, at the size this run left it. Nothing
+// when the packet has to be opened by its name.
+std::optional<PacketAdd> append_to_kept(const FilePublishing& p, NodeFlags& flags,
+                                        DeliveryMemory& memory, const std::string& path,
+                                        const std::string& message) {
+    HeldNodeFlag* flag = flag_held_for(flags, path);
+    if (flag == nullptr)
+        return std::nullopt;
+    const auto kept = flag->packets.find(path);
+    if (kept == flag->packets.end())
+        return std::nullopt;
+    const auto end = memory.packet_ends.find(path);
+    const std::optional<platform::FileInfo> now = p.fs.stat(path);
+    if (end == memory.packet_ends.end() || !now || now->kind != platform::FileKind::regular ||
+        !kept->second.is(*now) || now->size != end->second ||
+        end->second < packet::kHeaderSize + packet::kTerminatorSize) {
+        flag->packets.erase(kept);
+        return std::nullopt;
+    }
+    const uint64_t at = end->second - packet::kTerminatorSize;
+    const std::string added = message + kTerminator;
+    if (const platform::FileStatus failure =
+            write_over_terminator(p, path, kept->second.file(), at, added);
+        !failure.ok()) {
+        flag->packets.erase(kept);
+        memory.packet_ends.erase(end);
+        p.log.write('!', "Can't write " + path + ": " + failure.reason());
+        return PacketAdd::failed;
+    }
+    end->second = at + added.size();
+    return PacketAdd::appended;
+}
+
+// Under the node's flag the packet stays open for the next append, while
+// few enough are; true when it was kept.
+bool keep_open(NodeFlags& flags, const std::string& path, std::unique_ptr<platform::File>& file) {
+    static const size_t most = std::min(kMostKeptPackets, platform::open_file_limit() / 2);
+    HeldNodeFlag* flag = flag_held_for(flags, path);
+    if (flag == nullptr || flags.kept_packets >= most)
+        return false;
+    const std::optional<platform::FileInfo> identity = file->status();
+    if (!identity)
+        return false;
+    flag->packets.erase(path);
+    flag->packets.try_emplace(path, std::move(file), *identity, flags.kept_packets);
+    return true;
+}
+
+PacketAdd append(const FilePublishing& p, NodeFlags& flags, DeliveryMemory& memory,
+                 const std::string& path, std::unique_ptr<platform::File> file,
+                 const std::string& header, const std::string& message) {
     const std::optional<uint64_t> size = file->size();
     uint64_t at = 0;
     if (size && left_whole_by_this_run(memory, path, *file, *size)) {
@@ -98,24 +180,18 @@ PacketAdd append(const FilePublishing& p, DeliveryMemory& memory, const std::str
         const size_t keep = end_of_complete_messages(*bytes, sound);
         if (!sound) {
             file->close();
-            memory.packet_ends.erase(path);
+            forget_packet(flags, memory, path);
             return repair_and_add(p, path, *bytes, keep, header, message);
         }
         at = keep;
     }
-    // The new message overwrites the terminator and brings its own.
     const std::string added = message + kTerminator;
-    const bool written = file->write_at(at, added.data(), added.size());
-    platform::FileStatus failure;
-    if (!written)
-        failure = platform::file_failure(p.fs, "write", path);
-    if (!written) {
-        // Cut off what part of the message got written and put the
-        // terminator back, so the packet reads as before.
-        if (file->truncate(at + kTerminator.size()) && file->seek(at))
-            file->write(kTerminator.data(), kTerminator.size());
+    platform::FileStatus failure = write_over_terminator(p, path, *file, at, added);
+    if (failure.ok() && keep_open(flags, path, file)) {
+        memory.packet_ends[path] = at + added.size();
+        return PacketAdd::appended;
     }
-    if (!file->close() && written)
+    if (!file->close() && failure.ok())
         failure = platform::file_failure(p.fs, "close", path);
     if (!failure.ok()) {
         memory.packet_ends.erase(path);
@@ -126,15 +202,17 @@ PacketAdd append(const FilePublishing& p, DeliveryMemory& memory, const std::str
     return PacketAdd::appended;
 }
 
-PacketAdd add_or_create(const FilePublishing& p, DeliveryMemory& memory, const std::string& path,
-                        const std::string& header, const std::string& message,
-                        const std::function<void()>& make_folders) {
+PacketAdd add_or_create(const FilePublishing& p, NodeFlags& flags, DeliveryMemory& memory,
+                        const std::string& path, const std::string& header,
+                        const std::string& message, const std::function<void()>& make_folders) {
+    if (const std::optional<PacketAdd> added = append_to_kept(p, flags, memory, path, message))
+        return *added;
     platform::FileSystem& fs = p.fs;
     platform::FileStatus published;
     // Twice at most: a packet may appear between the two opens.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (auto existing = fs.open(path, platform::OpenMode::read_write_regular))
-            return append(p, memory, path, std::move(existing), header, message);
+            return append(p, flags, memory, path, std::move(existing), header, message);
         // No such name: nothing to look at (a dangling link fails with ELOOP).
         const bool missing = fs.last_error() == ENOENT;
         if (const std::optional<std::string> why =
@@ -159,7 +237,8 @@ PacketAdd add_or_create(const FilePublishing& p, DeliveryMemory& memory, const s
 
 }  // namespace
 
-bool repair_packet(const FilePublishing& p, DeliveryMemory& memory, const std::string& path) {
+bool repair_packet(const FilePublishing& p, NodeFlags& flags, DeliveryMemory& memory,
+                   const std::string& path) {
     const std::optional<std::string> bytes =
         platform::read_whole_file(p.fs, path, platform::OpenMode::read_regular);
     if (!bytes) {
@@ -176,7 +255,7 @@ bool repair_packet(const FilePublishing& p, DeliveryMemory& memory, const std::s
                                  platform::file_failure(p.fs, "remove", path).reason());
             return false;
         }
-        memory.packet_ends.erase(path);
+        forget_packet(flags, memory, path);
         say_cut_back(p, path, bytes->size());
         return true;
     }
@@ -186,16 +265,16 @@ bool repair_packet(const FilePublishing& p, DeliveryMemory& memory, const std::s
         p.log.write('!', "Can't write " + path + ": " + replaced.reason());
         return false;
     }
-    memory.packet_ends.erase(path);
+    forget_packet(flags, memory, path);
     note_written_file(p.batch, path);
     say_cut_back(p, path, bytes->size() - keep);
     return true;
 }
 
-PacketAdd add_to_packet(const FilePublishing& p, DeliveryMemory& memory, const std::string& path,
-                        const std::string& header, const std::string& message,
-                        const std::function<void()>& make_folders) {
-    const PacketAdd added = add_or_create(p, memory, path, header, message, make_folders);
+PacketAdd add_to_packet(const FilePublishing& p, NodeFlags& flags, DeliveryMemory& memory,
+                        const std::string& path, const std::string& header,
+                        const std::string& message, const std::function<void()>& make_folders) {
+    const PacketAdd added = add_or_create(p, flags, memory, path, header, message, make_folders);
     // A DELETE after the packing removes the original only once the packet
     // is on the disk.
     if (added != PacketAdd::failed)

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "platform/open_file_limit.h"
 #include "platform/staging_name.h"
 #include "testing/fault_file_system.h"
 #include "testing/fixed_clock.h"
@@ -38,7 +42,8 @@ struct PacketFileTest : ::testing::Test {
     }
 
     PacketAdd add(const std::string& text) {
-        return add_to_packet(tracker.publishing(), memory, path, kHeader, message(text));
+        return add_to_packet(tracker.publishing(), tracker.node_flags, memory, path, kHeader,
+                             message(text));
     }
     Lines log() const { return node.exists("vorelin.log") ? node.log_lines() : Lines{}; }
 };
@@ -129,8 +134,74 @@ TEST_F(PacketFileTest, AFailedAppendLosesNoMessage) {
                             "last complete message, 2 bytes dropped"}));
 }
 
+// Under the node's flag the packet stays open from one message to the next;
+// it is written through its name again as soon as the name stands for
+// another file or another size, or the flag goes.
+TEST_F(PacketFileTest, UnderTheNodesFlagThePacketStaysOpenWhileItsNameStandsForIt) {
+    const std::string first = kHeader + message("first");
+    const std::string other = kHeader + message("other") + kEnd;
+    const struct {
+        const char* between;
+        std::function<void()> change;
+        std::string kept;
+    } cases[] = {
+        {"nothing", [] {}, first + message("second")},
+        {"replaced by a packet of the same size",
+         [&] {
+             node.write("new.pkt", kHeader + message("OTHER") + message("second") + kEnd);
+             node.fs.rename("new.pkt", path);
+         },
+         kHeader + message("OTHER") + message("second")},
+        {"sent and made anew", [&] { node.write(path, other); }, kHeader + message("other")},
+        {"removed", [&] { node.remove(path); }, kHeader},
+    };
+    for (const auto& c : cases) {
+        node.remove(path);
+        tracker.node_flags.held["out"] = HeldNodeFlag{"out.bsy", 1};
+        ASSERT_EQ(add("first"), PacketAdd::created) << c.between;
+        ASSERT_EQ(add("second"), PacketAdd::appended) << c.between;
+        const int opens = fs.calls(testkit::FsOp::open);
+        c.change();
+        EXPECT_NE(add("third"), PacketAdd::failed) << c.between;
+        EXPECT_EQ(node.read(path), c.kept + message("third") + kEnd) << c.between;
+        if (std::string(c.between) == "nothing") {
+            EXPECT_EQ(fs.calls(testkit::FsOp::open), opens) << "kept open";
+        }
+    }
+    EXPECT_EQ(log(), Lines{});
+
+    // The flag released, the packet is the mailer's: the next message opens it.
+    release_node_flags(fs, tracker.node_flags, 1);
+    const int opens = fs.calls(testkit::FsOp::open);
+    EXPECT_EQ(add("fourth"), PacketAdd::appended);
+    EXPECT_GT(fs.calls(testkit::FsOp::open), opens);
+}
+
+// Mail for many nodes keeps only a few hundred packets open: the process
+// never runs out of descriptors, and the others are written by name.
+TEST_F(PacketFileTest, OnlySoManyPacketsStayOpen) {
+    const size_t most = std::min(kMostKeptPackets, platform::open_file_limit() / 2);
+    const size_t nodes = most + 20;
+    for (int round = 0; round < 3; ++round)
+        for (size_t n = 0; n < nodes; ++n) {
+            const std::string base = "n" + std::to_string(n);
+            tracker.node_flags.held.try_emplace(base, HeldNodeFlag{base + ".bsy", 1});
+            ASSERT_NE(add_to_packet(tracker.publishing(), tracker.node_flags, memory, base + ".pkt",
+                                    kHeader, message("m")),
+                      PacketAdd::failed);
+        }
+    EXPECT_EQ(tracker.node_flags.kept_packets, most);
+    for (const size_t n : {size_t{0}, nodes - 1})
+        EXPECT_EQ(node.read("n" + std::to_string(n) + ".pkt"),
+                  kHeader + message("m") + message("m") + message("m") + kEnd);
+    release_node_flags(fs, tracker.node_flags, 1);
+    EXPECT_EQ(tracker.node_flags.kept_packets, 0u);
+    EXPECT_EQ(log(), Lines{});
+}
+
 TEST_F(PacketFileTest, APacketThatCannotBeCreatedIsReported) {
-    EXPECT_EQ(add_to_packet(tracker.publishing(), memory, "missing/out.pkt", kHeader, message("x")),
+    EXPECT_EQ(add_to_packet(tracker.publishing(), tracker.node_flags, memory, "missing/out.pkt",
+                            kHeader, message("x")),
               PacketAdd::failed);
     EXPECT_FALSE(node.exists("missing"));
     EXPECT_EQ(log(), Lines{"!  Can't create missing/out.pkt: No such file or directory"});

@@ -159,8 +159,9 @@ Outcome pack_message(ScriptContext& ctx, DeliveryMemory& memory, PackInto into) 
         return Outcome::failed;
     }
     const std::string header = write_packet_header(t.env.clock, origin, destination, a.password);
-    const PacketAdd added = add_to_packet(t.publishing(), memory, packet_path, header, *packed,
-                                          [&] { make_outbound_directories(t.env.fs, *place); });
+    const PacketAdd added =
+        add_to_packet(t.publishing(), t.node_flags, memory, packet_path, header, *packed,
+                      [&] { make_outbound_directories(t.env.fs, *place); });
     if (added == PacketAdd::failed)
         return Outcome::failed;
     const std::string flow_path =

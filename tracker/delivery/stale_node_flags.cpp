@@ -93,7 +93,8 @@ bool repair_node_packets(Tracker& t, DeliveryMemory& memory, const std::string& 
     bool sound = true;
     for (const std::string& extension : packet_extensions()) {
         const std::string packet = base + extension;
-        if (t.env.fs.link_status(packet) && !repair_packet(t.publishing(), memory, packet))
+        if (t.env.fs.link_status(packet) &&
+            !repair_packet(t.publishing(), t.node_flags, memory, packet))
             sound = false;
     }
     return sound;

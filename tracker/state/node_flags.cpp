@@ -6,6 +6,7 @@ void release_node_flags(platform::FileSystem& fs, NodeFlags& flags, uint64_t bat
             ++it;
             continue;
         }
+        it->second.packets.clear();
         fs.remove(it->second.path);
         it = flags.held.erase(it);
     }

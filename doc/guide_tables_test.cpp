@@ -1,5 +1,5 @@
-// The README's reference tables are the documentation tables as Markdown,
-// byte for byte, so that the README and the man pages tell the same.
+// The guide's reference tables are the documentation tables as Markdown,
+// byte for byte, so that the guide and the man pages tell the same.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,8 +12,8 @@ namespace {
 
 const std::string kSourceDir = VORELIN_SOURCE_DIR;
 
-std::string readme() {
-    std::ifstream in(kSourceDir + "/README.md");
+std::string guide() {
+    std::ifstream in(kSourceDir + "/doc/guide.md");
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -26,19 +26,19 @@ std::pair<std::string, std::string> markers(const std::string& id) {
     return {"<!-- table " + id, "<!-- end of table " + id + " -->"};
 }
 
-TEST(ReadmeTables, AreTheDocumentationTables) {
-    const std::string text = readme();
+TEST(GuideTables, AreTheDocumentationTables) {
+    const std::string text = guide();
     for (const std::string& id : doc_table_ids()) {
         const auto [begin_marker, end_marker] = markers(id);
         const size_t begin = text.find(begin_marker);
-        ASSERT_NE(begin, std::string::npos) << "README has no table " << id;
+        ASSERT_NE(begin, std::string::npos) << "the guide has no table " << id;
         const size_t body = text.find('\n', begin) + 1;
         const size_t end = text.find(end_marker, body);
-        ASSERT_NE(end, std::string::npos) << "README's table " << id << " has no end";
+        ASSERT_NE(end, std::string::npos) << "the guide's table " << id << " has no end";
         const std::string expected =
             render_markdown(load_doc_table(kSourceDir + "/doc/tables", id));
         EXPECT_EQ(text.substr(body, end - body), expected)
-            << "README's table " << id << " differs from doc/tables; it should read:\n"
+            << "the guide's table " << id << " differs from doc/tables; it should read:\n"
             << expected;
     }
 }
