@@ -100,8 +100,10 @@ Outcome write_list(ScriptContext& ctx, DeliveryMemory& memory, const ListFile& t
                        target.address, target.domain);
     if (!place)
         return Outcome::failed;
-    const NodeHold hold = hold_node_for_batch(ctx.tracker, memory, *place, target.address_text,
-                                              ctx.run.busy_flag_mode);
+    const NodeHold hold =
+        hold_node_for_batch({ctx.tracker.publishing(), ctx.tracker.node_flags,
+                             ctx.tracker.env.clock, ctx.tracker.config.record.busy_wait_minutes},
+                            memory, *place, target.address_text, ctx.run.busy_flag_mode);
     if (hold != NodeHold::held)
         return hold == NodeHold::busy ? Outcome::waits : Outcome::failed;
     make_outbound_directories(ctx.tracker.env.fs, *place);

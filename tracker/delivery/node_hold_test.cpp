@@ -12,6 +12,7 @@
 #include "testing/string_console.h"
 #include "tracker/delivery/busy_flags.h"
 #include "tracker/state/durable_batch.h"
+#include "tracker/state/tracker.h"
 
 namespace {
 
@@ -74,8 +75,9 @@ struct NodeHoldTest : ::testing::Test {
     OutboundTree tree() { return {tracker.env.fs, tracker.config.domains, tracker.log}; }
 
     NodeHold hold(bool wait = true) {
-        return hold_node_for_batch(tracker, memory, *outbound_place(tree(), system, ""), "2:5020/1",
-                                   wait);
+        return hold_node_for_batch({tracker.publishing(), tracker.node_flags, clock,
+                                    tracker.config.record.busy_wait_minutes},
+                                   memory, *outbound_place(tree(), system, ""), "2:5020/1", wait);
     }
     bool exists(const std::string& name) const { return node.exists(name); }
     Lines log() const { return node.exists("vorelin.log") ? node.log_lines() : Lines{}; }

@@ -140,8 +140,9 @@ Outcome pack_message(ScriptContext& ctx, DeliveryMemory& memory, PackInto into) 
         outbound_place({t.env.fs, t.config.domains, t.log}, destination, domain);
     if (!place)
         return Outcome::failed;
-    const NodeHold hold =
-        hold_node_for_batch(t, memory, *place, a.destination_text, ctx.run.busy_flag_mode);
+    const NodeHold hold = hold_node_for_batch(
+        {t.publishing(), t.node_flags, t.env.clock, t.config.record.busy_wait_minutes}, memory,
+        *place, a.destination_text, ctx.run.busy_flag_mode);
     if (hold != NodeHold::held)
         return hold == NodeHold::busy ? Outcome::waits : Outcome::failed;
     const std::string& base = place->base;
