@@ -53,7 +53,8 @@ int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_ru
             FloorMemories memories;
             apply_command_line(t, memories, args);
             split_scan_mask(t);
-            take_over_stale_node_flags(t, memories.delivery);
+            take_over_stale_node_flags(t.publishing(), t.node_flags, t.config.domains,
+                                       memories.delivery);
             scan_messages(t, memories, registered_command_handlers(memories));
         } catch (const std::bad_alloc&) {
             logged_fatal_exit(t, kTrackerOutOfMemory, "Not Enough memmory.");
