@@ -112,7 +112,7 @@ Outcome delete_attach(ScriptContext& ctx) {
             path = *confined;
         }
         // Whatever the message's attributes, the tracker's own files stay.
-        if (names_own_file(ctx.tracker, path)) {
+        if (names_own_file(ctx.tracker.env.fs, ctx.tracker.config, ctx.tracker.own_files, path)) {
             ctx.log('!', "Can't erase " + name + ": it is one of the tracker's own files");
             continue;
         }

@@ -16,6 +16,7 @@
 #include "tracker/state/file_publishing.h"
 #include "tracker/state/log.h"
 #include "tracker/state/node_flags.h"
+#include "tracker/state/own_files.h"
 #include "tracker/state/script_cache.h"
 #include "tracker/state/script_observer.h"
 #include "tracker/state/serial_counter.h"
@@ -51,7 +52,7 @@ struct Tracker {
     NodeFlags node_flags;
     // The tracker's own files, gathered at the first path that message
     // text makes up alone.
-    std::optional<std::vector<std::string>> own_files;
+    OwnFilePaths own_files;
     // The scripts as last read, looked at again before each use.
     ScriptCache scripts;
     // New files and the originals waiting for them to reach the disk.
