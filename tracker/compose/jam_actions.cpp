@@ -137,7 +137,8 @@ Outcome write_to_jam_echo(ScriptContext& ctx, ComposeMemory& memory) {
     if (!text)
         return Outcome::failed;
     JamBaseHeader header;
-    std::unique_ptr<platform::File> base = open_jam_base(t, memory, a.base_path, header);
+    std::unique_ptr<platform::File> base =
+        open_jam_base(t.env.fs, t.env.clock, t.log, memory, a.base_path, header);
     if (!base) {
         text->file->close();
         t.env.fs.remove(kTemporaryFile);
