@@ -144,8 +144,9 @@ Outcome write_to_jam_echo(ScriptContext& ctx, ComposeMemory& memory) {
         t.env.fs.remove(kTemporaryFile);
         return Outcome::failed;
     }
-    const bool stored = post_jam_message(
-        t, a.base_path, *base, header, JamText{*text->file, text->size, kTemporaryFile}, a.fields);
+    const bool stored =
+        post_jam_message(t.env.fs, t.env.clock, t.log, t.serials, a.base_path, *base, header,
+                         JamText{*text->file, text->size, kTemporaryFile}, a.fields);
     text->file->close();
     t.env.fs.remove(kTemporaryFile);
     const bool closed = close_jam_base(t.log, t.env.fs, *base, header);
