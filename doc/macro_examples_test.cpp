@@ -36,9 +36,10 @@ struct MacroExamples : composetest::ComposeFixture {
     std::string in_template(const std::string& text) {
         dir.write("example.tpl", text);
         std::string output;
-        EXPECT_EQ(expand_template(tracker, message, dir.file("example.tpl"), TemplateTarget::file,
-                                  output),
-                  TemplateResult::expanded);
+        EXPECT_EQ(
+            expand_template(tracker.env.fs, tracker.log, tracker.config.record, tracker.env.clock,
+                            message, dir.file("example.tpl"), TemplateTarget::file, output),
+            TemplateResult::expanded);
         return output;
     }
 };

@@ -60,8 +60,9 @@ bool compose_text(ScriptContext& ctx, const JamPostingArguments& a, platform::Fi
     };
     std::string text;
     // A posting of tear and origin alone would tell the area nothing.
-    if (expand_template(ctx.tracker, ctx.message, a.template_path, TemplateTarget::message_text,
-                        text, drain) != TemplateResult::expanded)
+    if (expand_template(ctx.tracker.env.fs, ctx.tracker.log, ctx.tracker.config.record,
+                        ctx.tracker.env.clock, ctx.message, a.template_path,
+                        TemplateTarget::message_text, text, drain) != TemplateResult::expanded)
         return false;
     write_tear_line(text);
     write_origin_line(text, a.fields.from_address);

@@ -87,8 +87,9 @@ Outcome make_message(ScriptContext& ctx, ComposeMemory& memory) {
                          subject, address_domain(origin_text));
     if (refuse_without_text(
             ctx, reply,
-            expand_template(ctx.tracker, ctx.message, *template_path, TemplateTarget::message_text,
-                            reply.content, reply.drain())))
+            expand_template(ctx.tracker.env.fs, ctx.tracker.log, ctx.tracker.config.record,
+                            ctx.tracker.env.clock, ctx.message, *template_path,
+                            TemplateTarget::message_text, reply.content, reply.drain())))
         return Outcome::failed;
     if (!publish_reply(ctx, reply))
         return Outcome::failed;
@@ -130,11 +131,12 @@ Outcome forward(ScriptContext& ctx, ComposeMemory& memory) {
     const OutputDrain drain = reply.drain();
     // The copy carries the whole body, so a forward without its template's
     // text still delivers: the template is only warned about.
-    TemplateResult expanded =
-        expand_template(ctx.tracker, ctx.message, *template_path, TemplateTarget::message_text,
-                        reply.content, drain, '^');
+    TemplateResult expanded = expand_template(
+        ctx.tracker.env.fs, ctx.tracker.log, ctx.tracker.config.record, ctx.tracker.env.clock,
+        ctx.message, *template_path, TemplateTarget::message_text, reply.content, drain, '^');
     if (expanded == TemplateResult::not_opened)
-        expanded = expand_template(ctx.tracker, ctx.message, kForwardTemplate,
+        expanded = expand_template(ctx.tracker.env.fs, ctx.tracker.log, ctx.tracker.config.record,
+                                   ctx.tracker.env.clock, ctx.message, kForwardTemplate,
                                    TemplateTarget::message_text, reply.content, drain, '^');
     if (refuse_without_body(ctx, reply, expanded))
         return Outcome::failed;
@@ -178,8 +180,9 @@ Outcome bounce(ScriptContext& ctx, ComposeMemory& memory) {
                          m.from_address, kBounceSubject, address_domain(m.origin_text));
     if (refuse_without_text(
             ctx, reply,
-            expand_template(ctx.tracker, ctx.message, *template_path, TemplateTarget::message_text,
-                            reply.content, reply.drain())))
+            expand_template(ctx.tracker.env.fs, ctx.tracker.log, ctx.tracker.config.record,
+                            ctx.tracker.env.clock, ctx.message, *template_path,
+                            TemplateTarget::message_text, reply.content, reply.drain())))
         return Outcome::failed;
     if (!publish_reply(ctx, reply))
         return Outcome::failed;

@@ -20,7 +20,8 @@ struct TemplateExpander : composetest::ComposeFixture {
     std::string expand(const std::string& text, TemplateTarget target = TemplateTarget::file) {
         dir.write("tpl.txt", text);
         std::string output = "<";
-        EXPECT_EQ(expand_template(tracker, message, dir.file("tpl.txt"), target, output),
+        EXPECT_EQ(expand_template(tracker.env.fs, tracker.log, tracker.config.record,
+                                  tracker.env.clock, message, dir.file("tpl.txt"), target, output),
                   TemplateResult::expanded);
         return output;
     }
@@ -87,11 +88,13 @@ TEST_F(TemplateExpander, BodyMacroOfAnUnreadableMessageFailsTheWholeText) {
     store_body(composetest::kSampleBody, faults);
     dir.write("tpl.txt", "~FN ~DN\r");
     std::string output;
-    EXPECT_EQ(expand_template(tracker, message, dir.file("tpl.txt"), TemplateTarget::file, output),
+    EXPECT_EQ(expand_template(tracker.env.fs, tracker.log, tracker.config.record, tracker.env.clock,
+                              message, dir.file("tpl.txt"), TemplateTarget::file, output),
               TemplateResult::expanded)
         << "a template without body macros does not need the body";
     dir.write("tpl.txt", "~FN ~BK ~DN\r");
-    EXPECT_EQ(expand_template(tracker, message, dir.file("tpl.txt"), TemplateTarget::file, output),
+    EXPECT_EQ(expand_template(tracker.env.fs, tracker.log, tracker.config.record, tracker.env.clock,
+                              message, dir.file("tpl.txt"), TemplateTarget::file, output),
               TemplateResult::body_unreadable);
     EXPECT_EQ(console.text(), "Error : Error processing ~B macros : Can't read message file\n");
 }
@@ -125,10 +128,11 @@ TEST_F(TemplateExpander, TemplateThatCannotBeReadLogsAndAppendsNothing) {
     // A directory opens on this platform but cannot be read. An error unless
     // the caller has a fall-back; the system's reason ends the line.
     std::string output = "<";
-    EXPECT_EQ(
-        expand_template(tracker, message, dir.file("missing.tpl"), TemplateTarget::file, output),
-        TemplateResult::not_opened);
-    EXPECT_EQ(expand_template(tracker, message, dir.str(), TemplateTarget::file, output, {}, '^'),
+    EXPECT_EQ(expand_template(tracker.env.fs, tracker.log, tracker.config.record, tracker.env.clock,
+                              message, dir.file("missing.tpl"), TemplateTarget::file, output),
+              TemplateResult::not_opened);
+    EXPECT_EQ(expand_template(tracker.env.fs, tracker.log, tracker.config.record, tracker.env.clock,
+                              message, dir.str(), TemplateTarget::file, output, {}, '^'),
               TemplateResult::not_opened);
     EXPECT_EQ(output, "<");
     EXPECT_EQ(console.text(), "Error : Can't open " + dir.file("missing.tpl") +

@@ -226,8 +226,8 @@ Outcome make_packet(ScriptContext& ctx) {
         write_packet_header(t.env.clock, parse_address(packet_from_text), packet_to, password);
     write_packed_heading(t.serials, t.env.clock, bytes, from_name, parse_address(from_text),
                          to_name, parse_address(to_text), subject, area);
-    if (expand_template(t, ctx.message, template_path, TemplateTarget::message_text, bytes) !=
-        TemplateResult::expanded)
+    if (expand_template(t.env.fs, t.log, t.config.record, t.env.clock, ctx.message, template_path,
+                        TemplateTarget::message_text, bytes) != TemplateResult::expanded)
         return Outcome::failed;
     write_tear_line(bytes);
     write_origin_line(bytes, from_text);
