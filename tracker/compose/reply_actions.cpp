@@ -28,8 +28,8 @@ constexpr char kCreateFailure[] = "Can't Create New Message";
 
 // The directory the tracker scans, where replies wait to be processed.
 NewMessage open_reply(ScriptContext& ctx, ComposeMemory& memory) {
-    return open_new_message(ctx.tracker, memory,
-                            ctx.tracker.mask_drive + ctx.tracker.mask_directory);
+    return open_new_message(ctx.tracker.publishing(), ctx.tracker.config.record.use_lastread != 0,
+                            memory, ctx.tracker.mask_drive + ctx.tracker.mask_directory);
 }
 
 // The reply's failure line, with why its file could not be written.

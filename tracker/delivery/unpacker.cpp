@@ -90,7 +90,8 @@ PacketContents read_contents(const std::string& bytes) {
 // Stores one message; ok when it is on disk, else why not.
 platform::FileStatus store_message(Tracker& t, ComposeMemory& memory, const PackedMessage& m,
                                    const std::string& source, const std::string& target) {
-    NewMessage message = open_new_message(t, memory, target);
+    NewMessage message =
+        open_new_message(t.publishing(), t.config.record.use_lastread != 0, memory, target);
     if (!message.ok())
         return message.failure();
     message.content = encode_message_header(stored_header(m.heading, source));

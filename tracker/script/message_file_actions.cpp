@@ -33,7 +33,9 @@ std::optional<std::string> place_copy(ScriptContext& ctx, ComposeMemory& memory,
     if (!ctx.message.file.all_bytes_after_header()) {
         ctx.log('!', kUnreadableMessage);
     } else {
-        NewMessage copy = open_new_message(ctx.tracker, memory, *directory);
+        NewMessage copy =
+            open_new_message(ctx.tracker.publishing(), ctx.tracker.config.record.use_lastread != 0,
+                             memory, *directory);
         if (copy.ok() && placing == Placing::link_when_unchanged &&
             ctx.message.file.same_as_on_disk())
             path = copy.link_existing(ctx.tracker.message_path);
