@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tracker.message_path = "netmail/1.msg";
     MessageState message;
     SeenMsgids seen;
-    if (!analyse_message(tracker, seen, message))
+    if (!analyse_message(tracker.env.fs, tracker.log, tracker.config, tracker.message_path, seen,
+                         message))
         __builtin_trap();
     for (const TemplateTarget target : {TemplateTarget::message_text, TemplateTarget::file}) {
         std::string output;

@@ -15,6 +15,7 @@
 #include "testing/message_builder.h"
 #include "testing/string_console.h"
 #include "tests/support/node_dir.h"
+#include "tracker/state/tracker.h"
 
 namespace {
 
@@ -53,7 +54,9 @@ struct ReaderFixtureOn : ::testing::Test {
         node.write("netmail/" + name, bytes);
         tracker->message_path = "netmail/" + name;
         MessageState message;
-        EXPECT_TRUE(analyse_message(*tracker, seen, message)) << name;
+        EXPECT_TRUE(analyse_message(tracker->env.fs, tracker->log, tracker->config,
+                                    tracker->message_path, seen, message))
+            << name;
         return message;
     }
 
@@ -313,7 +316,9 @@ TEST_F(DiskReaderFixture, EntriesThatAreNoStoredMessageAreLeftAlone) {
     for (const auto& [name, why] : cases) {
         tracker->message_path = std::string("netmail/") + name;
         MessageState state;
-        EXPECT_FALSE(analyse_message(*tracker, seen, state)) << name;
+        EXPECT_FALSE(analyse_message(tracker->env.fs, tracker->log, tracker->config,
+                                     tracker->message_path, seen, state))
+            << name;
         EXPECT_TRUE(state.file.closed()) << name;
         EXPECT_EQ(node.log_lines().back(), std::string("! netmail/") + name +
                                                " Not a stored message (" + why + "): left alone");
@@ -353,7 +358,7 @@ TEST_F(ReaderFixture, AReadErrorIsAnalysedAsFarAsItWentAndLogged) {
     faults.fail_nth(testkit::FsOp::read, 2);
     MessageState m;
     SeenMsgids seen_in_run;
-    ASSERT_TRUE(analyse_message(t, seen_in_run, m));
+    ASSERT_TRUE(analyse_message(t.env.fs, t.log, t.config, t.message_path, seen_in_run, m));
     EXPECT_FALSE(m.file.readable());
     EXPECT_EQ(m.analysis.msgid_text, "2:5020/100");
     EXPECT_FALSE(m.analysis.no_text);
@@ -365,7 +370,8 @@ TEST_F(ReaderFixture, AReadErrorIsAnalysedAsFarAsItWentAndLogged) {
 TEST_F(ReaderFixture, UnopenableMessage) {
     tracker->message_path = "netmail/none.msg";
     MessageState m;
-    EXPECT_FALSE(analyse_message(*tracker, seen, m));
+    EXPECT_FALSE(analyse_message(tracker->env.fs, tracker->log, tracker->config,
+                                 tracker->message_path, seen, m));
     EXPECT_TRUE(m.file.closed());
     EXPECT_EQ(warnings(),
               std::vector<std::string>{
