@@ -94,7 +94,7 @@ TEST_F(NodeHoldTest, AFreeNodeIsHeldForTheWholeBatchAndReleasedWhenItIsDurable) 
     EXPECT_FALSE(exists(flag)) << "the second write of the batch takes no flag";
     node.write(flag, own_busy_flag_text());
 
-    flush_durable_batch(tracker);
+    flush_durable_batch(tracker.batch_flush());
     EXPECT_FALSE(exists(flag));
     EXPECT_TRUE(tracker.node_flags.held.empty());
     ASSERT_EQ(hold(), NodeHold::held) << "the next batch takes it again";
@@ -132,7 +132,7 @@ TEST_F(NodeHoldTest, WaitsUntilTheMailersFlagIsGone) {
         ASSERT_EQ(hold(), NodeHold::held) << mailer_flag;
         EXPECT_EQ(clock.sleeps, 25);
         EXPECT_EQ(node.read(flag), own_busy_flag_text());
-        flush_durable_batch(tracker);
+        flush_durable_batch(tracker.batch_flush());
         EXPECT_FALSE(exists(flag));
     }
     EXPECT_EQ(log(), Lines{});
@@ -191,7 +191,7 @@ TEST_F(NodeHoldTest, AFlagThatCannotBeCreatedOrStampedIsNotPretendedToBeHeld) {
 TEST_F(NodeHoldTest, UnderAFlagTheScriptSetTheNodeIsWrittenAndTheFlagStays) {
     busy_set(tree(), tracker.node_flags, system, "");
     ASSERT_EQ(hold(false), NodeHold::held);
-    flush_durable_batch(tracker);
+    flush_durable_batch(tracker.batch_flush());
     EXPECT_TRUE(exists(flag));
     busy_clear(tree(), tracker.node_flags, system, "");
     node.write(flag, "");  // a later one is somebody else's
@@ -205,7 +205,7 @@ TEST_F(NodeHoldTest, TheBatchsOwnFlagIsNoBusySystem) {
     EXPECT_FALSE(busy_test(tree(), tracker.node_flags, system, ""));
     node.write("outbound/139c0001.csy", "");
     EXPECT_TRUE(busy_test(tree(), tracker.node_flags, system, ""));
-    flush_durable_batch(tracker);
+    flush_durable_batch(tracker.batch_flush());
     node.remove("outbound/139c0001.csy");
     node.write(flag, "");
     EXPECT_TRUE(busy_test(tree(), tracker.node_flags, system, ""));

@@ -53,7 +53,7 @@ protected:
 
     // As the scan loop does after a batch of messages: the originals that
     // MOVE and DELETE are done with go now.
-    void end_batch() { flush_durable_batch(tracker); }
+    void end_batch() { flush_durable_batch(tracker.batch_flush()); }
 
     std::string message_on_disk() const { return node.read(kMessageName); }
 

@@ -6,49 +6,49 @@
 
 #include "platform/file_status.h"
 #include "platform/path.h"
-#include "tracker/state/tracker.h"
 
 namespace {
 
 // Log lines of an original carry its own path, whichever message is current.
 class AsMessage {
 public:
-    AsMessage(Tracker& t, const std::string& path) : t_(t), saved_(t.message_path) {
-        t_.message_path = path;
+    AsMessage(std::string& message_path, const std::string& path)
+        : message_path_(message_path), saved_(message_path) {
+        message_path_ = path;
     }
-    ~AsMessage() { t_.message_path = std::move(saved_); }
+    ~AsMessage() { message_path_ = std::move(saved_); }
     AsMessage(const AsMessage&) = delete;
     AsMessage& operator=(const AsMessage&) = delete;
 
 private:
-    Tracker& t_;
+    std::string& message_path_;
     std::string saved_;
 };
 
-void take_copy_back(Tracker& t, const std::string& copy) {
-    if (!copy.empty() && !t.env.fs.remove(copy))
-        t.log.write('!', "Can't erase " + copy + ": " +
-                             platform::file_failure(t.env.fs, "remove", copy).reason());
+void take_copy_back(const BatchFlush& f, const std::string& copy) {
+    if (!copy.empty() && !f.fs.remove(copy))
+        f.log.write('!', "Can't erase " + copy + ": " +
+                             platform::file_failure(f.fs, "remove", copy).reason());
 }
 
-void report_removal(Tracker& t, const PendingRemoval& r, int error) {
-    AsMessage as(t, r.path);
+void report_removal(const BatchFlush& f, const PendingRemoval& r, int error) {
+    AsMessage as(f.message_path, r.path);
     if (error == 0) {
-        t.log.write_decorated('#', r.done_line, r.decoration);
+        f.log.write_decorated('#', r.done_line, r.decoration);
         return;
     }
-    t.log.write_decorated(
+    f.log.write_decorated(
         '!', r.failure_line + ": " + platform::FileStatus{"remove", r.path, "", error}.reason(),
         r.decoration);
-    take_copy_back(t, r.copy);
+    take_copy_back(f, r.copy);
 }
 
 // Neither the copies nor anything else of the batch may be on the disk:
 // the originals stay, and a MOVE's copy goes so the next run moves once.
-void keep_original(Tracker& t, const PendingRemoval& r) {
-    AsMessage as(t, r.path);
-    take_copy_back(t, r.copy);
-    t.log.write_decorated('!',
+void keep_original(const BatchFlush& f, const PendingRemoval& r) {
+    AsMessage as(f.message_path, r.path);
+    take_copy_back(f, r.copy);
+    f.log.write_decorated('!',
                           r.copy.empty()
                               ? "Message kept: the files carrying it could not be flushed"
                               : "Can't move message",
@@ -98,38 +98,38 @@ BatchOutcome make_durable_and_remove(platform::FileSystem& fs,
 }
 
 // Waits for the batch handed over last and logs what came of it.
-void finish_batch_under_way(Tracker& t) {
-    if (t.durable_batch.under_way.worker.joinable())
-        t.durable_batch.under_way.worker.join();
-    const BatchUnderWay under_way = std::exchange(t.durable_batch.under_way, BatchUnderWay{});
+void finish_batch_under_way(const BatchFlush& f) {
+    if (f.batch.under_way.worker.joinable())
+        f.batch.under_way.worker.join();
+    const BatchUnderWay under_way = std::exchange(f.batch.under_way, BatchUnderWay{});
     // The mailer may have the batch's files now; also after a failed sync,
     // which no waiting mends, so that no node stays closed.
-    release_node_flags(t.env.fs, t.node_flags, under_way.number);
-    Log::HeldLines one_write(t.log);
+    release_node_flags(f.fs, f.node_flags, under_way.number);
+    Log::HeldLines one_write(f.log);
     for (const std::string& failure : under_way.outcome.sync_failures)
-        t.log.write('!', failure);
+        f.log.write('!', failure);
     if (!under_way.outcome.sync_failures.empty()) {
         for (const PendingRemoval& r : under_way.removals)
-            keep_original(t, r);
+            keep_original(f, r);
         return;
     }
     for (size_t i = 0; i < under_way.removals.size(); ++i)
-        report_removal(t, under_way.removals[i], under_way.outcome.removal_errors[i]);
+        report_removal(f, under_way.removals[i], under_way.outcome.removal_errors[i]);
 }
 
 // Hands the waiting batch over, one batch under way at a time.
-void start_flush(Tracker& t) {
-    finish_batch_under_way(t);
-    BatchUnderWay& under_way = t.durable_batch.under_way;
-    under_way.number = t.durable_batch.number++;
-    under_way.folders = std::exchange(t.durable_batch.folders, {});
-    under_way.removals = std::exchange(t.durable_batch.removals, {});
+void start_flush(const BatchFlush& f) {
+    finish_batch_under_way(f);
+    BatchUnderWay& under_way = f.batch.under_way;
+    under_way.number = f.batch.number++;
+    under_way.folders = std::exchange(f.batch.folders, {});
+    under_way.removals = std::exchange(f.batch.removals, {});
     if (under_way.folders.empty() && under_way.removals.empty()) {
         // Nothing written under the batch's flags needs the disk.
-        release_node_flags(t.env.fs, t.node_flags, under_way.number);
+        release_node_flags(f.fs, f.node_flags, under_way.number);
         return;
     }
-    platform::FileSystem& fs = t.env.fs;
+    platform::FileSystem& fs = f.fs;
     auto work = [&fs, &under_way] {
         under_way.outcome = make_durable_and_remove(fs, under_way.folders, under_way.removals);
     };
@@ -146,12 +146,12 @@ void start_flush(Tracker& t) {
 
 }  // namespace
 
-void flush_full_durable_batch(Tracker& t) {
-    if (t.durable_batch.removals.size() >= kDurableBatchSize)
-        start_flush(t);
+void flush_full_durable_batch(const BatchFlush& f) {
+    if (f.batch.removals.size() >= kDurableBatchSize)
+        start_flush(f);
 }
 
-void flush_durable_batch(Tracker& t) {
-    start_flush(t);
-    finish_batch_under_way(t);
+void flush_durable_batch(const BatchFlush& f) {
+    start_flush(f);
+    finish_batch_under_way(f);
 }

@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "tracker/state/log.h"
-
-struct Tracker;
+#include "tracker/state/node_flags.h"
 
 // Originals waiting this long are removed without waiting for more.
 inline constexpr size_t kDurableBatchSize = 1000;
@@ -78,14 +78,25 @@ void note_written_file(DurableBatch& batch, const std::string& path);
 // the action runs: the log decoration pending then goes with its line.
 void remove_when_durable(DurableBatch& batch, Log& log, PendingRemoval removal);
 
+// What a flush works on: the batch, the disk, the log and the message path
+// its lines carry (each original's own, for the line of that original), and
+// the node flags held for the batch.
+struct BatchFlush {
+    DurableBatch& batch;
+    platform::FileSystem& fs;
+    Log& log;
+    std::string& message_path;
+    NodeFlags& node_flags;
+};
+
 // Once enough originals wait: hands the batch over to be made durable and
 // removed; its outcome is logged at the next flush.
-void flush_full_durable_batch(Tracker& tracker);
+void flush_full_durable_batch(const BatchFlush& flush);
 
 // Makes the noted file systems durable, then removes the waiting originals
 // and logs each, and the node flags held for the batch; every removal under
 // way is done and reported when it returns. When a sync fails nothing of
 // that batch is removed: MOVE takes its copy back, DELETE keeps the message.
-void flush_durable_batch(Tracker& tracker);
+void flush_durable_batch(const BatchFlush& flush);
 
 #endif

@@ -43,7 +43,7 @@ TEST_F(DurableBatchTest, OriginalsGoOnlyAfterOneSyncPerFolder) {
                         {"in/3.msg", "", "Erased", "Can't erase message file"});
     EXPECT_TRUE(node.exists("in/1.msg")) << "nothing goes before the flush";
 
-    flush_durable_batch(t);
+    flush_durable_batch(t.batch_flush());
     EXPECT_EQ(fs.calls(testkit::FsOp::sync), 1);
     EXPECT_FALSE(node.exists("in/1.msg"));
     EXPECT_FALSE(node.exists("in/2.msg"));
@@ -55,7 +55,7 @@ TEST_F(DurableBatchTest, OriginalsGoOnlyAfterOneSyncPerFolder) {
                   "! in/3.msg Can't erase message file: No such file or directory",
               }));
 
-    flush_durable_batch(t);  // an empty batch syncs nothing
+    flush_durable_batch(t.batch_flush());  // an empty batch syncs nothing
     EXPECT_EQ(fs.calls(testkit::FsOp::sync), 1);
 }
 
@@ -79,7 +79,7 @@ TEST_F(DurableBatchTest, AFailedSyncKeepsEveryOriginalAndTakesTheCopiesBack) {
     remove_when_durable(t.durable_batch, t.log,
                         {"in/2.msg", "", "Erased", "Can't erase message file"});
     fs.fail_nth(testkit::FsOp::sync, 1);
-    flush_durable_batch(t);
+    flush_durable_batch(t.batch_flush());
     EXPECT_EQ(node.read("in/1.msg"), "original one");
     EXPECT_EQ(node.read("in/2.msg"), "original two");
     EXPECT_FALSE(node.exists("out/7.msg"));
@@ -96,7 +96,7 @@ TEST_F(DurableBatchTest, AnOriginalThatCannotBeRemovedTakesItsCopyBack) {
     move_pending("in/2.msg", "out/8.msg");
     fs.only_paths_containing("in/1.msg");
     fs.fail_nth(testkit::FsOp::remove, 1);
-    flush_durable_batch(t);
+    flush_durable_batch(t.batch_flush());
     EXPECT_TRUE(node.exists("in/1.msg"));
     EXPECT_FALSE(node.exists("out/7.msg"));
     EXPECT_FALSE(node.exists("in/2.msg"));
@@ -112,11 +112,11 @@ TEST_F(DurableBatchTest, AFullBatchFlushesItself) {
     for (size_t i = 1; i < kDurableBatchSize; ++i)
         remove_when_durable(t.durable_batch, t.log,
                             {"in/none.msg", "", "Erased", "Can't erase message file"});
-    flush_full_durable_batch(t);
+    flush_full_durable_batch(t.batch_flush());
     EXPECT_TRUE(node.exists("in/1.msg"));
     remove_when_durable(t.durable_batch, t.log,
                         {"in/1.msg", "", "Erased", "Can't erase message file"});
-    flush_full_durable_batch(t);
+    flush_full_durable_batch(t.batch_flush());
     EXPECT_FALSE(node.exists("in/1.msg"));
 }
 
@@ -133,13 +133,13 @@ TEST_F(DurableBatchTest, AFullBatchIsRemovedWhileTheNextIsHandled) {
         remove_when_durable(real.durable_batch, real.log,
                             {path, "", "Erased", "Can't erase message file"});
     }
-    flush_full_durable_batch(real);
+    flush_full_durable_batch(real.batch_flush());
     EXPECT_TRUE(real.durable_batch.removals.empty());
     EXPECT_TRUE(node.log_lines().empty()) << "reported with the next flush";
 
     remove_when_durable(real.durable_batch, real.log,
                         {"in/1.msg", "", "Erased", "Can't erase message file"});
-    flush_durable_batch(real);
+    flush_durable_batch(real.batch_flush());
     EXPECT_FALSE(node.exists("in/1.msg"));
     for (size_t i = 0; i < kDurableBatchSize; ++i)
         EXPECT_FALSE(node.exists("full/" + std::to_string(i) + ".msg")) << i;
@@ -164,7 +164,7 @@ TEST_F(DurableBatchTest, NodeFlagsGoWhenTheLastBatchThatWroteUnderThemIsDurable)
     for (size_t i = 0; i < kDurableBatchSize; ++i)
         remove_when_durable(real.durable_batch, real.log,
                             {"in/none.msg", "", "Erased", "Can't erase message file"});
-    flush_full_durable_batch(real);
+    flush_full_durable_batch(real.batch_flush());
     EXPECT_TRUE(node.exists("out/a.bsy")) << "its batch is still on its way to the disk";
     real.node_flags.held["out/b"].batch = real.durable_batch.number;  // the next batch writes b
 
@@ -172,10 +172,10 @@ TEST_F(DurableBatchTest, NodeFlagsGoWhenTheLastBatchThatWroteUnderThemIsDurable)
     for (size_t i = 0; i < kDurableBatchSize; ++i)
         remove_when_durable(real.durable_batch, real.log,
                             {"in/none.msg", "", "Erased", "Can't erase message file"});
-    flush_full_durable_batch(real);  // the first batch is done, the second on its way
+    flush_full_durable_batch(real.batch_flush());  // the first batch is done, the second on its way
     EXPECT_FALSE(node.exists("out/a.bsy"));
     EXPECT_TRUE(node.exists("out/b.bsy"));
-    flush_durable_batch(real);
+    flush_durable_batch(real.batch_flush());
     EXPECT_FALSE(node.exists("out/a.bsy"));
     EXPECT_FALSE(node.exists("out/b.bsy"));
     EXPECT_TRUE(real.node_flags.held.empty());
@@ -186,7 +186,7 @@ TEST_F(DurableBatchTest, NodeFlagsGoWhenTheLastBatchThatWroteUnderThemIsDurable)
 TEST_F(DurableBatchTest, NodeFlagsOfABatchWithNothingToSyncGoAtItsFlush) {
     node.write("out/a.bsy", "");
     t.node_flags.held["out/a"] = HeldNodeFlag{"out/a.bsy", t.durable_batch.number};
-    flush_durable_batch(t);
+    flush_durable_batch(t.batch_flush());
     EXPECT_FALSE(node.exists("out/a.bsy"));
     EXPECT_EQ(fs.calls(testkit::FsOp::sync), 0);
 }

@@ -61,6 +61,7 @@ struct Tracker {
     ScriptObserver* script_observer = nullptr;
 
     FilePublishing publishing() { return {env.fs, log, swept_folders, durable_batch}; }
+    BatchFlush batch_flush() { return {durable_batch, env.fs, log, message_path, node_flags}; }
 };
 
 #endif
