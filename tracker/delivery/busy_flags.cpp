@@ -2,7 +2,7 @@
 
 #include "common/file_exists.h"
 
-bool busy_test(const OutboundTree& tree, NodeFlags& flags, const NetAddress& address,
+bool busy_test(const OutboundTree& tree, const NodeFlags& flags, const NetAddress& address,
                const std::string& domain_text) {
     const std::optional<std::string> base = outbound_base(tree, address, domain_text);
     if (!base)

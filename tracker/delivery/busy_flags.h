@@ -13,7 +13,7 @@
 
 // True while a .bsy or .csy flag of the system exists; the .bsy this run
 // holds for its durable batch (node_hold.h) does not count.
-bool busy_test(const OutboundTree& tree, NodeFlags& flags, const NetAddress& address,
+bool busy_test(const OutboundTree& tree, const NodeFlags& flags, const NetAddress& address,
                const std::string& domain_text);
 
 // Creates the system's .bsy flag, or empties it; a failure is not reported.
