@@ -7,7 +7,8 @@
 # with `cp -r` of the folder (the floor set by the disk). DELETE removes every
 # message: `rm -r` of the copied folder, once it is on the disk, shows what
 # removing that many files costs on this disk (on a file system that discards
-# freed blocks at once, far more than copying them).
+# freed blocks at once, far more than copying them). vorelinn+j is the same
+# run keeping a journal (`Journal vorelin.journal`), started afresh.
 #
 #   bench/route_bench.sh [directory of the built programs] [sizes...]
 #
@@ -30,6 +31,11 @@ trap 'rm -rf "$work"' EXIT
 node="$work/node"
 make_node "$node" TOLISTED PACK DELETE
 records=$(( $(stat -c %s "$node/vorelin.ndx") / 8 ))
+# The same node keeping a journal, to show what it costs.
+journal_node="$work/journal_node"
+cp -r "$node" "$journal_node"
+echo 'Journal      vorelin.journal' >> "$journal_node/vorelin.conf"
+(cd "$journal_node" && "$bin/vorelincfg" > /dev/null)
 
 if [ "$runs" = 1 ]; then
     echo "node index: $records records; script: TOLISTED, PACK, DELETE; one run each, warm cache"
@@ -54,6 +60,12 @@ fresh_vorelinn() {
     cp -r "$work/messages" "$node/netmail"
     sync
 }
+fresh_journal_vorelinn() {
+    rm -rf "$journal_node/netmail" "$journal_node/outbound" "$journal_node/outbound."* \
+        "$journal_node/vorelin.log" "$journal_node/vorelin.journal"*
+    cp -r "$work/messages" "$journal_node/netmail"
+    sync
+}
 fresh_crashmail() {
     rm -rf "$work/crashmail"
     mkdir -p "$work/crashmail"
@@ -76,6 +88,7 @@ for n in "${sizes[@]}"; do
     row cp-r "$(repeat no_copy "$work" cp -r "$work/messages" "$work/copy")"
     row rm-r "$(repeat fresh_remove "$work" rm -r "$work/copy")"
     row vorelinn "$(repeat fresh_vorelinn "$node" "$bin/vorelinn" /Q)"
+    row vorelinn+j "$(repeat fresh_journal_vorelinn "$journal_node" "$bin/vorelinn" /Q)"
     if command -v crashmail > /dev/null; then
         row crashmail "$(repeat fresh_crashmail "$work/crashmail" crashmail SETTINGS \
             "$work/crashmail/crashmail.prefs" SCAN)"

@@ -53,6 +53,12 @@ ConfigRecord decode_config_record(std::string_view bytes) {
         bytes.substr(kRecordSize, kTailTagSize) == std::string_view(kTailTag, kTailTagSize)) {
         const std::string tail(bytes.substr(kRecordSize, kTailSize));
         c.busy_wait_minutes = get_u16(at(tail, kTailBusyWaitMinutes));
+        if (bytes.size() >= kRecordSize + kJournalTailSize) {
+            const std::string more(bytes.substr(kRecordSize, kJournalTailSize));
+            c.journal = get_text(at(more, kTailJournal), kText);
+            c.journal_days = get_u16(at(more, kTailJournalDays));
+            c.dupe_history_days = get_u16(at(more, kTailDupeHistoryDays));
+        }
     }
     return c;
 }
@@ -79,9 +85,17 @@ std::string encode_config_file(const ConfigRecord& c) {
     put_u16(at(r, kPackClearAttrs), c.pack_clear_attrs);
     put_u16(at(r, kPackSetAttrs), c.pack_set_attrs);
     std::copy(r.begin(), r.end(), file.begin() + kSignatureSize);
-    std::string tail(kTailSize, '\0');
+    // A node without a journal keeps the shorter tail it always had.
+    const bool journal_set =
+        !c.journal.empty() || c.journal_days != kDefaultJournalDays || c.dupe_history_days != 0;
+    std::string tail(journal_set ? kJournalTailSize : kTailSize, '\0');
     std::copy_n(kTailTag, kTailTagSize, tail.begin());
     put_u16(at(tail, kTailBusyWaitMinutes), c.busy_wait_minutes);
+    if (journal_set) {
+        put_text(at(tail, kTailJournal), kText, c.journal);
+        put_u16(at(tail, kTailJournalDays), c.journal_days);
+        put_u16(at(tail, kTailDupeHistoryDays), c.dupe_history_days);
+    }
     return file + tail;
 }
 

@@ -63,11 +63,19 @@ inline constexpr char kTailTag[] = "VORTAIL";  // seven letters and the NUL
 inline constexpr size_t kTailTagSize = 8;
 inline constexpr size_t kTailBusyWaitMinutes = 8;  // u16, within the tail
 inline constexpr size_t kTailSize = 10;
-inline constexpr size_t kFileWithTailSize = kFileSize + kTailSize;
+// The journal's settings came later and follow in the same tail; a tail of
+// kTailSize bytes leaves them at their defaults.
+inline constexpr size_t kTailJournal = 10;                            // text of kText bytes
+inline constexpr size_t kTailJournalDays = kTailJournal + kText;      // u16
+inline constexpr size_t kTailDupeHistoryDays = kTailJournalDays + 2;  // u16
+inline constexpr size_t kJournalTailSize = kTailDupeHistoryDays + 2;
+inline constexpr size_t kFileWithTailSize = kFileSize + kJournalTailSize;
 
 // How long PACK, PACKPKT, ATTACH and FREQ wait in busy-flag mode for a
 // system the mailer holds: longer than a mailer session usually lasts.
 inline constexpr uint16_t kDefaultBusyWaitMinutes = 10;
+// How long the journal keeps what it remembers.
+inline constexpr uint16_t kDefaultJournalDays = 90;
 
 }  // namespace config_format
 
@@ -91,6 +99,9 @@ struct ConfigRecord {
     uint16_t pack_set_attrs = 0;
     // From the tail after the record.
     uint16_t busy_wait_minutes = config_format::kDefaultBusyWaitMinutes;
+    std::string journal;  // empty: no journal
+    uint16_t journal_days = config_format::kDefaultJournalDays;
+    uint16_t dupe_history_days = 0;  // 0: duplicates within the run only
 };
 
 struct AkaEntry {

@@ -40,6 +40,31 @@ TEST(ConfigFiles, ConfigRecordFieldsSitAtTheirOffsets) {
     EXPECT_EQ(encode_config_file(back), file);
 }
 
+TEST(ConfigFiles, JournalSettingsFollowTheBusyWaitInTheTail) {
+    ConfigRecord c;
+    c.busy_wait_minutes = 0x0203;
+    c.journal = "journal.db";
+    c.journal_days = 0x0405;
+    c.dupe_history_days = 0x0607;
+    const std::string file = encode_config_file(c);
+    ASSERT_EQ(file.size(), 8u + 2057u + 10u + 255u + 4u);
+    const std::string r = file.substr(8);
+    EXPECT_EQ(r.substr(2057, 10), std::string("VORTAIL\0\x03\x02", 10));
+    EXPECT_EQ(r.substr(2067, 11), std::string("journal.db\0", 11));
+    EXPECT_EQ(r.substr(2067 + 255), std::string("\x05\x04\x07\x06", 4));
+    const ConfigRecord back = decode_config_record(r);
+    EXPECT_EQ(back.journal, "journal.db");
+    EXPECT_EQ(back.journal_days, 0x0405);
+    EXPECT_EQ(back.dupe_history_days, 0x0607);
+
+    // The tail of a node without a journal leaves the journal's defaults.
+    const ConfigRecord older = decode_config_record(r.substr(0, 2067));
+    EXPECT_EQ(older.busy_wait_minutes, 0x0203);
+    EXPECT_EQ(older.journal, "");
+    EXPECT_EQ(older.journal_days, 90);
+    EXPECT_EQ(older.dupe_history_days, 0);
+}
+
 TEST(ConfigFiles, TextsAreCutToTheirFieldsAndShortRecordsReadAsZero) {
     ConfigRecord c;
     c.scan_mask = std::string(300, 'x');

@@ -40,9 +40,12 @@ const ConfKeyword kKeywords[] = {
     number_field("PackClearAttrs", 15, ValueKind::attributes, &ConfigRecord::pack_clear_attrs),
     number_field("PackSetAttrs", 16, ValueKind::attributes, &ConfigRecord::pack_set_attrs),
     number_field("BusyWaitMinutes", 17, ValueKind::number, &ConfigRecord::busy_wait_minutes),
-    list_line("Aka", 18, ValueKind::aka),
-    list_line("Script", 19, ValueKind::script),
-    list_line("Domain", 20, ValueKind::domain),
+    text_field("Journal", 18, false, &ConfigRecord::journal),
+    number_field("JournalDays", 19, ValueKind::number, &ConfigRecord::journal_days),
+    number_field("DupeHistoryDays", 20, ValueKind::number, &ConfigRecord::dupe_history_days),
+    list_line("Aka", 21, ValueKind::aka),
+    list_line("Script", 22, ValueKind::script),
+    list_line("Domain", 23, ValueKind::domain),
 };
 
 struct TokenTable {

@@ -103,6 +103,22 @@ TEST(ConfParser, ReadsEveryKeywordIntoItsField) {
     EXPECT_EQ(other.own_zone_plain, 0);
 }
 
+TEST(ConfParser, TheJournalSettingsAreReadAndKeptAtTheirDefaultsWhenLeftOut) {
+    const ConfParse off = parse_conf("vorelin.conf", kMinimal);
+    ASSERT_EQ(off.errors, std::vector<std::string>{});
+    EXPECT_EQ(off.set.record.journal, "");
+    EXPECT_EQ(off.set.record.journal_days, 90);
+    EXPECT_EQ(off.set.record.dupe_history_days, 0);
+    const ConfParse on =
+        parse_conf("vorelin.conf", std::string(kMinimal) +
+                                       "Journal /var/lib/vorelin/vorelin.journal\nJournalDays 30\n"
+                                       "dupehistorydays 7\n");
+    ASSERT_EQ(on.errors, std::vector<std::string>{});
+    EXPECT_EQ(on.set.record.journal, "/var/lib/vorelin/vorelin.journal");
+    EXPECT_EQ(on.set.record.journal_days, 30);
+    EXPECT_EQ(on.set.record.dupe_history_days, 7);
+}
+
 TEST(ConfParser, KeywordsLeftOutAreZeroExceptTheLogLevelsAndTheBusyWait) {
     const ConfParse parse = parse_conf("vorelin.conf", kMinimal);
     ASSERT_EQ(parse.errors, std::vector<std::string>{});

@@ -38,9 +38,16 @@ std::string field_value(const ConfKeyword& k, const ConfigRecord& r) {
 }
 
 // The reserved text is free for the setup tool; shown only when something
-// put a value there.
+// put a value there. The journal's settings are shown once one is set, so
+// a node without a journal reads as it always did.
 bool worth_showing(const ConfKeyword& k, const ConfigRecord& r) {
-    return k.text != &ConfigRecord::reserved_text || !r.reserved_text.empty();
+    if (k.text == &ConfigRecord::reserved_text)
+        return !r.reserved_text.empty();
+    if (k.text == &ConfigRecord::journal || k.number == &ConfigRecord::journal_days ||
+        k.number == &ConfigRecord::dupe_history_days)
+        return !r.journal.empty() || r.journal_days != config_format::kDefaultJournalDays ||
+               r.dupe_history_days != 0;
+    return true;
 }
 
 const char kHeader[] =

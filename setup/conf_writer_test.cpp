@@ -114,6 +114,24 @@ TEST(ConfWriter, BinaryToTextToBinaryIsByteIdentical) {
     }
 }
 
+TEST(ConfWriter, TheJournalSettingsAreShownOnceOneIsSetAndSurviveTheRoundTrip) {
+    ConfigSet with_journal = small_set();
+    EXPECT_EQ(format_conf(with_journal).find("Journal"), std::string::npos);
+    with_journal.record.journal = "vorelin.journal";
+    with_journal.record.dupe_history_days = 30;
+    const std::string text = format_conf(with_journal);
+    EXPECT_NE(text.find("BusyWaitMinutes     10\n"
+                        "Journal             vorelin.journal\n"
+                        "JournalDays         90\n"
+                        "DupeHistoryDays     30\n"),
+              std::string::npos)
+        << text;
+    const ConfParse reread = parse_conf("dump", text);
+    ASSERT_EQ(reread.errors, std::vector<std::string>{});
+    EXPECT_EQ(differences(with_journal, reread.set), std::vector<std::string>{});
+    EXPECT_EQ(images_of(reread.set), images_of(with_journal));
+}
+
 TEST(ConfWriter, TextToBinaryToTextKeepsTheTextForm) {
     const std::string text = format_conf(awkward_set());
     const ConfParse first = parse_conf("first", text);

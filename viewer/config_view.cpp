@@ -30,9 +30,10 @@ Report config_report(std::string_view bytes, Damage& damage) {
     if (!has_config_signature(bytes))
         damage.push_back(std::string(kConfigFile) + ": no VORELIN signature");
     // The tail after the record is ours; a file without it is whole too.
-    if (bytes.size() != kFileSize && bytes.size() != kFileWithTailSize) {
+    if (bytes.size() != kFileSize && bytes.size() != kFileSize + kTailSize &&
+        bytes.size() != kFileWithTailSize) {
         damage.push_back(std::string(kConfigFile) + ": " + std::to_string(bytes.size()) +
-                         " bytes, not " + std::to_string(kFileWithTailSize));
+                         " bytes, not " + std::to_string(kFileSize + kTailSize));
     }
     const ConfigRecord c = decode_config_file(bytes);
     if (c.version != kFormatVersion) {

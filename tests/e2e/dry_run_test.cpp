@@ -4,6 +4,7 @@
 // node then really does, file by file and log line by log line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -97,6 +98,7 @@ Sizes sizes_after_shown_changes(Sizes sizes, const std::vector<std::string>& sho
     std::smatch m;
     for (const std::string& line : shown) {
         if (line.rfind("would log ", 0) == 0 || line.rfind("nothing on the disk", 0) == 0 ||
+            line.rfind("would write the journal ", 0) == 0 ||
             line.find(" shown, none made") != std::string::npos ||
             std::regex_match(line, m, make_directory)) {
             continue;
@@ -175,8 +177,12 @@ TEST(DryRun, OverTheExampleNodeChangesNothingAndShowsWhatTheRealRunDoes) {
     const std::vector<std::string> shown = shown_lines(dry_run.console);
     // What the dry run showed, applied to the node, is the node the real run
     // left: the same files, of the same sizes.
-    EXPECT_EQ(sizes_after_shown_changes(sizes_before, shown, dry), file_sizes(real))
-        << dry_run.console;
+    // The journal is written by SQLite, past the seams: the dry run names it.
+    Sizes real_sizes = file_sizes(real);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "would write the journal vorelin.journal"),
+              shown.end());
+    EXPECT_EQ(real_sizes.erase("vorelin.journal"), 1u);
+    EXPECT_EQ(sizes_after_shown_changes(sizes_before, shown, dry), real_sizes) << dry_run.console;
     // And it would have logged what the real run logged.
     EXPECT_EQ(shown_log_lines(shown, dry), log_lines(dir.read("node2/vorelin.log"), real));
 

@@ -5,6 +5,7 @@
 // holds must lose no message and hold no half-written file, and a clean
 // rerun over the same files must finish the job.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "testing/string_console.h"
 #include "tests/faults/routing_scenario.h"
 #include "tests/support/scoped_chdir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/tracker_in_node.h"
 #include "tracker/run/vorelinn.h"
 
@@ -67,6 +69,23 @@ std::string joined(const std::vector<std::string>& faults) {
     return all;
 }
 
+// The subjects of the messages the journal says were handed over and
+// wait for their removal.
+std::vector<std::string> handed_over_marks(const std::string& journal) {
+    std::vector<std::string> marks;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(journal.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT subject FROM messages WHERE state='handed'", -1, &s,
+                               nullptr) == SQLITE_OK)
+            while (sqlite3_step(s) == SQLITE_ROW)
+                marks.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return marks;
+}
+
 enum class Stop { kill, power_loss };
 
 struct CrashTest : ::testing::TestWithParam<Stop> {
@@ -83,11 +102,25 @@ struct CrashTest : ::testing::TestWithParam<Stop> {
         }
     }
 
+    // With a journal, kept outside the node: the power cut spares what it
+    // committed, as SQLite syncs each commit.
+    bool with_journal = false;
+    // Stops after which the journal said some message was handed over.
+    int stops_with_handed_over = 0;
+
+    // The clean run, then a stop at each of its changes in turn.
+    void check_every_stop();
+
     // The scenario stopped at change `n`; the faults found after the stop
     // and after the rerun. False when the run did not reach change `n`.
     bool stop_and_rerun(int n, std::vector<std::string>& faults) {
         NodeDir node;
+        testsupport::TempDir journal_dir;
         testsupport::lay_out_routing_node(node);
+        if (with_journal) {
+            node.config.journal = journal_dir.file("journal.db");
+            node.write_config_files();
+        }
         testsupport::ScopedChdir here(node.path());
         {
             testkit::FaultFileSystem fs(disk);
@@ -102,6 +135,9 @@ struct CrashTest : ::testing::TestWithParam<Stop> {
         }
         for (const std::string& f : testsupport::routing_faults(node, false))
             faults.push_back("after the stop: " + f);
+        const std::vector<std::string> handed =
+            with_journal ? handed_over_marks(node.config.journal) : std::vector<std::string>{};
+        stops_with_handed_over += !handed.empty();
         if (node.exists("vorelin.bsy"))
             node.write("vorelin.bsy", dead_flag);
         mark_node_flags_dead(node);
@@ -111,6 +147,13 @@ struct CrashTest : ::testing::TestWithParam<Stop> {
             faults.push_back("the rerun ended with " + std::to_string(code));
         for (const std::string& f : testsupport::routing_faults(node, true))
             faults.push_back("after the rerun: " + f);
+        const testsupport::NodeContents after = testsupport::read_node(node);
+        for (const testsupport::RoutedMessage& m : testsupport::routed_messages()) {
+            const size_t times = testsupport::times_delivered(after, m);
+            if (std::find(handed.begin(), handed.end(), m.mark) != handed.end() && times != 1)
+                faults.push_back("after the rerun: " + m.mark + ", handed over before the stop, " +
+                                 "was delivered " + std::to_string(times) + " times");
+        }
         if (!faults.empty())
             for (const std::string& line : node.log_lines())
                 faults.push_back("log: " + line);
@@ -119,10 +162,28 @@ struct CrashTest : ::testing::TestWithParam<Stop> {
 };
 
 TEST_P(CrashTest, AStopAtAnyChangeLosesNoMailAndTheRerunFinishes) {
+    check_every_stop();
+}
+
+// With the journal, a stop after a batch was durable and before its
+// originals went leaves each of them delivered once: the rerun finishes
+// the removals instead of handing them over again.
+TEST_P(CrashTest, WithTheJournalAMessageHandedOverBeforeTheStopIsDeliveredOnce) {
+    with_journal = true;
+    check_every_stop();
+    EXPECT_GT(stops_with_handed_over, 0) << "some stop came between a commit and the removals";
+}
+
+void CrashTest::check_every_stop() {
     int total = 0;
     {
         NodeDir node;
+        testsupport::TempDir journal_dir;
         testsupport::lay_out_routing_node(node);
+        if (with_journal) {
+            node.config.journal = journal_dir.file("journal.db");
+            node.write_config_files();
+        }
         testsupport::ScopedChdir here(node.path());
         testkit::FaultFileSystem fs(disk);
         ASSERT_EQ(run_tracker(fs), 0);

@@ -342,6 +342,44 @@ inline bool delivered(const NodeContents& c, const RoutedMessage& m) {
     return false;
 }
 
+// How many times `m` was delivered: once is right, more is mail handed
+// over twice.
+inline size_t times_delivered(const NodeContents& c, const RoutedMessage& m) {
+    const auto packed = [&c](const std::string& mark) {
+        return static_cast<size_t>(std::count_if(
+            c.packed_texts.begin(), c.packed_texts.end(),
+            [&](const std::string& t) { return contains(t, "Text of " + mark + "\r"); }));
+    };
+    const auto stored = [&c](const std::string& folder, const std::string& to_name,
+                             const std::string& mark) {
+        return static_cast<size_t>(
+            std::count_if(c.messages.begin(), c.messages.end(), [&](const NodeContents::Stored& s) {
+                return s.folder == folder && s.header.to_name == to_name &&
+                       contains(s.body, "Text of " + mark + "\r");
+            }));
+    };
+    switch (m.route) {
+        case Route::move:
+            return stored("out", kInputAddressee, m.mark);
+        case Route::copy_and_pack:
+        case Route::pack:
+        case Route::pack_listed:
+            return packed(m.mark);
+        case Route::bounce:
+            return stored("netmail", "Sender", m.mark);
+        case Route::forward:
+            return stored("netmail", "Sysop", m.mark);
+        case Route::attach:
+            return static_cast<size_t>(std::count_if(
+                c.listed_in_flows.begin(), c.listed_in_flows.end(),
+                [&](const std::string& line) { return contains(line, "files/" + m.mark); }));
+        case Route::post:
+            return static_cast<size_t>(
+                std::count(c.jam_subjects.begin(), c.jam_subjects.end(), m.mark));
+    }
+    return 0;
+}
+
 // Lost mail and damaged files, in words; empty when the node is sound.
 // With `finished`, every input must also have left its place delivered.
 inline std::vector<std::string> routing_faults(const NodeDir& node, bool finished) {

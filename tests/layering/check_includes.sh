@@ -1,6 +1,6 @@
 #!/bin/sh
 # The floors of the house: a folder includes only headers of its own folder
-# and of the folders on a lower floor. script and delivery stand side by
+# and of the folders on a lower floor. script, delivery and journal stand side by
 # side on one floor and do not include each other; the index tools, the
 # setup tool and the viewer stand on the shared floors only. Prints every include that
 # runs back up and fails when there is one.
@@ -15,7 +15,7 @@ floor() {
         tracker/state) echo 4 ;;
         tracker/analysis) echo 5 ;;
         tracker/compose) echo 6 ;;
-        tracker/script | tracker/delivery) echo 7 ;;
+        tracker/script | tracker/delivery | tracker/journal) echo 7 ;;
         tracker/run) echo 8 ;;
         indextools/* | setup | viewer) echo 4 ;;
         *) echo 99 ;;

@@ -1,7 +1,9 @@
 #include "tracker/analysis/control_lines.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
+#include <string>
 #include <string_view>
 
 #include "tracker/analysis/duplicate_check.h"
@@ -42,6 +44,18 @@ const ControlLineRow kControlLineNames[] = {
 // The name runs from the byte after 0x01 up to the first blank; a blank
 // right after 0x01 leaves it empty, which names nothing. The words begin
 // after the blanks that follow the name. Names are compared as written.
+// The MSGID's address and serial as one text, for the journal.
+std::string msgid_value(std::string_view line, uint32_t after_name) {
+    std::string_view value = line.substr(std::min<size_t>(after_name, line.size()));
+    value = value.substr(0, value.find('\0'));
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r' ||
+                              value.back() == '\n'))
+        value.remove_suffix(1);
+    return std::string(value);
+}
+
 int32_t name_value(std::string_view line, uint32_t& after_name) {
     if (line.size() < 2 || line[1] == ' ')
         return 0;
@@ -80,6 +94,7 @@ void read_control_line(Log& log, const Config& config, SeenMsgids& seen, Message
             break;
         case kMsgid:
             analysis.msgid_text = words.next();
+            analysis.msgid_value = msgid_value(line, after_name);
             if (msgid_seen_before(seen, line))
                 analysis.duplicate = true;
             break;

@@ -35,6 +35,11 @@ void DryRun::announce() {
                         "shown as what the run would do\n");
 }
 
+void DryRun::tell_journal(const std::string& path) {
+    tracker_->log.print(std::string(kShown) + "would write the journal " + shown_escaped(path) +
+                        "\n");
+}
+
 void DryRun::finish() {
     fs_.tell_waiting_files();
     if (!announced_)

@@ -25,6 +25,9 @@ public:
     void announce();
     // Tells the changes still waiting and how many there were.
     void finish();
+    // Says that the journal at `path` would be written: SQLite writes it
+    // past the seams, so a dry run leaves it alone.
+    void tell_journal(const std::string& path);
 
 private:
     platform::Env real_;

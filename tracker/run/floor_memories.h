@@ -7,11 +7,14 @@
 #include "tracker/analysis/duplicate_check.h"
 #include "tracker/compose/compose_memory.h"
 #include "tracker/delivery/delivery_memory.h"
+#include "tracker/journal/run_journal.h"
 
 struct FloorMemories {
     SeenMsgids seen_msgids;
     ComposeMemory compose;
     DeliveryMemory delivery;
+    // The journal of the run; none when it keeps none.
+    std::unique_ptr<RunJournal> journal;
 };
 
 #endif

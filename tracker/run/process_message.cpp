@@ -15,6 +15,20 @@ void process_message(Tracker& t, FloorMemories& memories, const CommandHandlers&
     } catch (const SeenMsgidsOutOfMemory&) {
         logged_fatal_exit(t, kTrackerOutOfMemory, kSeenMsgidsOutOfMemory);
     }
+    RunJournal* const journal = memories.journal.get();
+    if (journal) {
+        // Handed over by a run that died before removing it: only the
+        // removal is left to do.
+        if (journal->message_started(message)) {
+            close_message(message);
+            return;
+        }
+        if (!message.analysis.duplicate && journal->seen_in_earlier_runs())
+            message.analysis.duplicate = true;
+    }
+    const size_t removals_before = t.durable_batch.removals.size();
     run_scripts(t, message, handlers);
+    if (journal)
+        journal->message_finished(message, removals_before);
     close_message(message);
 }

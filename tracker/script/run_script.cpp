@@ -33,7 +33,7 @@ std::string expanded_line(const ScriptContext& ctx) {
 
 // Executes one command line; false when the script is to end.
 bool execute_line(Tracker& t, MessageState& message, ScriptRun& run,
-                  const CommandHandlers& handlers, const std::string& raw) {
+                  const CommandHandlers& handlers, const std::string& raw, size_t line_start) {
     // The prefixes and the keyword come from the script's own text only;
     // the cursor expands macros inside each argument field it takes.
     CommandLineParts parts = split_command_line(raw);
@@ -60,7 +60,17 @@ bool execute_line(Tracker& t, MessageState& message, ScriptRun& run,
         observer->command_expanded(expanded_line(ctx));
     const size_t next_line = run.reader.position();
     const bool failed_before = message.hand_over_failed;
+    OutcomeListener* const listener = t.outcome_listener && t.outcome_listener->records(ctx.command)
+                                          ? t.outcome_listener
+                                          : nullptr;
+    // The arguments as written: expanded again, a macro would log its
+    // warnings twice.
+    std::string arguments = listener ? ctx.raw_rest() : std::string();
     execute_command(handlers, ctx);
+    if (listener)
+        listener->command_done({ctx.command, ctx.keyword, run.script_file,
+                                run.reader.line_number_at(line_start), std::move(arguments),
+                                message.hand_over_failed && !failed_before});
     if (observer) {
         ScriptCommandSeen seen;
         const std::string prefixes = raw.substr(0, raw.size() - ctx.line.size());
@@ -151,13 +161,14 @@ void run_script(Tracker& t, MessageState& message, const CommandHandlers& handle
             observer->line_read({script_file, run.reader.line_number_at(line_start), shown, applied,
                                  run.current_result});
         }
+        const size_t this_line = line_start;
         line_start = run.reader.position();
         if (!run.current_result && run.break_mode)
             return ended("a false result in break mode");
         strip_line_end(line);
         if (script_line_kind(line) != ScriptLineKind::command)
             continue;
-        if (!execute_line(t, message, run, handlers, line))
+        if (!execute_line(t, message, run, handlers, line, this_line))
             return;
         line_start = run.reader.position();
     }

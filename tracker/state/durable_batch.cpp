@@ -25,34 +25,41 @@ private:
     std::string saved_;
 };
 
-void take_copy_back(const BatchFlush& f, const std::string& copy) {
-    if (!copy.empty() && !f.fs.remove(copy))
-        f.log.write('!', "Can't erase " + copy + ": " +
-                             platform::file_failure(f.fs, "remove", copy).reason());
+// True when there was a copy and it went.
+bool take_copy_back(const BatchFlush& f, const std::string& copy) {
+    if (copy.empty())
+        return false;
+    if (f.fs.remove(copy))
+        return true;
+    f.log.write(
+        '!', "Can't erase " + copy + ": " + platform::file_failure(f.fs, "remove", copy).reason());
+    return false;
 }
 
-void report_removal(const BatchFlush& f, const PendingRemoval& r, int error) {
+// True when the copy a MOVE placed was taken back.
+bool report_removal(const BatchFlush& f, const PendingRemoval& r, int error) {
     AsMessage as(f.message_path, r.path);
     if (error == 0) {
         f.log.write_decorated('#', r.done_line, r.decoration);
-        return;
+        return false;
     }
     f.log.write_decorated(
         '!', r.failure_line + ": " + platform::FileStatus{"remove", r.path, "", error}.reason(),
         r.decoration);
-    take_copy_back(f, r.copy);
+    return take_copy_back(f, r.copy);
 }
 
 // Neither the copies nor anything else of the batch may be on the disk:
 // the originals stay, and a MOVE's copy goes so the next run moves once.
-void keep_original(const BatchFlush& f, const PendingRemoval& r) {
+bool keep_original(const BatchFlush& f, const PendingRemoval& r) {
     AsMessage as(f.message_path, r.path);
-    take_copy_back(f, r.copy);
+    const bool taken_back = take_copy_back(f, r.copy);
     f.log.write_decorated('!',
                           r.copy.empty()
                               ? "Message kept: the files carrying it could not be flushed"
                               : "Can't move message",
                           r.decoration);
+    return taken_back;
 }
 
 }  // namespace
@@ -78,8 +85,8 @@ namespace {
 // Syncs every folder; only when all of them are durable are the originals
 // removed. Runs on a worker thread where the file system allows it, so it
 // touches nothing but the file system and what it is given.
-BatchOutcome make_durable_and_remove(platform::FileSystem& fs,
-                                     const std::vector<std::string>& folders,
+BatchOutcome make_durable_and_remove(platform::FileSystem& fs, BatchJournal* journal,
+                                     uint64_t number, const std::vector<std::string>& folders,
                                      const std::vector<PendingRemoval>& removals) {
     BatchOutcome outcome;
     for (const std::string& folder : folders) {
@@ -89,6 +96,10 @@ BatchOutcome make_durable_and_remove(platform::FileSystem& fs,
     }
     if (!outcome.sync_failures.empty())
         return outcome;
+    // The journal says what is handed over before any original goes, so
+    // that after a crash it never speaks of mail that is not on the disk.
+    if (journal)
+        journal->batch_durable(number);
     std::vector<std::string> originals;
     originals.reserve(removals.size());
     for (const PendingRemoval& r : removals)
@@ -108,13 +119,16 @@ void finish_batch_under_way(const BatchFlush& f) {
     Log::HeldLines one_write(f.log);
     for (const std::string& failure : under_way.outcome.sync_failures)
         f.log.write('!', failure);
-    if (!under_way.outcome.sync_failures.empty()) {
-        for (const PendingRemoval& r : under_way.removals)
-            keep_original(f, r);
-        return;
+    std::vector<bool> taken_back(under_way.removals.size(), false);
+    const bool synced = under_way.outcome.sync_failures.empty();
+    for (size_t i = 0; i < under_way.removals.size(); ++i) {
+        taken_back[i] =
+            synced ? report_removal(f, under_way.removals[i], under_way.outcome.removal_errors[i])
+                   : keep_original(f, under_way.removals[i]);
     }
-    for (size_t i = 0; i < under_way.removals.size(); ++i)
-        report_removal(f, under_way.removals[i], under_way.outcome.removal_errors[i]);
+    if (f.batch.journal)
+        f.batch.journal->batch_settled(under_way.number, synced, under_way.outcome.removal_errors,
+                                       taken_back);
 }
 
 // Hands the waiting batch over, one batch under way at a time.
@@ -124,14 +138,20 @@ void start_flush(const BatchFlush& f) {
     under_way.number = f.batch.number++;
     under_way.folders = std::exchange(f.batch.folders, {});
     under_way.removals = std::exchange(f.batch.removals, {});
+    BatchJournal* const journal = f.batch.journal;
     if (under_way.folders.empty() && under_way.removals.empty()) {
         // Nothing written under the batch's flags needs the disk.
         release_node_flags(f.fs, f.node_flags, under_way.number);
+        if (journal) {
+            journal->batch_durable(under_way.number);
+            journal->batch_settled(under_way.number, true, {}, {});
+        }
         return;
     }
     platform::FileSystem& fs = f.fs;
-    auto work = [&fs, &under_way] {
-        under_way.outcome = make_durable_and_remove(fs, under_way.folders, under_way.removals);
+    auto work = [&fs, &under_way, journal] {
+        under_way.outcome = make_durable_and_remove(fs, journal, under_way.number,
+                                                    under_way.folders, under_way.removals);
     };
     if (!fs.usable_from_any_thread()) {
         work();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "tracker/state/batch_journal.h"
 #include "tracker/state/log.h"
 #include "tracker/state/node_flags.h"
 
@@ -66,6 +67,9 @@ struct DurableBatch {
     std::vector<std::string> folders;
     std::vector<PendingRemoval> removals;
     BatchUnderWay under_way;
+    // Told when each batch is durable and when it is settled; none when the
+    // run keeps no journal.
+    BatchJournal* journal = nullptr;
 };
 
 // A file just published in `folder` ("" is the current directory).

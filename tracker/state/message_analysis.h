@@ -27,7 +27,8 @@ enum FlagsWord : uint16_t {
 struct MessageAnalysis {
     std::string fmpt_text;
     std::string topt_text;
-    std::string msgid_text;  // first word of the MSGID line
+    std::string msgid_text;   // first word of the MSGID line
+    std::string msgid_value;  // the whole MSGID after its name: address and serial
     std::string intl_dest_text;
     std::string intl_orig_text;
     std::string origin_text;       // derived

@@ -16,6 +16,7 @@
 #include "tracker/state/file_publishing.h"
 #include "tracker/state/log.h"
 #include "tracker/state/node_flags.h"
+#include "tracker/state/outcome_listener.h"
 #include "tracker/state/own_files.h"
 #include "tracker/state/script_cache.h"
 #include "tracker/state/script_observer.h"
@@ -59,6 +60,8 @@ struct Tracker {
     DurableBatch durable_batch;
     // Watches every script line when the run is traced; none otherwise.
     ScriptObserver* script_observer = nullptr;
+    // Hears the outcome of the actions when the run keeps a journal.
+    OutcomeListener* outcome_listener = nullptr;
 
     FilePublishing publishing() { return {env.fs, log, swept_folders, durable_batch}; }
     BatchFlush batch_flush() { return {durable_batch, env.fs, log, message_path, node_flags}; }

@@ -1,0 +1,144 @@
+#include "formats/journal.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct JournalFileTest : ::testing::Test {
+    testsupport::TempDir dir;
+    std::string error;
+    std::unique_ptr<JournalFile> journal = JournalFile::open(dir.file("journal.db"), error);
+
+    static JournalMessage message(const std::string& msgid, const std::string& hash,
+                                  int64_t arrived, int64_t run) {
+        JournalMessage m;
+        m.run = run;
+        m.batch = 1;
+        m.arrived = arrived;
+        m.source = "netmail/1.msg";
+        m.msgid = msgid;
+        m.origin = msgid.empty() ? "" : "2:5020/200";
+        m.hash = hash;
+        return m;
+    }
+
+    int64_t count(const char* table) {
+        sqlite3_stmt* s = nullptr;
+        const std::string sql = std::string("SELECT count(*) FROM ") + table;
+        sqlite3_prepare_v2(journal->handle(), sql.c_str(), -1, &s, nullptr);
+        sqlite3_step(s);
+        const int64_t n = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        return n;
+    }
+};
+
+TEST_F(JournalFileTest, OpensInWalModeWithItsTables) {
+    ASSERT_TRUE(journal) << error;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(journal->handle(), "PRAGMA journal_mode", -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))), "wal");
+    sqlite3_finalize(s);
+    for (const char* table : {"runs", "run_counts", "messages", "actions", "packets"})
+        EXPECT_EQ(count(table), 0) << table;
+    // Opened again, the tables and what they hold stay.
+    journal.reset();
+    journal = JournalFile::open(dir.file("journal.db"), error);
+    ASSERT_TRUE(journal) << error;
+    EXPECT_TRUE(JournalFile::open_read_only(dir.file("journal.db"), error)) << error;
+    EXPECT_FALSE(JournalFile::open_read_only(dir.file("none.db"), error));
+}
+
+TEST_F(JournalFileTest, MessagesAreFoundByMsgidOrByHashWithinTheirDaysAndFromOtherRuns) {
+    ASSERT_TRUE(journal) << error;
+    ASSERT_TRUE(journal->begin());
+    ASSERT_NE(journal->add_message(message("2:5020/200 1", "aa", 1000, 1)), 0);
+    ASSERT_NE(journal->add_message(message("", "bb", 1000, 1)), 0);
+    ASSERT_TRUE(journal->commit());
+    struct Case {
+        std::string msgid, origin, hash;
+        int64_t since, run;
+        bool seen;
+    } cases[] = {
+        {"2:5020/200 1", "2:5020/200", "", 1000, 2, true},
+        {"2:5020/200 1", "2:5020/200", "", 1001, 2, false},  // older than the history
+        {"2:5020/200 1", "2:5020/200", "", 0, 1, false},     // this run's own
+        {"2:5020/200 1", "2:5020/300", "", 0, 2, false},     // from another address
+        {"", "", "bb", 0, 2, true},
+        {"", "", "aa", 0, 2, false},  // the hash counts for messages without MSGID only
+    };
+    for (const Case& c : cases) {
+        const auto seen = c.msgid.empty() ? journal->saw_hash(c.hash, c.since, c.run)
+                                          : journal->saw_msgid(c.msgid, c.origin, c.since, c.run);
+        ASSERT_TRUE(seen) << journal->error();
+        EXPECT_EQ(*seen, c.seen) << c.msgid << c.hash << " since " << c.since << " run " << c.run;
+    }
+}
+
+TEST_F(JournalFileTest, HandedOverMessagesAreListedUntilSettledAndOutliveThePurge) {
+    ASSERT_TRUE(journal) << error;
+    const int64_t run = journal->start_run(100);
+    JournalMessage handed = message("", "aa", 100, run);
+    handed.state = journal_format::kStateHanded;
+    handed.fate = journal_format::kFateErased;
+    handed.actions.push_back({"PACK", "test.scr", 2, "done", "n 1:234/56", "", ""});
+    ASSERT_TRUE(journal->begin());
+    const int64_t id = journal->add_message(handed);
+    ASSERT_NE(journal->add_message(message("", "bb", 100, run)), 0);
+    ASSERT_TRUE(journal->note_packet("inbound/1.pkt", 60, 90, run));
+    ASSERT_TRUE(journal->commit());
+    auto listed = journal->handed_over();
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 1u);
+    EXPECT_EQ((*listed)[0].id, id);
+    EXPECT_EQ((*listed)[0].run, run);
+    EXPECT_EQ((*listed)[0].source, "netmail/1.msg");
+    EXPECT_EQ((*listed)[0].fate, "erased");
+    EXPECT_EQ((*listed)[0].hash, "aa");
+    EXPECT_EQ(journal->packet_unpacked("inbound/1.pkt", 60, 90), std::optional<bool>(true));
+    EXPECT_EQ(journal->packet_unpacked("inbound/1.pkt", 61, 90), std::optional<bool>(false));
+
+    // Purged, only the message still waiting for its removal stays.
+    ASSERT_TRUE(journal->purge(200));
+    EXPECT_EQ(count("messages"), 1);
+    EXPECT_EQ(count("actions"), 1);
+    EXPECT_EQ(count("runs"), 0);
+    EXPECT_EQ(count("packets"), 0);
+    ASSERT_TRUE(journal->set_state(id, journal_format::kStateDone, "erased", ""));
+    EXPECT_EQ(journal->handed_over()->size(), 0u);
+    ASSERT_TRUE(journal->purge(200));
+    EXPECT_EQ(count("messages"), 0);
+    EXPECT_EQ(count("actions"), 0);
+}
+
+TEST_F(JournalFileTest, ARunKeepsItsCountsAndATransactionLeftOpenLeavesNothing) {
+    ASSERT_TRUE(journal) << error;
+    JournalRun run;
+    run.id = journal->start_run(100);
+    run.ended = 160;
+    run.messages = 120;
+    run.errors = 1;
+    run.per_second = 2;
+    run.counts = {{"DELETE", 120}, {"PACK", 7}};
+    ASSERT_TRUE(journal->finish_run(run));
+    EXPECT_EQ(count("run_counts"), 2);
+    ASSERT_TRUE(journal->begin());
+    ASSERT_NE(journal->add_message(message("", "aa", 100, run.id)), 0);
+    journal->rollback();
+    EXPECT_EQ(count("messages"), 0);
+}
+
+TEST_F(JournalFileTest, ADamagedFileIsRefusedWithItsReason) {
+    journal.reset();
+    dir.write("bad.db", std::string(4096, 'x'));
+    EXPECT_FALSE(JournalFile::open(dir.file("bad.db"), error));
+    EXPECT_EQ(error, "cannot set up: file is not a database");
+}
+
+}  // namespace

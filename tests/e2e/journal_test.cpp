@@ -1,0 +1,237 @@
+// The journal inside real vorelinn runs: what it remembers of each message
+// and run, duplicates across runs, the removal an earlier run left
+// unfinished, and that a journal the run cannot use never stops mail.
+#include "formats/journal.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "formats/packet.h"
+#include "testing/message_builder.h"
+#include "tests/support/node_dir.h"
+#include "tests/support/run_program.h"
+#include "tests/support/script_run.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using testkit::MessageBuilder;
+
+struct JournalRun : ::testing::Test {
+    testsupport::NodeDir node;
+
+    JournalRun() {
+        node.config.log_mask = 0xFFFF & ~0x0080 & ~0x0002;  // no debug, no reader warnings
+        node.config.journal = "journal.db";
+        node.index.push_back(IndexRecord{1, 234, 56, 0});
+        node.index.push_back(IndexRecord{2, 5020, 200, 0});
+        node.scripts.push_back({"test.scr"});
+        node.write("last.scr", "MOVE out\n");
+        std::filesystem::create_directories(node.path() / "out");
+        std::filesystem::create_directories(node.path() / "dupes");
+    }
+
+    static MessageBuilder message(const std::string& text, const std::string& msgid) {
+        MessageBuilder m;
+        m.header.subject = "Netmail";
+        m.header.to_name = "Router";
+        m.from(5020, 200).to(234, 56);
+        m.kludge("INTL 1:234/56 2:5020/200");
+        if (!msgid.empty())
+            m.kludge("MSGID: " + msgid);
+        m.line(text);
+        return m;
+    }
+
+    Lines run(const std::string& script) { return testsupport::run_test_script(node, script); }
+
+    // The rows a query gives, each as its columns joined by '|'.
+    Lines query(const std::string& sql) const {
+        sqlite3* db = nullptr;
+        Lines rows;
+        EXPECT_EQ(sqlite3_open_v2((node.path() / "journal.db").c_str(), &db, SQLITE_OPEN_READONLY,
+                                  nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        while (s && sqlite3_step(s) == SQLITE_ROW) {
+            std::string row;
+            for (int i = 0; i < sqlite3_column_count(s); ++i) {
+                const unsigned char* text = sqlite3_column_text(s, i);
+                row +=
+                    (i ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
+            }
+            rows.push_back(row);
+        }
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return rows;
+    }
+
+    void execute(const std::string& sql) const {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((node.path() / "journal.db").c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+
+    size_t packed_count(const std::string& mark) const {
+        const std::string bytes = node.read("outbound.001/00ea0038.out");
+        size_t offset = packet::kHeaderSize;
+        size_t found = 0;
+        PackedMessage m;
+        while (read_packed_message(bytes, offset, m) == PacketRead::message)
+            found += m.text.find(mark) != std::string::npos;
+        return found;
+    }
+};
+
+const char kPackAndDelete[] = "TONAME Router\nPACK n 1:234/56\nDELETE\n";
+
+TEST_F(JournalRun, EachMessageIsRememberedWithItsActionsAndTheRunWithItsCounts) {
+    node.write("netmail/1.msg", message("First", "2:5020/200 0badcafe").bytes());
+    node.write("netmail/2.msg", message("Second", "").bytes());
+    run(kPackAndDelete);
+    EXPECT_EQ(query("SELECT source, msgid, origin, from_name, from_address, to_name, to_address,"
+                    " subject, fate, state, run FROM messages ORDER BY id"),
+              (Lines{
+                  "netmail/1.msg|2:5020/200 0badcafe|2:5020/200|Sender|2:5020/200|Router|"
+                  "1:234/56|Netmail|erased|done|1",
+                  "netmail/2.msg|||Sender|2:5020/200|Router|1:234/56|Netmail|erased|done|1",
+              }));
+    EXPECT_EQ(query("SELECT message, seq, command, script, line, result, target FROM actions"
+                    " ORDER BY message, seq"),
+              (Lines{
+                  "1|1|PACK|test.scr|2|done|n 1:234/56",
+                  "1|2|DELETE|test.scr|3|done|",
+                  "2|1|PACK|test.scr|2|done|n 1:234/56",
+                  "2|2|DELETE|test.scr|3|done|",
+              }));
+    EXPECT_EQ(query("SELECT id, messages, errors, ended >= started FROM runs"), (Lines{"1|2|0|1"}));
+    EXPECT_EQ(query("SELECT command, count FROM run_counts ORDER BY command"),
+              (Lines{"DELETE|2", "PACK|2"}));
+    // The hash stays when only the attributes change.
+    const Lines hashes = query("SELECT hash FROM messages ORDER BY id");
+    ASSERT_EQ(hashes.size(), 2u);
+    EXPECT_EQ(hashes[0].size(), 32u);
+    EXPECT_NE(hashes[0], hashes[1]);
+    node.write("netmail/1.msg", message("First", "2:5020/200 0badcafe").attributes(0x0008).bytes());
+    run("TONAME Router\nDELETE\n");
+    EXPECT_EQ(query("SELECT hash FROM messages WHERE id=3"), Lines{hashes[0]});
+}
+
+TEST_F(JournalRun, DuplicatesAreFoundAcrossRunsWithinTheDaysOfTheHistory) {
+    // A duplicate goes to dupes/, any other message to out/.
+    const std::string script = "DUPE\nMOVE dupes\n";
+    node.scripts.push_back({"last.scr"});
+    node.config.removed_message_mode = 2;  // EndAllScripts
+    struct Case {
+        const char* name;
+        uint16_t days;
+        std::string msgid;
+        const char* second_run_goes_to;
+    } cases[] = {
+        {"by MSGID", 30, "2:5020/200 0badcafe", "dupes"},
+        {"by hash, without MSGID", 30, "", "dupes"},
+        {"history off", 0, "2:5020/200 0badcafe", "out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(node.file("journal.db"));
+        for (const char* folder : {"out", "dupes"}) {
+            std::filesystem::remove_all(node.path() / folder);
+            std::filesystem::create_directories(node.path() / folder);
+        }
+        node.config.dupe_history_days = c.days;
+        const std::string bytes = message("Resent", c.msgid).bytes();
+        node.write("netmail/1.msg", bytes);
+        run(script);
+        EXPECT_TRUE(node.exists("out/1.msg"));
+        node.write("netmail/1.msg", bytes);  // the same packet tossed again
+        run(script);
+        EXPECT_TRUE(node.exists(std::string(c.second_run_goes_to) + "/1.msg"));
+        EXPECT_FALSE(node.exists("netmail/1.msg"));
+    }
+}
+
+TEST_F(JournalRun, AnotherMessageWithTheSameMsgidFromAnotherAddressIsNoDuplicate) {
+    node.config.dupe_history_days = 30;
+    node.config.removed_message_mode = 2;
+    node.scripts.push_back({"last.scr"});
+    const std::string script = "DUPE\nMOVE dupes\n";
+    node.write("netmail/1.msg", message("One", "2:5020/200 0badcafe").bytes());
+    run(script);
+    node.write("netmail/2.msg", message("Two", "2:5020/300 0badcafe").bytes());
+    run(script);
+    EXPECT_TRUE(node.exists("out/2.msg"));
+    EXPECT_FALSE(node.exists("dupes/1.msg"));
+}
+
+TEST_F(JournalRun, ARemovalARunLeftUnfinishedIsFinishedNotHandedOverAgain) {
+    node.config.log_mask = 0xFFFF & ~0x0080;  // warnings too
+    const std::string bytes = message("Once only", "2:5020/200 0badcafe").bytes();
+    node.write("netmail/1.msg", bytes);
+    run(kPackAndDelete);
+    ASSERT_EQ(packed_count("Once only"), 1u);
+    // As a run killed after its batch was durable and before the original
+    // went leaves the node.
+    node.write("netmail/1.msg", bytes);
+    execute("UPDATE messages SET state='handed'");
+    EXPECT_EQ(run(kPackAndDelete), (Lines{"^ netmail/1.msg Erased message, finished from run 1"}));
+    EXPECT_FALSE(node.exists("netmail/1.msg"));
+    EXPECT_EQ(packed_count("Once only"), 1u) << "handed over once";
+    EXPECT_EQ(query("SELECT state, fate, fate_reason FROM messages"),
+              (Lines{"done|erased|finished from run 1"}));
+
+    // Another message under the same name is mail of its own.
+    node.write("netmail/1.msg", message("Another", "2:5020/200 0badcafe").bytes());
+    execute("UPDATE messages SET state='handed'");
+    run(kPackAndDelete);
+    EXPECT_EQ(packed_count("Another"), 1u);
+    EXPECT_FALSE(node.exists("netmail/1.msg"));
+}
+
+TEST_F(JournalRun, AJournalThatCannotBeUsedNeverStopsMail) {
+    struct Case {
+        const char* name;
+        std::string journal;
+        std::string contents;  // written there first, when not empty
+        std::string line;
+    } cases[] = {
+        {"its folder is missing", "missing/journal.db", "",
+         "!  Can't open journal missing/journal.db: cannot open: unable to open database file; "
+         "the run goes on without it"},
+        {"it is damaged", "journal.db", std::string(4096, 'x'),
+         "!  Can't open journal journal.db: cannot set up: file is not a database; the run goes "
+         "on without it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        node.config.journal = c.journal;
+        std::filesystem::remove(node.file("journal.db"));
+        if (!c.contents.empty())
+            node.write(c.journal, c.contents);
+        node.write("netmail/1.msg", message("Still goes", "").bytes());
+        node.write_config_files();
+        node.write("test.scr", kPackAndDelete);
+        const auto result = testsupport::run_program_errors_apart(
+            testsupport::built_program("vorelinn"), {"/Q"}, node.path());
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.errors, "vorelinn: 1 error in this run, see vorelin.log\n");
+        const Lines log = node.log_lines();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.front(), c.line);
+        EXPECT_FALSE(node.exists("netmail/1.msg"));
+        EXPECT_GE(packed_count("Still goes"), 1u);
+        std::filesystem::remove(node.file(node.config.log_file));
+        std::filesystem::remove_all(node.path() / "outbound.001");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,345 @@
+#include "tracker/journal/run_journal.h"
+
+#include <utility>
+
+#include "common/command_table.h"
+#include "platform/file_status.h"
+#include "tracker/journal/message_identity.h"
+
+namespace {
+
+constexpr int64_t kDay = 24 * 60 * 60;
+
+// The commands that act on the mail; conditions and flags would only
+// bury them.
+bool journaled(Command command) {
+    switch (command) {
+        case Command::MOVE:
+        case Command::COPY:
+        case Command::DELETE:
+        case Command::DELETEATTACH:
+        case Command::WRITETOJAMECHO:
+        case Command::APPENDTOFILE:
+        case Command::WRITETOFILE:
+        case Command::BOUNCE:
+        case Command::FORWARD:
+        case Command::MAKEMSG:
+        case Command::PACK:
+        case Command::PACKPKT:
+        case Command::MAKEPKT:
+        case Command::ATTACH:
+        case Command::FREQ:
+        case Command::EXEC:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<RunJournal> RunJournal::open(const JournalRunParts& t) {
+    const std::string& path = t.record.journal;
+    if (path.empty())
+        return nullptr;
+    std::string error;
+    std::unique_ptr<JournalFile> file = JournalFile::open(path, error);
+    const auto refuse = [&](const std::string& why) {
+        t.log.write('!',
+                    "Can't open journal " + path + ": " + why + "; the run goes on without it");
+        return nullptr;
+    };
+    if (!file)
+        return refuse(error);
+    auto handed = file->handed_over();
+    if (!handed)
+        return refuse(file->error());
+    const int64_t started = t.env.clock.now();
+    const int64_t run = file->start_run(started);
+    if (run == 0)
+        return refuse(file->error());
+    std::unique_ptr<RunJournal> journal(new RunJournal(t, std::move(file)));
+    journal->run_ = run;
+    journal->started_ = started;
+    for (JournalHandedOver& h : *handed) {
+        // Gone since: the removal reached the disk after all.
+        if (!t.env.fs.stat(h.source)) {
+            journal->updates_.push_back({h.id, journal_format::kStateDone, h.fate, ""});
+            continue;
+        }
+        journal->handed_over_[h.source].push_back(std::move(h));
+    }
+    return journal;
+}
+
+RunJournal::RunJournal(const JournalRunParts& t, std::unique_ptr<JournalFile> file)
+    : t_(t), path_(t.record.journal), file_(std::move(file)) {
+    t.listener = this;
+    t.batch.journal = this;
+}
+
+RunJournal::~RunJournal() {
+    // The batch under way may still be telling us.
+    if (t_.batch.under_way.worker.joinable())
+        t_.batch.under_way.worker.join();
+    t_.batch.journal = nullptr;
+    t_.listener = nullptr;
+}
+
+void RunJournal::give_up(const std::string& why) {
+    if (failed_)
+        return;
+    failed_ = true;
+    failure_ = "Can't write journal " + path_ + ": " + why + "; the run goes on without it";
+}
+
+void RunJournal::report() {
+    Log& log = t_.log;
+    std::string failure;
+    {
+        std::lock_guard hold(lock_);
+        failure = std::exchange(failure_, std::string());
+    }
+    if (!failure.empty())
+        log.write('!', failure);
+}
+
+bool RunJournal::message_started(const MessageState& message) {
+    const JournalRunParts& t = t_;
+    report();
+    current_.reset();
+    {
+        std::lock_guard hold(lock_);
+        if (failed_)
+            return false;
+    }
+    current_ = std::make_unique<Pending>();
+    current_->row = message_identity(message, t.message_path);
+    current_->row.run = run_;
+    current_->row.batch = static_cast<int64_t>(t.batch.number);
+    current_->row.arrived = t.env.clock.now();
+    ++messages_;
+    const auto found = handed_over_.find(t.message_path);
+    if (found == handed_over_.end())
+        return false;
+    std::vector<JournalHandedOver>& earlier = found->second;
+    for (size_t i = 0; i < earlier.size(); ++i) {
+        if (earlier[i].hash != current_->row.hash)
+            continue;
+        const JournalHandedOver h = earlier[i];
+        earlier.erase(earlier.begin() + static_cast<long>(i));
+        current_.reset();
+        const std::string from_run = "finished from run " + std::to_string(h.run);
+        if (!t.env.fs.remove(h.source)) {
+            // The row stays as it is: the next run tries again.
+            t.log.write('!', "Can't remove message handed over before, " + from_run + ": " +
+                                 platform::file_failure(t.env.fs, "remove", h.source).reason());
+            return true;
+        }
+        t.log.write(
+            '^', (h.fate == journal_format::kFateMoved ? "Moved message, " : "Erased message, ") +
+                     from_run);
+        std::lock_guard hold(lock_);
+        updates_.push_back({h.id, journal_format::kStateDone, h.fate, from_run});
+        return true;
+    }
+    return false;
+}
+
+bool RunJournal::seen_in_earlier_runs() {
+    const JournalRunParts& t = t_;
+    const uint16_t days = t.record.dupe_history_days;
+    if (days == 0 || !current_)
+        return false;
+    const int64_t since = started_ - int64_t{days} * kDay;
+    {
+        std::lock_guard hold(lock_);
+        if (failed_)
+            return false;
+    }
+    const JournalMessage& m = current_->row;
+    std::optional<bool> seen;
+    std::string why;
+    {
+        std::lock_guard hold(file_lock_);
+        seen = m.msgid.empty() ? file_->saw_hash(m.hash, since, run_)
+                               : file_->saw_msgid(m.msgid, m.origin, since, run_);
+        if (!seen)
+            why = file_->error();
+    }
+    if (!seen) {
+        std::lock_guard hold(lock_);
+        give_up(why);
+        return false;
+    }
+    return *seen;
+}
+
+void RunJournal::message_finished(const MessageState& message, size_t removals_before) {
+    const JournalRunParts& t = t_;
+    if (!current_)
+        return;
+    JournalMessage& row = current_->row;
+    const std::vector<PendingRemoval>& removals = t.batch.removals;
+    if (removals.size() > removals_before) {
+        current_->removal = static_cast<int64_t>(removals.size() - 1);
+        row.fate =
+            removals.back().copy.empty() ? journal_format::kFateErased : journal_format::kFateMoved;
+        row.state = journal_format::kStateHanded;
+    } else {
+        row.fate = journal_format::kFateKept;
+        row.state = journal_format::kStateDone;
+        if (message.hand_over_failed)
+            row.fate_reason =
+                message.hand_over_only_waits ? "its system is busy" : "a hand-over failed";
+    }
+    std::lock_guard hold(lock_);
+    if (!failed_)
+        batches_[static_cast<uint64_t>(row.batch)].push_back(std::move(*current_));
+    current_.reset();
+}
+
+bool RunJournal::write_waiting(const std::vector<Update>& updates,
+                               const std::vector<Pending>& unwritten, std::vector<Pending>& batch) {
+    for (const Update& u : updates) {
+        if (!file_->set_state(u.id, u.state, u.fate, u.reason))
+            return false;
+    }
+    for (const Pending& p : unwritten) {
+        if (file_->add_message(p.row) == 0)
+            return false;
+    }
+    for (Pending& p : batch) {
+        p.id = file_->add_message(p.row);
+        if (p.id == 0)
+            return false;
+    }
+    return true;
+}
+
+bool RunJournal::write_transaction(const std::vector<Update>& updates,
+                                   const std::vector<Pending>& unwritten,
+                                   std::vector<Pending>& batch, std::string& why) {
+    std::lock_guard hold(file_lock_);
+    if (file_->begin() && write_waiting(updates, unwritten, batch) && file_->commit())
+        return true;
+    why = file_->error();
+    file_->rollback();
+    for (Pending& p : batch)
+        p.id = 0;
+    return false;
+}
+
+void RunJournal::batch_durable(uint64_t number) {
+    // The queues are taken under one lock and SQLite is worked under
+    // another, so the run goes on with the next batch meanwhile.
+    std::vector<Pending> batch;
+    std::vector<Update> updates;
+    std::vector<Pending> unwritten;
+    {
+        std::lock_guard hold(lock_);
+        if (failed_)
+            return;
+        const auto found = batches_.find(number);
+        if (found != batches_.end())
+            batch = std::move(found->second);
+        updates.swap(updates_);
+        unwritten.swap(unwritten_);
+    }
+    if (batch.empty() && updates.empty() && unwritten.empty())
+        return;
+    std::string why;
+    const bool written = write_transaction(updates, unwritten, batch, why);
+    std::lock_guard hold(lock_);
+    if (!written)
+        give_up(why);
+    batches_[number] = std::move(batch);
+}
+
+void RunJournal::batch_settled(uint64_t number, bool synced, const std::vector<int>& removal_errors,
+                               const std::vector<bool>& copies_taken_back) {
+    {
+        std::lock_guard hold(lock_);
+        const auto found = batches_.find(number);
+        if (found != batches_.end()) {
+            for (Pending& p : found->second) {
+                if (failed_)
+                    break;
+                if (!synced) {
+                    // Nothing of the batch went: each message stays for the
+                    // next run, and is remembered as kept.
+                    p.row.fate = journal_format::kFateKept;
+                    p.row.state = journal_format::kStateDone;
+                    p.row.fate_reason = "the files carrying it could not be flushed";
+                    unwritten_.push_back(std::move(p));
+                    continue;
+                }
+                if (p.removal < 0 || p.id == 0)
+                    continue;
+                const size_t i = static_cast<size_t>(p.removal);
+                if (i >= removal_errors.size())
+                    continue;
+                if (removal_errors[i] == 0)
+                    updates_.push_back({p.id, journal_format::kStateDone, p.row.fate, ""});
+                else if (i < copies_taken_back.size() && copies_taken_back[i])
+                    updates_.push_back({p.id, journal_format::kStateDone, journal_format::kFateKept,
+                                        "could not be removed; its copy was taken back"});
+                // Otherwise it stays handed over: the next run finishes
+                // the removal rather than hand it over again.
+            }
+            batches_.erase(found);
+        }
+    }
+    report();
+}
+
+void RunJournal::finish() {
+    const JournalRunParts& t = t_;
+    {
+        // Every batch is settled: nothing else works the journal now.
+        std::lock_guard hold(lock_);
+        std::lock_guard hold_file(file_lock_);
+        if (!failed_) {
+            std::vector<Pending> none;
+            JournalRun run;
+            run.id = run_;
+            run.started = started_;
+            run.ended = t.env.clock.now();
+            run.messages = messages_;
+            run.errors = t.log.error_lines();
+            const int64_t seconds = run.ended - run.started;
+            run.per_second = seconds > 0 ? static_cast<double>(messages_) / seconds
+                                         : static_cast<double>(messages_);
+            run.counts.assign(counts_.begin(), counts_.end());
+            if (!file_->begin() || !write_waiting(updates_, unwritten_, none) ||
+                !file_->finish_run(run) || !file_->commit()) {
+                file_->rollback();
+                give_up(file_->error());
+            } else {
+                updates_.clear();
+                unwritten_.clear();
+                const uint16_t days = t.record.journal_days;
+                if (days != 0 && !file_->purge(run.ended - int64_t{days} * kDay))
+                    give_up(file_->error());
+            }
+        }
+    }
+    report();
+}
+
+bool RunJournal::records(Command command) const {
+    return current_ && journaled(command);
+}
+
+void RunJournal::command_done(const CommandOutcome& outcome) {
+    JournalAction a;
+    // One name per command, however the script spelt it.
+    for (char c : outcome.keyword)
+        a.command += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    a.target = outcome.arguments;
+    a.script = outcome.script_file;
+    a.line = static_cast<int64_t>(outcome.line_number);
+    a.result = outcome.failed ? journal_format::kResultFailed : journal_format::kResultDone;
+    ++counts_[a.command];
+    current_->row.actions.push_back(std::move(a));
+}

@@ -1,0 +1,113 @@
+// The journal as one run keeps it: opened when the run starts, fed with
+// each message's identity and the actions the runner saw its scripts take,
+// written in one transaction per durable batch (after the batch's sync and
+// before its originals go), and closed with the run's own row and a purge.
+// It never stops mail: whatever SQLite refuses is logged once at '!' (so
+// the summary on standard error counts it) and the run goes on without it.
+#ifndef VORELIN_TRACKER_JOURNAL_RUN_JOURNAL_H
+#define VORELIN_TRACKER_JOURNAL_RUN_JOURNAL_H
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "formats/journal.h"
+#include "platform/env.h"
+#include "tracker/state/batch_journal.h"
+#include "tracker/state/config.h"
+#include "tracker/state/durable_batch.h"
+#include "tracker/state/log.h"
+#include "tracker/state/message_state.h"
+#include "tracker/state/outcome_listener.h"
+
+// What of the run the journal works with.
+struct JournalRunParts {
+    platform::Env env;
+    Log& log;
+    const ConfigRecord& record;
+    const std::string& message_path;  // of the message being processed
+    DurableBatch& batch;
+    OutcomeListener*& listener;  // the journal hears the actions' outcomes
+};
+
+class RunJournal final : public BatchJournal, public OutcomeListener {
+public:
+    // The journal of vorelin.conf's `Journal`, attached to the run; none
+    // when it is switched off or cannot be opened (logged at '!').
+    static std::unique_ptr<RunJournal> open(const JournalRunParts& run);
+    ~RunJournal() override;
+    RunJournal(const RunJournal&) = delete;
+    RunJournal& operator=(const RunJournal&) = delete;
+
+    // A message just analysed: keeps its identity for its row. True, after
+    // finishing its removal, when an earlier run handed it over and was
+    // about to remove it: it must not go through the scripts again.
+    bool message_started(const MessageState& message);
+    // True when `DupeHistoryDays` is on and the journal saw the message
+    // within that many days.
+    bool seen_in_earlier_runs();
+    // The scripts are done with the message; `removals_before` is how many
+    // originals waited before they ran.
+    void message_finished(const MessageState& message, size_t removals_before);
+
+    // Every batch is settled: writes the run's row, purges what is older
+    // than `JournalDays`, and lets go of the run.
+    void finish();
+
+    void batch_durable(uint64_t number) override;
+    void batch_settled(uint64_t number, bool synced, const std::vector<int>& removal_errors,
+                       const std::vector<bool>& copies_taken_back) override;
+
+    bool records(Command command) const override;
+    void command_done(const CommandOutcome& outcome) override;
+
+private:
+    struct Pending {
+        JournalMessage row;
+        int64_t removal = -1;  // its original's place in the batch's removals
+        int64_t id = 0;        // once written
+    };
+    struct Update {
+        int64_t id;
+        std::string state, fate, reason;
+    };
+
+    RunJournal(const JournalRunParts& run, std::unique_ptr<JournalFile> file);
+    // Under the lock: gives up on the journal for the rest of the run.
+    void give_up(const std::string& why);
+    // Logs what went wrong since the last call; on the run's thread.
+    void report();
+    // Writes what waits, in the transaction under way; under file_lock_.
+    bool write_waiting(const std::vector<Update>& updates, const std::vector<Pending>& unwritten,
+                       std::vector<Pending>& batch);
+    // One transaction of them; false, with why, when it was rolled back.
+    bool write_transaction(const std::vector<Update>& updates,
+                           const std::vector<Pending>& unwritten, std::vector<Pending>& batch,
+                           std::string& why);
+
+    JournalRunParts t_;
+    std::string path_;
+    std::mutex lock_;       // the queues below and failed_
+    std::mutex file_lock_;  // file_: the batch's worker writes it too
+    std::unique_ptr<JournalFile> file_;
+    std::string failure_;  // not yet logged
+    bool failed_ = false;
+    int64_t run_ = 0;
+    int64_t started_ = 0;
+    int64_t messages_ = 0;
+    std::map<std::string, int64_t> counts_;
+    std::unordered_map<uint64_t, std::vector<Pending>> batches_;
+    std::vector<Pending> unwritten_;  // of batches that could not be flushed
+    std::vector<Update> updates_;
+    // Messages earlier runs left handed over, by source path.
+    std::unordered_map<std::string, std::vector<JournalHandedOver>> handed_over_;
+    std::vector<int64_t> handed_hashes_checked_;
+    // The message between message_started and message_finished.
+    std::unique_ptr<Pending> current_;
+};
+
+#endif

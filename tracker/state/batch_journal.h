@@ -1,0 +1,25 @@
+// What the durable batch tells whoever keeps a journal of the run: that a
+// batch's new files are on stable storage (before any of its originals go),
+// and what became of each original afterwards. Kept abstract here so the
+// batch, on the tracker's floor, knows nothing of how the journal is kept.
+#ifndef VORELIN_TRACKER_STATE_BATCH_JOURNAL_H
+#define VORELIN_TRACKER_STATE_BATCH_JOURNAL_H
+
+#include <cstdint>
+#include <vector>
+
+class BatchJournal {
+public:
+    virtual ~BatchJournal() = default;
+    // The files of batch `number` are durable; its originals go next. May
+    // be called on the batch's worker thread: touches nothing of the run.
+    virtual void batch_durable(uint64_t number) = 0;
+    // On the run's own thread, once batch `number` is settled: `synced`
+    // false when its files could not be flushed (nothing was removed);
+    // otherwise one answer per original as it was queued: 0 when it went,
+    // else why not, and whether the copy a MOVE placed was taken back.
+    virtual void batch_settled(uint64_t number, bool synced, const std::vector<int>& removal_errors,
+                               const std::vector<bool>& copies_taken_back) = 0;
+};
+
+#endif
