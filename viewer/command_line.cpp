@@ -9,6 +9,8 @@ const char kViewerUsage[] =
     "base (any of .jhr .jdt .jdx .jlr), the binary configuration (vorelin.cfg,\n"
     ".aka, .msk, .dmn, or a directory with --kind config), a flow file (*.flo, ...)\n"
     "or an outbound directory (the tree of zone and point directories).\n"
+    "With --journal, FILE is the tracker's journal (without FILE, the one that\n"
+    "vorelin.cfg of the current directory names): what happened to each message.\n"
     "\n"
     "Options:\n"
     "  --json              JSON for scripts instead of text\n"
@@ -18,12 +20,25 @@ const char kViewerUsage[] =
     "  --zone N            with an outbound directory: the zone of the directory\n"
     "                      without extension (else taken from ./vorelin.dmn)\n"
     "  --show-passwords    show packet passwords instead of hiding them\n"
+    "  --journal           FILE is the journal: the story of each message found\n"
+    "                      (the newest first), or with --runs the last runs\n"
+    "  --runs              with --journal: the last runs, their counts and errors\n"
+    "  --msgid TEXT        with --journal: messages whose MSGID holds TEXT\n"
+    "  --address LIST      with --journal: messages from or to any address of the\n"
+    "                      blank-separated LIST; \"*\" stands for the rest of an\n"
+    "                      address (2:5020/*, 2:*)\n"
+    "  --text TEXT         with --journal: TEXT in a name or the subject (any case)\n"
+    "  --since DATE        with --journal: arrived at or after DATE, local time\n"
+    "                      (2027-01-01 or \"2027-01-01 14:30\")\n"
+    "  --until DATE        with --journal: arrived before DATE (a date alone takes in\n"
+    "                      that whole day)\n"
+    "  --last N            with --journal: at most N messages or runs (20)\n"
     "  --version           show the version\n"
     "  -h, --help          show this help\n"
     "\n"
     "Exit codes: 0 shown, nothing damaged; 1 shown, damage found (listed under\n"
     "\"damage\"); 2 wrong command line; 3 the file cannot be read or its kind\n"
-    "cannot be told.\n";
+    "cannot be told (with --journal: it is no journal or cannot be read).\n";
 
 namespace {
 
@@ -61,6 +76,7 @@ ParsedViewerCommand parse_viewer_command_line(const std::vector<std::string>& ar
     ViewerCommand& c = parsed.command;
     std::vector<std::string> paths;
     bool options_end = false;
+    const char* journal_only = nullptr;  // the last option that needs --journal
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (options_end || arg.empty() || arg[0] != '-' || arg == "-") {
@@ -73,6 +89,51 @@ ParsedViewerCommand parse_viewer_command_line(const std::vector<std::string>& ar
             c.version = true;
         } else if (arg == "--json") {
             c.json = true;
+        } else if (arg == "--journal") {
+            c.journal = true;
+        } else if (arg == "--runs") {
+            c.journal_options.runs = true;
+            journal_only = "--runs";
+        } else if (takes_value(arg, "--msgid")) {
+            c.journal_options.msgid = option_value(args, i, "--msgid");
+            journal_only = "--msgid";
+            if (!c.journal_options.msgid || c.journal_options.msgid->empty()) {
+                parsed.error = "--msgid needs the text of a MSGID";
+                return parsed;
+            }
+        } else if (takes_value(arg, "--address")) {
+            c.journal_options.address = option_value(args, i, "--address");
+            journal_only = "--address";
+            if (!c.journal_options.address ||
+                c.journal_options.address->find_first_not_of(" \t") == std::string::npos) {
+                parsed.error = "--address needs an address, such as 2:5020/100 or 2:5020/*";
+                return parsed;
+            }
+        } else if (takes_value(arg, "--text")) {
+            c.journal_options.text = option_value(args, i, "--text");
+            journal_only = "--text";
+            if (!c.journal_options.text || c.journal_options.text->empty()) {
+                parsed.error = "--text needs a text to look for";
+                return parsed;
+            }
+        } else if (takes_value(arg, "--since") || takes_value(arg, "--until")) {
+            const bool since = takes_value(arg, "--since");
+            const char* name = since ? "--since" : "--until";
+            std::optional<std::string> date = option_value(args, i, name);
+            journal_only = name;
+            if (!date) {
+                parsed.error = std::string(name) + " needs a date, such as 2027-01-01";
+                return parsed;
+            }
+            (since ? c.since_text : c.until_text) = std::move(date);
+        } else if (takes_value(arg, "--last")) {
+            const std::optional<std::string> n = option_value(args, i, "--last");
+            journal_only = "--last";
+            if (!n || !is_number(*n) || std::stoi(*n) == 0) {
+                parsed.error = "--last needs a number from 1 to 99999";
+                return parsed;
+            }
+            c.journal_options.last = static_cast<size_t>(std::stoi(*n));
         } else if (arg == "--show-passwords") {
             c.options.show_passwords = true;
         } else if (takes_value(arg, "--kind")) {
@@ -103,6 +164,17 @@ ParsedViewerCommand parse_viewer_command_line(const std::vector<std::string>& ar
         }
     }
     if (c.help || c.version)
+        return parsed;
+    if (journal_only && !c.journal) {
+        parsed.error = std::string(journal_only) + " is for --journal";
+        return parsed;
+    }
+    if (c.journal && c.kind) {
+        parsed.error = "--kind is not for --journal";
+        return parsed;
+    }
+    // The journal may be the one vorelin.cfg names.
+    if (c.journal && paths.empty())
         return parsed;
     if (paths.size() != 1) {
         parsed.error = paths.empty() ? "no file named" : "only one file at a time";

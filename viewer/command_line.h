@@ -14,6 +14,10 @@ struct ViewerCommand {
     bool help = false;
     bool version = false;
     bool json = false;
+    bool journal = false;                   // the file is the journal
+    std::optional<std::string> since_text;  // read in local time by the caller
+    std::optional<std::string> until_text;
+    JournalOptions journal_options;
     std::optional<ViewKind> kind;  // --kind; otherwise told from the file
     ViewOptions options;
     std::string path;

@@ -2,8 +2,21 @@
 #ifndef VORELIN_VIEWER_VIEW_OPTIONS_H
 #define VORELIN_VIEWER_VIEW_OPTIONS_H
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+
+// What to find in the journal; every finder given must hold.
+struct JournalOptions {
+    bool runs = false;  // the last runs instead of messages
+    std::optional<std::string> msgid;
+    std::optional<std::string> address;  // address list with "*" parts, from or to
+    std::optional<std::string> text;     // in a name or the subject
+    std::optional<int64_t> since;        // seconds since 1970
+    std::optional<int64_t> until;        // before this
+    size_t last = 20;                    // at most this many, the newest
+};
 
 struct ViewOptions {
     // Packet passwords are shown only on request: the output of a viewer

@@ -1,11 +1,14 @@
 #include "viewer/vorelinview.h"
 
 #include "common/version.h"
+#include "formats/config_files.h"
 #include "formats/jam_format.h"
 #include "viewer/command_line.h"
 #include "viewer/config_view.h"
 #include "viewer/index_view.h"
 #include "viewer/jam_view.h"
+#include "viewer/journal_time.h"
+#include "viewer/journal_view.h"
 #include "viewer/json_writer.h"
 #include "viewer/message_view.h"
 #include "viewer/outbound_view.h"
@@ -108,6 +111,36 @@ Shown show(platform::FileSystem& fs, const ViewerCommand& c, Damage& damage) {
     return show_bytes(fs, kind, path, *file.bytes, c.options, damage);
 }
 
+// The dates of --since and --until, in the local time of `clock`.
+std::string read_journal_dates(platform::Clock& clock, ViewerCommand& c) {
+    if (c.since_text) {
+        c.journal_options.since = parse_journal_time(clock, *c.since_text, false);
+        if (!c.journal_options.since)
+            return "--since needs a date, such as 2027-01-01 or \"2027-01-01 14:30\"";
+    }
+    if (c.until_text) {
+        c.journal_options.until = parse_journal_time(clock, *c.until_text, true);
+        if (!c.journal_options.until)
+            return "--until needs a date, such as 2027-01-01 or \"2027-01-01 14:30\"";
+    }
+    return "";
+}
+
+// The journal that vorelin.cfg of the current directory names, or empty
+// with `problem` set.
+std::string configured_journal(platform::FileSystem& fs, std::string& problem) {
+    const ViewedFile file = read_viewed_file(fs, kConfigFile);
+    if (!file.bytes) {
+        problem = std::string("no journal named, and ") + kConfigFile + ": " + file.problem;
+        return "";
+    }
+    const ConfigRecord config = decode_config_file(*file.bytes);
+    if (config.journal.empty())
+        problem = std::string("no journal named, and ") + kConfigFile +
+                  " switches none on (Journal in vorelin.conf)";
+    return config.journal;
+}
+
 }  // namespace
 
 int run_vorelinview(platform::Env env, platform::Console& errors,
@@ -117,7 +150,7 @@ int run_vorelinview(platform::Env env, platform::Console& errors,
         errors.write("vorelinview: " + parsed.error + "\nTry vorelinview --help.\n");
         return kViewBadCommandLine;
     }
-    const ViewerCommand& c = parsed.command;
+    ViewerCommand c = parsed.command;
     if (c.help) {
         env.console.write(kViewerUsage);
         return kViewShown;
@@ -127,7 +160,29 @@ int run_vorelinview(platform::Env env, platform::Console& errors,
         return kViewShown;
     }
     Damage damage;
-    Shown shown = show(env.fs, c, damage);
+    Shown shown;
+    if (c.journal) {
+        const std::string wrong = read_journal_dates(env.clock, c);
+        if (!wrong.empty()) {
+            errors.write("vorelinview: " + wrong + "\nTry vorelinview --help.\n");
+            return kViewBadCommandLine;
+        }
+        if (c.path.empty()) {
+            std::string problem;
+            c.path = configured_journal(env.fs, problem);
+            if (c.path.empty()) {
+                errors.write("vorelinview: " + problem + "\n");
+                return kViewUnreadable;
+            }
+        }
+        JournalShown journal = view_journal(env.fs, env.clock, c.path, c.journal_options);
+        shown.unreadable = !journal.report;
+        shown.problem = journal.problem;
+        if (journal.report)
+            shown.report = std::move(*journal.report);
+    } else {
+        shown = show(env.fs, c, damage);
+    }
     if (shown.unreadable) {
         errors.write("vorelinview: " + c.path + ": " + shown.problem + "\n");
         return kViewUnreadable;

@@ -1,12 +1,14 @@
 // vorelinview over the example node after a run: every file the suite
 // wrote reads as sound, the JSON is valid, and the node keeps every byte and
-// every modification time.
+// every modification time, its journal and the place beside it included.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <sstream>
 
 #include "tests/support/json_syntax.h"
 #include "tests/support/run_program.h"
@@ -45,6 +47,9 @@ std::vector<std::vector<std::string>> views_of(const fs::path& node) {
         {"--kind", "config", "."},
         {"jam/local.jhr"},
         {"outbound"},
+        {"--journal"},
+        {"--journal", "--runs"},
+        {"--journal", "--address", "2:*", "--since", "2000-01-01"},
     };
     for (const auto& e : fs::recursive_directory_iterator(node)) {
         const std::string ext = e.path().extension().string();
@@ -84,6 +89,38 @@ TEST(Vorelinview, ShowsTheExampleNodeAsSoundAndChangesNothing) {
         EXPECT_TRUE(testsupport::is_json(json.console)) << json.console;
     }
     EXPECT_TRUE(snapshot(node) == before);
+}
+
+// The README's examples of the journal's output are what the viewer says
+// after the example node's run, but for the times of that run.
+TEST(Vorelinview, JournalExamplesOfTheReadmeAreWhatItShows) {
+    std::ifstream readme(std::string(VORELIN_SOURCE_DIR) + "/README.md");
+    const std::string text{std::istreambuf_iterator<char>(readme), {}};
+    const std::regex example("```\\n\\$ vorelinview (--journal[^\\n]*)\\n([\\s\\S]*?)```");
+    const std::regex time("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d [+-]\\d{4}");
+    testsupport::TempDir dir;
+    const fs::path node = dir.path() / "node";
+    const auto demo = testsupport::run_program(
+        "/bin/sh",
+        {std::string(VORELIN_SOURCE_DIR) + "/examples/demo.sh", VORELIN_BIN_DIR, node.string()},
+        dir.path());
+    ASSERT_EQ(demo.exit_code, 0) << demo.console;
+    int examples = 0;
+    for (std::sregex_iterator it(text.begin(), text.end(), example), end; it != end; ++it) {
+        ++examples;
+        const std::string command = (*it)[1];
+        SCOPED_TRACE(command);
+        std::vector<std::string> args;
+        std::istringstream words(command);
+        for (std::string word; words >> word;)
+            args.push_back(word);
+        const auto shown =
+            testsupport::run_program(testsupport::built_program("vorelinview"), args, node);
+        EXPECT_EQ(shown.exit_code, 0);
+        EXPECT_EQ(std::regex_replace(shown.console, time, "TIME"),
+                  std::regex_replace(std::string((*it)[2]), time, "TIME"));
+    }
+    EXPECT_EQ(examples, 2);
 }
 
 TEST(Vorelinview, RefusesAnUnknownOptionOnStandardError) {
