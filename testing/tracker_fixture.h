@@ -1,7 +1,8 @@
 // A tracker working in a node, as unit tests run it: the node is held in
 // memory unless a test names another kind, the tracker reaches it through a
 // fault layer the test can arm, the clock stands at 5 March 2026, 08:07:03
-// UTC until the test sets it, the console is kept in a string, and the
+// UTC until the test sets it (a test that needs a clock of its own names
+// its kind, made from that time), the console is kept in a string, and the
 // configuration is the node's as the tracker holds it after loading. Tests
 // that need more of the run set it up themselves.
 #ifndef VORELIN_TESTING_TRACKER_FIXTURE_H
@@ -20,11 +21,11 @@ namespace testkit {
 
 inline constexpr std::time_t kFifthOfMarch = 1772698023;
 
-template <class Node>
+template <class Node, class Clock = FixedClock>
 struct TrackerFixtureOn {
     Node node;
     FaultFileSystem fs{node.file_system()};
-    FixedClock clock{kFifthOfMarch};
+    Clock clock{kFifthOfMarch};
     StringConsole console;
     Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
 

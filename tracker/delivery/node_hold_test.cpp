@@ -10,6 +10,7 @@
 #include "testing/fixed_clock.h"
 #include "testing/memory_node.h"
 #include "testing/string_console.h"
+#include "testing/tracker_fixture.h"
 #include "tracker/delivery/busy_flags.h"
 #include "tracker/state/durable_batch.h"
 #include "tracker/state/tracker.h"
@@ -21,6 +22,7 @@ using Lines = std::vector<std::string>;
 // A clock whose sleeps let a test act as the mailer, and move time on.
 class MailerClock final : public platform::Clock {
 public:
+    explicit MailerClock(std::time_t start) : time(start) {}
     std::time_t now() override { return time; }
     platform::LocalTime local(std::time_t t) override { return utc.local(t); }
     void sleep_one_millisecond() override {
@@ -30,7 +32,7 @@ public:
             on_sleep(sleeps);
     }
 
-    std::time_t time = 1772698023;
+    std::time_t time;
     std::time_t seconds_per_sleep = 0;
     int sleeps = 0;
     std::function<void(int)> on_sleep;
@@ -54,19 +56,19 @@ public:
     int races_left = 0;
 };
 
-struct NodeHoldTest : ::testing::Test {
-    testkit::MemoryNode node;
-    RacingFileSystem fs{node.fs};
-    testkit::FaultFileSystem faults{fs};
-    MailerClock clock;
-    testkit::StringConsole console;
-    Tracker tracker{platform::Env{faults, clock, platform::posix_program_starter(), console}};
+// A node whose mailer can race the tracker for a flag.
+struct NodeWithRacingMailer : testkit::MemoryNode {
+    RacingFileSystem racing{fs};
+    platform::FileSystem& file_system() { return racing; }
+};
+
+struct NodeHoldTest : ::testing::Test,
+                      testkit::TrackerFixtureOn<NodeWithRacingMailer, MailerClock> {
     DeliveryMemory memory;
     const NetAddress system{2, 5020, 1, 0};
     const std::string flag = "outbound/139c0001.bsy";
 
     NodeHoldTest() {
-        tracker.config.record = node.config;
         tracker.config.domains = node.domains;
         tracker.log.quiet = true;
         node.fs.add_directory("outbound");
@@ -141,7 +143,7 @@ TEST_F(NodeHoldTest, WaitsUntilTheMailersFlagIsGone) {
 // The mailer creates the flag between our test and our create: the flag is
 // the mailer's, and we wait on instead of taking it over.
 TEST_F(NodeHoldTest, WhenTheMailerWinsTheRaceTheWaitGoesOn) {
-    fs.races_left = 1;
+    node.racing.races_left = 1;
     clock.on_sleep = [&](int n) {
         EXPECT_TRUE(exists(flag)) << "the mailer's flag is left alone";
         if (n == 3)
@@ -177,7 +179,7 @@ TEST_F(NodeHoldTest, AFlagThatStaysIsGivenUpAfterTheConfiguredLimit) {
 TEST_F(NodeHoldTest, AFlagThatCannotBeCreatedOrStampedIsNotPretendedToBeHeld) {
     for (const testkit::FsOp op :
          {testkit::FsOp::open, testkit::FsOp::write, testkit::FsOp::link}) {
-        faults.fail_nth(op, 1);
+        fs.fail_nth(op, 1);
         EXPECT_EQ(hold(), NodeHold::failed) << static_cast<int>(op);
         EXPECT_FALSE(exists(flag)) << "an unstamped flag would outlive a crash";
     }

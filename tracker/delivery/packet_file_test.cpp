@@ -11,6 +11,7 @@
 #include "testing/fixed_clock.h"
 #include "testing/memory_node.h"
 #include "testing/string_console.h"
+#include "testing/tracker_fixture.h"
 #include "tracker/state/tracker.h"
 
 namespace {
@@ -27,17 +28,12 @@ std::string message(const std::string& text) {
            std::string("To\0From\0Subj\0", 13) + text + '\0';
 }
 
-struct PacketFileTest : ::testing::Test {
-    testkit::MemoryNode node;
-    testkit::FaultFileSystem fs{node.fs};
-    testkit::FixedClock clock{0};
-    testkit::StringConsole console;
-    Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
+struct PacketFileTest : ::testing::Test, testkit::TrackerFixture {
     DeliveryMemory memory;
     const std::string path = "out.pkt";
 
     PacketFileTest() {
-        tracker.config.record = node.config;
+        clock.set(0);
         tracker.log.quiet = true;
     }
 
