@@ -30,15 +30,16 @@ struct MacroExamples : composetest::ComposeFixture {
         message.analysis.from_address = NetAddress{2, 5020, 1, 5};
         message.analysis.to_address = NetAddress{1, 234, 56, 0};
         tracker.config.record.macro_n_text = "the Vorelin demo node";
-        clock.time = kSampleRunTime;
+        clock.set(kSampleRunTime);
     }
 
     std::string in_template(const std::string& text) {
-        dir.write("example.tpl", text);
+        node.write("example.tpl", text);
         std::string output;
-        EXPECT_EQ(expand_template(tracker, message, dir.file("example.tpl"), TemplateTarget::file,
-                                  output),
-                  TemplateResult::expanded);
+        EXPECT_EQ(
+            expand_template(tracker.env.fs, tracker.log, tracker.config.record, tracker.env.clock,
+                            message, node.file("example.tpl"), TemplateTarget::file, output),
+            TemplateResult::expanded);
         return output;
     }
 };

@@ -16,12 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tracker.message_path = "netmail/1.msg";
     MessageState message;
     SeenMsgids seen;
-    if (!analyse_message(tracker, seen, message))
+    if (!analyse_message(tracker.env.fs, tracker.log, tracker.config, tracker.message_path, seen,
+                         message))
         __builtin_trap();
     for (const TemplateTarget target : {TemplateTarget::message_text, TemplateTarget::file}) {
         std::string output;
-        if (expand_template(tracker, message, "templates/fuzz.tpl", target, output) !=
-            TemplateResult::expanded)
+        if (expand_template(tracker.env.fs, tracker.log, tracker.config.record, tracker.env.clock,
+                            message, "templates/fuzz.tpl", target,
+                            output) != TemplateResult::expanded)
             __builtin_trap();
     }
     close_message(message);

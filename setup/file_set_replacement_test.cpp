@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "testing/fault_file_system.h"
-#include "tests/support/temp_dir.h"
+#include "testing/memory_folder.h"
 
 namespace {
 
@@ -14,7 +12,7 @@ using testkit::FsOp;
 const char* const kNames[] = {"vorelin.cfg", "vorelin.aka", "vorelin.msk", "vorelin.dmn"};
 
 struct FileSetReplacementTest : ::testing::Test {
-    testsupport::TempDir dir;
+    testkit::MemoryFolder dir;
 
     std::vector<FileImage> images(const std::string& tag) const {
         std::vector<FileImage> result;
@@ -28,13 +26,7 @@ struct FileSetReplacementTest : ::testing::Test {
             dir.write(name, std::string("old ") + name);
     }
 
-    std::vector<std::string> listing() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> listing() const { return dir.names_in(dir.str()); }
 
     std::vector<std::string> contents() const {
         std::vector<std::string> result;
@@ -49,7 +41,7 @@ const std::vector<std::string> kFourNames = {"vorelin.aka", "vorelin.cfg", "vore
 
 TEST_F(FileSetReplacementTest, ReplacesAllFourAndLeavesNoTemporaries) {
     write_old_files();
-    const Replacement r = replace_files(platform::posix_file_system(), images("new"));
+    const Replacement r = replace_files(dir.file_system(), images("new"));
     EXPECT_TRUE(r.replaced);
     EXPECT_EQ(r.messages, std::vector<std::string>{});
     EXPECT_EQ(contents(), (std::vector<std::string>{"new vorelin.cfg", "new vorelin.aka",
@@ -69,7 +61,7 @@ TEST_F(FileSetReplacementTest, AnyFailureKeepsTheOldFilesAndRemovesTheTemporarie
                                           "old vorelin.dmn"};
     for (const Case& c : cases) {
         write_old_files();
-        testkit::FaultFileSystem fs(platform::posix_file_system());
+        testkit::FaultFileSystem fs(dir.file_system());
         fs.fail_nth(c.op, c.nth);
         const Replacement r = replace_files(fs, images("new"));
         const std::string label =
@@ -84,7 +76,7 @@ TEST_F(FileSetReplacementTest, AnyFailureKeepsTheOldFilesAndRemovesTheTemporarie
 
 TEST_F(FileSetReplacementTest, AFullDiskKeepsTheOldFiles) {
     write_old_files();
-    testkit::FaultFileSystem fs(platform::posix_file_system());
+    testkit::FaultFileSystem fs(dir.file_system());
     fs.set_space_left(40);
     const Replacement r = replace_files(fs, images(std::string(20, 'n')));
     EXPECT_FALSE(r.replaced);
@@ -96,7 +88,7 @@ TEST_F(FileSetReplacementTest, AFullDiskKeepsTheOldFiles) {
 
 TEST_F(FileSetReplacementTest, AFailureAfterSomeRenamesRemovesFilesThatWereNotThereBefore) {
     dir.write("vorelin.cfg", "old vorelin.cfg");  // the only old file
-    testkit::FaultFileSystem fs(platform::posix_file_system());
+    testkit::FaultFileSystem fs(dir.file_system());
     fs.fail_nth(FsOp::rename, 3);
     const Replacement r = replace_files(fs, images("new"));
     EXPECT_FALSE(r.replaced);
@@ -108,7 +100,7 @@ TEST_F(FileSetReplacementTest, AFailureAfterSomeRenamesRemovesFilesThatWereNotTh
 TEST_F(FileSetReplacementTest, ALeftoverTemporaryIsNotOverwritten) {
     write_old_files();
     dir.write("vorelin.msk~new", "left by a killed run");
-    const Replacement r = replace_files(platform::posix_file_system(), images("new"));
+    const Replacement r = replace_files(dir.file_system(), images("new"));
     EXPECT_FALSE(r.replaced);
     EXPECT_EQ(r.messages, std::vector<std::string>{
                               dir.file("vorelin.msk~new") +

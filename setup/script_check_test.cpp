@@ -6,15 +6,13 @@
 #include <vector>
 
 #include "testing/fault_file_system.h"
-#include "tests/support/scoped_chdir.h"
-#include "tests/support/temp_dir.h"
+#include "testing/memory_folder.h"
 
 namespace {
 
 struct ScriptCheckTest : ::testing::Test {
-    testsupport::TempDir dir;
-    testsupport::ScopedChdir inside{dir.path()};
-    testkit::FaultFileSystem fs{platform::posix_file_system()};
+    testkit::MemoryFolder dir;
+    testkit::FaultFileSystem fs{dir.file_system()};
 
     ScriptCheckTest() {
         dir.write("templates/t.tpl", "Hello ~DN\n");

@@ -1,13 +1,17 @@
-// A tracker working in a node held in memory, as unit tests run it: the
-// clock stands at 5 March 2026, 08:07:03 UTC, the console is kept in a
-// string, and the configuration is the node's as the tracker holds it after
-// loading. Tests that need more of the run set it up themselves.
+// A tracker working in a node, as unit tests run it: the node is held in
+// memory unless a test names another kind, the tracker reaches it through a
+// fault layer the test can arm, the clock stands at 5 March 2026, 08:07:03
+// UTC until the test sets it (a test that needs a clock of its own names
+// its kind, made from that time), the console is kept in a string, and the
+// configuration is the node's as the tracker holds it after loading. Tests
+// that need more of the run set it up themselves.
 #ifndef VORELIN_TESTING_TRACKER_FIXTURE_H
 #define VORELIN_TESTING_TRACKER_FIXTURE_H
 
 #include <ctime>
 
 #include "platform/env.h"
+#include "testing/fault_file_system.h"
 #include "testing/fixed_clock.h"
 #include "testing/memory_node.h"
 #include "testing/string_console.h"
@@ -17,14 +21,18 @@ namespace testkit {
 
 inline constexpr std::time_t kFifthOfMarch = 1772698023;
 
-struct TrackerFixture {
-    MemoryNode node;
-    FixedClock clock{kFifthOfMarch};
+template <class Node, class Clock = FixedClock>
+struct TrackerFixtureOn {
+    Node node;
+    FaultFileSystem fs{node.file_system()};
+    Clock clock{kFifthOfMarch};
     StringConsole console;
-    Tracker tracker{platform::Env{node.fs, clock, platform::posix_program_starter(), console}};
+    Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
 
-    TrackerFixture() { tracker.config.record = node.config; }
+    TrackerFixtureOn() { tracker.config.record = node.config; }
 };
+
+using TrackerFixture = TrackerFixtureOn<MemoryNode>;
 
 }  // namespace testkit
 

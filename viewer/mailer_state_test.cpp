@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "platform/file_system.h"
-#include "tests/support/temp_dir.h"
+#include "testing/memory_folder.h"
 
 namespace {
 
@@ -52,19 +50,18 @@ TEST(MailerState, CutTryFileIsToldAndNeverReadPastItsEnd) {
 }
 
 TEST(MailerState, FilesBesideTheNodesOutboundName) {
-    testsupport::TempDir dir;
-    const std::string base = (dir.path() / "01f4000a").string();
+    testkit::MemoryFolder dir;
+    const std::string base = dir.file("01f4000a");
     EXPECT_EQ(mailer_base_of(base + ".cut"), base);
     EXPECT_EQ(mailer_base_of("out.d/01f4000a"), "out.d/01f4000a");
-    MailerState none = read_mailer_state(platform::posix_file_system(), base);
+    MailerState none = read_mailer_state(dir.file_system(), base);
     EXPECT_FALSE(none.hold);
     EXPECT_FALSE(none.tries);
-    std::ofstream(base + ".hld") << "1798761600";
-    std::ofstream(base + ".try", std::ios::binary) << std::string(
-        "\x00\x00\x01\x00\x04"
-        "busy",
-        9);
-    const MailerState state = read_mailer_state(platform::posix_file_system(), base);
+    dir.write(base + ".hld", "1798761600");
+    dir.write(base + ".try", std::string("\x00\x00\x01\x00\x04"
+                                         "busy",
+                                         9));
+    const MailerState state = read_mailer_state(dir.file_system(), base);
     ASSERT_TRUE(state.hold);
     EXPECT_EQ(state.hold->until, 1798761600);
     ASSERT_TRUE(state.tries);

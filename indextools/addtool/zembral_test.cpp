@@ -4,20 +4,16 @@
 
 #include "formats/node_index_file.h"
 #include "testing/fault_file_system.h"
+#include "testing/memory_folder.h"
 #include "testing/string_console.h"
-#include "tests/support/scoped_chdir.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
 const std::string kBannerLine =
     "Vorelin 3.10.Beta1/Win32 Node Add Tool (c) The Vorelin developers\n";
 
-using testsupport::ScopedChdir;
-
 struct ZembralInProcess : ::testing::Test {
-    testsupport::TempDir dir;
-    ScopedChdir chdir{dir.path()};
+    testkit::MemoryFolder dir;
     testkit::StringConsole console;
 
     int run(platform::FileSystem& fs, const std::vector<std::string>& args) {
@@ -39,9 +35,9 @@ TEST_F(ZembralInProcess, AddressesAsTheParserReadsThem) {
         {"65535:70000/-1.2", {65535, 4464, 65535, 2}, "65535:4464/65535"},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove(dir.path() / "vorelin.ndx");
+        dir.remove("vorelin.ndx");
         console = testkit::StringConsole();
-        EXPECT_EQ(run(platform::posix_file_system(), {c.arg}), 0);
+        EXPECT_EQ(run(dir.file_system(), {c.arg}), 0);
         EXPECT_EQ(console.text(), kBannerLine + "Adding " + c.shown + "\n") << c.arg;
         EXPECT_EQ(dir.read("vorelin.ndx"), encode_index_record(c.record)) << c.arg;
     }
@@ -51,7 +47,7 @@ TEST_F(ZembralInProcess, TextWithoutANumberIsRefusedBeforeAnythingIsAdded) {
     dir.write("vorelin.ndx", encode_index_record({2, 5020, 1, 0}));
     for (const std::string bad : {"Sysop", "--all", "@fidonet"}) {
         console = testkit::StringConsole();
-        EXPECT_EQ(run(platform::posix_file_system(), {"2:5020/2", bad}), 3) << bad;
+        EXPECT_EQ(run(dir.file_system(), {"2:5020/2", bad}), 3) << bad;
         EXPECT_EQ(console.text(), kBannerLine + "Not an address: " + bad + "\n");
         EXPECT_EQ(console.error_text(), "ZEMBRAL: Not an address: " + bad + " (exit code 3)\n");
     }
@@ -61,7 +57,7 @@ TEST_F(ZembralInProcess, TextWithoutANumberIsRefusedBeforeAnythingIsAdded) {
 
 TEST_F(ZembralInProcess, AFailedWriteIsNotReportedAsAdded) {
     dir.write("vorelin.ndx", encode_index_record({2, 5020, 1, 0}));
-    testkit::FaultFileSystem fs(platform::posix_file_system());
+    testkit::FaultFileSystem fs(dir.file_system());
     fs.fail_nth(testkit::FsOp::write, 2);
     EXPECT_EQ(run(fs, {"2:5020/2", "2:5020/3", "2:5020/4"}), 1);
     EXPECT_EQ(console.text(), kBannerLine + "Adding 2:5020/2\nCan't write vorelin.ndx\n");
@@ -75,7 +71,7 @@ TEST_F(ZembralInProcess, HelpAddsNothing) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"-h"}, std::vector<std::string>{"2:5020/2", "--help"}}) {
         console = testkit::StringConsole();
-        EXPECT_EQ(run(platform::posix_file_system(), args), 0);
+        EXPECT_EQ(run(dir.file_system(), args), 0);
         EXPECT_EQ(console.text(), kBannerLine + kZembralUsage + kZembralHelp);
     }
     EXPECT_EQ(dir.read("vorelin.ndx"), encode_index_record({2, 5020, 1, 0}));
@@ -84,7 +80,7 @@ TEST_F(ZembralInProcess, HelpAddsNothing) {
 // A console whose errors go the same way shows the reason once.
 TEST_F(ZembralInProcess, OneStreamShowsTheReasonOnce) {
     console.one_stream = true;
-    EXPECT_EQ(run(platform::posix_file_system(), {"Sysop"}), 3);
+    EXPECT_EQ(run(dir.file_system(), {"Sysop"}), 3);
     EXPECT_EQ(console.text(), kBannerLine + "Not an address: Sysop\n");
     EXPECT_EQ(console.error_text(), "");
 }

@@ -4,53 +4,36 @@
 
 #include "formats/node_index_file.h"
 #include "testing/fault_file_system.h"
+#include "testing/file_system_wrapper.h"
+#include "testing/memory_folder.h"
 #include "testing/string_console.h"
-#include "tests/support/scoped_chdir.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
 const std::string kBannerLine =
     "Vorelin 3.10.Beta1/Win32 Nodelist Compiler (c) The Vorelin developers\n";
 
-using testsupport::ScopedChdir;
-
 // Another run takes the busy flag, and holds it, between our test for it
 // and our create.
-class RacingFileSystem final : public platform::FileSystem {
+class RacingFileSystem final : public testkit::FileSystemWrapper {
 public:
-    explicit RacingFileSystem(platform::FileSystem& base) : base_(base) {}
+    using FileSystemWrapper::FileSystemWrapper;
     std::unique_ptr<platform::File> open(const std::string& path,
                                          platform::OpenMode mode) override {
         if (path == "vorelin.bsy" && mode == platform::OpenMode::create_exclusive && !other_run_) {
-            platform::write_whole_file(base_, path, "other run");
-            other_run_ = base_.open(path, platform::OpenMode::read_regular);
+            platform::write_whole_file(base(), path, "other run");
+            other_run_ = base().open(path, platform::OpenMode::read_regular);
             other_run_->lock_exclusively();
         }
-        return base_.open(path, mode);
-    }
-    int last_error() const override { return base_.last_error(); }
-    bool link(const std::string& f, const std::string& t) override { return base_.link(f, t); }
-    bool rename(const std::string& f, const std::string& t) override { return base_.rename(f, t); }
-    bool remove(const std::string& p) override { return base_.remove(p); }
-    bool make_directory(const std::string& p) override { return base_.make_directory(p); }
-    std::optional<platform::FileInfo> stat(const std::string& p) override { return base_.stat(p); }
-    std::optional<platform::FileInfo> link_status(const std::string& p) override {
-        return base_.link_status(p);
-    }
-    bool sync_file_system(const std::string& p) override { return base_.sync_file_system(p); }
-    std::optional<std::vector<std::string>> list_directory(const std::string& d) override {
-        return base_.list_directory(d);
+        return base().open(path, mode);
     }
 
 private:
-    platform::FileSystem& base_;
     std::unique_ptr<platform::File> other_run_;
 };
 
 struct KoblexInProcess : ::testing::Test {
-    testsupport::TempDir dir;
-    ScopedChdir chdir{dir.path()};
+    testkit::MemoryFolder dir;
     testkit::StringConsole console;
 
     int run(platform::FileSystem& fs, const std::vector<std::string>& args = {}) {
@@ -63,7 +46,7 @@ struct KoblexInProcess : ::testing::Test {
 TEST_F(KoblexInProcess, LosingTheRaceForTheFlagIsBeingBusy) {
     dir.write("koblex.ctl", "ADDRESS 1:2/3\n");
     dir.write("vorelin.ndx", "old index");
-    RacingFileSystem fs(platform::posix_file_system());
+    RacingFileSystem fs(dir.file_system());
     EXPECT_EQ(run(fs), 0);
     EXPECT_EQ(console.text(), kBannerLine + "Vorelin is busy\n");
     EXPECT_EQ(dir.read("vorelin.bsy"), "other run");
@@ -77,7 +60,7 @@ TEST_F(KoblexInProcess, AnIndexThatCannotBeWrittenEndsWithCodeOne) {
     dir.write("koblex.ctl", control);
     dir.write("vorelin.ndx", "old index");
     for (const uint64_t space : {uint64_t{800}, uint64_t{8 * 9999}}) {
-        testkit::FaultFileSystem fs(platform::posix_file_system());
+        testkit::FaultFileSystem fs(dir.file_system());
         fs.only_paths_containing("vorelin.ndx");
         fs.set_space_left(space);
         console = testkit::StringConsole();
@@ -103,7 +86,7 @@ TEST_F(KoblexInProcess, TheOldIndexStaysUntilTheNewOneIsWholeOnTheDisk) {
         {testkit::FsOp::rename, 1, "Can't write vorelin.ndx\n"},
     };
     for (const Case& c : cases) {
-        testkit::FaultFileSystem fs(platform::posix_file_system());
+        testkit::FaultFileSystem fs(dir.file_system());
         fs.only_paths_containing("vorelin.ndx");
         fs.fail_nth(c.op, 1);
         console = testkit::StringConsole();
@@ -113,15 +96,15 @@ TEST_F(KoblexInProcess, TheOldIndexStaysUntilTheNewOneIsWholeOnTheDisk) {
         EXPECT_FALSE(dir.exists("vorelin.ndx~new")) << c.console_end;
         EXPECT_FALSE(dir.exists("vorelin.bsy"));
     }
-    EXPECT_EQ(run(platform::posix_file_system()), 0);
+    EXPECT_EQ(run(dir.file_system()), 0);
     EXPECT_EQ(decode_index_records(dir.read("vorelin.ndx")),
               (std::vector<IndexRecord>{{2, 5020, 1, 0}}));
     EXPECT_FALSE(dir.exists("vorelin.ndx~new"));
 }
 
 TEST_F(KoblexInProcess, AControlFileThatIsADirectoryCannotBeOpened) {
-    std::filesystem::create_directory(dir.path() / "koblex.ctl");
-    EXPECT_EQ(run(platform::posix_file_system()), 1);
+    dir.file_system().make_directory("koblex.ctl");
+    EXPECT_EQ(run(dir.file_system()), 1);
     EXPECT_EQ(console.text(), kBannerLine + "Can't open koblex.ctl\n");
     EXPECT_FALSE(dir.exists("vorelin.ndx"));
     EXPECT_FALSE(dir.exists("vorelin.bsy"));

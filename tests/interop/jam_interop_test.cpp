@@ -141,7 +141,8 @@ struct JamInterop : ::testing::Test, testsupport::TrackerInNode {
         built.kludge("INTL 2:5020/100 2:345/7").line("Please post this.");
         node.write("netmail/1.msg", built.bytes());
         node.write("post.scr", script + "\n");
-        EXPECT_TRUE(analyse_message(tracker, seen, message));
+        EXPECT_TRUE(analyse_message(tracker.env.fs, tracker.log, tracker.config,
+                                    tracker.message_path, seen, message));
         FloorMemories memories;
         run_script(tracker, message, registered_command_handlers(memories), "post.scr");
         message.file.close();

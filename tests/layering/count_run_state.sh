@@ -6,7 +6,7 @@
 # when there are more than the limit, or fewer.
 cd "${1:-.}" || exit 2
 
-limit=24
+limit=8
 
 found=$(grep -l 'Tracker&' $(find tracker -name '*.h' ! -path tracker/state/tracker.h | sort))
 count=$(printf '%s\n' "$found" | grep -c .)

@@ -2,25 +2,23 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string>
 #include <new>
+#include <string>
 #include <string_view>
 
-#include "common/exit_codes.h"
 #include "tracker/analysis/duplicate_check.h"
 #include "tracker/analysis/flags_line.h"
 #include "tracker/analysis/line_words.h"
 #include "tracker/analysis/via_loop.h"
-#include "tracker/state/logged_exit.h"
 
 namespace {
 
 // The run ends when memory for keeping the line runs out.
-bool msgid_seen_before(Tracker& t, SeenMsgids& seen, std::string_view line) {
+bool msgid_seen_before(SeenMsgids& seen, std::string_view line) {
     try {
         return seen_before(seen, line);
     } catch (const std::bad_alloc&) {
-        logged_fatal_exit(t, kTrackerOutOfMemory, "Not Enough memmory to add dupe base record\n");
+        throw SeenMsgidsOutOfMemory{};
     }
 }
 
@@ -75,7 +73,7 @@ int32_t name_value(std::string_view line, uint32_t& after_name) {
 
 }  // namespace
 
-void read_control_line(Tracker& t, SeenMsgids& seen, MessageAnalysis& analysis,
+void read_control_line(Log& log, const Config& config, SeenMsgids& seen, MessageAnalysis& analysis,
                        std::string_view line) {
     uint32_t after_name = 0;
     const int32_t name = name_value(line, after_name);
@@ -92,17 +90,17 @@ void read_control_line(Tracker& t, SeenMsgids& seen, MessageAnalysis& analysis,
             analysis.fmpt_text = words.next();
             break;
         case kFlags:
-            analysis.flags |= read_flags_words(t.log, t.config.record.extra_flags, words);
+            analysis.flags |= read_flags_words(log, config.record.extra_flags, words);
             break;
         case kMsgid:
             analysis.msgid_text = words.next();
             analysis.msgid_value = msgid_value(line, after_name);
-            if (msgid_seen_before(t, seen, line))
+            if (msgid_seen_before(seen, line))
                 analysis.duplicate = true;
             break;
         case kVia:
             analysis.has_via = true;
-            if (!analysis.loop && via_line_shows_loop(t.config, line, after_name))
+            if (!analysis.loop && via_line_shows_loop(config, line, after_name))
                 analysis.loop = true;
             break;
         default:

@@ -19,9 +19,10 @@ void count_uue_line(MessageAnalysis& analysis) {
 }
 
 // A text line clears the no-text flag and may be a UUE line.
-void analyse_line(Tracker& t, SeenMsgids& seen, MessageAnalysis& analysis, std::string_view line) {
+void analyse_line(Log& log, const Config& config, SeenMsgids& seen, MessageAnalysis& analysis,
+                  std::string_view line) {
     if (line[0] == kControlLineMark) {
-        read_control_line(t, seen, analysis, line);
+        read_control_line(log, config, seen, analysis, line);
         return;
     }
     analysis.no_text = false;
@@ -31,9 +32,10 @@ void analyse_line(Tracker& t, SeenMsgids& seen, MessageAnalysis& analysis, std::
 
 // Hands every line of the body to the analysis.
 // Piece by piece: a body of any size is scanned in little memory.
-void scan_body(Tracker& t, SeenMsgids& seen, MessageAnalysis& analysis,
+void scan_body(Log& log, const Config& config, SeenMsgids& seen, MessageAnalysis& analysis,
                std::optional<MessageBytes> body) {
-    BodyScanner scanner([&](std::string_view line) { analyse_line(t, seen, analysis, line); });
+    BodyScanner scanner(
+        [&](std::string_view line) { analyse_line(log, config, seen, analysis, line); });
     while (body) {
         const std::optional<std::string_view> piece = body->next();
         if (!piece || piece->empty())
@@ -43,35 +45,34 @@ void scan_body(Tracker& t, SeenMsgids& seen, MessageAnalysis& analysis,
     scanner.finish();
 }
 
-void log_not_a_message(Tracker& t, const std::string& why) {
-    t.log.write('!', "Not a stored message (" + why + "): left alone");
+void log_not_a_message(Log& log, const std::string& why) {
+    log.write('!', "Not a stored message (" + why + "): left alone");
 }
 
 }  // namespace
 
-bool analyse_message(Tracker& t, SeenMsgids& seen, MessageState& message) {
+bool analyse_message(platform::FileSystem& fs, Log& log, const Config& config,
+                     const std::string& path, SeenMsgids& seen, MessageState& message) {
     message = MessageState{};
-    if (!message.file.open(t.env.fs, t.message_path)) {
-        const platform::FileStatus status =
-            platform::file_failure(t.env.fs, "open", t.message_path);
-        if (const std::optional<std::string> why =
-                why_not_a_stored_message(t.env.fs, t.message_path))
-            log_not_a_message(t, *why);
+    if (!message.file.open(fs, path)) {
+        const platform::FileStatus status = platform::file_failure(fs, "open", path);
+        if (const std::optional<std::string> why = why_not_a_stored_message(fs, path))
+            log_not_a_message(log, *why);
         else
-            t.log.write('!', "Can't open this message: " + status.reason());
+            log.write('!', "Can't open this message: " + status.reason());
         return false;
     }
     const std::optional<uint64_t> size = message.file.size();
     if (const std::optional<std::string> why =
             size ? why_not_a_stored_message(*size) : std::nullopt) {
         message.file.close();
-        log_not_a_message(t, *why);
+        log_not_a_message(log, *why);
         return false;
     }
     if (!message.file.readable())
-        t.log.write('!', kUnreadableMessage);
-    scan_body(t, seen, message.analysis, message.file.body_bytes_as_read());
-    derive_addresses(t.log, t.config.index, message.file.header(), t.config.record.main_address,
+        log.write('!', kUnreadableMessage);
+    scan_body(log, config, seen, message.analysis, message.file.body_bytes_as_read());
+    derive_addresses(log, config.index, message.file.header(), config.record.main_address,
                      message.analysis);
     return true;
 }

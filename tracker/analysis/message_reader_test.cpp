@@ -14,7 +14,9 @@
 #include "testing/memory_node.h"
 #include "testing/message_builder.h"
 #include "testing/string_console.h"
+#include "testing/tracker_fixture.h"
 #include "tests/support/node_dir.h"
+#include "tracker/state/tracker.h"
 
 namespace {
 
@@ -25,12 +27,11 @@ const std::string kVia = "Via 1:234/56@testnet @20260305.090703.UTC+1 Vorelin 3.
 // A node directory with its listed systems, a tracker run over it, and the
 // messages of one test in netmail/. Paths are relative, as in real runs.
 template <class Node>
-struct ReaderFixtureOn : ::testing::Test {
-    Node node;
-    testkit::FixedClock clock{1772698023};
-    testkit::StringConsole console;
-    platform::Env env{node.file_system(), clock, platform::posix_program_starter(), console};
-    std::unique_ptr<Tracker> tracker;
+struct ReaderFixtureOn : ::testing::Test, testkit::TrackerFixtureOn<Node> {
+    using Kit = testkit::TrackerFixtureOn<Node>;
+    using Kit::fs;
+    using Kit::node;
+    using Kit::tracker;
     SeenMsgids seen;
 
     ReaderFixtureOn() {
@@ -42,18 +43,19 @@ struct ReaderFixtureOn : ::testing::Test {
 
     // A new run: the configuration as it stands, nothing seen yet.
     void start_run() {
-        tracker = std::make_unique<Tracker>(env);
         seen.clear();
-        tracker->config.record = node.config;
-        tracker->config.akas = node.akas;
-        tracker->config.index = NodeIndex(node.index);
+        tracker.config.record = node.config;
+        tracker.config.akas = node.akas;
+        tracker.config.index = NodeIndex(node.index);
     }
 
     MessageState analyse(const std::string& name, const std::string& bytes) {
         node.write("netmail/" + name, bytes);
-        tracker->message_path = "netmail/" + name;
+        tracker.message_path = "netmail/" + name;
         MessageState message;
-        EXPECT_TRUE(analyse_message(*tracker, seen, message)) << name;
+        EXPECT_TRUE(analyse_message(tracker.env.fs, tracker.log, tracker.config,
+                                    tracker.message_path, seen, message))
+            << name;
         return message;
     }
 
@@ -311,9 +313,11 @@ TEST_F(DiskReaderFixture, EntriesThatAreNoStoredMessageAreLeftAlone) {
         {"fifo.msg", "not a regular file"},
     };
     for (const auto& [name, why] : cases) {
-        tracker->message_path = std::string("netmail/") + name;
+        tracker.message_path = std::string("netmail/") + name;
         MessageState state;
-        EXPECT_FALSE(analyse_message(*tracker, seen, state)) << name;
+        EXPECT_FALSE(analyse_message(tracker.env.fs, tracker.log, tracker.config,
+                                     tracker.message_path, seen, state))
+            << name;
         EXPECT_TRUE(state.file.closed()) << name;
         EXPECT_EQ(node.log_lines().back(), std::string("! netmail/") + name +
                                                " Not a stored message (" + why + "): left alone");
@@ -340,20 +344,16 @@ TEST_F(ReaderFixture, FileStaysOpenForTheScripts) {
 // The analysis goes as far as the read went; the message is then
 // unreadable for everything that would hand its body on.
 TEST_F(ReaderFixture, AReadErrorIsAnalysedAsFarAsItWentAndLogged) {
-    testkit::FaultFileSystem faults(node.fs);
-    platform::Env faulty{faults, clock, platform::posix_program_starter(), console};
-    Tracker t(faulty);
-    t.config.record = node.config;
-    t.config.index = NodeIndex(node.index);
-    t.message_path = "netmail/1.msg";
+    tracker.message_path = "netmail/1.msg";
     // The MSGID comes in the first read, the FLAGS line only in the second.
-    node.write(t.message_path,
+    node.write(tracker.message_path,
                clean_message().line(std::string(70000, 'x')).kludge("FLAGS HUB").bytes());
-    faults.only_paths_containing("netmail/");
-    faults.fail_nth(testkit::FsOp::read, 2);
+    fs.only_paths_containing("netmail/");
+    fs.fail_nth(testkit::FsOp::read, 2);
     MessageState m;
     SeenMsgids seen_in_run;
-    ASSERT_TRUE(analyse_message(t, seen_in_run, m));
+    ASSERT_TRUE(analyse_message(tracker.env.fs, tracker.log, tracker.config, tracker.message_path,
+                                seen_in_run, m));
     EXPECT_FALSE(m.file.readable());
     EXPECT_EQ(m.analysis.msgid_text, "2:5020/100");
     EXPECT_FALSE(m.analysis.no_text);
@@ -363,9 +363,10 @@ TEST_F(ReaderFixture, AReadErrorIsAnalysedAsFarAsItWentAndLogged) {
 }
 
 TEST_F(ReaderFixture, UnopenableMessage) {
-    tracker->message_path = "netmail/none.msg";
+    tracker.message_path = "netmail/none.msg";
     MessageState m;
-    EXPECT_FALSE(analyse_message(*tracker, seen, m));
+    EXPECT_FALSE(analyse_message(tracker.env.fs, tracker.log, tracker.config, tracker.message_path,
+                                 seen, m));
     EXPECT_TRUE(m.file.closed());
     EXPECT_EQ(warnings(),
               std::vector<std::string>{

@@ -77,7 +77,7 @@ TEST_F(MessageBody, ClosedMessageLogsAndAddsNothing) {
 }
 
 TEST_F(MessageBody, UnreadableMessageLogsAndFails) {
-    testkit::FaultFileSystem faults(dir.fs);
+    testkit::FaultFileSystem faults(node.fs);
     faults.fail_nth(testkit::FsOp::read, 1);
     store_body(composetest::kSampleBody, faults);
     std::string output;

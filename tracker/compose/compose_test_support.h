@@ -1,6 +1,6 @@
-// A tracker with a fixed clock, a log in a node held in memory and a console
-// that keeps what the log echoes, plus a current message whose file holds a
-// given body: what the composition tests need.
+// The tracker fixture with its clock on a Sunday in 2003 and every log level
+// on, plus a current message whose file holds a given body: what the
+// composition tests need.
 #ifndef VORELIN_TRACKER_COMPOSE_COMPOSE_TEST_SUPPORT_H
 #define VORELIN_TRACKER_COMPOSE_COMPOSE_TEST_SUPPORT_H
 
@@ -10,14 +10,8 @@
 #include <string>
 
 #include "formats/stored_message.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/env.h"
-#include "testing/fixed_clock.h"
-#include "testing/memory_node.h"
-#include "testing/string_console.h"
+#include "testing/tracker_fixture.h"
 #include "tracker/state/message_state.h"
-#include "tracker/state/tracker.h"
 
 namespace composetest {
 
@@ -31,24 +25,10 @@ inline const std::string kSampleBody =
     "--- X\r"
     " * Origin: Y (1:1/1)\r";
 
-// Stands still, like testkit::FixedClock (which it uses for local time),
-// until a test sets `ticking`: then every reading is one second later.
-class TickingClock final : public platform::Clock {
-public:
-    std::time_t now() override { return ticking ? time++ : time; }
-    platform::LocalTime local(std::time_t t) override { return utc.local(t); }
-    void sleep_one_millisecond() override {}
-
-    std::time_t time = kSundayInDecember2003;
-    bool ticking = false;
-
-private:
-    testkit::FixedClock utc{0};
-};
-
-struct ComposeFixture : ::testing::Test {
+struct ComposeFixture : ::testing::Test, testkit::TrackerFixture {
     ComposeFixture() {
-        tracker.config.record.log_file = dir.file("vorelin.log");
+        clock.set(kSundayInDecember2003);
+        tracker.config.record.log_file = node.file("vorelin.log");
         tracker.config.record.log_mask = 0xFFFF;
         tracker.config.record.macro_n_text = "Vorelin Node";
         message.analysis.origin_text = "2:345/1.5@fidonet";
@@ -60,16 +40,16 @@ struct ComposeFixture : ::testing::Test {
 
     // Gives the current message a file holding the sample header and `body`
     // bytes, opened through the node's file system or `fs`.
-    void store_body(const std::string& body) { store_body(body, dir.fs); }
+    void store_body(const std::string& body) { store_body(body, node.fs); }
     void store_body(const std::string& body, platform::FileSystem& fs) {
         StoredMessageHeader header;
         header.from_name = "John Smith";
         header.to_name = "Jane Doe";
         header.subject = "Hello there";
         header.date_time = "05 Dec 03  10:11:12";
-        dir.write("1.msg", encode_message_header(header) + body);
+        node.write("1.msg", encode_message_header(header) + body);
         message.file = OpenMessage();
-        ASSERT_TRUE(message.file.open(fs, dir.file("1.msg")));
+        ASSERT_TRUE(message.file.open(fs, node.file("1.msg")));
     }
 
     // Gives the current message a header whose from name, to name, subject
@@ -85,15 +65,11 @@ struct ComposeFixture : ::testing::Test {
                        stored_message::kSubjectSize, 's');
         header.replace(stored_message::kDateTime, stored_message::kDateTimeSize,
                        stored_message::kDateTimeSize, 'd');
-        dir.write("1.msg", header + "Hi\r" + std::string(1, '\0'));
+        node.write("1.msg", header + "Hi\r" + std::string(1, '\0'));
         message.file = OpenMessage();
-        ASSERT_TRUE(message.file.open(dir.fs, dir.file("1.msg")));
+        ASSERT_TRUE(message.file.open(node.fs, node.file("1.msg")));
     }
 
-    testkit::MemoryNode dir;
-    TickingClock clock;
-    testkit::StringConsole console;
-    Tracker tracker{platform::Env{dir.fs, clock, platform::posix_program_starter(), console}};
     MessageState message;
 };
 

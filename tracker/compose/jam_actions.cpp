@@ -60,8 +60,9 @@ bool compose_text(ScriptContext& ctx, const JamPostingArguments& a, platform::Fi
     };
     std::string text;
     // A posting of tear and origin alone would tell the area nothing.
-    if (expand_template(ctx.tracker, ctx.message, a.template_path, TemplateTarget::message_text,
-                        text, drain) != TemplateResult::expanded)
+    if (expand_template(ctx.tracker.env.fs, ctx.tracker.log, ctx.tracker.config.record,
+                        ctx.tracker.env.clock, ctx.message, a.template_path,
+                        TemplateTarget::message_text, text, drain) != TemplateResult::expanded)
         return false;
     write_tear_line(text);
     write_origin_line(text, a.fields.from_address);
@@ -137,14 +138,16 @@ Outcome write_to_jam_echo(ScriptContext& ctx, ComposeMemory& memory) {
     if (!text)
         return Outcome::failed;
     JamBaseHeader header;
-    std::unique_ptr<platform::File> base = open_jam_base(t, memory, a.base_path, header);
+    std::unique_ptr<platform::File> base =
+        open_jam_base(t.env.fs, t.env.clock, t.log, memory, a.base_path, header);
     if (!base) {
         text->file->close();
         t.env.fs.remove(kTemporaryFile);
         return Outcome::failed;
     }
-    const bool stored = post_jam_message(
-        t, a.base_path, *base, header, JamText{*text->file, text->size, kTemporaryFile}, a.fields);
+    const bool stored =
+        post_jam_message(t.env.fs, t.env.clock, t.log, t.serials, a.base_path, *base, header,
+                         JamText{*text->file, text->size, kTemporaryFile}, a.fields);
     text->file->close();
     t.env.fs.remove(kTemporaryFile);
     const bool closed = close_jam_base(t.log, t.env.fs, *base, header);
@@ -152,7 +155,7 @@ Outcome write_to_jam_echo(ScriptContext& ctx, ComposeMemory& memory) {
         return Outcome::failed;
     // A DELETE after the posting removes the original only once the base
     // is on the disk.
-    note_written_file(t, a.base_path + jam::kHeaderFile);
+    note_written_file(t.durable_batch, a.base_path + jam::kHeaderFile);
     ctx.target.path = a.base_path;
     ctx.log('%', "Posted message to JAM");
     return Outcome::done;

@@ -15,6 +15,7 @@
 #include "testing/fixed_clock.h"
 #include "testing/memory_node.h"
 #include "testing/string_console.h"
+#include "testing/tracker_fixture.h"
 #include "tracker/compose/compose_test_handlers.h"
 #include "tracker/state/command_handlers.h"
 
@@ -107,8 +108,15 @@ private:
     };
 };
 
-struct JamPostingTest : ::testing::Test {
+// A node whose temporary file can be made too big to read.
+struct NodeWithOversizedTemporary : testkit::MemoryNode {
+    OversizedTemporaryFile sized{fs};
+    platform::FileSystem& file_system() { return sized; }
+};
+
+struct JamPostingTest : ::testing::Test, testkit::TrackerFixtureOn<NodeWithOversizedTemporary> {
     JamPostingTest() {
+        clock.set(kNow);
         node.config.log_file = "vorelin.log";
         tracker.config.record = node.config;
         tracker.log.quiet = true;
@@ -159,12 +167,6 @@ struct JamPostingTest : ::testing::Test {
         return "Hello John Doe\r" + kTear + kOriginStart + "2:345/1)\r";
     }
 
-    testkit::MemoryNode node;
-    OversizedTemporaryFile sized{node.fs};
-    testkit::FaultFileSystem fs{sized};
-    testkit::FixedClock clock{kNow};
-    testkit::StringConsole console;
-    Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
     ComposeMemory memory;
     MessageState message;
     ScriptRun run;
@@ -340,7 +342,7 @@ TEST_F(JamPostingTest, TextTooLargeForTheBaseIsNotPosted) {
     post(kFirst);
     const Snapshot before = snapshot();
     node.write("vorelin.bsy", "");
-    sized.enabled = true;
+    node.sized.enabled = true;
     EXPECT_EQ(post(kSecond),
               Lines{"! netmail/1.msg Can't write JAM Base: the text does not fit into "
                     "echo/test.jdt"});

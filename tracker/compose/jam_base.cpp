@@ -65,15 +65,15 @@ platform::FileStatus publish_base_header(platform::FileSystem& fs, const std::st
     return status;
 }
 
-std::unique_ptr<platform::File> create_base(Tracker& t, const std::string& base_path,
+std::unique_ptr<platform::File> create_base(platform::FileSystem& fs, platform::Clock& clock,
+                                            Log& log, const std::string& base_path,
                                             JamBaseHeader& header) {
-    platform::FileSystem& fs = t.env.fs;
     const std::string header_path = base_path + jam::kHeaderFile;
     const std::string lastread_path = base_path + jam::kLastreadFile;
     bool lastread_created = false;
     platform::FileStatus failure = make_lastread_file(fs, lastread_path, lastread_created);
     if (failure.ok()) {
-        header = new_base_header(jam_now(t.env.clock));
+        header = new_base_header(jam_now(clock));
         failure = publish_base_header(fs, header_path, header);
         if (failure.ok()) {
             if (auto file = fs.open(header_path, OpenMode::read_write_regular))
@@ -84,7 +84,7 @@ std::unique_ptr<platform::File> create_base(Tracker& t, const std::string& base_
     }
     if (lastread_created)
         fs.remove(lastread_path);
-    t.log.write('!', "Can't Create JAM Base: " + failure.reason());
+    log.write('!', "Can't Create JAM Base: " + failure.reason());
     return nullptr;
 }
 
@@ -113,51 +113,50 @@ std::optional<uint32_t> indexed_messages(platform::FileSystem& fs, const std::st
 // A posting that was stopped after its index record and before the base
 // header leaves the count one short, and every later posting counts on from
 // there; so the count is checked against the index once per base in a run.
-void recount_active_messages(Tracker& t, ComposeMemory& memory, const std::string& base_path,
-                             JamBaseHeader& header) {
+void recount_active_messages(platform::FileSystem& fs, Log& log, ComposeMemory& memory,
+                             const std::string& base_path, JamBaseHeader& header) {
     if (!memory.recounted_jam_bases.insert(base_path).second)
         return;
     const uint32_t counted = base_header_field(header, jam::base::kActiveMessages);
     const std::optional<uint32_t> indexed =
-        indexed_messages(t.env.fs, base_path + jam::kIndexFile, counted);
+        indexed_messages(fs, base_path + jam::kIndexFile, counted);
     if (!indexed || *indexed == counted)
         return;
     set_base_header_field(header, jam::base::kActiveMessages, *indexed);
-    t.log.write('^', "JAM base " + base_path + " counted " + std::to_string(counted) +
-                         " messages, its index holds " + std::to_string(*indexed) +
-                         ": count corrected");
+    log.write('^', "JAM base " + base_path + " counted " + std::to_string(counted) +
+                       " messages, its index holds " + std::to_string(*indexed) +
+                       ": count corrected");
 }
 
 }  // namespace
 
-std::unique_ptr<platform::File> open_jam_base(Tracker& t, ComposeMemory& memory,
+std::unique_ptr<platform::File> open_jam_base(platform::FileSystem& fs, platform::Clock& clock,
+                                              Log& log, ComposeMemory& memory,
                                               const std::string& base_path, JamBaseHeader& header) {
     const std::string header_path = base_path + jam::kHeaderFile;
-    std::unique_ptr<platform::File> file = t.env.fs.open(header_path, OpenMode::read_write_regular);
+    std::unique_ptr<platform::File> file = fs.open(header_path, OpenMode::read_write_regular);
     if (!file) {
         // A directory is left to the creation to fail on, as ever.
-        const std::optional<platform::FileInfo> entry = t.env.fs.link_status(header_path);
-        const std::optional<std::string> why =
-            entry && entry->kind != platform::FileKind::directory
-                ? platform::why_not_regular(t.env.fs, header_path)
-                : std::nullopt;
+        const std::optional<platform::FileInfo> entry = fs.link_status(header_path);
+        const std::optional<std::string> why = entry && entry->kind != platform::FileKind::directory
+                                                   ? platform::why_not_regular(fs, header_path)
+                                                   : std::nullopt;
         if (why) {
-            t.log.write('!', "Can't Open JAM Base " + header_path + ": " + *why);
+            log.write('!', "Can't Open JAM Base " + header_path + ": " + *why);
             return nullptr;
         }
-        return create_base(t, base_path, header);
+        return create_base(fs, clock, log, base_path, header);
     }
     switch (read_base_header(*file, header)) {
         case BaseHeaderRead::sound:
-            recount_active_messages(t, memory, base_path, header);
+            recount_active_messages(fs, log, memory, base_path, header);
             return file;
         case BaseHeaderRead::unreadable:
-            t.log.write('!', "Can't Open JAM Base: " +
-                                 platform::file_failure(t.env.fs, "read", header_path).reason());
+            log.write('!', "Can't Open JAM Base: " +
+                               platform::file_failure(fs, "read", header_path).reason());
             break;
         case BaseHeaderRead::damaged:
-            t.log.write('!',
-                        "Damaged JAM Base " + base_path + jam::kHeaderFile + ", nothing posted");
+            log.write('!', "Damaged JAM Base " + base_path + jam::kHeaderFile + ", nothing posted");
             break;
     }
     file->close();

@@ -8,9 +8,10 @@
 #include <string>
 
 #include "formats/jam_records.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
 #include "tracker/compose/compose_memory.h"
-#include "tracker/state/tracker.h"
+#include "tracker/state/log.h"
 
 // The .jhr file of `base_path` open for writing, with `header` read from it
 // (its modification counter already counted up) or, for a base created now,
@@ -20,7 +21,8 @@
 // Null, after logging why, when the base can neither be opened nor
 // created, or is damaged (its header file shorter than the base header or
 // without the signature).
-std::unique_ptr<platform::File> open_jam_base(Tracker& tracker, ComposeMemory& memory,
+std::unique_ptr<platform::File> open_jam_base(platform::FileSystem& fs, platform::Clock& clock,
+                                              Log& log, ComposeMemory& memory,
                                               const std::string& base_path, JamBaseHeader& header);
 
 // Writes `header` back at the start of the .jhr file and closes it. False,

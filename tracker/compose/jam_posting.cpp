@@ -76,8 +76,8 @@ struct AppendedFiles {
 
 // Nothing, after logging why, when either cannot be opened; a link planted
 // under either name is refused, never appended to.
-std::optional<AppendedFiles> open_appended_files(Tracker& t, const std::string& base_path) {
-    platform::FileSystem& fs = t.env.fs;
+std::optional<AppendedFiles> open_appended_files(platform::FileSystem& fs, Log& log,
+                                                 const std::string& base_path) {
     AppendedFiles files;
     std::string failed = base_path + jam::kIndexFile;
     files.index = fs.open(failed, OpenMode::append_regular);
@@ -89,30 +89,30 @@ std::optional<AppendedFiles> open_appended_files(Tracker& t, const std::string& 
         return files;
     const platform::FileStatus status = platform::file_failure(fs, "open", failed);
     if (const std::optional<std::string> why = platform::why_not_regular(fs, failed))
-        t.log.write('!', "Can't Open JAM Base " + failed + ": " + *why);
+        log.write('!', "Can't Open JAM Base " + failed + ": " + *why);
     else
-        t.log.write('!', "Can't Open JAM Base " + failed + ": " + status.reason());
+        log.write('!', "Can't Open JAM Base " + failed + ": " + status.reason());
     return std::nullopt;
 }
 
 // Text, then header and subfields, then the index record: each only once
 // the one before it is complete.
-TextStore store_message(Tracker& t, platform::File& header_file, AppendedFiles& files,
-                        const JamBaseHeader& base_header, JamText text,
+TextStore store_message(platform::Clock& clock, SerialCounter& serials, platform::File& header_file,
+                        AppendedFiles& files, const JamBaseHeader& base_header, JamText text,
                         const JamMessageFields& fields) {
     const std::optional<uint64_t> header_at = header_file.size();
     const std::optional<uint64_t> index_size = files.index->size();
     if (!header_at || !index_size)
         return TextStore::not_written;
     JamPlacement placement;
-    placement.date = jam_now(t.env.clock);
+    placement.date = jam_now(clock);
     placement.message_number = static_cast<uint32_t>(*index_size / jam::kIndexRecordSize) +
                                base_header_field(base_header, jam::base::kBaseMessageNumber);
     placement.text_length = static_cast<uint32_t>(text.size);
     const TextStore stored = append_text(*files.text, text, placement.text_offset);
     if (stored != TextStore::stored)
         return stored;
-    placement.serial = next_serial(t);
+    placement.serial = next_serial(serials, clock);
     return append_header(header_file, *header_at, encode_jam_message(fields, placement)) &&
                    append_index_record(*files.index, static_cast<uint32_t>(*header_at))
                ? TextStore::stored
@@ -121,25 +121,27 @@ TextStore store_message(Tracker& t, platform::File& header_file, AppendedFiles& 
 
 }  // namespace
 
-bool post_jam_message(Tracker& t, const std::string& base_path, platform::File& header_file,
-                      JamBaseHeader& base_header, JamText text, const JamMessageFields& fields) {
-    std::optional<AppendedFiles> files = open_appended_files(t, base_path);
+bool post_jam_message(platform::FileSystem& fs, platform::Clock& clock, Log& log,
+                      SerialCounter& serials, const std::string& base_path,
+                      platform::File& header_file, JamBaseHeader& base_header, JamText text,
+                      const JamMessageFields& fields) {
+    std::optional<AppendedFiles> files = open_appended_files(fs, log, base_path);
     if (!files)
         return false;
-    switch (store_message(t, header_file, *files, base_header, text, fields)) {
+    switch (store_message(clock, serials, header_file, *files, base_header, text, fields)) {
         case TextStore::stored:
             break;
         case TextStore::unreadable:
-            t.log.write('!', "Can't read " + text.name + ": " +
-                                 platform::file_failure(t.env.fs, "read", text.name).reason());
+            log.write('!', "Can't read " + text.name + ": " +
+                               platform::file_failure(fs, "read", text.name).reason());
             return false;
         case TextStore::too_large:
-            t.log.write('!', "Can't write JAM Base: the text does not fit into " + base_path +
-                                 jam::kTextFile);
+            log.write('!', "Can't write JAM Base: the text does not fit into " + base_path +
+                               jam::kTextFile);
             return false;
         case TextStore::not_written:
-            t.log.write('!', "Can't write JAM Base: " +
-                                 platform::file_failure(t.env.fs, "write", base_path).reason());
+            log.write('!', "Can't write JAM Base: " +
+                               platform::file_failure(fs, "write", base_path).reason());
             return false;
     }
     const uint32_t active = base_header_field(base_header, jam::base::kActiveMessages);

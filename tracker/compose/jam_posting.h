@@ -9,8 +9,10 @@
 #include <string>
 
 #include "formats/jam_records.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
-#include "tracker/state/tracker.h"
+#include "tracker/state/log.h"
+#include "tracker/state/serial_counter.h"
 
 // Where the text of a posting comes from: a file open for reading at its
 // start and its length, copied piece by piece, so that a text of any size
@@ -25,7 +27,9 @@ struct JamText {
 // `header_file`, and counts it in `base_header`. False, after logging why,
 // when the message was not completely stored; the base header's count is
 // then unchanged, and a text cut short is cut off the .jdt file again.
-bool post_jam_message(Tracker& tracker, const std::string& base_path, platform::File& header_file,
-                      JamBaseHeader& base_header, JamText text, const JamMessageFields& fields);
+bool post_jam_message(platform::FileSystem& fs, platform::Clock& clock, Log& log,
+                      SerialCounter& serials, const std::string& base_path,
+                      platform::File& header_file, JamBaseHeader& base_header, JamText text,
+                      const JamMessageFields& fields);
 
 #endif

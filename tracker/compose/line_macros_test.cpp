@@ -63,7 +63,7 @@ TEST_F(LineMacros, TimeMacrosUseTheRunTimeAndTheZeroFlag) {
         EXPECT_EQ(expand_line_macros(tracker.config.record, message, c.time, c.line), c.expected)
             << c.line;
     // The clock is not read: the run's time counts.
-    clock.ticking = true;
+    clock.start_ticking();
     EXPECT_EQ(expand_line_macros(tracker.config.record, message, kMarch, "~LS ~LS"), "7 7");
 }
 

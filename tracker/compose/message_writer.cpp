@@ -37,8 +37,8 @@ void write_address_lines(std::string& out, const NetAddress& origin,
         control_line(out, formatted("TOPT %u", destination.point));
 }
 
-std::string serial_text(Tracker& t) {
-    return formatted("%08lx", static_cast<unsigned long>(next_serial(t)));
+std::string serial_text(SerialCounter& serials, platform::Clock& clock) {
+    return formatted("%08lx", static_cast<unsigned long>(next_serial(serials, clock)));
 }
 
 bool is_netmail_area(const std::string& area) {
@@ -47,8 +47,8 @@ bool is_netmail_area(const std::string& area) {
 
 }  // namespace
 
-uint32_t next_serial(Tracker& t) {
-    return t.serials.next(t.env.clock);
+uint32_t next_serial(SerialCounter& serials, platform::Clock& clock) {
+    return serials.next(clock);
 }
 
 std::string message_date_text(const platform::LocalTime& time) {
@@ -57,38 +57,39 @@ std::string message_date_text(const platform::LocalTime& time) {
                      time.minute, time.second);
 }
 
-void write_message_header(Tracker& t, std::string& out, const std::string& from_name,
-                          const NetAddress& origin, const std::string& to_name,
-                          const NetAddress& destination, const std::string& subject,
-                          const std::string& domain) {
+void write_message_header(SerialCounter& serials, platform::Clock& clock, bool kill_sent,
+                          std::string& out, const std::string& from_name, const NetAddress& origin,
+                          const std::string& to_name, const NetAddress& destination,
+                          const std::string& subject, const std::string& domain) {
     StoredMessageHeader h;
     h.from_name = from_name;
     h.to_name = to_name;
     h.subject = subject;
-    h.date_time = message_date_text(t.env.clock.local_now());
+    h.date_time = message_date_text(clock.local_now());
     h.dest_node = destination.node;
     h.orig_node = origin.node;
     h.orig_net = origin.net;
     h.dest_net = destination.net;
     h.attributes = kNewMessageAttributes;
-    if (t.config.record.kill_sent_created != 0)
+    if (kill_sent)
         h.attributes |= stored_message::kKillSent;
     out += encode_message_header(h);  // cuts each text to its field
     write_address_lines(out, origin, destination);
-    control_line(out, "MSGID: " + format_address(origin) + domain + " " + serial_text(t));
+    control_line(out,
+                 "MSGID: " + format_address(origin) + domain + " " + serial_text(serials, clock));
 }
 
-void write_packed_heading(Tracker& t, std::string& out, const std::string& from_name,
-                          const NetAddress& origin, const std::string& to_name,
-                          const NetAddress& destination, const std::string& subject,
-                          const std::string& area) {
+void write_packed_heading(SerialCounter& serials, platform::Clock& clock, std::string& out,
+                          const std::string& from_name, const NetAddress& origin,
+                          const std::string& to_name, const NetAddress& destination,
+                          const std::string& subject, const std::string& area) {
     PackedHeading heading;
     heading.orig_node = origin.node;
     heading.dest_node = destination.node;
     heading.orig_net = origin.net;
     heading.dest_net = destination.net;
     heading.attributes = kNewMessageAttributes;
-    heading.date = message_date_text(t.env.clock.local_now());
+    heading.date = message_date_text(clock.local_now());
     heading.to_name = to_name;
     heading.from_name = from_name;
     heading.subject = subject;
@@ -98,11 +99,11 @@ void write_packed_heading(Tracker& t, std::string& out, const std::string& from_
     } else {
         out += "AREA:" + area + "\r";
     }
-    control_line(out, "MSGID: " + format_address(origin) + " " + serial_text(t));
+    control_line(out, "MSGID: " + format_address(origin) + " " + serial_text(serials, clock));
 }
 
-void write_via_line(Tracker& t, std::string& out, const std::string& address_text) {
-    const platform::LocalTime now = t.env.clock.local_now();
+void write_via_line(platform::Clock& clock, std::string& out, const std::string& address_text) {
+    const platform::LocalTime now = clock.local_now();
     // "\x01Via <address> @YYYYMMDD.HHMMSS.UTC+h Vorelin <version>\r"; the
     // real offset of this moment, in whole hours toward zero.
     const long offset_hours = now.utc_offset / 3600;

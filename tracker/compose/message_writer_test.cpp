@@ -5,8 +5,6 @@
 #include "formats/stored_message.h"
 #include "platform/byte_fields.h"
 #include "testing/fixed_clock.h"
-#include "testing/memory_file_system.h"
-#include "testing/string_console.h"
 
 namespace {
 
@@ -14,17 +12,14 @@ namespace {
 constexpr std::time_t kNow = 1772698023;
 
 struct WriterFixture : ::testing::Test {
-    testkit::MemoryFileSystem fs;
     testkit::FixedClock clock{kNow, 3600};
-    testkit::StringConsole console;
-    Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
+    SerialCounter serials;
 };
 
 TEST_F(WriterFixture, StoredHeaderAndAddressLines) {
-    tracker.config.record.kill_sent_created = 1;
     std::string out;
-    write_message_header(tracker, out, "Vorelin", {2, 345, 1, 5}, std::string(40, 'T'),
-                         {2, 345, 2, 0}, "Your mail", "@fidonet");
+    write_message_header(serials, clock, /*kill_sent=*/true, out, "Vorelin", {2, 345, 1, 5},
+                         std::string(40, 'T'), {2, 345, 2, 0}, "Your mail", "@fidonet");
     ASSERT_GT(out.size(), 190u);
     const StoredMessageHeader h = decode_message_header(out.substr(0, 190));
     EXPECT_EQ(h.from_name, "Vorelin");
@@ -45,18 +40,18 @@ TEST_F(WriterFixture, StoredHeaderAndAddressLines) {
 
 TEST_F(WriterFixture, SerialsOfOneSecondDifferByOne) {
     std::string out;
-    EXPECT_EQ(next_serial(tracker), static_cast<uint32_t>(kNow));
-    EXPECT_EQ(next_serial(tracker), static_cast<uint32_t>(kNow) + 1);
-    tracker.config.record.kill_sent_created = 0;
-    write_message_header(tracker, out, "a", {1, 2, 3, 0}, "b", {1, 2, 4, 9}, "s", "");
+    EXPECT_EQ(next_serial(serials, clock), static_cast<uint32_t>(kNow));
+    EXPECT_EQ(next_serial(serials, clock), static_cast<uint32_t>(kNow) + 1);
+    write_message_header(serials, clock, /*kill_sent=*/false, out, "a", {1, 2, 3, 0}, "b",
+                         {1, 2, 4, 9}, "s", "");
     EXPECT_EQ(decode_message_header(out).attributes, 0x0101);
     EXPECT_EQ(out.substr(190), "\x01INTL 1:2/4 1:2/3\r\x01TOPT 9\r\x01MSGID: 1:2/3 69a939a9\r");
 }
 
 TEST_F(WriterFixture, PackedHeadingForNetmailAndEchomail) {
     std::string out;
-    write_packed_heading(tracker, out, "From", {2, 5020, 1, 0}, "To", {2, 5030, 7, 0}, "Subj",
-                         "netmail");
+    write_packed_heading(serials, clock, out, "From", {2, 5020, 1, 0}, "To", {2, 5030, 7, 0},
+                         "Subj", "netmail");
     const std::string fixed("\x02\x00\x01\x00\x07\x00\x9c\x13\xa6\x13\x01\x01\x00\x00", 14);
     EXPECT_EQ(out.substr(0, 14), fixed);
     EXPECT_EQ(out.substr(14, 20), std::string("05 Mar 26  09:07:03\0", 20));
@@ -64,8 +59,8 @@ TEST_F(WriterFixture, PackedHeadingForNetmailAndEchomail) {
                                   "\x01INTL 2:5030/7 2:5020/1\r\x01MSGID: 2:5020/1 69a939a7\r");
 
     out.clear();
-    write_packed_heading(tracker, out, "From", {2, 5020, 1, 0}, "To", {2, 5030, 7, 0}, "Subj",
-                         "R50.SYSOP");
+    write_packed_heading(serials, clock, out, "From", {2, 5020, 1, 0}, "To", {2, 5030, 7, 0},
+                         "Subj", "R50.SYSOP");
     EXPECT_EQ(out.substr(47), "AREA:R50.SYSOP\r\x01MSGID: 2:5020/1 69a939a8\r");
 }
 
@@ -74,9 +69,8 @@ TEST_F(WriterFixture, ViaTearAndOriginLines) {
         {3600, "UTC+1"}, {0, "UTC+0"}, {-5 * 3600, "UTC-5"}, {-1800, "UTC+0"}};
     for (const auto& [offset, text] : offsets) {
         testkit::FixedClock local{kNow + 3600 - offset, offset};  // 09:07:03 local in every zone
-        Tracker t{platform::Env{fs, local, platform::posix_program_starter(), console}};
         std::string out;
-        write_via_line(t, out, "2:5020/100");
+        write_via_line(local, out, "2:5020/100");
         EXPECT_EQ(out, std::string("\x01Via 2:5020/100 @20260305.090703.") + text +
                            " Vorelin 3.10.Beta1/Win32\r");
     }

@@ -39,12 +39,13 @@ uint16_t highest_in_directory(platform::FileSystem& fs, const std::string& direc
 
 }  // namespace
 
-NewMessage open_new_message(Tracker& t, ComposeMemory& memory, const std::string& directory) {
-    sweep_stale_temporaries(t.env.fs, t.log, t.swept_folders, directory);
-    NewMessage m(t, memory, directory);
-    platform::FileSystem& fs = t.env.fs;
+NewMessage open_new_message(const FilePublishing& publishing, bool use_lastread,
+                            ComposeMemory& memory, const std::string& directory) {
+    sweep_stale_temporaries(publishing.fs, publishing.log, publishing.swept, directory);
+    NewMessage m(publishing, memory, directory);
+    platform::FileSystem& fs = publishing.fs;
     m.lastread_path_ = platform::join_path(directory, kLastreadFile);
-    m.keep_lastread_ = t.config.record.use_lastread != 0;
+    m.keep_lastread_ = use_lastread;
 
     // Opened for reading and writing: one that cannot be written is not
     // honoured, and must be created anew when it is to be kept. A link or
@@ -58,7 +59,7 @@ NewMessage open_new_message(Tracker& t, ComposeMemory& memory, const std::string
         lastread->close();
     } else if (const std::optional<std::string> why =
                    platform::why_not_regular(fs, m.lastread_path_)) {
-        t.log.write('!', "Can't use " + m.lastread_path_ + ": " + *why);
+        publishing.log.write('!', "Can't use " + m.lastread_path_ + ": " + *why);
         if (m.keep_lastread_) {
             m.ok_ = false;
             return m;
@@ -67,7 +68,8 @@ NewMessage open_new_message(Tracker& t, ComposeMemory& memory, const std::string
         auto created = fs.open(m.lastread_path_, platform::OpenMode::append_regular);
         if (!created || !created->close()) {
             m.failure_ = platform::file_failure(fs, "create", m.lastread_path_);
-            t.log.write('!', "Can't create " + m.lastread_path_ + ".: " + m.failure_.reason());
+            publishing.log.write('!',
+                                 "Can't create " + m.lastread_path_ + ".: " + m.failure_.reason());
             m.ok_ = false;
             return m;
         }
@@ -86,7 +88,7 @@ NewMessage open_new_message(Tracker& t, ComposeMemory& memory, const std::string
 platform::FileStatus NewMessage::create_file() {
     if (file_)
         return {};
-    platform::FileSystem& fs = tracker_->env.fs;
+    platform::FileSystem& fs = *fs_;
     platform::FileStatus created;
     for (int attempt = 0; attempt < 100; ++attempt) {
         file_ = std::make_unique<platform::StagedFile>(fs, temporary_name());
@@ -146,7 +148,7 @@ std::optional<std::string> NewMessage::publish() {
 std::optional<std::string> NewMessage::link_existing(const std::string& source) {
     if (!ok_)
         return std::nullopt;
-    platform::FileSystem& fs = tracker_->env.fs;
+    platform::FileSystem& fs = *fs_;
     return take_next_number([&](const std::string& target) {
         return fs.link(source, target) ? platform::FileStatus{}
                                        : platform::file_failure(fs, "link", target);
@@ -155,14 +157,14 @@ std::optional<std::string> NewMessage::link_existing(const std::string& source) 
 
 template <typename Place>
 std::optional<std::string> NewMessage::take_next_number(Place place) {
-    platform::FileSystem& fs = tracker_->env.fs;
+    platform::FileSystem& fs = *fs_;
     uint16_t number = static_cast<uint16_t>(highest_ + 1);
     bool searched_again = false;
     for (int tries = 0; tries < 65536; ++tries, ++number) {
         const std::string path = platform::join_path(directory_, message_name(number));
         const platform::FileStatus placed = place(path);
         if (placed.ok()) {
-            note_new_file(*tracker_, directory_);
+            note_new_file(*batch_, directory_);
             memory_->highest_message_numbers[directory_] = number;
             update_lastread(number);
             return path;
@@ -200,7 +202,7 @@ std::string NewMessage::temporary_name() {
 void NewMessage::update_lastread(uint16_t number) {
     if (!keep_lastread_)
         return;
-    auto file = tracker_->env.fs.open(lastread_path_, platform::OpenMode::read_write_regular);
+    auto file = fs_->open(lastread_path_, platform::OpenMode::read_write_regular);
     if (!file)
         return;
     unsigned char bytes[2];

@@ -19,8 +19,8 @@
 #include "platform/file_status.h"
 #include "platform/staged_file.h"
 #include "tracker/compose/compose_memory.h"
+#include "tracker/state/file_publishing.h"
 #include "tracker/state/output_drain.h"
-#include "tracker/state/tracker.h"
 
 inline constexpr char kLastreadFile[] = "lastread";
 
@@ -63,16 +63,20 @@ private:
     platform::FileStatus create_file();
     platform::FileStatus write_out(std::string& text);
 
-    friend NewMessage open_new_message(Tracker& tracker, ComposeMemory& memory,
-                                       const std::string& directory);
-    NewMessage(Tracker& tracker, ComposeMemory& memory, std::string directory)
-        : tracker_(&tracker), memory_(&memory), directory_(std::move(directory)) {}
+    friend NewMessage open_new_message(const FilePublishing& publishing, bool use_lastread,
+                                       ComposeMemory& memory, const std::string& directory);
+    NewMessage(const FilePublishing& publishing, ComposeMemory& memory, std::string directory)
+        : fs_(&publishing.fs),
+          batch_(&publishing.batch),
+          memory_(&memory),
+          directory_(std::move(directory)) {}
 
     std::string temporary_name();
     void update_lastread(uint16_t number);
     void note_failure(const platform::FileStatus& status);
 
-    Tracker* tracker_;
+    platform::FileSystem* fs_;
+    DurableBatch* batch_;  // notes the published message
     ComposeMemory* memory_;
     std::string directory_;  // as given; empty is the current directory
     std::string lastread_path_;
@@ -85,6 +89,8 @@ private:
 };
 
 // Chooses where the next message of `directory` goes; see NewMessage.
-NewMessage open_new_message(Tracker& tracker, ComposeMemory& memory, const std::string& directory);
+// `use_lastread` keeps the directory's lastread file up to date.
+NewMessage open_new_message(const FilePublishing& publishing, bool use_lastread,
+                            ComposeMemory& memory, const std::string& directory);
 
 #endif

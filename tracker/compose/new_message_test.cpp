@@ -18,7 +18,8 @@ struct NewMessageFixture : ::testing::Test, testkit::TrackerFixture {
 
     std::optional<std::string> publish(const std::string& directory,
                                        const std::string& content = "msg") {
-        NewMessage m = open_new_message(tracker, memory, directory);
+        NewMessage m = open_new_message(tracker.publishing(),
+                                        tracker.config.record.use_lastread != 0, memory, directory);
         m.content = content;
         return m.publish();
     }
@@ -81,7 +82,8 @@ TEST_F(NewMessageFixture, EmptyDirectoryTextIsTheCurrentDirectory) {
 
 TEST_F(NewMessageFixture, ANumberTakenMeanwhileIsNeverOverwritten) {
     node.write("mail/1.msg", "");
-    NewMessage m = open_new_message(tracker, memory, "mail");
+    NewMessage m = open_new_message(tracker.publishing(), tracker.config.record.use_lastread != 0,
+                                    memory, "mail");
     m.content = "mine";
     node.write("mail/2.msg", "theirs");  // another process was faster
     node.write("mail/3.msg", "theirs too");
@@ -101,7 +103,8 @@ TEST_F(NewMessageFixture, AFolderIsSearchedOncePerRunThenCountedOn) {
     t.config.record = node.config;
     node.write("mail/9.msg", "old");
     for (const char* expected : {"mail/10.msg", "mail/11.msg", "mail/12.msg"}) {
-        NewMessage m = open_new_message(t, memory, "mail");
+        NewMessage m =
+            open_new_message(t.publishing(), t.config.record.use_lastread != 0, memory, "mail");
         m.content = "msg";
         EXPECT_EQ(m.publish(), expected);
     }
@@ -110,7 +113,8 @@ TEST_F(NewMessageFixture, AFolderIsSearchedOncePerRunThenCountedOn) {
 
     node.write("mail/40.msg", "theirs");  // another writer, unseen so far
     node.write("mail/13.msg", "theirs");
-    NewMessage m = open_new_message(t, memory, "mail");
+    NewMessage m =
+        open_new_message(t.publishing(), t.config.record.use_lastread != 0, memory, "mail");
     m.content = "mine";
     EXPECT_EQ(m.publish(), "mail/41.msg");
     EXPECT_EQ(counting.calls(testkit::FsOp::list), 3);
@@ -127,14 +131,16 @@ TEST_F(NewMessageFixture, ALastreadThatCannotBeWrittenIsNotUsed) {
     t.config.record = node.config;
     node.write("mail/lastread", std::string("\x14\x00", 2));
     faulty.deny_writing("lastread");
-    NewMessage m = open_new_message(t, memory, "mail");
+    NewMessage m =
+        open_new_message(t.publishing(), t.config.record.use_lastread != 0, memory, "mail");
     m.content = "msg";
     EXPECT_EQ(m.publish(), "mail/1.msg");
     EXPECT_EQ(node.read("mail/lastread"), std::string("\x14\x00", 2));
 
     memory.highest_message_numbers.clear();
     t.config.record.use_lastread = 1;
-    EXPECT_FALSE(open_new_message(t, memory, "mail").ok());
+    EXPECT_FALSE(
+        open_new_message(t.publishing(), t.config.record.use_lastread != 0, memory, "mail").ok());
     EXPECT_EQ(node.log_lines(),
               std::vector<std::string>{"!  Can't create mail/lastread.: Permission denied"});
 }
@@ -148,13 +154,14 @@ TEST_F(NewMessageFixture, FailuresPublishNothingAndSayWhy) {
     t.config.record = node.config;
 
     faulty.fail_nth(testkit::FsOp::write, 1, ENOSPC);
-    NewMessage m = open_new_message(t, memory, "mail");
+    NewMessage m =
+        open_new_message(t.publishing(), t.config.record.use_lastread != 0, memory, "mail");
     m.content = "lost?";
     EXPECT_EQ(m.publish(), std::nullopt);
     EXPECT_EQ(m.failure().message(), "cannot write a new message in mail: No space left on device");
 
     faulty.fail_nth(testkit::FsOp::close, 1);
-    m = open_new_message(t, memory, "mail");
+    m = open_new_message(t.publishing(), t.config.record.use_lastread != 0, memory, "mail");
     m.content = "lost?";
     EXPECT_EQ(m.publish(), std::nullopt);
     EXPECT_EQ(m.failure().message(), "cannot close a new message in mail: Input/output error")
@@ -163,14 +170,15 @@ TEST_F(NewMessageFixture, FailuresPublishNothingAndSayWhy) {
     EXPECT_TRUE(names_in("mail").empty());
     EXPECT_FALSE(node.exists("vorelin.log"));
 
-    NewMessage missing = open_new_message(t, memory, "missing/");
+    NewMessage missing =
+        open_new_message(t.publishing(), t.config.record.use_lastread != 0, memory, "missing/");
     missing.content = "lost?";
     EXPECT_EQ(missing.publish(), std::nullopt);
     EXPECT_EQ(missing.failure().message(),
               "cannot create a new message in missing/: No such file or directory");
     EXPECT_FALSE(node.exists("vorelin.log"));
     t.config.record.use_lastread = 1;
-    m = open_new_message(t, memory, "missing/");
+    m = open_new_message(t.publishing(), t.config.record.use_lastread != 0, memory, "missing/");
     EXPECT_FALSE(m.ok());
     EXPECT_EQ(
         node.log_lines(),
@@ -195,7 +203,8 @@ TEST_F(NewMessageFixture, ALateFailureLeavesNeitherTemporaryNorMessageNorNewLast
         node.write("mail/lastread", std::string("\x05\x00", 2));
         faulty.only_paths_containing(c.on);
         faulty.fail_nth(c.op, 1);
-        NewMessage m = open_new_message(t, memory, "mail");
+        NewMessage m =
+            open_new_message(t.publishing(), t.config.record.use_lastread != 0, memory, "mail");
         m.content = "lost?";
         EXPECT_EQ(m.publish(), std::nullopt);
         EXPECT_EQ(names_in("mail"), std::vector<std::string>{"lastread"});

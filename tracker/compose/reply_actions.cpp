@@ -28,8 +28,8 @@ constexpr char kCreateFailure[] = "Can't Create New Message";
 
 // The directory the tracker scans, where replies wait to be processed.
 NewMessage open_reply(ScriptContext& ctx, ComposeMemory& memory) {
-    return open_new_message(ctx.tracker, memory,
-                            ctx.tracker.mask_drive + ctx.tracker.mask_directory);
+    return open_new_message(ctx.tracker.publishing(), ctx.tracker.config.record.use_lastread != 0,
+                            memory, ctx.tracker.mask_drive + ctx.tracker.mask_directory);
 }
 
 // The reply's failure line, with why its file could not be written.
@@ -84,12 +84,15 @@ Outcome make_message(ScriptContext& ctx, ComposeMemory& memory) {
         log_create_failure(ctx, reply);
         return Outcome::failed;
     }
-    write_message_header(ctx.tracker, reply.content, from_name, parse_address(origin_text), to_name,
-                         parse_address(destination_text), subject, address_domain(origin_text));
+    write_message_header(ctx.tracker.serials, ctx.tracker.env.clock,
+                         ctx.tracker.config.record.kill_sent_created != 0, reply.content, from_name,
+                         parse_address(origin_text), to_name, parse_address(destination_text),
+                         subject, address_domain(origin_text));
     if (refuse_without_text(
             ctx, reply,
-            expand_template(ctx.tracker, ctx.message, *template_path, TemplateTarget::message_text,
-                            reply.content, reply.drain())))
+            expand_template(ctx.tracker.env.fs, ctx.tracker.log, ctx.tracker.config.record,
+                            ctx.tracker.env.clock, ctx.message, *template_path,
+                            TemplateTarget::message_text, reply.content, reply.drain())))
         return Outcome::failed;
     if (!publish_reply(ctx, reply, destination_text))
         return Outcome::failed;
@@ -124,16 +127,19 @@ Outcome forward(ScriptContext& ctx, ComposeMemory& memory) {
     }
     const NetAddress destination = parse_address(destination_text);
     const std::string& own = own_address_for(ctx.tracker.config, destination);
-    write_message_header(ctx.tracker, reply.content, kSystemName, parse_address(own), to_name,
-                         destination, ctx.message.file.header().subject, address_domain(own));
+    write_message_header(ctx.tracker.serials, ctx.tracker.env.clock,
+                         ctx.tracker.config.record.kill_sent_created != 0, reply.content,
+                         kSystemName, parse_address(own), to_name, destination,
+                         ctx.message.file.header().subject, address_domain(own));
     const OutputDrain drain = reply.drain();
     // The copy carries the whole body, so a forward without its template's
     // text still delivers: the template is only warned about.
-    TemplateResult expanded =
-        expand_template(ctx.tracker, ctx.message, *template_path, TemplateTarget::message_text,
-                        reply.content, drain, '^');
+    TemplateResult expanded = expand_template(
+        ctx.tracker.env.fs, ctx.tracker.log, ctx.tracker.config.record, ctx.tracker.env.clock,
+        ctx.message, *template_path, TemplateTarget::message_text, reply.content, drain, '^');
     if (expanded == TemplateResult::not_opened)
-        expanded = expand_template(ctx.tracker, ctx.message, kForwardTemplate,
+        expanded = expand_template(ctx.tracker.env.fs, ctx.tracker.log, ctx.tracker.config.record,
+                                   ctx.tracker.env.clock, ctx.message, kForwardTemplate,
                                    TemplateTarget::message_text, reply.content, drain, '^');
     if (refuse_without_body(ctx, reply, expanded))
         return Outcome::failed;
@@ -171,13 +177,15 @@ Outcome bounce(ScriptContext& ctx, ComposeMemory& memory) {
     }
     const MessageAnalysis& m = ctx.message.analysis;
     const std::string& own = own_address_for(ctx.tracker.config, m.from_address);
-    write_message_header(ctx.tracker, reply.content, kSystemName, parse_address(own),
-                         ctx.message.file.header().from_name, m.from_address, kBounceSubject,
-                         address_domain(m.origin_text));
+    write_message_header(ctx.tracker.serials, ctx.tracker.env.clock,
+                         ctx.tracker.config.record.kill_sent_created != 0, reply.content,
+                         kSystemName, parse_address(own), ctx.message.file.header().from_name,
+                         m.from_address, kBounceSubject, address_domain(m.origin_text));
     if (refuse_without_text(
             ctx, reply,
-            expand_template(ctx.tracker, ctx.message, *template_path, TemplateTarget::message_text,
-                            reply.content, reply.drain())))
+            expand_template(ctx.tracker.env.fs, ctx.tracker.log, ctx.tracker.config.record,
+                            ctx.tracker.env.clock, ctx.message, *template_path,
+                            TemplateTarget::message_text, reply.content, reply.drain())))
         return Outcome::failed;
     if (!publish_reply(ctx, reply, m.origin_text))
         return Outcome::failed;

@@ -44,24 +44,22 @@ void append_template_text(std::string_view input, size_t from, size_t to, Templa
 
 }  // namespace
 
-TemplateResult expand_template(Tracker& tracker, const MessageState& message,
+TemplateResult expand_template(platform::FileSystem& fs, Log& log, const ConfigRecord& record,
+                               platform::Clock& clock, const MessageState& message,
                                const std::string& template_path, TemplateTarget target,
                                std::string& output, const OutputDrain& drain, char unopened_level) {
     // A directory opens but cannot be read: it counts as a template that
     // cannot be opened, as does any other read failure.
-    const std::optional<std::string> text =
-        platform::read_whole_file(tracker.env.fs, template_path);
+    const std::optional<std::string> text = platform::read_whole_file(fs, template_path);
     if (!text) {
-        const platform::FileStatus status =
-            platform::file_failure(tracker.env.fs, "open", template_path);
+        const platform::FileStatus status = platform::file_failure(fs, "open", template_path);
         // What stands at the name says more than the error of a refused open.
-        const std::optional<std::string> not_regular =
-            platform::why_not_regular(tracker.env.fs, template_path);
-        tracker.log.write(unopened_level, "Can't open " + template_path + ": " +
-                                              (not_regular ? *not_regular : status.reason()));
+        const std::optional<std::string> not_regular = platform::why_not_regular(fs, template_path);
+        log.write(unopened_level, "Can't open " + template_path + ": " +
+                                      (not_regular ? *not_regular : status.reason()));
         return TemplateResult::not_opened;
     }
-    const MacroSource source{tracker.config.record, message, nullptr, &tracker.env.clock};
+    const MacroSource source{record, message, nullptr, &clock};
     const std::string_view input = *text;
     MacroCursor cursor{input};
     while (!cursor.at_end()) {
@@ -83,7 +81,7 @@ TemplateResult expand_template(Tracker& tracker, const MessageState& message,
             continue;
         if (ascii_upper(code) != 'B') {
             output += code;
-        } else if (!expand_body_macro(tracker.log, message.file, cursor, output, drain)) {
+        } else if (!expand_body_macro(log, message.file, cursor, output, drain)) {
             return TemplateResult::body_unreadable;
         }
     }

@@ -7,9 +7,12 @@
 
 #include <string>
 
+#include "formats/config_files.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "tracker/state/log.h"
 #include "tracker/state/message_state.h"
 #include "tracker/state/output_drain.h"
-#include "tracker/state/tracker.h"
 
 // Where the expanded text goes. Templates are text files of this platform,
 // usually with line feeds; FidoNet readers end lines with carriage returns
@@ -37,8 +40,10 @@ enum class TemplateResult {
 // writes the buffer and checks that write. With a drain, the body macros
 // hand the output to it as it grows. A template that cannot be opened and
 // read is logged at `unopened_level`: an error, since a text written without
-// it would go out empty, unless the caller has a fall-back.
-TemplateResult expand_template(Tracker& tracker, const MessageState& message,
+// it would go out empty, unless the caller has a fall-back. The macros read
+// the node's `record` and the `clock`.
+TemplateResult expand_template(platform::FileSystem& fs, Log& log, const ConfigRecord& record,
+                               platform::Clock& clock, const MessageState& message,
                                const std::string& template_path, TemplateTarget target,
                                std::string& output, const OutputDrain& drain = {},
                                char unopened_level = '!');

@@ -18,9 +18,10 @@ struct TemplateExpander : composetest::ComposeFixture {
     // Expands `text` as the template file tpl.txt into a buffer that already
     // holds "<" so that appending is seen.
     std::string expand(const std::string& text, TemplateTarget target = TemplateTarget::file) {
-        dir.write("tpl.txt", text);
+        node.write("tpl.txt", text);
         std::string output = "<";
-        EXPECT_EQ(expand_template(tracker, message, dir.file("tpl.txt"), target, output),
+        EXPECT_EQ(expand_template(tracker.env.fs, tracker.log, tracker.config.record,
+                                  tracker.env.clock, message, node.file("tpl.txt"), target, output),
                   TemplateResult::expanded);
         return output;
     }
@@ -71,7 +72,7 @@ TEST_F(TemplateExpander, BodyMacrosCopyTheCurrentMessageEachTimeFromItsStart) {
 }
 
 TEST_F(TemplateExpander, TimeIsReadAnewForEachMacro) {
-    clock.ticking = true;
+    clock.start_ticking();
     EXPECT_EQ(expand("~L0S ~L0S ~LX ~L0S"), "<09 10  12");
 }
 
@@ -82,16 +83,18 @@ TEST_F(TemplateExpander, BodyMacroOfAClosedMessageLogsAndTheRestIsExpanded) {
 }
 
 TEST_F(TemplateExpander, BodyMacroOfAnUnreadableMessageFailsTheWholeText) {
-    testkit::FaultFileSystem faults(dir.fs);
+    testkit::FaultFileSystem faults(node.fs);
     faults.fail_nth(testkit::FsOp::read, 1);
     store_body(composetest::kSampleBody, faults);
-    dir.write("tpl.txt", "~FN ~DN\r");
+    node.write("tpl.txt", "~FN ~DN\r");
     std::string output;
-    EXPECT_EQ(expand_template(tracker, message, dir.file("tpl.txt"), TemplateTarget::file, output),
+    EXPECT_EQ(expand_template(tracker.env.fs, tracker.log, tracker.config.record, tracker.env.clock,
+                              message, node.file("tpl.txt"), TemplateTarget::file, output),
               TemplateResult::expanded)
         << "a template without body macros does not need the body";
-    dir.write("tpl.txt", "~FN ~BK ~DN\r");
-    EXPECT_EQ(expand_template(tracker, message, dir.file("tpl.txt"), TemplateTarget::file, output),
+    node.write("tpl.txt", "~FN ~BK ~DN\r");
+    EXPECT_EQ(expand_template(tracker.env.fs, tracker.log, tracker.config.record, tracker.env.clock,
+                              message, node.file("tpl.txt"), TemplateTarget::file, output),
               TemplateResult::body_unreadable);
     EXPECT_EQ(console.text(), "Error : Error processing ~B macros : Can't read message file\n");
 }
@@ -125,16 +128,17 @@ TEST_F(TemplateExpander, TemplateThatCannotBeReadLogsAndAppendsNothing) {
     // A directory opens on this platform but cannot be read. An error unless
     // the caller has a fall-back; the system's reason ends the line.
     std::string output = "<";
-    EXPECT_EQ(
-        expand_template(tracker, message, dir.file("missing.tpl"), TemplateTarget::file, output),
-        TemplateResult::not_opened);
-    EXPECT_EQ(expand_template(tracker, message, dir.str(), TemplateTarget::file, output, {}, '^'),
+    EXPECT_EQ(expand_template(tracker.env.fs, tracker.log, tracker.config.record, tracker.env.clock,
+                              message, node.file("missing.tpl"), TemplateTarget::file, output),
+              TemplateResult::not_opened);
+    EXPECT_EQ(expand_template(tracker.env.fs, tracker.log, tracker.config.record, tracker.env.clock,
+                              message, node.str(), TemplateTarget::file, output, {}, '^'),
               TemplateResult::not_opened);
     EXPECT_EQ(output, "<");
-    EXPECT_EQ(console.text(), "Error : Can't open " + dir.file("missing.tpl") +
+    EXPECT_EQ(console.text(), "Error : Can't open " + node.file("missing.tpl") +
                                   ": No such file or directory\n"
                                   "Warning : Can't open " +
-                                  dir.str() + ": a directory\n");
+                                  node.str() + ": a directory\n");
 }
 
 }  // namespace

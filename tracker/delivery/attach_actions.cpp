@@ -83,7 +83,7 @@ bool append_lines(ScriptContext& ctx, const std::string& path, const std::string
     }
     // A DELETE after it removes the original only once the line is on the
     // disk.
-    note_written_file(ctx.tracker, path);
+    note_written_file(ctx.tracker.durable_batch, path);
     return true;
 }
 
@@ -97,14 +97,17 @@ Outcome write_list(ScriptContext& ctx, DeliveryMemory& memory, const ListFile& t
                    const char* verb, const char* preposition) {
     ctx.target.node = target.address_text;
     const std::optional<OutboundPlace> place =
-        outbound_place(ctx.tracker, target.address, target.domain);
+        outbound_place({ctx.tracker.env.fs, ctx.tracker.config.domains, ctx.tracker.log},
+                       target.address, target.domain);
     if (!place)
         return Outcome::failed;
-    const NodeHold hold = hold_node_for_batch(ctx.tracker, memory, *place, target.address_text,
-                                              ctx.run.busy_flag_mode);
+    const NodeHold hold =
+        hold_node_for_batch({ctx.tracker.publishing(), ctx.tracker.node_flags,
+                             ctx.tracker.env.clock, ctx.tracker.config.record.busy_wait_minutes},
+                            memory, *place, target.address_text, ctx.run.busy_flag_mode);
     if (hold != NodeHold::held)
         return hold == NodeHold::busy ? Outcome::waits : Outcome::failed;
-    make_outbound_directories(ctx.tracker, *place);
+    make_outbound_directories(ctx.tracker.env.fs, *place);
     std::string text;
     for (const Line& line : lines)
         text += line.text;

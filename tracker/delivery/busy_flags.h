@@ -8,17 +8,21 @@
 
 #include "formats/net_address.h"
 #include "formats/outbound_names.h"
-#include "tracker/state/tracker.h"
+#include "tracker/delivery/outbound.h"
+#include "tracker/state/node_flags.h"
 
 // True while a .bsy or .csy flag of the system exists; the .bsy this run
 // holds for its durable batch (node_hold.h) does not count.
-bool busy_test(Tracker& tracker, const NetAddress& address, const std::string& domain_text);
+bool busy_test(const OutboundTree& tree, const NodeFlags& flags, const NetAddress& address,
+               const std::string& domain_text);
 
 // Creates the system's .bsy flag, or empties it; a failure is not reported.
 // The flag is then the script's: this run writes under it and leaves it.
-void busy_set(Tracker& tracker, const NetAddress& address, const std::string& domain_text);
+void busy_set(const OutboundTree& tree, NodeFlags& flags, const NetAddress& address,
+              const std::string& domain_text);
 
 // Removes the system's .bsy and .csy flags; missing ones are no error.
-void busy_clear(Tracker& tracker, const NetAddress& address, const std::string& domain_text);
+void busy_clear(const OutboundTree& tree, NodeFlags& flags, const NetAddress& address,
+                const std::string& domain_text);
 
 #endif

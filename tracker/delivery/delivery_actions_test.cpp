@@ -350,7 +350,7 @@ TEST_F(DeliveryTest, AttachFlavourAndPrefix) {
     };
     header.subject = "a.zip";
     for (const auto& c : cases) {
-        flush_durable_batch(tracker);
+        flush_durable_batch(tracker.batch_flush());
         std::filesystem::remove_all(node.path() / "outbound.001");
         std::filesystem::remove_all(node.path() / "outbound");
         header.attributes = c.attributes | kLocal;  // the sysop's own
@@ -377,7 +377,7 @@ TEST_F(DeliveryTest, AttachRefusesWordsThatWouldSteerTheMailer) {
                                logged('!', "Refused file name from the subject: ~skip"),
                                logged('+', "Attached ok.zip To 1:234/56"),
                            }));
-    flush_durable_batch(tracker);
+    flush_durable_batch(tracker.batch_flush());
     std::filesystem::remove_all(node.path() / "outbound.001");
     run_command(Command::ATTACH, "f 1:234/56 k");
     EXPECT_EQ(node.read("outbound.001/00ea0038.flo"), "^ok.zip\r\n^^/etc/passwd\r\n^~skip\r\n");
@@ -436,7 +436,7 @@ TEST_F(DeliveryTest, ListFilesThatCannotBeOpenedFail) {
     run.busy_flag_mode = true;
     EXPECT_EQ(outcome_of(Command::FREQ, ""), Outcome::failed);
     EXPECT_EQ(outcome_of(Command::ATTACH, ""), Outcome::failed);
-    flush_durable_batch(tracker);
+    flush_durable_batch(tracker.batch_flush());
     EXPECT_FALSE(node.exists("outbound.001/00ea0038.bsy")) << "the flag taken is given back";
     EXPECT_EQ(log_lines(),
               (Lines{logged('!', "Can't create outbound.001/00ea0038.req: Is a directory"),
@@ -521,7 +521,7 @@ TEST_F(DeliveryTest, EveryOutboundWriteHoldsTheNodesFlagUntilTheBatchIsDurable) 
             EXPECT_EQ(outcome_of(c, ""), Outcome::done);
             EXPECT_EQ(node.read("outbound.001/00ea0038.bsy"), own_busy_flag_text()) << mode;
         }
-        flush_durable_batch(tracker);
+        flush_durable_batch(tracker.batch_flush());
         EXPECT_FALSE(node.exists("outbound.001/00ea0038.bsy"));
     }
     EXPECT_TRUE(node.exists("outbound.001/00ea0038.out"));

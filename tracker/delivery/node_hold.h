@@ -17,9 +17,11 @@
 
 #include <string>
 
+#include "platform/clock.h"
 #include "tracker/delivery/delivery_memory.h"
 #include "tracker/delivery/outbound.h"
-#include "tracker/state/tracker.h"
+#include "tracker/state/file_publishing.h"
+#include "tracker/state/node_flags.h"
 
 enum class NodeHold {
     held,    // write: the node's flag is ours for this batch
@@ -27,9 +29,20 @@ enum class NodeHold {
     failed,  // write nothing; logged at '!'
 };
 
+// What holding a node uses: the publishing step that takes its flag, the
+// flags this run holds, and the clock and the minutes that a wait for a
+// busy node is measured by.
+struct NodeHolder {
+    FilePublishing publishing;
+    NodeFlags& flags;
+    platform::Clock& clock;
+    unsigned busy_wait_minutes;
+};
+
 // Before a write into the files of `place`, named `address_text` in the
 // log. Makes the node's folders, since its flag lies there.
-NodeHold hold_node_for_batch(Tracker& tracker, DeliveryMemory& memory, const OutboundPlace& place,
-                             const std::string& address_text, bool wait_when_busy);
+NodeHold hold_node_for_batch(const NodeHolder& holder, DeliveryMemory& memory,
+                             const OutboundPlace& place, const std::string& address_text,
+                             bool wait_when_busy);
 
 #endif

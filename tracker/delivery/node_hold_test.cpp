@@ -10,8 +10,10 @@
 #include "testing/fixed_clock.h"
 #include "testing/memory_node.h"
 #include "testing/string_console.h"
+#include "testing/tracker_fixture.h"
 #include "tracker/delivery/busy_flags.h"
 #include "tracker/state/durable_batch.h"
+#include "tracker/state/tracker.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ using Lines = std::vector<std::string>;
 // A clock whose sleeps let a test act as the mailer, and move time on.
 class MailerClock final : public platform::Clock {
 public:
+    explicit MailerClock(std::time_t start) : time(start) {}
     std::time_t now() override { return time; }
     platform::LocalTime local(std::time_t t) override { return utc.local(t); }
     void sleep_one_millisecond() override {
@@ -29,7 +32,7 @@ public:
             on_sleep(sleeps);
     }
 
-    std::time_t time = 1772698023;
+    std::time_t time;
     std::time_t seconds_per_sleep = 0;
     int sleeps = 0;
     std::function<void(int)> on_sleep;
@@ -53,27 +56,30 @@ public:
     int races_left = 0;
 };
 
-struct NodeHoldTest : ::testing::Test {
-    testkit::MemoryNode node;
-    RacingFileSystem fs{node.fs};
-    testkit::FaultFileSystem faults{fs};
-    MailerClock clock;
-    testkit::StringConsole console;
-    Tracker tracker{platform::Env{faults, clock, platform::posix_program_starter(), console}};
+// A node whose mailer can race the tracker for a flag.
+struct NodeWithRacingMailer : testkit::MemoryNode {
+    RacingFileSystem racing{fs};
+    platform::FileSystem& file_system() { return racing; }
+};
+
+struct NodeHoldTest : ::testing::Test,
+                      testkit::TrackerFixtureOn<NodeWithRacingMailer, MailerClock> {
     DeliveryMemory memory;
     const NetAddress system{2, 5020, 1, 0};
     const std::string flag = "outbound/139c0001.bsy";
 
     NodeHoldTest() {
-        tracker.config.record = node.config;
         tracker.config.domains = node.domains;
         tracker.log.quiet = true;
         node.fs.add_directory("outbound");
     }
 
+    OutboundTree tree() { return {tracker.env.fs, tracker.config.domains, tracker.log}; }
+
     NodeHold hold(bool wait = true) {
-        return hold_node_for_batch(tracker, memory, *outbound_place(tracker, system, ""),
-                                   "2:5020/1", wait);
+        return hold_node_for_batch({tracker.publishing(), tracker.node_flags, clock,
+                                    tracker.config.record.busy_wait_minutes},
+                                   memory, *outbound_place(tree(), system, ""), "2:5020/1", wait);
     }
     bool exists(const std::string& name) const { return node.exists(name); }
     Lines log() const { return node.exists("vorelin.log") ? node.log_lines() : Lines{}; }
@@ -90,7 +96,7 @@ TEST_F(NodeHoldTest, AFreeNodeIsHeldForTheWholeBatchAndReleasedWhenItIsDurable) 
     EXPECT_FALSE(exists(flag)) << "the second write of the batch takes no flag";
     node.write(flag, own_busy_flag_text());
 
-    flush_durable_batch(tracker);
+    flush_durable_batch(tracker.batch_flush());
     EXPECT_FALSE(exists(flag));
     EXPECT_TRUE(tracker.node_flags.held.empty());
     ASSERT_EQ(hold(), NodeHold::held) << "the next batch takes it again";
@@ -128,7 +134,7 @@ TEST_F(NodeHoldTest, WaitsUntilTheMailersFlagIsGone) {
         ASSERT_EQ(hold(), NodeHold::held) << mailer_flag;
         EXPECT_EQ(clock.sleeps, 25);
         EXPECT_EQ(node.read(flag), own_busy_flag_text());
-        flush_durable_batch(tracker);
+        flush_durable_batch(tracker.batch_flush());
         EXPECT_FALSE(exists(flag));
     }
     EXPECT_EQ(log(), Lines{});
@@ -137,7 +143,7 @@ TEST_F(NodeHoldTest, WaitsUntilTheMailersFlagIsGone) {
 // The mailer creates the flag between our test and our create: the flag is
 // the mailer's, and we wait on instead of taking it over.
 TEST_F(NodeHoldTest, WhenTheMailerWinsTheRaceTheWaitGoesOn) {
-    fs.races_left = 1;
+    node.racing.races_left = 1;
     clock.on_sleep = [&](int n) {
         EXPECT_TRUE(exists(flag)) << "the mailer's flag is left alone";
         if (n == 3)
@@ -173,7 +179,7 @@ TEST_F(NodeHoldTest, AFlagThatStaysIsGivenUpAfterTheConfiguredLimit) {
 TEST_F(NodeHoldTest, AFlagThatCannotBeCreatedOrStampedIsNotPretendedToBeHeld) {
     for (const testkit::FsOp op :
          {testkit::FsOp::open, testkit::FsOp::write, testkit::FsOp::link}) {
-        faults.fail_nth(op, 1);
+        fs.fail_nth(op, 1);
         EXPECT_EQ(hold(), NodeHold::failed) << static_cast<int>(op);
         EXPECT_FALSE(exists(flag)) << "an unstamped flag would outlive a crash";
     }
@@ -185,11 +191,11 @@ TEST_F(NodeHoldTest, AFlagThatCannotBeCreatedOrStampedIsNotPretendedToBeHeld) {
 // A flag this run's script set is ours to write under, and the script's to
 // remove: the batch leaves it standing.
 TEST_F(NodeHoldTest, UnderAFlagTheScriptSetTheNodeIsWrittenAndTheFlagStays) {
-    busy_set(tracker, system, "");
+    busy_set(tree(), tracker.node_flags, system, "");
     ASSERT_EQ(hold(false), NodeHold::held);
-    flush_durable_batch(tracker);
+    flush_durable_batch(tracker.batch_flush());
     EXPECT_TRUE(exists(flag));
-    busy_clear(tracker, system, "");
+    busy_clear(tree(), tracker.node_flags, system, "");
     node.write(flag, "");  // a later one is somebody else's
     EXPECT_EQ(hold(false), NodeHold::busy);
 }
@@ -198,13 +204,13 @@ TEST_F(NodeHoldTest, UnderAFlagTheScriptSetTheNodeIsWrittenAndTheFlagStays) {
 // mailer's .csy beside it is.
 TEST_F(NodeHoldTest, TheBatchsOwnFlagIsNoBusySystem) {
     ASSERT_EQ(hold(), NodeHold::held);
-    EXPECT_FALSE(busy_test(tracker, system, ""));
+    EXPECT_FALSE(busy_test(tree(), tracker.node_flags, system, ""));
     node.write("outbound/139c0001.csy", "");
-    EXPECT_TRUE(busy_test(tracker, system, ""));
-    flush_durable_batch(tracker);
+    EXPECT_TRUE(busy_test(tree(), tracker.node_flags, system, ""));
+    flush_durable_batch(tracker.batch_flush());
     node.remove("outbound/139c0001.csy");
     node.write(flag, "");
-    EXPECT_TRUE(busy_test(tracker, system, ""));
+    EXPECT_TRUE(busy_test(tree(), tracker.node_flags, system, ""));
 }
 
 }  // namespace

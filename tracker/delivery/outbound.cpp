@@ -9,8 +9,9 @@
 
 namespace {
 
-const DomainEntry* entry_named(const Config& config, const std::string& domain_text) {
-    for (const DomainEntry& d : config.domains) {
+const DomainEntry* entry_named(const std::vector<DomainEntry>& domains,
+                               const std::string& domain_text) {
+    for (const DomainEntry& d : domains) {
         if (equal_ignoring_case(d.domain_name, domain_text))
             return &d;
     }
@@ -34,14 +35,14 @@ bool serves_zone(const DomainEntry& d, uint16_t zone) {
     return false;
 }
 
-const DomainEntry* entry_for(const Config& config, const NetAddress& address,
+const DomainEntry* entry_for(const std::vector<DomainEntry>& domains, const NetAddress& address,
                              const std::string& domain_text) {
-    if (const DomainEntry* named = entry_named(config, domain_text))
+    if (const DomainEntry* named = entry_named(domains, domain_text))
         return named;
-    for (const DomainEntry& d : config.domains)
+    for (const DomainEntry& d : domains)
         if (serves_zone(d, address.zone))
             return &d;
-    for (const DomainEntry& d : config.domains)
+    for (const DomainEntry& d : domains)
         if (d.is_default != 0)
             return &d;
     return nullptr;
@@ -57,11 +58,11 @@ std::string without_trailing_separator(std::string dir) {
 
 }  // namespace
 
-std::optional<std::string> zone_outbound_dir(Tracker& t, const NetAddress& address,
+std::optional<std::string> zone_outbound_dir(const OutboundTree& tree, const NetAddress& address,
                                              const std::string& domain_text) {
-    const DomainEntry* d = entry_for(t.config, address, domain_text);
+    const DomainEntry* d = entry_for(tree.domains, address, domain_text);
     if (d == nullptr) {
-        t.log.write('!', "No default domain");
+        tree.log.write('!', "No default domain");
         return std::nullopt;
     }
     const std::string dir = without_trailing_separator(d->outbound_dir);
@@ -70,9 +71,9 @@ std::optional<std::string> zone_outbound_dir(Tracker& t, const NetAddress& addre
     return zone_directory_name(dir, address.zone);
 }
 
-std::optional<OutboundPlace> outbound_place(Tracker& t, const NetAddress& address,
+std::optional<OutboundPlace> outbound_place(const OutboundTree& tree, const NetAddress& address,
                                             const std::string& domain_text) {
-    std::optional<std::string> zone_dir = zone_outbound_dir(t, address, domain_text);
+    std::optional<std::string> zone_dir = zone_outbound_dir(tree, address, domain_text);
     if (!zone_dir)
         return std::nullopt;
     OutboundPlace place;
@@ -86,17 +87,17 @@ std::optional<OutboundPlace> outbound_place(Tracker& t, const NetAddress& addres
     return place;
 }
 
-void make_outbound_directories(Tracker& t, const OutboundPlace& place) {
-    t.env.fs.make_directory(place.zone_dir);
+void make_outbound_directories(platform::FileSystem& fs, const OutboundPlace& place) {
+    fs.make_directory(place.zone_dir);
     if (!place.point_dir.empty())
-        t.env.fs.make_directory(place.point_dir);
+        fs.make_directory(place.point_dir);
 }
 
-std::optional<std::string> outbound_base(Tracker& t, const NetAddress& address,
+std::optional<std::string> outbound_base(const OutboundTree& tree, const NetAddress& address,
                                          const std::string& domain_text) {
-    std::optional<OutboundPlace> place = outbound_place(t, address, domain_text);
+    std::optional<OutboundPlace> place = outbound_place(tree, address, domain_text);
     if (!place)
         return std::nullopt;
-    make_outbound_directories(t, *place);
+    make_outbound_directories(tree.fs, *place);
     return std::move(place->base);
 }

@@ -15,6 +15,8 @@ struct OutboundTest : ::testing::Test {
 
     OutboundTest() { tracker.log.quiet = true; }
 
+    OutboundTree tree() { return {tracker.env.fs, tracker.config.domains, tracker.log}; }
+
     void use_domains(std::vector<DomainEntry> domains) { tracker.config.domains = domains; }
 
     static DomainEntry domain(const char* name, const char* dir, bool is_default, bool plain,
@@ -30,7 +32,7 @@ struct OutboundTest : ::testing::Test {
     }
 
     std::string base(NetAddress a, const std::string& domain_text = "") {
-        return outbound_base(tracker, a, domain_text).value_or("(none)");
+        return outbound_base(tree(), a, domain_text).value_or("(none)");
     }
 };
 
@@ -54,7 +56,7 @@ TEST_F(OutboundTest, ZoneDirectoryOfTheChosenDomain) {
         {{1, 234, 56, 0}, "@fidonet", "out.001"},  // named, not its own zone
     };
     for (const auto& c : cases)
-        EXPECT_EQ(zone_outbound_dir(tracker, c.address, c.domain_text).value_or("(none)"),
+        EXPECT_EQ(zone_outbound_dir(tree(), c.address, c.domain_text).value_or("(none)"),
                   c.expected)
             << c.address.zone << c.domain_text;
 }
@@ -72,7 +74,7 @@ TEST_F(OutboundTest, AZoneListFieldMatchesByItsWholeValue) {
     for (const auto& c : cases) {
         use_domains({domain("@fidonet", "out", true, false, 0, ""),
                      domain("@listed", "listed", false, false, 0, c.zones)});
-        EXPECT_EQ(zone_outbound_dir(tracker, {2, 1, 1, 0}, "").value_or("(none)"), c.expected)
+        EXPECT_EQ(zone_outbound_dir(tree(), {2, 1, 1, 0}, "").value_or("(none)"), c.expected)
             << c.zones;
     }
 }
@@ -89,7 +91,7 @@ TEST_F(OutboundTest, BaseNamesAreLowerCaseHexAndPointsGetTheirDirectory) {
 TEST_F(OutboundTest, WithoutAnyFittingDomainNothingIsNamed) {
     use_domains({domain("@othernet", "other", false, false, 0, "3")});
     EXPECT_EQ(base({2, 1, 1, 0}), "(none)");
-    EXPECT_FALSE(busy_test(tracker, {2, 1, 1, 0}, ""));
+    EXPECT_FALSE(busy_test(tree(), tracker.node_flags, {2, 1, 1, 0}, ""));
     use_domains({});
     EXPECT_EQ(base({3, 1, 1, 0}), "(none)");
     EXPECT_EQ(run.node.log_lines(),
@@ -99,26 +101,26 @@ TEST_F(OutboundTest, WithoutAnyFittingDomainNothingIsNamed) {
 // The .bsy and the .csy flag each ask for the base name.
 TEST_F(OutboundTest, ClearingTheFlagsWithoutADomainSaysSoForEach) {
     use_domains({});
-    busy_clear(tracker, {2, 1, 1, 0}, "");
+    busy_clear(tree(), tracker.node_flags, {2, 1, 1, 0}, "");
     EXPECT_EQ(run.node.log_lines(), (Lines{"!  No default domain", "!  No default domain"}));
 }
 
 TEST_F(OutboundTest, BusyFlagsOfBothKindsAreTestedAndCleared) {
     use_domains({domain("@fidonet", "out", true, true, 2, "2")});
     const NetAddress system{2, 5020, 1, 0};
-    EXPECT_FALSE(busy_test(tracker, system, ""));
+    EXPECT_FALSE(busy_test(tree(), tracker.node_flags, system, ""));
     run.node.write("out/139c0001.csy", "");
-    EXPECT_TRUE(busy_test(tracker, system, ""));
-    busy_set(tracker, system, "");
+    EXPECT_TRUE(busy_test(tree(), tracker.node_flags, system, ""));
+    busy_set(tree(), tracker.node_flags, system, "");
     EXPECT_TRUE(run.node.exists("out/139c0001.bsy"));
-    busy_clear(tracker, system, "");
+    busy_clear(tree(), tracker.node_flags, system, "");
     EXPECT_FALSE(run.node.exists("out/139c0001.bsy"));
     EXPECT_FALSE(run.node.exists("out/139c0001.csy"));
-    EXPECT_FALSE(busy_test(tracker, system, ""));
-    busy_clear(tracker, system, "");  // nothing there: no error
+    EXPECT_FALSE(busy_test(tree(), tracker.node_flags, system, ""));
+    busy_clear(tree(), tracker.node_flags, system, "");  // nothing there: no error
 
     run.node.write("out/139c0001.bsy", "pid 42");
-    busy_set(tracker, system, "");
+    busy_set(tree(), tracker.node_flags, system, "");
     EXPECT_EQ(run.node.read("out/139c0001.bsy"), "") << "an existing flag is emptied";
 }
 

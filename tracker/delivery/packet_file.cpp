@@ -47,23 +47,23 @@ size_t end_of_complete_messages(const std::string& bytes, bool& sound) {
     return offset;
 }
 
-void say_cut_back(Tracker& t, const std::string& path, size_t dropped) {
-    t.log.write('^', "Packet " + path + " did not end with its terminator: cut back to its " +
+void say_cut_back(const FilePublishing& p, const std::string& path, size_t dropped) {
+    p.log.write('^', "Packet " + path + " did not end with its terminator: cut back to its " +
                          "last complete message, " + std::to_string(dropped) + " bytes dropped");
 }
 
 // A damaged packet: its complete messages, the new one and a terminator
 // replace it whole. Only the bytes of an incomplete message are dropped.
-PacketAdd repair_and_add(Tracker& t, const std::string& path, const std::string& bytes, size_t keep,
-                         const std::string& header, const std::string& message) {
+PacketAdd repair_and_add(const FilePublishing& p, const std::string& path, const std::string& bytes,
+                         size_t keep, const std::string& header, const std::string& message) {
     const std::string sound = keep < packet::kHeaderSize ? header : bytes.substr(0, keep);
     if (const platform::FileStatus replaced =
-            replace_whole_file(t, path, sound + message + kTerminator);
+            replace_whole_file(p, path, sound + message + kTerminator);
         !replaced.ok()) {
-        t.log.write('!', "Can't write " + path + ": " + replaced.reason());
+        p.log.write('!', "Can't write " + path + ": " + replaced.reason());
         return PacketAdd::failed;
     }
-    say_cut_back(t, path, bytes.size() - keep);
+    say_cut_back(p, path, bytes.size() - keep);
     return PacketAdd::appended;
 }
 
@@ -83,30 +83,30 @@ bool left_whole_by_this_run(const DeliveryMemory& memory, const std::string& pat
 
 // The flag this run holds for the node of the packet `path` (its name
 // without the extension), if any.
-HeldNodeFlag* flag_held_for(Tracker& t, const std::string& path) {
+HeldNodeFlag* flag_held_for(NodeFlags& flags, const std::string& path) {
     const size_t dot = path.rfind('.');
     if (dot == std::string::npos)
         return nullptr;
-    const auto held = t.node_flags.held.find(path.substr(0, dot));
-    return held == t.node_flags.held.end() ? nullptr : &held->second;
+    const auto held = flags.held.find(path.substr(0, dot));
+    return held == flags.held.end() ? nullptr : &held->second;
 }
 
 // The packet was changed other than by an append: it is looked at afresh.
-void forget_packet(Tracker& t, DeliveryMemory& memory, const std::string& path) {
+void forget_packet(NodeFlags& flags, DeliveryMemory& memory, const std::string& path) {
     memory.packet_ends.erase(path);
-    if (HeldNodeFlag* flag = flag_held_for(t, path))
+    if (HeldNodeFlag* flag = flag_held_for(flags, path))
         flag->packets.erase(path);
 }
 
 // The new message overwrites the terminator at `at` and brings its own.
 // When that fails, what part of it got written is cut off and the
 // terminator put back, so the packet reads as before.
-platform::FileStatus write_over_terminator(Tracker& t, const std::string& path,
+platform::FileStatus write_over_terminator(const FilePublishing& p, const std::string& path,
                                            platform::File& file, uint64_t at,
                                            const std::string& added) {
     if (file.write_at(at, added.data(), added.size()))
         return {};
-    const platform::FileStatus failure = platform::file_failure(t.env.fs, "write", path);
+    const platform::FileStatus failure = platform::file_failure(p.fs, "write", path);
     if (file.truncate(at + kTerminator.size()) && file.seek(at))
         file.write(kTerminator.data(), kTerminator.size());
     return failure;
@@ -115,16 +115,17 @@ platform::FileStatus write_over_terminator(Tracker& t, const std::string& path,
 // An append to the packet kept open since this run's last one: only while
 // its name still names that file, at the size this run left it. Nothing
 // when the packet has to be opened by its name.
-std::optional<PacketAdd> append_to_kept(Tracker& t, DeliveryMemory& memory, const std::string& path,
+std::optional<PacketAdd> append_to_kept(const FilePublishing& p, NodeFlags& flags,
+                                        DeliveryMemory& memory, const std::string& path,
                                         const std::string& message) {
-    HeldNodeFlag* flag = flag_held_for(t, path);
+    HeldNodeFlag* flag = flag_held_for(flags, path);
     if (flag == nullptr)
         return std::nullopt;
     const auto kept = flag->packets.find(path);
     if (kept == flag->packets.end())
         return std::nullopt;
     const auto end = memory.packet_ends.find(path);
-    const std::optional<platform::FileInfo> now = t.env.fs.stat(path);
+    const std::optional<platform::FileInfo> now = p.fs.stat(path);
     if (end == memory.packet_ends.end() || !now || now->kind != platform::FileKind::regular ||
         !kept->second.is(*now) || now->size != end->second ||
         end->second < packet::kHeaderSize + packet::kTerminatorSize) {
@@ -134,11 +135,11 @@ std::optional<PacketAdd> append_to_kept(Tracker& t, DeliveryMemory& memory, cons
     const uint64_t at = end->second - packet::kTerminatorSize;
     const std::string added = message + kTerminator;
     if (const platform::FileStatus failure =
-            write_over_terminator(t, path, kept->second.file(), at, added);
+            write_over_terminator(p, path, kept->second.file(), at, added);
         !failure.ok()) {
         flag->packets.erase(kept);
         memory.packet_ends.erase(end);
-        t.log.write('!', "Can't write " + path + ": " + failure.reason());
+        p.log.write('!', "Can't write " + path + ": " + failure.reason());
         return PacketAdd::failed;
     }
     end->second = at + added.size();
@@ -147,22 +148,22 @@ std::optional<PacketAdd> append_to_kept(Tracker& t, DeliveryMemory& memory, cons
 
 // Under the node's flag the packet stays open for the next append, while
 // few enough are; true when it was kept.
-bool keep_open(Tracker& t, const std::string& path, std::unique_ptr<platform::File>& file) {
+bool keep_open(NodeFlags& flags, const std::string& path, std::unique_ptr<platform::File>& file) {
     static const size_t most = std::min(kMostKeptPackets, platform::open_file_limit() / 2);
-    HeldNodeFlag* flag = flag_held_for(t, path);
-    if (flag == nullptr || t.node_flags.kept_packets >= most)
+    HeldNodeFlag* flag = flag_held_for(flags, path);
+    if (flag == nullptr || flags.kept_packets >= most)
         return false;
     const std::optional<platform::FileInfo> identity = file->status();
     if (!identity)
         return false;
     flag->packets.erase(path);
-    flag->packets.try_emplace(path, std::move(file), *identity, t.node_flags.kept_packets);
+    flag->packets.try_emplace(path, std::move(file), *identity, flags.kept_packets);
     return true;
 }
 
-PacketAdd append(Tracker& t, DeliveryMemory& memory, const std::string& path,
-                 std::unique_ptr<platform::File> file, const std::string& header,
-                 const std::string& message) {
+PacketAdd append(const FilePublishing& p, NodeFlags& flags, DeliveryMemory& memory,
+                 const std::string& path, std::unique_ptr<platform::File> file,
+                 const std::string& header, const std::string& message) {
     const std::optional<uint64_t> size = file->size();
     uint64_t at = 0;
     if (size && left_whole_by_this_run(memory, path, *file, *size)) {
@@ -170,59 +171,59 @@ PacketAdd append(Tracker& t, DeliveryMemory& memory, const std::string& path,
     } else {
         const std::optional<std::string> bytes = size ? read_all(*file, *size) : std::nullopt;
         if (!bytes) {
-            const platform::FileStatus status = platform::file_failure(t.env.fs, "read", path);
+            const platform::FileStatus status = platform::file_failure(p.fs, "read", path);
             file->close();
-            t.log.write('!', "Can't read " + path + ": " + status.reason());
+            p.log.write('!', "Can't read " + path + ": " + status.reason());
             return PacketAdd::failed;
         }
         bool sound = false;
         const size_t keep = end_of_complete_messages(*bytes, sound);
         if (!sound) {
             file->close();
-            forget_packet(t, memory, path);
-            return repair_and_add(t, path, *bytes, keep, header, message);
+            forget_packet(flags, memory, path);
+            return repair_and_add(p, path, *bytes, keep, header, message);
         }
         at = keep;
     }
     const std::string added = message + kTerminator;
-    platform::FileStatus failure = write_over_terminator(t, path, *file, at, added);
-    if (failure.ok() && keep_open(t, path, file)) {
+    platform::FileStatus failure = write_over_terminator(p, path, *file, at, added);
+    if (failure.ok() && keep_open(flags, path, file)) {
         memory.packet_ends[path] = at + added.size();
         return PacketAdd::appended;
     }
     if (!file->close() && failure.ok())
-        failure = platform::file_failure(t.env.fs, "close", path);
+        failure = platform::file_failure(p.fs, "close", path);
     if (!failure.ok()) {
         memory.packet_ends.erase(path);
-        t.log.write('!', "Can't write " + path + ": " + failure.reason());
+        p.log.write('!', "Can't write " + path + ": " + failure.reason());
         return PacketAdd::failed;
     }
     memory.packet_ends[path] = at + added.size();
     return PacketAdd::appended;
 }
 
-PacketAdd add_or_create(Tracker& t, DeliveryMemory& memory, const std::string& path,
-                        const std::string& header, const std::string& message,
-                        const std::function<void()>& make_folders) {
-    if (const std::optional<PacketAdd> added = append_to_kept(t, memory, path, message))
+PacketAdd add_or_create(const FilePublishing& p, NodeFlags& flags, DeliveryMemory& memory,
+                        const std::string& path, const std::string& header,
+                        const std::string& message, const std::function<void()>& make_folders) {
+    if (const std::optional<PacketAdd> added = append_to_kept(p, flags, memory, path, message))
         return *added;
-    platform::FileSystem& fs = t.env.fs;
+    platform::FileSystem& fs = p.fs;
     platform::FileStatus published;
     // Twice at most: a packet may appear between the two opens.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (auto existing = fs.open(path, platform::OpenMode::read_write_regular))
-            return append(t, memory, path, std::move(existing), header, message);
+            return append(p, flags, memory, path, std::move(existing), header, message);
         // No such name: nothing to look at (a dangling link fails with ELOOP).
         const bool missing = fs.last_error() == ENOENT;
         if (const std::optional<std::string> why =
                 missing ? std::nullopt : platform::why_not_regular(fs, path)) {
-            t.log.write('!', "Can't write " + path + ": " + *why);
+            p.log.write('!', "Can't write " + path + ": " + *why);
             return PacketAdd::failed;
         }
         if (attempt == 0)
             make_folders();
         const std::string whole = header + message + kTerminator;
-        published = publish_whole_file(t, path, whole);
+        published = publish_whole_file(p, path, whole);
         if (published.ok()) {
             memory.packet_ends[path] = whole.size();
             return PacketAdd::created;
@@ -230,17 +231,18 @@ PacketAdd add_or_create(Tracker& t, DeliveryMemory& memory, const std::string& p
         if (!fs.stat(path))
             break;
     }
-    t.log.write('!', "Can't create " + path + ": " + published.reason());
+    p.log.write('!', "Can't create " + path + ": " + published.reason());
     return PacketAdd::failed;
 }
 
 }  // namespace
 
-bool repair_packet(Tracker& t, DeliveryMemory& memory, const std::string& path) {
+bool repair_packet(const FilePublishing& p, NodeFlags& flags, DeliveryMemory& memory,
+                   const std::string& path) {
     const std::optional<std::string> bytes =
-        platform::read_whole_file(t.env.fs, path, platform::OpenMode::read_regular);
+        platform::read_whole_file(p.fs, path, platform::OpenMode::read_regular);
     if (!bytes) {
-        t.log.write('!', "Can't read " + path + platform::refusal_or_reason(t.env.fs, path));
+        p.log.write('!', "Can't read " + path + platform::refusal_or_reason(p.fs, path));
         return false;
     }
     bool sound = false;
@@ -248,34 +250,34 @@ bool repair_packet(Tracker& t, DeliveryMemory& memory, const std::string& path) 
     if (sound)
         return true;
     if (keep < packet::kHeaderSize) {
-        if (!t.env.fs.remove(path)) {
-            t.log.write('!', "Can't erase " + path + ": " +
-                                 platform::file_failure(t.env.fs, "remove", path).reason());
+        if (!p.fs.remove(path)) {
+            p.log.write('!', "Can't erase " + path + ": " +
+                                 platform::file_failure(p.fs, "remove", path).reason());
             return false;
         }
-        forget_packet(t, memory, path);
-        say_cut_back(t, path, bytes->size());
+        forget_packet(flags, memory, path);
+        say_cut_back(p, path, bytes->size());
         return true;
     }
     if (const platform::FileStatus replaced =
-            replace_whole_file(t, path, bytes->substr(0, keep) + kTerminator);
+            replace_whole_file(p, path, bytes->substr(0, keep) + kTerminator);
         !replaced.ok()) {
-        t.log.write('!', "Can't write " + path + ": " + replaced.reason());
+        p.log.write('!', "Can't write " + path + ": " + replaced.reason());
         return false;
     }
-    forget_packet(t, memory, path);
-    note_written_file(t, path);
-    say_cut_back(t, path, bytes->size() - keep);
+    forget_packet(flags, memory, path);
+    note_written_file(p.batch, path);
+    say_cut_back(p, path, bytes->size() - keep);
     return true;
 }
 
-PacketAdd add_to_packet(Tracker& t, DeliveryMemory& memory, const std::string& path,
-                        const std::string& header, const std::string& message,
-                        const std::function<void()>& make_folders) {
-    const PacketAdd added = add_or_create(t, memory, path, header, message, make_folders);
+PacketAdd add_to_packet(const FilePublishing& p, NodeFlags& flags, DeliveryMemory& memory,
+                        const std::string& path, const std::string& header,
+                        const std::string& message, const std::function<void()>& make_folders) {
+    const PacketAdd added = add_or_create(p, flags, memory, path, header, message, make_folders);
     // A DELETE after the packing removes the original only once the packet
     // is on the disk.
     if (added != PacketAdd::failed)
-        note_written_file(t, path);
+        note_written_file(p.batch, path);
     return added;
 }

@@ -11,7 +11,8 @@
 #include <string>
 
 #include "tracker/delivery/delivery_memory.h"
-#include "tracker/state/tracker.h"
+#include "tracker/state/file_publishing.h"
+#include "tracker/state/node_flags.h"
 
 enum class PacketAdd {
     appended,  // to the packet that was there
@@ -23,13 +24,15 @@ enum class PacketAdd {
 // `make_folders` makes the folders of a new packet; it is called only when
 // the packet has to be created, and created where it is missing.
 PacketAdd add_to_packet(
-    Tracker& tracker, DeliveryMemory& memory, const std::string& path, const std::string& header,
-    const std::string& message, const std::function<void()>& make_folders = [] {});
+    const FilePublishing& publishing, NodeFlags& node_flags, DeliveryMemory& memory,
+    const std::string& path, const std::string& header, const std::string& message,
+    const std::function<void()>& make_folders = [] {});
 
 // Cuts a packet that does not end with its terminator back to its last
 // complete message; one without a whole header holds no message and is
 // removed. True when the packet is sound now (noted for the durable
 // batch when it was changed), false after logging why not.
-bool repair_packet(Tracker& tracker, DeliveryMemory& memory, const std::string& path);
+bool repair_packet(const FilePublishing& publishing, NodeFlags& node_flags, DeliveryMemory& memory,
+                   const std::string& path);
 
 #endif

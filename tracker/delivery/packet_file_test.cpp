@@ -11,6 +11,8 @@
 #include "testing/fixed_clock.h"
 #include "testing/memory_node.h"
 #include "testing/string_console.h"
+#include "testing/tracker_fixture.h"
+#include "tracker/state/tracker.h"
 
 namespace {
 
@@ -26,22 +28,18 @@ std::string message(const std::string& text) {
            std::string("To\0From\0Subj\0", 13) + text + '\0';
 }
 
-struct PacketFileTest : ::testing::Test {
-    testkit::MemoryNode node;
-    testkit::FaultFileSystem fs{node.fs};
-    testkit::FixedClock clock{0};
-    testkit::StringConsole console;
-    Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
+struct PacketFileTest : ::testing::Test, testkit::TrackerFixture {
     DeliveryMemory memory;
     const std::string path = "out.pkt";
 
     PacketFileTest() {
-        tracker.config.record = node.config;
+        clock.set(0);
         tracker.log.quiet = true;
     }
 
     PacketAdd add(const std::string& text) {
-        return add_to_packet(tracker, memory, path, kHeader, message(text));
+        return add_to_packet(tracker.publishing(), tracker.node_flags, memory, path, kHeader,
+                             message(text));
     }
     Lines log() const { return node.exists("vorelin.log") ? node.log_lines() : Lines{}; }
 };
@@ -184,7 +182,8 @@ TEST_F(PacketFileTest, OnlySoManyPacketsStayOpen) {
         for (size_t n = 0; n < nodes; ++n) {
             const std::string base = "n" + std::to_string(n);
             tracker.node_flags.held.try_emplace(base, HeldNodeFlag{base + ".bsy", 1});
-            ASSERT_NE(add_to_packet(tracker, memory, base + ".pkt", kHeader, message("m")),
+            ASSERT_NE(add_to_packet(tracker.publishing(), tracker.node_flags, memory, base + ".pkt",
+                                    kHeader, message("m")),
                       PacketAdd::failed);
         }
     EXPECT_EQ(tracker.node_flags.kept_packets, most);
@@ -197,7 +196,8 @@ TEST_F(PacketFileTest, OnlySoManyPacketsStayOpen) {
 }
 
 TEST_F(PacketFileTest, APacketThatCannotBeCreatedIsReported) {
-    EXPECT_EQ(add_to_packet(tracker, memory, "missing/out.pkt", kHeader, message("x")),
+    EXPECT_EQ(add_to_packet(tracker.publishing(), tracker.node_flags, memory, "missing/out.pkt",
+                            kHeader, message("x")),
               PacketAdd::failed);
     EXPECT_FALSE(node.exists("missing"));
     EXPECT_EQ(log(), Lines{"!  Can't create missing/out.pkt: No such file or directory"});

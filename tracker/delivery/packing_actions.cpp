@@ -82,7 +82,7 @@ std::optional<std::string> packed_copy(ScriptContext& ctx, uint16_t attributes,
     out += *text;
     if (!text->empty() && text->back() != '\r' && text->back() != '\n')
         out += '\r';
-    write_via_line(ctx.tracker, out, origin_text);
+    write_via_line(ctx.tracker.env.clock, out, origin_text);
     out += '\0';
     return out;
 }
@@ -122,7 +122,7 @@ std::string list_in_flow_file(ScriptContext& ctx, const std::string& flow_path,
         return platform::refusal_or_reason(fs, appended);
     if (!appended.ok())
         return ": " + appended.reason();
-    note_written_file(ctx.tracker, flow_path);
+    note_written_file(ctx.tracker.durable_batch, flow_path);
     return "";
 }
 
@@ -137,11 +137,13 @@ Outcome pack_message(ScriptContext& ctx, DeliveryMemory& memory, PackInto into) 
     const std::string domain = address_domain(a.destination_text);
     const NetAddress origin = parse_address(a.origin_text);
 
-    const std::optional<OutboundPlace> place = outbound_place(t, destination, domain);
+    const std::optional<OutboundPlace> place =
+        outbound_place({t.env.fs, t.config.domains, t.log}, destination, domain);
     if (!place)
         return Outcome::failed;
-    const NodeHold hold =
-        hold_node_for_batch(t, memory, *place, a.destination_text, ctx.run.busy_flag_mode);
+    const NodeHold hold = hold_node_for_batch(
+        {t.publishing(), t.node_flags, t.env.clock, t.config.record.busy_wait_minutes}, memory,
+        *place, a.destination_text, ctx.run.busy_flag_mode);
     if (hold != NodeHold::held)
         return hold == NodeHold::busy ? Outcome::waits : Outcome::failed;
     const std::string& base = place->base;
@@ -159,8 +161,9 @@ Outcome pack_message(ScriptContext& ctx, DeliveryMemory& memory, PackInto into) 
         return Outcome::failed;
     }
     const std::string header = write_packet_header(t.env.clock, origin, destination, a.password);
-    const PacketAdd added = add_to_packet(t, memory, packet_path, header, *packed,
-                                          [&] { make_outbound_directories(t, *place); });
+    const PacketAdd added =
+        add_to_packet(t.publishing(), t.node_flags, memory, packet_path, header, *packed,
+                      [&] { make_outbound_directories(t.env.fs, *place); });
     if (added == PacketAdd::failed)
         return Outcome::failed;
     const std::string flow_path =
@@ -189,7 +192,8 @@ Outcome pack_message(ScriptContext& ctx, DeliveryMemory& memory, PackInto into) 
 std::string numbered_packet_path(Tracker& t) {
     for (;;) {
         char name[16];
-        std::snprintf(name, sizeof name, "%08lx.pkt", static_cast<unsigned long>(next_serial(t)));
+        std::snprintf(name, sizeof name, "%08lx.pkt",
+                      static_cast<unsigned long>(next_serial(t.serials, t.env.clock)));
         const std::string path = platform::join_path(t.config.record.packet_dir, name);
         if (!file_exists(t.env.fs, path))
             return path;
@@ -222,22 +226,22 @@ Outcome make_packet(ScriptContext& ctx) {
 
     std::string bytes =
         write_packet_header(t.env.clock, parse_address(packet_from_text), packet_to, password);
-    write_packed_heading(t, bytes, from_name, parse_address(from_text), to_name,
-                         parse_address(to_text), subject, area);
-    if (expand_template(t, ctx.message, template_path, TemplateTarget::message_text, bytes) !=
-        TemplateResult::expanded)
+    write_packed_heading(t.serials, t.env.clock, bytes, from_name, parse_address(from_text),
+                         to_name, parse_address(to_text), subject, area);
+    if (expand_template(t.env.fs, t.log, t.config.record, t.env.clock, ctx.message, template_path,
+                        TemplateTarget::message_text, bytes) != TemplateResult::expanded)
         return Outcome::failed;
     write_tear_line(bytes);
     write_origin_line(bytes, from_text);
     bytes += '\r';
     bytes += '\0';
     bytes.append(packet::kTerminator, packet::kTerminatorSize);
-    if (const platform::FileStatus published = publish_whole_file(t, path, bytes);
+    if (const platform::FileStatus published = publish_whole_file(t.publishing(), path, bytes);
         !published.ok()) {
         ctx.log('!', "Can't create " + path + ": " + published.reason());
         return Outcome::failed;
     }
-    note_written_file(t, path);
+    note_written_file(t.durable_batch, path);
     ctx.target = {path, packet_to_text};
     ctx.log('%', "Created PKT");
     return Outcome::done;

@@ -46,10 +46,10 @@ bool is_directory(platform::FileSystem& fs, const std::string& path) {
 
 // Every zone directory of the domain list: the outbound directories and
 // their ".zzz" siblings.
-std::set<std::string> zone_directories(Tracker& t) {
-    platform::FileSystem& fs = t.env.fs;
+std::set<std::string> zone_directories(platform::FileSystem& fs,
+                                       const std::vector<DomainEntry>& domains) {
     std::set<std::string> zones;
-    for (const DomainEntry& d : t.config.domains) {
+    for (const DomainEntry& d : domains) {
         if (d.outbound_dir.empty())
             continue;
         const std::string dir = without_trailing_separator(d.outbound_dir);
@@ -89,11 +89,12 @@ std::vector<std::string> node_flags_in(platform::FileSystem& fs, const std::stri
     return flags;
 }
 
-bool repair_node_packets(Tracker& t, DeliveryMemory& memory, const std::string& base) {
+bool repair_node_packets(const FilePublishing& p, NodeFlags& flags, DeliveryMemory& memory,
+                         const std::string& base) {
     bool sound = true;
     for (const std::string& extension : packet_extensions()) {
         const std::string packet = base + extension;
-        if (t.env.fs.link_status(packet) && !repair_packet(t, memory, packet))
+        if (p.fs.link_status(packet) && !repair_packet(p, flags, memory, packet))
             sound = false;
     }
     return sound;
@@ -130,31 +131,32 @@ bool stamped_by_a_dead_run(const std::string& stamp, std::time_t written) {
     return !host.empty() && host == platform::host_name() && writer_is_gone(id, written);
 }
 
-void take_over(Tracker& t, DeliveryMemory& memory, const std::string& flag,
-               const std::string& stamp) {
+void take_over(const FilePublishing& p, NodeFlags& flags, DeliveryMemory& memory,
+               const std::string& flag, const std::string& stamp) {
     const std::string base =
         flag.substr(0, flag.size() - std::string(outbound::kBusyExtension).size());
-    if (!repair_node_packets(t, memory, base)) {
-        t.log.write('!', "Stale node flag " + flag + " kept: a packet of the node could not " +
+    if (!repair_node_packets(p, flags, memory, base)) {
+        p.log.write('!', "Stale node flag " + flag + " kept: a packet of the node could not " +
                              "be cut back to its last complete message");
         return;
     }
-    t.node_flags.held[base] = HeldNodeFlag{flag, t.durable_batch.number};
-    t.log.write('^', "Removing stale node flag " + flag + ": process " + process_of(stamp) +
+    flags.held[base] = HeldNodeFlag{flag, p.batch.number};
+    p.log.write('^', "Removing stale node flag " + flag + ": process " + process_of(stamp) +
                          " no longer runs");
 }
 
 }  // namespace
 
-void take_over_stale_node_flags(Tracker& t, DeliveryMemory& memory) {
-    platform::FileSystem& fs = t.env.fs;
-    for (const std::string& zone : zone_directories(t)) {
+void take_over_stale_node_flags(const FilePublishing& p, NodeFlags& flags,
+                                const std::vector<DomainEntry>& domains, DeliveryMemory& memory) {
+    platform::FileSystem& fs = p.fs;
+    for (const std::string& zone : zone_directories(fs, domains)) {
         for (const std::string& flag : node_flags_in(fs, zone)) {
             const std::optional<platform::FileInfo> info = fs.link_status(flag);
             const std::optional<std::string> stamp =
                 platform::read_whole_file(fs, flag, platform::OpenMode::read_regular);
             if (info && stamp && stamped_by_a_dead_run(*stamp, info->modified))
-                take_over(t, memory, flag, *stamp);
+                take_over(p, flags, memory, flag, *stamp);
         }
     }
 }

@@ -9,9 +9,14 @@
 #ifndef VORELIN_TRACKER_DELIVERY_STALE_NODE_FLAGS_H
 #define VORELIN_TRACKER_DELIVERY_STALE_NODE_FLAGS_H
 
-#include "tracker/delivery/delivery_memory.h"
-#include "tracker/state/tracker.h"
+#include <vector>
 
-void take_over_stale_node_flags(Tracker& tracker, DeliveryMemory& memory);
+#include "formats/config_set.h"
+#include "tracker/delivery/delivery_memory.h"
+#include "tracker/state/file_publishing.h"
+#include "tracker/state/node_flags.h"
+
+void take_over_stale_node_flags(const FilePublishing& publishing, NodeFlags& node_flags,
+                                const std::vector<DomainEntry>& domains, DeliveryMemory& memory);
 
 #endif

@@ -88,9 +88,10 @@ PacketContents read_contents(const std::string& bytes) {
 }
 
 // Stores one message; ok when it is on disk, else why not.
-platform::FileStatus store_message(Tracker& t, ComposeMemory& memory, const PackedMessage& m,
+platform::FileStatus store_message(const FilePublishing& p, bool use_lastread,
+                                   ComposeMemory& memory, const PackedMessage& m,
                                    const std::string& source, const std::string& target) {
-    NewMessage message = open_new_message(t, memory, target);
+    NewMessage message = open_new_message(p, use_lastread, memory, target);
     if (!message.ok())
         return message.failure();
     message.content = encode_message_header(stored_header(m.heading, source));
@@ -103,41 +104,42 @@ platform::FileStatus store_message(Tracker& t, ComposeMemory& memory, const Pack
 
 // True when every netmail message of the packet is stored: the packet may
 // go once they are on the disk.
-bool unpack_packet(Tracker& t, ComposeMemory& memory, const std::string& path,
-                   const std::string& source, const std::string& target) {
-    t.log.write('#', "Unpacking " + path);
+bool unpack_packet(const FilePublishing& p, bool use_lastread, ComposeMemory& memory,
+                   const std::string& path, const std::string& source, const std::string& target) {
+    p.log.write('#', "Unpacking " + path);
     const std::optional<std::string> bytes =
-        platform::read_whole_file(t.env.fs, path, platform::OpenMode::read_regular);
+        platform::read_whole_file(p.fs, path, platform::OpenMode::read_regular);
     if (!bytes) {
-        const platform::FileStatus status = platform::file_failure(t.env.fs, "open", path);
-        const std::optional<std::string> why = platform::why_not_regular(t.env.fs, path);
-        t.log.write('!',
+        const platform::FileStatus status = platform::file_failure(p.fs, "open", path);
+        const std::optional<std::string> why = platform::why_not_regular(p.fs, path);
+        p.log.write('!',
                     "Can't open " + path + ": " + (why ? *why + ", left alone" : status.reason()));
         return false;
     }
     if (bytes->size() < packet::kHeaderSize ||
         platform::get_u16(reinterpret_cast<const unsigned char*>(bytes->data()) +
                           packet::kPacketType) != packet::kType2) {
-        t.log.write('^', "Not a Type-2 packet");
+        p.log.write('^', "Not a Type-2 packet");
         return false;
     }
     const PacketContents contents = read_contents(*bytes);
     if (contents.damaged) {
         // Nothing of it is stored, so the packet can be mended and unpacked
         // whole later without any message stored twice.
-        t.log.write('!', "Packet " + path +
+        p.log.write('!', "Packet " + path +
                              " ends in the middle of a message: kept, nothing unpacked from it");
         return false;
     }
     for (const PackedMessage& m : contents.netmail) {
-        if (const platform::FileStatus stored = store_message(t, memory, m, source, target);
+        if (const platform::FileStatus stored =
+                store_message(p, use_lastread, memory, m, source, target);
             !stored.ok()) {
-            t.log.write('!', platform::failure_line("Can't unpack " + path + ", kept", stored));
+            p.log.write('!', platform::failure_line("Can't unpack " + path + ", kept", stored));
             return false;
         }
     }
     if (contents.echomail) {
-        t.log.write('^', "PKT contains echomail");
+        p.log.write('^', "PKT contains echomail");
         return false;
     }
     return true;
@@ -146,39 +148,39 @@ bool unpack_packet(Tracker& t, ComposeMemory& memory, const std::string& path,
 // The packets leave only once the messages taken from them are on stable
 // storage, with one sync for all; when it fails they stay, to be unpacked
 // again (mail twice rather than none).
-void remove_unpacked(Tracker& t, const std::vector<std::string>& packets,
+void remove_unpacked(const FilePublishing& p, const std::vector<std::string>& packets,
                      const std::string& target) {
     if (packets.empty())
         return;
     const std::string folder = platform::directory_or_current(target);
-    if (!t.env.fs.sync_file_system(folder)) {
-        t.log.write('!', "Can't flush new files to the disk: " +
-                             platform::file_failure(t.env.fs, "sync", folder).message());
+    if (!p.fs.sync_file_system(folder)) {
+        p.log.write('!', "Can't flush new files to the disk: " +
+                             platform::file_failure(p.fs, "sync", folder).message());
         for (const std::string& path : packets)
-            t.log.write('!', "Packet " + path + " kept: its messages may not be on the disk");
+            p.log.write('!', "Packet " + path + " kept: its messages may not be on the disk");
         return;
     }
     for (const std::string& path : packets)
-        if (!t.env.fs.remove(path))
-            t.log.write('!', "Can't erase " + path + ": " +
-                                 platform::file_failure(t.env.fs, "remove", path).reason());
+        if (!p.fs.remove(path))
+            p.log.write('!', "Can't erase " + path + ": " +
+                                 platform::file_failure(p.fs, "remove", path).reason());
 }
 
 }  // namespace
 
-void unpack_packets(Tracker& t, ComposeMemory& memory, const std::string& from_directory,
-                    const std::string& to_directory) {
+void unpack_packets(const FilePublishing& p, bool use_lastread, ComposeMemory& memory,
+                    const std::string& from_directory, const std::string& to_directory) {
     const std::vector<std::string> names =
-        platform::find_files(t.env.fs, in_source(from_directory, "*.pkt"));
+        platform::find_files(p.fs, in_source(from_directory, "*.pkt"));
     if (names.empty()) {
-        t.log.write('^', "No PKT files found");
+        p.log.write('^', "No PKT files found");
         return;
     }
     std::vector<std::string> unpacked;
     for (const std::string& name : names) {
         const std::string path = in_source(from_directory, name);
-        if (unpack_packet(t, memory, path, from_directory, to_directory))
+        if (unpack_packet(p, use_lastread, memory, path, from_directory, to_directory))
             unpacked.push_back(path);
     }
-    remove_unpacked(t, unpacked, to_directory);
+    remove_unpacked(p, unpacked, to_directory);
 }

@@ -8,13 +8,14 @@
 #include <string>
 
 #include "tracker/compose/compose_memory.h"
-#include "tracker/state/tracker.h"
+#include "tracker/state/file_publishing.h"
 
 // Attribute bits a message keeps when it is unpacked: Private, Crash, File
 // attached, bit 10, the receipt and audit requests.
 inline constexpr uint16_t kUnpackedAttributeMask = 0x7413;
 
-void unpack_packets(Tracker& tracker, ComposeMemory& memory, const std::string& from_directory,
-                    const std::string& to_directory);
+// `use_lastread` keeps the lastread file of `to_directory` up to date.
+void unpack_packets(const FilePublishing& publishing, bool use_lastread, ComposeMemory& memory,
+                    const std::string& from_directory, const std::string& to_directory);
 
 #endif

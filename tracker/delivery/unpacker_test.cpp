@@ -45,7 +45,8 @@ struct UnpackerTest : ::testing::Test {
 
     Lines unpack(const std::string& from = "IN", const std::string& to = "mail") {
         node.remove("vorelin.log");
-        unpack_packets(run.tracker, memory, from, to);
+        unpack_packets(run.tracker.publishing(), run.tracker.config.record.use_lastread != 0,
+                       memory, from, to);
         return node.exists("vorelin.log") ? node.log_lines() : Lines{};
     }
 
@@ -90,7 +91,7 @@ TEST_F(UnpackerTest, PacketsStayWhenTheirMessagesCannotBeFlushed) {
     node.write("IN/a.pkt", a);
     node.write("IN/b.pkt", b);
     fs.fail_nth(testkit::FsOp::sync, 1);
-    unpack_packets(t, memory, "IN", "mail");
+    unpack_packets(t.publishing(), t.config.record.use_lastread != 0, memory, "IN", "mail");
     EXPECT_EQ(node.log_lines(),
               (Lines{"#  Unpacking IN/a.pkt", "#  Unpacking IN/b.pkt",
                      "!  Can't flush new files to the disk: cannot sync mail: Input/output error",

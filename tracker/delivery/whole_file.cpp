@@ -4,7 +4,6 @@
 
 #include "platform/staged_file.h"
 #include "platform/staging_name.h"
-#include "tracker/state/stale_temporaries.h"
 
 namespace {
 
@@ -12,12 +11,12 @@ namespace {
 // earlier process of the same id that was stopped half-way: that file is
 // nobody's.
 template <typename Stage>
-platform::FileStatus staged(Tracker& t, const std::string& path, Stage stage) {
-    sweep_stale_temporaries(t.env.fs, t.log, t.swept_folders, platform::system_folder_of(path));
+platform::FileStatus staged(const FilePublishing& p, const std::string& path, Stage stage) {
+    sweep_stale_temporaries(p.fs, p.log, p.swept, platform::system_folder_of(path));
     const std::string temporary = platform::staging_path_beside(path);
     platform::FileStatus status = stage(temporary);
     if (status.name_taken() && status.operation == "create") {
-        t.env.fs.remove(temporary);
+        p.fs.remove(temporary);
         status = stage(temporary);
     }
     return status;
@@ -25,18 +24,18 @@ platform::FileStatus staged(Tracker& t, const std::string& path, Stage stage) {
 
 }  // namespace
 
-platform::FileStatus publish_whole_file(Tracker& t, const std::string& path,
+platform::FileStatus publish_whole_file(const FilePublishing& p, const std::string& path,
                                         const std::string& bytes) {
-    return staged(t, path, [&](const std::string& temporary) {
-        return platform::publish_file(t.env.fs, temporary, path, bytes,
+    return staged(p, path, [&](const std::string& temporary) {
+        return platform::publish_file(p.fs, temporary, path, bytes,
                                       platform::Durability::synced_later);
     });
 }
 
-platform::FileStatus replace_whole_file(Tracker& t, const std::string& path,
+platform::FileStatus replace_whole_file(const FilePublishing& p, const std::string& path,
                                         const std::string& bytes) {
-    return staged(t, path, [&](const std::string& temporary) {
-        return platform::replace_file(t.env.fs, temporary, path, bytes);
+    return staged(p, path, [&](const std::string& temporary) {
+        return platform::replace_file(p.fs, temporary, path, bytes);
     });
 }
 

@@ -7,18 +7,20 @@
 #include <string>
 
 #include "platform/file_status.h"
-#include "tracker/state/tracker.h"
+#include "platform/file_system.h"
+#include "tracker/state/file_publishing.h"
 
 // Writes `bytes` as the new file `path`; the status of the step that
 // failed, leaving no file behind, when that name exists or any step fails.
 // The file reaches stable storage with the run's durable batch: the caller
-// notes it there.
-platform::FileStatus publish_whole_file(Tracker& t, const std::string& path,
+// notes it there. A folder not yet swept is first swept of the
+// temporaries that stopped runs left (stale_temporaries.h).
+platform::FileStatus publish_whole_file(const FilePublishing& p, const std::string& path,
                                         const std::string& bytes);
 
 // Writes `bytes` over `path` in one rename; on failure `path` stands as it
 // was.
-platform::FileStatus replace_whole_file(Tracker& t, const std::string& path,
+platform::FileStatus replace_whole_file(const FilePublishing& p, const std::string& path,
                                         const std::string& bytes);
 
 // Appends `text` to the file at `path`, made when missing, whole or not at

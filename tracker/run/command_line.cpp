@@ -102,7 +102,8 @@ void apply_command_line(Tracker& t, FloorMemories& memories, const std::vector<s
                 logged_fatal_exit(t, kTrackerOutOfMemory, "Not Enough memmory.");
             }
         } else if (option == kOptionUnpack) {
-            unpack_packets(t, memories.compose, args[i + 1], args[i + 2]);
+            unpack_packets(t.publishing(), t.config.record.use_lastread != 0, memories.compose,
+                           args[i + 1], args[i + 2]);
         }
         i += values_of(option);
     }

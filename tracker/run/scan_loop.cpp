@@ -20,7 +20,7 @@ void scan_messages(Tracker& t, FloorMemories& memories, const CommandHandlers& h
         platform::find_files(t.env.fs, t.config.record.scan_mask);
     if (names.empty()) {
         t.log.write('^', "Nothing to do");
-        flush_durable_batch(t);  // node flags taken over from a dead run go
+        flush_durable_batch(t.batch_flush());  // node flags taken over from a dead run go
         return;
     }
     const std::string folder = t.mask_drive + t.mask_directory;
@@ -34,7 +34,7 @@ void scan_messages(Tracker& t, FloorMemories& memories, const CommandHandlers& h
         for (const std::string& name : names) {
             // Between messages, the only point where no message is half done.
             stop_if_asked(t.env.fs, [&t](int signal) {
-                flush_durable_batch(t);  // before the busy flag goes
+                flush_durable_batch(t.batch_flush());  // before the busy flag goes
                 t.log.write('!', "Stopped by signal " + std::to_string(signal) +
                                      "; the other messages wait for the next run");
                 return t.log.echoes('!');
@@ -46,13 +46,13 @@ void scan_messages(Tracker& t, FloorMemories& memories, const CommandHandlers& h
                 t.log.write('~', "Scaning : " + t.message_path);
             }
             process_message(t, memories, handlers);
-            flush_full_durable_batch(t);
+            flush_full_durable_batch(t.batch_flush());
         }
     } catch (...) {
         // Whatever ends the run, the mail already handed on and on the disk
         // leaves its old place; the rest stays where it was.
-        flush_durable_batch(t);
+        flush_durable_batch(t.batch_flush());
         throw;
     }
-    flush_durable_batch(t);
+    flush_durable_batch(t.batch_flush());
 }

@@ -54,7 +54,8 @@ int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_ru
             FloorMemories memories;
             apply_command_line(t, memories, args);
             split_scan_mask(t);
-            take_over_stale_node_flags(t, memories.delivery);
+            take_over_stale_node_flags(t.publishing(), t.node_flags, t.config.domains,
+                                       memories.delivery);
             // A dry run writes nothing, the journal included.
             if (dry_run && !t.config.record.journal.empty())
                 dry_run->tell_journal(t.config.record.journal);

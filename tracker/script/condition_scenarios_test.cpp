@@ -37,7 +37,8 @@ struct ScriptScenario : ::testing::Test, testkit::TrackerFixture {
     Lines run(const std::string& script) {
         node.write("netmail/1.msg", built.bytes());
         node.write("test.scr", script);
-        EXPECT_TRUE(analyse_message(tracker, seen, message));
+        EXPECT_TRUE(analyse_message(tracker.env.fs, tracker.log, tracker.config,
+                                    tracker.message_path, seen, message));
         run_script(tracker, message, script_test_handlers(compose, delivery), "test.scr");
         message.file.close();
         if (!node.exists("vorelin.log"))

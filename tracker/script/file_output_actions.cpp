@@ -89,8 +89,9 @@ Expansion expand_into(ScriptContext& ctx, const TemplateOutput& out,
         return written;
     };
     std::string text;
-    const TemplateResult result = expand_template(ctx.tracker, ctx.message, out.template_path,
-                                                  TemplateTarget::file, text, drain);
+    const TemplateResult result = expand_template(
+        ctx.tracker.env.fs, ctx.tracker.log, ctx.tracker.config.record, ctx.tracker.env.clock,
+        ctx.message, out.template_path, TemplateTarget::file, text, drain);
     if (!written)
         return Expansion::write_failed;
     if (result == TemplateResult::not_opened)

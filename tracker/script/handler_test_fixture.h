@@ -12,10 +12,8 @@
 #include <vector>
 
 #include "formats/stored_message.h"
-#include "testing/fault_file_system.h"
-#include "testing/fixed_clock.h"
 #include "testing/memory_node.h"
-#include "testing/string_console.h"
+#include "testing/tracker_fixture.h"
 #include "tests/support/node_dir.h"
 #include "tracker/compose/compose_test_handlers.h"
 #include "tracker/compose/line_macros.h"
@@ -25,9 +23,17 @@
 #include "tracker/state/tracker.h"
 
 template <class Node>
-class HandlerTestOn : public ::testing::Test {
+class HandlerTestOn : public ::testing::Test, protected testkit::TrackerFixtureOn<Node> {
 protected:
+    using Kit = testkit::TrackerFixtureOn<Node>;
+    using Kit::clock;
+    using Kit::console;
+    using Kit::fs;
+    using Kit::node;
+    using Kit::tracker;
+
     HandlerTestOn() {
+        clock.set(0);
         node.config.log_file = node.file("vorelin.log");
         tracker.config.record = node.config;
         tracker.log.quiet = true;
@@ -53,7 +59,7 @@ protected:
 
     // As the scan loop does after a batch of messages: the originals that
     // MOVE and DELETE are done with go now.
-    void end_batch() { flush_durable_batch(tracker); }
+    void end_batch() { flush_durable_batch(tracker.batch_flush()); }
 
     std::string message_on_disk() const { return node.read(kMessageName); }
 
@@ -92,11 +98,6 @@ protected:
         return "";
     }
 
-    Node node;
-    testkit::FaultFileSystem fs{node.file_system()};
-    testkit::FixedClock clock{0};
-    testkit::StringConsole console;
-    Tracker tracker{platform::Env{fs, clock, platform::posix_program_starter(), console}};
     // What the commands keep for the run.
     ComposeMemory compose;
     DeliveryMemory delivery;

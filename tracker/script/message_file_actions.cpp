@@ -33,7 +33,9 @@ std::optional<std::string> place_copy(ScriptContext& ctx, ComposeMemory& memory,
     if (!ctx.message.file.all_bytes_after_header()) {
         ctx.log('!', kUnreadableMessage);
     } else {
-        NewMessage copy = open_new_message(ctx.tracker, memory, *directory);
+        NewMessage copy =
+            open_new_message(ctx.tracker.publishing(), ctx.tracker.config.record.use_lastread != 0,
+                             memory, *directory);
         if (copy.ok() && placing == Placing::link_when_unchanged &&
             ctx.message.file.same_as_on_disk())
             path = copy.link_existing(ctx.tracker.message_path);
@@ -66,8 +68,9 @@ Outcome move(ScriptContext& ctx, ComposeMemory& memory) {
         return Outcome::failed;
     ctx.message.file.close();
     ctx.target.path = *path;
-    remove_when_durable(ctx.tracker, {ctx.tracker.message_path, *path, "Moved to " + *path,
-                                      "Permision denied to delete message file"});
+    remove_when_durable(ctx.tracker.durable_batch, ctx.tracker.log,
+                        {ctx.tracker.message_path, *path, "Moved to " + *path,
+                         "Permision denied to delete message file"});
     return Outcome::done;
 }
 
@@ -90,7 +93,7 @@ Outcome delete_message(ScriptContext& ctx) {
         return Outcome::done;
     ctx.message.file.close();
     if (!keep_on_delete(ctx.tracker.log, ctx.message))
-        remove_when_durable(ctx.tracker,
+        remove_when_durable(ctx.tracker.durable_batch, ctx.tracker.log,
                             {ctx.tracker.message_path, "", "Erased", "Can't erase message file"});
     return Outcome::done;
 }
@@ -113,7 +116,7 @@ Outcome delete_attach(ScriptContext& ctx) {
             path = *confined;
         }
         // Whatever the message's attributes, the tracker's own files stay.
-        if (names_own_file(ctx.tracker, path)) {
+        if (names_own_file(ctx.tracker.env.fs, ctx.tracker.config, ctx.tracker.own_files, path)) {
             ctx.log('!', "Can't erase " + name + ": it is one of the tracker's own files");
             continue;
         }

@@ -6,55 +6,55 @@
 
 #include "platform/file_status.h"
 #include "platform/path.h"
-#include "tracker/state/tracker.h"
 
 namespace {
 
 // Log lines of an original carry its own path, whichever message is current.
 class AsMessage {
 public:
-    AsMessage(Tracker& t, const std::string& path) : t_(t), saved_(t.message_path) {
-        t_.message_path = path;
+    AsMessage(std::string& message_path, const std::string& path)
+        : message_path_(message_path), saved_(message_path) {
+        message_path_ = path;
     }
-    ~AsMessage() { t_.message_path = std::move(saved_); }
+    ~AsMessage() { message_path_ = std::move(saved_); }
     AsMessage(const AsMessage&) = delete;
     AsMessage& operator=(const AsMessage&) = delete;
 
 private:
-    Tracker& t_;
+    std::string& message_path_;
     std::string saved_;
 };
 
 // True when there was a copy and it went.
-bool take_copy_back(Tracker& t, const std::string& copy) {
+bool take_copy_back(const BatchFlush& f, const std::string& copy) {
     if (copy.empty())
         return false;
-    if (t.env.fs.remove(copy))
+    if (f.fs.remove(copy))
         return true;
-    t.log.write('!', "Can't erase " + copy + ": " +
-                         platform::file_failure(t.env.fs, "remove", copy).reason());
+    f.log.write(
+        '!', "Can't erase " + copy + ": " + platform::file_failure(f.fs, "remove", copy).reason());
     return false;
 }
 
 // True when the copy a MOVE placed was taken back.
-bool report_removal(Tracker& t, const PendingRemoval& r, int error) {
-    AsMessage as(t, r.path);
+bool report_removal(const BatchFlush& f, const PendingRemoval& r, int error) {
+    AsMessage as(f.message_path, r.path);
     if (error == 0) {
-        t.log.write_decorated('#', r.done_line, r.decoration);
+        f.log.write_decorated('#', r.done_line, r.decoration);
         return false;
     }
-    t.log.write_decorated(
+    f.log.write_decorated(
         '!', r.failure_line + ": " + platform::FileStatus{"remove", r.path, "", error}.reason(),
         r.decoration);
-    return take_copy_back(t, r.copy);
+    return take_copy_back(f, r.copy);
 }
 
 // Neither the copies nor anything else of the batch may be on the disk:
 // the originals stay, and a MOVE's copy goes so the next run moves once.
-bool keep_original(Tracker& t, const PendingRemoval& r) {
-    AsMessage as(t, r.path);
-    const bool taken_back = take_copy_back(t, r.copy);
-    t.log.write_decorated('!',
+bool keep_original(const BatchFlush& f, const PendingRemoval& r) {
+    AsMessage as(f.message_path, r.path);
+    const bool taken_back = take_copy_back(f, r.copy);
+    f.log.write_decorated('!',
                           r.copy.empty()
                               ? "Message kept: the files carrying it could not be flushed"
                               : "Can't move message",
@@ -64,20 +64,20 @@ bool keep_original(Tracker& t, const PendingRemoval& r) {
 
 }  // namespace
 
-void note_new_file(Tracker& t, const std::string& folder) {
-    std::vector<std::string>& folders = t.durable_batch.folders;
+void note_new_file(DurableBatch& batch, const std::string& folder) {
+    std::vector<std::string>& folders = batch.folders;
     if (std::find(folders.begin(), folders.end(), folder) == folders.end())
         folders.push_back(folder);
 }
 
-void note_written_file(Tracker& t, const std::string& path) {
+void note_written_file(DurableBatch& batch, const std::string& path) {
     const platform::PathParts parts = platform::split_path(path);
-    note_new_file(t, parts.drive + parts.directory);
+    note_new_file(batch, parts.drive + parts.directory);
 }
 
-void remove_when_durable(Tracker& t, PendingRemoval removal) {
-    removal.decoration = t.log.take_decoration('#');
-    t.durable_batch.removals.push_back(std::move(removal));
+void remove_when_durable(DurableBatch& batch, Log& log, PendingRemoval removal) {
+    removal.decoration = log.take_decoration('#');
+    batch.removals.push_back(std::move(removal));
 }
 
 namespace {
@@ -109,46 +109,46 @@ BatchOutcome make_durable_and_remove(platform::FileSystem& fs, BatchJournal* jou
 }
 
 // Waits for the batch handed over last and logs what came of it.
-void finish_batch_under_way(Tracker& t) {
-    if (t.durable_batch.under_way.worker.joinable())
-        t.durable_batch.under_way.worker.join();
-    const BatchUnderWay under_way = std::exchange(t.durable_batch.under_way, BatchUnderWay{});
+void finish_batch_under_way(const BatchFlush& f) {
+    if (f.batch.under_way.worker.joinable())
+        f.batch.under_way.worker.join();
+    const BatchUnderWay under_way = std::exchange(f.batch.under_way, BatchUnderWay{});
     // The mailer may have the batch's files now; also after a failed sync,
     // which no waiting mends, so that no node stays closed.
-    release_node_flags(t.env.fs, t.node_flags, under_way.number);
-    Log::HeldLines one_write(t.log);
+    release_node_flags(f.fs, f.node_flags, under_way.number);
+    Log::HeldLines one_write(f.log);
     for (const std::string& failure : under_way.outcome.sync_failures)
-        t.log.write('!', failure);
+        f.log.write('!', failure);
     std::vector<bool> taken_back(under_way.removals.size(), false);
     const bool synced = under_way.outcome.sync_failures.empty();
     for (size_t i = 0; i < under_way.removals.size(); ++i) {
         taken_back[i] =
-            synced ? report_removal(t, under_way.removals[i], under_way.outcome.removal_errors[i])
-                   : keep_original(t, under_way.removals[i]);
+            synced ? report_removal(f, under_way.removals[i], under_way.outcome.removal_errors[i])
+                   : keep_original(f, under_way.removals[i]);
     }
-    if (t.durable_batch.journal)
-        t.durable_batch.journal->batch_settled(under_way.number, synced,
-                                               under_way.outcome.removal_errors, taken_back);
+    if (f.batch.journal)
+        f.batch.journal->batch_settled(under_way.number, synced, under_way.outcome.removal_errors,
+                                       taken_back);
 }
 
 // Hands the waiting batch over, one batch under way at a time.
-void start_flush(Tracker& t) {
-    finish_batch_under_way(t);
-    BatchUnderWay& under_way = t.durable_batch.under_way;
-    under_way.number = t.durable_batch.number++;
-    under_way.folders = std::exchange(t.durable_batch.folders, {});
-    under_way.removals = std::exchange(t.durable_batch.removals, {});
-    BatchJournal* const journal = t.durable_batch.journal;
+void start_flush(const BatchFlush& f) {
+    finish_batch_under_way(f);
+    BatchUnderWay& under_way = f.batch.under_way;
+    under_way.number = f.batch.number++;
+    under_way.folders = std::exchange(f.batch.folders, {});
+    under_way.removals = std::exchange(f.batch.removals, {});
+    BatchJournal* const journal = f.batch.journal;
     if (under_way.folders.empty() && under_way.removals.empty()) {
         // Nothing written under the batch's flags needs the disk.
-        release_node_flags(t.env.fs, t.node_flags, under_way.number);
+        release_node_flags(f.fs, f.node_flags, under_way.number);
         if (journal) {
             journal->batch_durable(under_way.number);
             journal->batch_settled(under_way.number, true, {}, {});
         }
         return;
     }
-    platform::FileSystem& fs = t.env.fs;
+    platform::FileSystem& fs = f.fs;
     auto work = [&fs, &under_way, journal] {
         under_way.outcome = make_durable_and_remove(fs, journal, under_way.number,
                                                     under_way.folders, under_way.removals);
@@ -166,12 +166,12 @@ void start_flush(Tracker& t) {
 
 }  // namespace
 
-void flush_full_durable_batch(Tracker& t) {
-    if (t.durable_batch.removals.size() >= kDurableBatchSize)
-        start_flush(t);
+void flush_full_durable_batch(const BatchFlush& f) {
+    if (f.batch.removals.size() >= kDurableBatchSize)
+        start_flush(f);
 }
 
-void flush_durable_batch(Tracker& t) {
-    start_flush(t);
-    finish_batch_under_way(t);
+void flush_durable_batch(const BatchFlush& f) {
+    start_flush(f);
+    finish_batch_under_way(f);
 }

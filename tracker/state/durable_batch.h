@@ -21,10 +21,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "tracker/state/batch_journal.h"
 #include "tracker/state/log.h"
-
-struct Tracker;
+#include "tracker/state/node_flags.h"
 
 // Originals waiting this long are removed without waiting for more.
 inline constexpr size_t kDurableBatchSize = 1000;
@@ -73,23 +73,34 @@ struct DurableBatch {
 };
 
 // A file just published in `folder` ("" is the current directory).
-void note_new_file(Tracker& tracker, const std::string& folder);
+void note_new_file(DurableBatch& batch, const std::string& folder);
 
 // The same for a file known by its path (a packet, a flow file written to).
-void note_written_file(Tracker& tracker, const std::string& path);
+void note_written_file(DurableBatch& batch, const std::string& path);
 
 // `removal.path` goes at the next flush, after the new files. Called when
 // the action runs: the log decoration pending then goes with its line.
-void remove_when_durable(Tracker& tracker, PendingRemoval removal);
+void remove_when_durable(DurableBatch& batch, Log& log, PendingRemoval removal);
+
+// What a flush works on: the batch, the disk, the log and the message path
+// its lines carry (each original's own, for the line of that original), and
+// the node flags held for the batch.
+struct BatchFlush {
+    DurableBatch& batch;
+    platform::FileSystem& fs;
+    Log& log;
+    std::string& message_path;
+    NodeFlags& node_flags;
+};
 
 // Once enough originals wait: hands the batch over to be made durable and
 // removed; its outcome is logged at the next flush.
-void flush_full_durable_batch(Tracker& tracker);
+void flush_full_durable_batch(const BatchFlush& flush);
 
 // Makes the noted file systems durable, then removes the waiting originals
 // and logs each, and the node flags held for the batch; every removal under
 // way is done and reported when it returns. When a sync fails nothing of
 // that batch is removed: MOVE takes its copy back, DELETE keeps the message.
-void flush_durable_batch(Tracker& tracker);
+void flush_durable_batch(const BatchFlush& flush);
 
 #endif

@@ -4,44 +4,39 @@
 
 #include "common/fatal_exit.h"
 #include "testing/fault_file_system.h"
-#include "testing/fixed_clock.h"
-#include "testing/string_console.h"
+#include "testing/tracker_fixture.h"
 #include "tests/support/tracker_in_node.h"
 #include "tracker/state/logged_exit.h"
 
 namespace {
 
-struct DurableBatchTest : ::testing::Test {
+struct DurableBatchTest : ::testing::Test, testkit::TrackerFixtureOn<testsupport::NodeDir> {
     DurableBatchTest() {
         node.write("in/1.msg", "original one");
         node.write("in/2.msg", "original two");
         node.write("out/7.msg", "copy of one");
         node.write("out/8.msg", "copy of two");
-        t.config.record = node.config;
     }
 
     // As MOVE leaves it: the copy published, the original waiting.
     void move_pending(const std::string& original, const std::string& copy) {
-        note_new_file(t, "out");
+        note_new_file(tracker.durable_batch, "out");
         remove_when_durable(
-            t, {original, copy, "Moved to " + copy, "Permision denied to delete message file"});
+            tracker.durable_batch, tracker.log,
+            {original, copy, "Moved to " + copy, "Permision denied to delete message file"});
     }
 
-    testsupport::NodeDir node;
     testsupport::ScopedChdir here{node.path()};
-    testkit::FixedClock clock{testsupport::kFifthOfMarch};
-    testkit::StringConsole console;
-    testkit::FaultFileSystem fs{platform::posix_file_system()};
-    Tracker t{platform::Env{fs, clock, platform::posix_program_starter(), console}};
 };
 
 TEST_F(DurableBatchTest, OriginalsGoOnlyAfterOneSyncPerFolder) {
     move_pending("in/1.msg", "out/7.msg");
     move_pending("in/2.msg", "out/8.msg");
-    remove_when_durable(t, {"in/3.msg", "", "Erased", "Can't erase message file"});
+    remove_when_durable(tracker.durable_batch, tracker.log,
+                        {"in/3.msg", "", "Erased", "Can't erase message file"});
     EXPECT_TRUE(node.exists("in/1.msg")) << "nothing goes before the flush";
 
-    flush_durable_batch(t);
+    flush_durable_batch(tracker.batch_flush());
     EXPECT_EQ(fs.calls(testkit::FsOp::sync), 1);
     EXPECT_FALSE(node.exists("in/1.msg"));
     EXPECT_FALSE(node.exists("in/2.msg"));
@@ -53,7 +48,7 @@ TEST_F(DurableBatchTest, OriginalsGoOnlyAfterOneSyncPerFolder) {
                   "! in/3.msg Can't erase message file: No such file or directory",
               }));
 
-    flush_durable_batch(t);  // an empty batch syncs nothing
+    flush_durable_batch(tracker.batch_flush());  // an empty batch syncs nothing
     EXPECT_EQ(fs.calls(testkit::FsOp::sync), 1);
 }
 
@@ -62,7 +57,7 @@ TEST_F(DurableBatchTest, OriginalsGoOnlyAfterOneSyncPerFolder) {
 TEST_F(DurableBatchTest, AFatalEndRemovesTheHandedOnOriginalsBeforeTheBusyFlag) {
     node.write("vorelin.bsy", "");
     move_pending("in/1.msg", "out/7.msg");
-    EXPECT_THROW(logged_fatal_exit(t, 5, "Can't open script x.scr"), ProgramExit);
+    EXPECT_THROW(logged_fatal_exit(tracker, 5, "Can't open script x.scr"), ProgramExit);
     EXPECT_FALSE(node.exists("in/1.msg"));
     EXPECT_FALSE(node.exists("vorelin.bsy"));
     EXPECT_EQ(node.log_lines(), (std::vector<std::string>{
@@ -74,9 +69,10 @@ TEST_F(DurableBatchTest, AFatalEndRemovesTheHandedOnOriginalsBeforeTheBusyFlag) 
 // Both places or the old one, never neither, and never twice filed.
 TEST_F(DurableBatchTest, AFailedSyncKeepsEveryOriginalAndTakesTheCopiesBack) {
     move_pending("in/1.msg", "out/7.msg");
-    remove_when_durable(t, {"in/2.msg", "", "Erased", "Can't erase message file"});
+    remove_when_durable(tracker.durable_batch, tracker.log,
+                        {"in/2.msg", "", "Erased", "Can't erase message file"});
     fs.fail_nth(testkit::FsOp::sync, 1);
-    flush_durable_batch(t);
+    flush_durable_batch(tracker.batch_flush());
     EXPECT_EQ(node.read("in/1.msg"), "original one");
     EXPECT_EQ(node.read("in/2.msg"), "original two");
     EXPECT_FALSE(node.exists("out/7.msg"));
@@ -93,7 +89,7 @@ TEST_F(DurableBatchTest, AnOriginalThatCannotBeRemovedTakesItsCopyBack) {
     move_pending("in/2.msg", "out/8.msg");
     fs.only_paths_containing("in/1.msg");
     fs.fail_nth(testkit::FsOp::remove, 1);
-    flush_durable_batch(t);
+    flush_durable_batch(tracker.batch_flush());
     EXPECT_TRUE(node.exists("in/1.msg"));
     EXPECT_FALSE(node.exists("out/7.msg"));
     EXPECT_FALSE(node.exists("in/2.msg"));
@@ -107,11 +103,13 @@ TEST_F(DurableBatchTest, AnOriginalThatCannotBeRemovedTakesItsCopyBack) {
 
 TEST_F(DurableBatchTest, AFullBatchFlushesItself) {
     for (size_t i = 1; i < kDurableBatchSize; ++i)
-        remove_when_durable(t, {"in/none.msg", "", "Erased", "Can't erase message file"});
-    flush_full_durable_batch(t);
+        remove_when_durable(tracker.durable_batch, tracker.log,
+                            {"in/none.msg", "", "Erased", "Can't erase message file"});
+    flush_full_durable_batch(tracker.batch_flush());
     EXPECT_TRUE(node.exists("in/1.msg"));
-    remove_when_durable(t, {"in/1.msg", "", "Erased", "Can't erase message file"});
-    flush_full_durable_batch(t);
+    remove_when_durable(tracker.durable_batch, tracker.log,
+                        {"in/1.msg", "", "Erased", "Can't erase message file"});
+    flush_full_durable_batch(tracker.batch_flush());
     EXPECT_FALSE(node.exists("in/1.msg"));
 }
 
@@ -125,14 +123,16 @@ TEST_F(DurableBatchTest, AFullBatchIsRemovedWhileTheNextIsHandled) {
     for (size_t i = 0; i < kDurableBatchSize; ++i) {
         const std::string path = "full/" + std::to_string(i) + ".msg";
         node.write(path, "x");
-        remove_when_durable(real, {path, "", "Erased", "Can't erase message file"});
+        remove_when_durable(real.durable_batch, real.log,
+                            {path, "", "Erased", "Can't erase message file"});
     }
-    flush_full_durable_batch(real);
+    flush_full_durable_batch(real.batch_flush());
     EXPECT_TRUE(real.durable_batch.removals.empty());
     EXPECT_TRUE(node.log_lines().empty()) << "reported with the next flush";
 
-    remove_when_durable(real, {"in/1.msg", "", "Erased", "Can't erase message file"});
-    flush_durable_batch(real);
+    remove_when_durable(real.durable_batch, real.log,
+                        {"in/1.msg", "", "Erased", "Can't erase message file"});
+    flush_durable_batch(real.batch_flush());
     EXPECT_FALSE(node.exists("in/1.msg"));
     for (size_t i = 0; i < kDurableBatchSize; ++i)
         EXPECT_FALSE(node.exists("full/" + std::to_string(i) + ".msg")) << i;
@@ -153,20 +153,22 @@ TEST_F(DurableBatchTest, NodeFlagsGoWhenTheLastBatchThatWroteUnderThemIsDurable)
     node.write("out/b.bsy", "");
     real.node_flags.held["out/a"] = HeldNodeFlag{"out/a.bsy", real.durable_batch.number};
     real.node_flags.held["out/b"] = HeldNodeFlag{"out/b.bsy", real.durable_batch.number};
-    note_new_file(real, "out");
+    note_new_file(real.durable_batch, "out");
     for (size_t i = 0; i < kDurableBatchSize; ++i)
-        remove_when_durable(real, {"in/none.msg", "", "Erased", "Can't erase message file"});
-    flush_full_durable_batch(real);
+        remove_when_durable(real.durable_batch, real.log,
+                            {"in/none.msg", "", "Erased", "Can't erase message file"});
+    flush_full_durable_batch(real.batch_flush());
     EXPECT_TRUE(node.exists("out/a.bsy")) << "its batch is still on its way to the disk";
     real.node_flags.held["out/b"].batch = real.durable_batch.number;  // the next batch writes b
 
-    note_new_file(real, "out");
+    note_new_file(real.durable_batch, "out");
     for (size_t i = 0; i < kDurableBatchSize; ++i)
-        remove_when_durable(real, {"in/none.msg", "", "Erased", "Can't erase message file"});
-    flush_full_durable_batch(real);  // the first batch is done, the second on its way
+        remove_when_durable(real.durable_batch, real.log,
+                            {"in/none.msg", "", "Erased", "Can't erase message file"});
+    flush_full_durable_batch(real.batch_flush());  // the first batch is done, the second on its way
     EXPECT_FALSE(node.exists("out/a.bsy"));
     EXPECT_TRUE(node.exists("out/b.bsy"));
-    flush_durable_batch(real);
+    flush_durable_batch(real.batch_flush());
     EXPECT_FALSE(node.exists("out/a.bsy"));
     EXPECT_FALSE(node.exists("out/b.bsy"));
     EXPECT_TRUE(real.node_flags.held.empty());
@@ -176,8 +178,8 @@ TEST_F(DurableBatchTest, NodeFlagsGoWhenTheLastBatchThatWroteUnderThemIsDurable)
 // though nothing reached the disk.
 TEST_F(DurableBatchTest, NodeFlagsOfABatchWithNothingToSyncGoAtItsFlush) {
     node.write("out/a.bsy", "");
-    t.node_flags.held["out/a"] = HeldNodeFlag{"out/a.bsy", t.durable_batch.number};
-    flush_durable_batch(t);
+    tracker.node_flags.held["out/a"] = HeldNodeFlag{"out/a.bsy", tracker.durable_batch.number};
+    flush_durable_batch(tracker.batch_flush());
     EXPECT_FALSE(node.exists("out/a.bsy"));
     EXPECT_EQ(fs.calls(testkit::FsOp::sync), 0);
 }

@@ -9,7 +9,7 @@ void logged_fatal_exit(Tracker& t, int code, const std::string& text) {
     // still keeps other runs away; should that fail here (memory may be
     // short), the scan loop tries again on its way out.
     try {
-        flush_durable_batch(t);
+        flush_durable_batch(t.batch_flush());
     } catch (...) {
     }
     // A line break the log text carries is no part of the reason.

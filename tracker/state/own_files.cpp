@@ -51,31 +51,32 @@ bool same_entry(const std::optional<platform::FileInfo>& a,
 
 }  // namespace
 
-const std::vector<std::string>& own_file_paths(Tracker& t) {
-    if (t.own_files)
-        return *t.own_files;
+const std::vector<std::string>& own_file_paths(platform::FileSystem& fs, const Config& config,
+                                               OwnFilePaths& gathered) {
+    if (gathered)
+        return *gathered;
     std::vector<std::string> paths = {
         kConfigFile,    kAkaFile,      kScriptListFile,  kDomainFile,
         kNodeIndexFile, kBusyFlagFile, kPostingTextFile, kForwardFallbackTemplate};
-    if (!t.config.record.log_file.empty())
-        paths.push_back(t.config.record.log_file);
-    for (const MaskEntry& entry : t.config.scripts) {
+    if (!config.record.log_file.empty())
+        paths.push_back(config.record.log_file);
+    for (const MaskEntry& entry : config.scripts) {
         paths.push_back(entry.script_file);
-        add_script_templates(t.env.fs, entry.script_file, paths);
+        add_script_templates(fs, entry.script_file, paths);
     }
-    t.own_files = std::move(paths);
-    return *t.own_files;
+    gathered = std::move(paths);
+    return *gathered;
 }
 
-bool names_own_file(Tracker& t, const std::string& path) {
+bool names_own_file(platform::FileSystem& fs, const Config& config, OwnFilePaths& gathered,
+                    const std::string& path) {
     const std::string_view name = without_leading_dots(path);
-    const std::optional<platform::FileInfo> entry = t.env.fs.link_status(path);
-    const std::optional<platform::FileInfo> file = entry ? t.env.fs.stat(path) : std::nullopt;
-    for (const std::string& own : own_file_paths(t)) {
+    const std::optional<platform::FileInfo> entry = fs.link_status(path);
+    const std::optional<platform::FileInfo> file = entry ? fs.stat(path) : std::nullopt;
+    for (const std::string& own : own_file_paths(fs, config, gathered)) {
         if (without_leading_dots(own) == name)
             return true;
-        if (entry &&
-            (same_entry(entry, t.env.fs.link_status(own)) || same_entry(file, t.env.fs.stat(own))))
+        if (entry && (same_entry(entry, fs.link_status(own)) || same_entry(file, fs.stat(own))))
             return true;
     }
     return false;

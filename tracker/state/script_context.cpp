@@ -19,7 +19,7 @@ std::optional<std::string> whole_name_refusal(Tracker& t, const std::string& nam
         return "make an empty name";
     if (name == ".")
         return "name the current folder";
-    if (names_own_file(t, name))
+    if (names_own_file(t.env.fs, t.config, t.own_files, name))
         return "name the tracker's own file";
     return std::nullopt;
 }

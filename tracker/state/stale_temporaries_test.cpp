@@ -8,9 +8,6 @@
 
 #include "platform/process_identity.h"
 #include "testing/fault_file_system.h"
-#include "testing/fixed_clock.h"
-#include "testing/memory_node.h"
-#include "testing/string_console.h"
 #include "testing/tracker_fixture.h"
 
 namespace {
@@ -29,15 +26,7 @@ std::string temporary_of(long process_id, const std::string& tag) {
     return "vorelin-" + std::to_string(process_id) + "-" + tag + ".tmp";
 }
 
-struct StaleTemporariesTest : ::testing::Test {
-    StaleTemporariesTest() { t.config.record = node.config; }
-
-    testkit::MemoryNode node;
-    testkit::FixedClock clock{testkit::kFifthOfMarch};
-    testkit::StringConsole console;
-    testkit::FaultFileSystem fs{node.fs};
-    Tracker t{platform::Env{fs, clock, platform::posix_program_starter(), console}};
-};
+struct StaleTemporariesTest : ::testing::Test, testkit::TrackerFixture {};
 
 // Only a regular file of the tracker's naming whose process has ended goes;
 // the temporaries of running processes (this one, its parent) and every
@@ -57,7 +46,7 @@ TEST_F(StaleTemporariesTest, RemovesOnlyTheTemporariesOfEndedProcesses) {
         node.write("out/" + name, "x");
     node.fs.add_directory("out/" + folder_like);
 
-    sweep_stale_temporaries(t.env.fs, t.log, t.swept_folders, "out");
+    sweep_stale_temporaries(tracker.env.fs, tracker.log, tracker.swept_folders, "out");
 
     EXPECT_FALSE(node.exists("out/" + stale));
     EXPECT_FALSE(node.exists("out/" + stale_packet));
@@ -79,12 +68,12 @@ TEST_F(StaleTemporariesTest, RemovesOnlyTheTemporariesOfEndedProcesses) {
 TEST_F(StaleTemporariesTest, SweepsEachFolderOncePerRun) {
     const long ended = ended_process_id();
     node.fs.add_directory("out");
-    sweep_stale_temporaries(t.env.fs, t.log, t.swept_folders, "");
-    sweep_stale_temporaries(t.env.fs, t.log, t.swept_folders, "out");
+    sweep_stale_temporaries(tracker.env.fs, tracker.log, tracker.swept_folders, "");
+    sweep_stale_temporaries(tracker.env.fs, tracker.log, tracker.swept_folders, "out");
     node.write(temporary_of(ended, "a"), "x");
     node.write("out/" + temporary_of(ended, "b"), "x");
-    sweep_stale_temporaries(t.env.fs, t.log, t.swept_folders, ".");
-    sweep_stale_temporaries(t.env.fs, t.log, t.swept_folders, "out");
+    sweep_stale_temporaries(tracker.env.fs, tracker.log, tracker.swept_folders, ".");
+    sweep_stale_temporaries(tracker.env.fs, tracker.log, tracker.swept_folders, "out");
     EXPECT_TRUE(node.exists(temporary_of(ended, "a")));
     EXPECT_TRUE(node.exists("out/" + temporary_of(ended, "b")));
 }

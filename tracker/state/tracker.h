@@ -13,9 +13,11 @@
 #include "platform/env.h"
 #include "tracker/state/config.h"
 #include "tracker/state/durable_batch.h"
+#include "tracker/state/file_publishing.h"
 #include "tracker/state/log.h"
 #include "tracker/state/node_flags.h"
 #include "tracker/state/outcome_listener.h"
+#include "tracker/state/own_files.h"
 #include "tracker/state/script_cache.h"
 #include "tracker/state/script_observer.h"
 #include "tracker/state/serial_counter.h"
@@ -51,7 +53,7 @@ struct Tracker {
     NodeFlags node_flags;
     // The tracker's own files, gathered at the first path that message
     // text makes up alone.
-    std::optional<std::vector<std::string>> own_files;
+    OwnFilePaths own_files;
     // The scripts as last read, looked at again before each use.
     ScriptCache scripts;
     // New files and the originals waiting for them to reach the disk.
@@ -60,6 +62,9 @@ struct Tracker {
     ScriptObserver* script_observer = nullptr;
     // Hears the outcome of the actions when the run keeps a journal.
     OutcomeListener* outcome_listener = nullptr;
+
+    FilePublishing publishing() { return {env.fs, log, swept_folders, durable_batch}; }
+    BatchFlush batch_flush() { return {durable_batch, env.fs, log, message_path, node_flags}; }
 };
 
 #endif
