@@ -35,7 +35,7 @@ constexpr RegisterFunction kFamilies[] = {
     // Conditions.
     keeping_nothing<register_text_conditions>,
     keeping_nothing<register_address_conditions>,
-    keeping_nothing<register_message_flag_conditions>,
+    [](CommandHandlers& h, FloorMemories& m) { register_message_flag_conditions(h, m.script); },
     keeping_nothing<register_body_conditions>,
     keeping_nothing<register_file_conditions>,
     keeping_nothing<register_time_conditions>,

@@ -8,10 +8,12 @@
 #include "tracker/compose/compose_memory.h"
 #include "tracker/delivery/delivery_memory.h"
 #include "tracker/journal/run_journal.h"
+#include "tracker/script/script_memory.h"
 
 struct FloorMemories {
     SeenMsgids seen_msgids;
     ComposeMemory compose;
+    ScriptMemory script;
     DeliveryMemory delivery;
     // The journal of the run; none when it keeps none.
     std::unique_ptr<RunJournal> journal;

@@ -14,7 +14,10 @@ struct Case {
 
 class ConditionTest : public HandlerTest {
 protected:
-    ConditionTest() { handlers = script_test_handlers(compose, delivery); }
+    // What the script commands keep for the run.
+    ScriptMemory script_memory;
+
+    ConditionTest() { handlers = script_test_handlers(compose, delivery, script_memory); }
 
     // Every case starts from a false result, so a condition that stores
     // nothing cannot pass a true case by accident.

@@ -19,8 +19,11 @@ const std::string kBody = std::string("Line one\r\x01MSGID: 2:5020/1 12345678\r"
 // On the disk: EXEC starts real programs, which see the real folder.
 class FileActionTest : public DiskHandlerTest {
 protected:
+    // What the script commands keep for the run.
+    ScriptMemory script_memory;
+
     FileActionTest() {
-        handlers = script_test_handlers(compose, delivery);
+        handlers = script_test_handlers(compose, delivery, script_memory);
         std::filesystem::create_directory(node.path() / "archive");
     }
 
@@ -175,13 +178,15 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
             Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
             ComposeMemory run_compose;
             DeliveryMemory run_delivery;
+            ScriptMemory run_script_memory;
             t.config.record = tracker.config.record;
             t.log.quiet = true;
             t.message_path = tracker.message_path;
             message.hand_over_failed = false;
 
             ScriptContext ctx{t, message, run, archive(), "", command, 0, {}};
-            execute_command(script_test_handlers(run_compose, run_delivery), ctx);
+            execute_command(script_test_handlers(run_compose, run_delivery, run_script_memory),
+                            ctx);
 
             SCOPED_TRACE(std::string(fault.name) + ", " + failure);
             EXPECT_TRUE(names_in("archive").empty());

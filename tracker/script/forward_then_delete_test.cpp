@@ -9,7 +9,10 @@ namespace {
 
 class ForwardThenDeleteTest : public ReplyActionTest {
 protected:
-    ForwardThenDeleteTest() { handlers = script_test_handlers(compose, delivery); }
+    // What the script commands keep for the run.
+    ScriptMemory script_memory;
+
+    ForwardThenDeleteTest() { handlers = script_test_handlers(compose, delivery, script_memory); }
 };
 
 TEST_F(ForwardThenDeleteTest, ForwardAfterDeleteWritesNothing) {

@@ -14,7 +14,10 @@ const std::string kBody = "Line one\r\x01Via 2:5020/100\r";
 
 class HeaderActionTest : public HandlerTest {
 protected:
-    HeaderActionTest() { handlers = script_test_handlers(compose, delivery); }
+    // What the script commands keep for the run.
+    ScriptMemory script_memory;
+
+    HeaderActionTest() { handlers = script_test_handlers(compose, delivery, script_memory); }
 
     uint16_t attributes_on_disk() const {
         const std::string file = message_on_disk();

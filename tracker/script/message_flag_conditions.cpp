@@ -31,11 +31,11 @@ constexpr ReaderTest kReaderTests[] = {
 // bounce-the-unlisted script would bounce and erase transit mail. So a
 // listing test cannot decide: it ends the script for this message before
 // any action after it runs, whatever the prefixes say.
-bool index_missing(ScriptContext& ctx) {
+bool index_missing(ScriptContext& ctx, ScriptMemory& memory) {
     if (!ctx.tracker.config.index_missing)
         return false;
-    if (ctx.tracker.index_missing_reported_for != ctx.tracker.message_path) {
-        ctx.tracker.index_missing_reported_for = ctx.tracker.message_path;
+    if (memory.index_missing_reported_for != ctx.tracker.message_path) {
+        memory.index_missing_reported_for = ctx.tracker.message_path;
         ctx.log('!', "Node index vorelin.ndx is missing: listing can't be tested, script ended");
     }
     ctx.run.ended = true;
@@ -52,8 +52,8 @@ constexpr ListingTest kListingTests[] = {
     {Command::FROMLISTED, &MessageAnalysis::from_address},
 };
 
-Outcome listing_test(ScriptContext& ctx) {
-    if (index_missing(ctx))
+Outcome listing_test(ScriptContext& ctx, ScriptMemory& memory) {
+    if (index_missing(ctx, memory))
         return Outcome::done;
     const ListingTest& t = row_of(kListingTests, ctx.command);
     ctx.set_condition(ctx.tracker.config.index.find_node(ctx.message.analysis.*t.address));
@@ -92,11 +92,12 @@ Outcome flags_word_test(ScriptContext& ctx) {
 
 }  // namespace
 
-void register_message_flag_conditions(CommandHandlers& handlers) {
+void register_message_flag_conditions(CommandHandlers& handlers, ScriptMemory& memory) {
     for (const ReaderTest& t : kReaderTests)
         handlers.add(t.command, reader_test);
     for (const ListingTest& t : kListingTests)
-        handlers.add(t.command, listing_test);
+        handlers.add(t.command,
+                     [&memory](ScriptContext& ctx) { return listing_test(ctx, memory); });
     for (const AttributeRow& row : attribute_rows())
         handlers.add(row.test, attribute_test);
     for (const FlagsWordTest& t : kFlagsWordTests)

@@ -3,8 +3,10 @@
 #ifndef VORELIN_TRACKER_SCRIPT_MESSAGE_FLAG_CONDITIONS_H
 #define VORELIN_TRACKER_SCRIPT_MESSAGE_FLAG_CONDITIONS_H
 
+#include "tracker/script/script_memory.h"
 #include "tracker/state/command_handlers.h"
 
-void register_message_flag_conditions(CommandHandlers& handlers);
+// The memory must outlast the handlers.
+void register_message_flag_conditions(CommandHandlers& handlers, ScriptMemory& memory);
 
 #endif

@@ -16,10 +16,13 @@ namespace {
 // On the disk: programs are started and symbolic links planted.
 class MessageTextTest : public DiskHandlerTest {
 protected:
+    // What the script commands keep for the run.
+    ScriptMemory script_memory;
+
     // The script runs two floors down in the node, so that a name that
     // climbs out of its folder still lands inside the test's directory.
     MessageTextTest() {
-        handlers = script_test_handlers(compose, delivery);
+        handlers = script_test_handlers(compose, delivery, script_memory);
         tracker.config.record.log_mask = 0xFFFF & ~0x0080;  // no debug lines
         tracker.mask_directory = node.file("netmail") + "/";
         message.analysis.from_address = NetAddress{2, 5020, 7, 0};
@@ -36,7 +39,8 @@ protected:
 
     void run(const std::string& script) {
         node.write("deep/site/test.scr", script);
-        run_script(tracker, message, script_test_handlers(compose, delivery), "test.scr");
+        run_script(tracker, message, script_test_handlers(compose, delivery, script_memory),
+                   "test.scr");
     }
 
     bool escaped() const { return !std::filesystem::is_empty(node.path() / "deep/escaped"); }

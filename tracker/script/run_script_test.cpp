@@ -14,6 +14,7 @@ namespace {
 struct RunScriptFixture : ::testing::Test, testkit::TrackerFixture {
     ComposeMemory compose;
     DeliveryMemory delivery;
+    ScriptMemory script_memory;
     MessageState message;
 
     RunScriptFixture() {
@@ -27,7 +28,8 @@ struct RunScriptFixture : ::testing::Test, testkit::TrackerFixture {
     std::vector<std::string> run(const std::string& script) {
         node.write("test.scr", script);
         tracker.scripts = ScriptCache();
-        run_script(tracker, message, script_test_handlers(compose, delivery), "test.scr");
+        run_script(tracker, message, script_test_handlers(compose, delivery, script_memory),
+                   "test.scr");
         auto lines = node.log_lines();
         node.remove("vorelin.log");
         return lines;
@@ -146,7 +148,7 @@ TEST_F(RunScriptFixture, ScriptsRunInListOrderAndAMissingScriptIsFatal) {
     tracker.config.scripts = {{"a.scr"}, {"b.scr"}, {"missing.scr"}};
     node.write("vorelin.bsy", "");
     try {
-        run_scripts(tracker, message, script_test_handlers(compose, delivery));
+        run_scripts(tracker, message, script_test_handlers(compose, delivery, script_memory));
         FAIL() << "a missing script ends the program";
     } catch (const ProgramExit& e) {
         EXPECT_EQ(e.code, 5);
@@ -169,17 +171,19 @@ TEST_F(RunScriptFixture, RemovedMessageModeDecidesWhetherScriptsGoOn) {
     };
     for (const auto& [mode, expected] : cases) {
         tracker.config.record.removed_message_mode = mode;
-        run_scripts(tracker, message, script_test_handlers(compose, delivery));
+        run_scripts(tracker, message, script_test_handlers(compose, delivery, script_memory));
         EXPECT_EQ(node.log_lines(), expected) << "mode " << mode;
         node.remove("vorelin.log");
     }
     // Mode 1 still opens every later script, mode 2 none.
     tracker.config.scripts.push_back({"missing.scr"});
     tracker.config.record.removed_message_mode = 2;
-    EXPECT_NO_THROW(run_scripts(tracker, message, script_test_handlers(compose, delivery)));
+    EXPECT_NO_THROW(
+        run_scripts(tracker, message, script_test_handlers(compose, delivery, script_memory)));
     tracker.config.record.removed_message_mode = 1;
-    EXPECT_THROW(run_scripts(tracker, message, script_test_handlers(compose, delivery)),
-                 ProgramExit);
+    EXPECT_THROW(
+        run_scripts(tracker, message, script_test_handlers(compose, delivery, script_memory)),
+        ProgramExit);
 }
 
 TEST(CommandTable, EveryKeywordIsFoundWithItsValue) {

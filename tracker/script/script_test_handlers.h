@@ -23,12 +23,13 @@
 #include "tracker/script/zone_actions.h"
 
 // The memories must outlast the handlers, as the run's own do.
-inline CommandHandlers script_test_handlers(ComposeMemory& compose, DeliveryMemory& delivery) {
+inline CommandHandlers script_test_handlers(ComposeMemory& compose, DeliveryMemory& delivery,
+                                            ScriptMemory& script) {
     CommandHandlers handlers;
     register_flow_commands(handlers);
     register_text_conditions(handlers);
     register_address_conditions(handlers);
-    register_message_flag_conditions(handlers);
+    register_message_flag_conditions(handlers, script);
     register_body_conditions(handlers);
     register_file_conditions(handlers);
     register_time_conditions(handlers);

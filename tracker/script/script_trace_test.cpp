@@ -12,6 +12,7 @@ namespace {
 struct ScriptTraceFixture : ::testing::Test, testkit::TrackerFixture {
     ComposeMemory compose;
     DeliveryMemory delivery;
+    ScriptMemory script_memory;
     MessageState message;
     ScriptTrace trace{tracker.log};
 
@@ -26,7 +27,8 @@ struct ScriptTraceFixture : ::testing::Test, testkit::TrackerFixture {
     // The console lines of one script run, without "Trace : ".
     std::vector<std::string> traced(const std::string& script) {
         node.write("test.scr", script);
-        run_script(tracker, message, script_test_handlers(compose, delivery), "test.scr");
+        run_script(tracker, message, script_test_handlers(compose, delivery, script_memory),
+                   "test.scr");
         std::vector<std::string> lines;
         const std::string& text = console.text();
         for (size_t at = 0; at < text.size();) {

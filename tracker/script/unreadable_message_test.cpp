@@ -11,8 +11,11 @@ const std::string kBody = "Hello\r\x01MSGID: 2:5020/1 1\r";
 
 class UnreadableMessageTest : public HandlerTest {
 protected:
+    // What the script commands keep for the run.
+    ScriptMemory script_memory;
+
     UnreadableMessageTest() {
-        handlers = script_test_handlers(compose, delivery);
+        handlers = script_test_handlers(compose, delivery, script_memory);
         tracker.mask_directory = node.file("netmail") + "/";
         node.fs.add_directory("archive");
         node.fs.add_directory("echo");

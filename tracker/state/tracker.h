@@ -1,7 +1,9 @@
-// The state of one tracker run that every floor needs: surroundings,
-// configuration, log, serials, the durable batch and the message being
-// processed. What one floor alone keeps for the run is that floor's own
-// memory, owned by the roof (tracker/run/floor_memories.h).
+// The state of one tracker run that every floor needs: the environment,
+// the run's busy flag, configuration, log, the message being processed and
+// the scan mask, serials, the durable batch with its node flags and swept
+// folders, the tracker's own files, the script cache and the hooks of the
+// trace and the journal. What one floor alone keeps for the run is that
+// floor's own memory, owned by the roof (tracker/run/floor_memories.h).
 #ifndef VORELIN_TRACKER_STATE_TRACKER_H
 #define VORELIN_TRACKER_STATE_TRACKER_H
 
@@ -44,9 +46,6 @@ struct Tracker {
     std::string mask_directory;
     // Source of every MSGID serial and packet name of the run, with the clock.
     SerialCounter serials;
-    // The message for which a listing test last reported the missing node
-    // index; it is said once per message.
-    std::string index_missing_reported_for;
     // Folders already swept of temporaries that stopped runs left there.
     SweptFolders swept_folders;
     // Node flags this run holds for its durable batches.
