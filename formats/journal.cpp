@@ -245,6 +245,13 @@ std::optional<bool> step_exists(sqlite3_stmt* s) {
 
 }  // namespace
 
+std::optional<bool> JournalFile::exists(sqlite3_stmt* s, const char* failure) {
+    const std::optional<bool> found = step_exists(s);
+    if (!found)
+        fail(failure);
+    return found;
+}
+
 std::optional<bool> JournalFile::saw_msgid(const std::string& msgid, const std::string& origin,
                                            int64_t since, int64_t run) {
     sqlite3_stmt* s = statement(kSawMsgid,
@@ -257,10 +264,7 @@ std::optional<bool> JournalFile::saw_msgid(const std::string& msgid, const std::
     bind_text(s, 2, origin);
     sqlite3_bind_int64(s, 3, since);
     sqlite3_bind_int64(s, 4, run);
-    auto seen = step_exists(s);
-    if (!seen)
-        fail("cannot look up a MSGID");
-    return seen;
+    return exists(s, "cannot look up a MSGID");
 }
 
 std::optional<bool> JournalFile::saw_hash(const std::string& hash, int64_t since, int64_t run) {
@@ -272,10 +276,7 @@ std::optional<bool> JournalFile::saw_hash(const std::string& hash, int64_t since
     bind_text(s, 1, hash);
     sqlite3_bind_int64(s, 2, since);
     sqlite3_bind_int64(s, 3, run);
-    auto seen = step_exists(s);
-    if (!seen)
-        fail("cannot look up a message");
-    return seen;
+    return exists(s, "cannot look up a message");
 }
 
 std::optional<std::vector<JournalHandedOver>> JournalFile::handed_over() {
@@ -323,10 +324,7 @@ std::optional<bool> JournalFile::packet_unpacked(const std::string& path, int64_
     bind_text(s, 1, path);
     sqlite3_bind_int64(s, 2, size);
     sqlite3_bind_int64(s, 3, modified);
-    auto seen = step_exists(s);
-    if (!seen)
-        fail("cannot look up a packet");
-    return seen;
+    return exists(s, "cannot look up a packet");
 }
 
 bool JournalFile::purge(int64_t before) {

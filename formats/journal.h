@@ -174,6 +174,9 @@ private:
     explicit JournalFile(sqlite3* db) : db_(db) {}
     sqlite3_stmt* statement(int which, const char* sql);
     bool fail(const char* what);
+    // Whether the prepared look-up `s` finds a row; on an error, `failure`
+    // is noted as fail() does and nothing is answered.
+    std::optional<bool> exists(sqlite3_stmt* s, const char* failure);
 
     sqlite3* db_ = nullptr;
     std::string error_;
