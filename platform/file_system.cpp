@@ -14,6 +14,14 @@ bool File::write_at(uint64_t offset, const void* data, size_t size) {
     return seek(offset) && write(data, size);
 }
 
+std::unique_ptr<File> FileSystem::open_and_read(const std::string& path, OpenMode mode,
+                                                void* buffer, size_t size, long& got) {
+    std::unique_ptr<File> file = open(path, mode);
+    if (file)
+        got = file->read(buffer, size);
+    return file;
+}
+
 std::vector<int> FileSystem::remove_each(const std::vector<std::string>& paths) {
     std::vector<int> errors;
     errors.reserve(paths.size());

@@ -113,6 +113,14 @@ public:
     virtual int last_error() const = 0;
     // Null when the file cannot be opened in that mode.
     virtual std::unique_ptr<File> open(const std::string& path, OpenMode mode) = 0;
+    // Opens as open() does and reads the file's first bytes into `buffer`:
+    // `got` is how many came (-1 on a read error), and fewer than `size`
+    // are the whole file. The file's place afterwards is unspecified. The
+    // base opens and then reads; the system's file system does both in two
+    // calls for a file smaller than the buffer, so that reading a message
+    // costs no call that asks for its size or kind.
+    virtual std::unique_ptr<File> open_and_read(const std::string& path, OpenMode mode,
+                                                void* buffer, size_t size, long& got);
     // Makes `to` a second name of `from`; fails when `to` exists.
     virtual bool link(const std::string& from, const std::string& to) = 0;
     virtual bool rename(const std::string& from, const std::string& to) = 0;

@@ -332,6 +332,48 @@ public:
         return std::make_unique<PosixFile>(fd, error_, size);
     }
 
+    std::unique_ptr<File> open_and_read(const std::string& path, OpenMode mode, void* buffer,
+                                        size_t size, long& got) override {
+        if (!regular_only(mode) || !reads(mode) || size == 0)
+            return FileSystem::open_and_read(path, mode, buffer, size, got);
+        if (path.empty()) {
+            error_ = ENOENT;
+            return nullptr;
+        }
+        const int fd = ::open(path.c_str(), open_flags(mode) | O_CLOEXEC, 0666);
+        if (!noted(fd >= 0, error_))
+            return nullptr;
+        ssize_t n;
+        do
+            n = ::pread(fd, buffer, size, 0);
+        while (n < 0 && errno == EINTR);
+        const int read_error = n < 0 ? errno : 0;
+        // A FIFO or a terminal has no place to read at: refused at once,
+        // its bytes neither waited for nor taken.
+        if (read_error == ESPIPE) {
+            ::close(fd);
+            error_ = EINVAL;
+            return nullptr;
+        }
+        // A regular file that gave fewer bytes than asked has ended there.
+        // A device might too, but only the administrator can make one; a
+        // file that reads nothing, fills the buffer or fails to read is
+        // asked of the system what it is.
+        if (n > 0 && static_cast<size_t>(n) < size) {
+            got = static_cast<long>(n);
+            return std::make_unique<PosixFile>(fd, error_, static_cast<uint64_t>(n));
+        }
+        const std::optional<uint64_t> file_size = regular_file_size(fd);
+        if (!noted(file_size.has_value(), error_)) {
+            ::close(fd);
+            return nullptr;
+        }
+        got = static_cast<long>(n);
+        if (read_error != 0)
+            error_ = read_error;
+        return std::make_unique<PosixFile>(fd, error_, file_size);
+    }
+
     bool link(const std::string& from, const std::string& to) override {
         return noted(::link(from.c_str(), to.c_str()) == 0, error_);
     }

@@ -1,7 +1,9 @@
 #include "platform/regular_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -61,6 +63,54 @@ TEST_F(RegularOnlyOpen, AFollowedReadTakesALinkButNoFifo) {
     EXPECT_EQ(read_whole_file(fs, dir.file("fifo")), std::nullopt);
     EXPECT_EQ(read_whole_file(fs, dir.file("folder")), std::nullopt);
     EXPECT_EQ(fs.open(dir.file("dangling"), OpenMode::read_regular_followed), nullptr);
+}
+
+// Opening and reading in one go refuses the same entries, and a FIFO with
+// bytes waiting in it gives none of them away; a regular file is read from
+// its start, its size known without asking when the buffer was not filled.
+TEST_F(RegularOnlyOpen, AnOpenAndReadRefusesTheSameAndReadsOnlyARegularFile) {
+    const int writer = ::open(dir.file("fifo").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "queued", 6), 6);
+    char buffer[8];
+    for (OpenMode mode : {OpenMode::read_regular, OpenMode::read_write_regular}) {
+        for (const char* name : {"link", "dangling", "fifo", "folder", "missing"}) {
+            SCOPED_TRACE(name);
+            long got = -2;
+            EXPECT_EQ(fs.open_and_read(dir.file(name), mode, buffer, sizeof buffer, got), nullptr);
+            EXPECT_EQ(got, -2);
+        }
+    }
+    EXPECT_EQ(refusal_or_reason(fs, dir.file("fifo")), ": not a regular file");
+    char queued[8] = {};
+    EXPECT_EQ(::read(writer, queued, sizeof queued), 6);
+    ::close(writer);
+
+    dir.write("empty", "");
+    const struct {
+        const char* name;
+        long got;
+        std::string first;
+        uint64_t size;
+    } files[] = {
+        {"plain", 8, "plain by", 11},  // fills the buffer: there may be more
+        {"short", 5, "short", 5},
+        {"empty", 0, "", 0},
+    };
+    dir.write("short", "short");
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        long got = -2;
+        auto file = fs.open_and_read(dir.file(f.name), OpenMode::read_write_regular, buffer,
+                                     sizeof buffer, got);
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(got, f.got);
+        EXPECT_EQ(std::string(buffer, static_cast<size_t>(got)), f.first);
+        EXPECT_EQ(file->size(), f.size);
+        EXPECT_TRUE(file->seek(0));
+        char all[16];
+        EXPECT_EQ(file->read(all, sizeof all), static_cast<long>(f.size));
+    }
 }
 
 // What the refusal line of a file says after its open failed: only what is

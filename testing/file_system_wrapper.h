@@ -25,6 +25,7 @@ public:
                                          platform::OpenMode mode) override {
         return base_.open(path, mode);
     }
+    // open_and_read() is left to the base, which opens through the double.
     bool link(const std::string& from, const std::string& to) override {
         return base_.link(from, to);
     }

@@ -41,43 +41,27 @@ std::optional<std::string> MessageBytes::rest() {
 }
 
 bool OpenMessage::open(platform::FileSystem& fs, const std::string& path) {
-    std::unique_ptr<platform::File> file = fs.open(path, platform::OpenMode::read_write_regular);
+    char chunk[kReadChunk];  // not zero-filled: every message is read through it
+    long got = 0;
+    std::unique_ptr<platform::File> file =
+        fs.open_and_read(path, platform::OpenMode::read_write_regular, chunk, sizeof chunk, got);
     if (!file)
         return false;
     file_ = std::move(file);
-    read_through(Start::at_the_start);
+    read_through(chunk, got);
     header_known_ = readable_ || header_on_disk_.size() >= stored_message::kHeaderSize;
     header_ = decode_message_header(header_on_disk_);
     return true;
 }
 
-void OpenMessage::read_through(Start start) {
+void OpenMessage::read_through(char* chunk, long first) {
     std::string header_bytes;
     std::string kept;
     uint64_t after_header = 0;
     uint64_t body_size = 0;
     bool nul_seen = false;
-    bool readable = start == Start::at_the_start || file_->seek(0);
-    // The message is what the file holds now: reading stops at that size,
-    // so a small message takes a single read.
-    const std::optional<uint64_t> size_now = file_->size();
     uint64_t taken = 0;
-    char chunk[kReadChunk];  // not zero-filled: every message is read through it
-    while (readable) {
-        size_t wanted = sizeof chunk;
-        if (size_now) {
-            if (taken >= *size_now)
-                break;
-            wanted = static_cast<size_t>(std::min<uint64_t>(*size_now - taken, wanted));
-        }
-        const long got = file_->read(chunk, wanted);
-        if (got < 0) {
-            readable = false;
-            break;
-        }
-        if (got == 0)
-            break;
-        std::string_view piece(chunk, static_cast<size_t>(got));
+    const auto take = [&](std::string_view piece) {
         if (taken == 0)
             kept.assign(piece);
         taken += piece.size();
@@ -91,6 +75,32 @@ void OpenMessage::read_through(Start start) {
             body_size += nul_seen ? nul : piece.size();
         }
         after_header += piece.size();
+    };
+    bool readable = first >= 0;
+    if (first > 0)
+        take(std::string_view(chunk, static_cast<size_t>(first)));
+    // A first read that did not fill the chunk took the whole file, as it
+    // does for nearly every message. Else the rest is read, up to the size
+    // the file has now.
+    if (readable && static_cast<size_t>(first) == kReadChunk) {
+        const std::optional<uint64_t> size_now = file_->size();
+        readable = file_->seek(taken);
+        while (readable) {
+            size_t wanted = kReadChunk;
+            if (size_now) {
+                if (taken >= *size_now)
+                    break;
+                wanted = static_cast<size_t>(std::min<uint64_t>(*size_now - taken, wanted));
+            }
+            const long got = file_->read(chunk, wanted);
+            if (got < 0) {
+                readable = false;
+                break;
+            }
+            if (got == 0)
+                break;
+            take(std::string_view(chunk, static_cast<size_t>(got)));
+        }
     }
     readable_ = readable;
     header_on_disk_ = std::move(header_bytes);
@@ -103,7 +113,15 @@ void OpenMessage::read_again() {
     if (closed())
         return;
     file_->may_have_changed();
-    read_through(Start::anywhere);
+    // The message is what the file holds now: a small one takes one read.
+    char chunk[kReadChunk];
+    const std::optional<uint64_t> size_now = file_->size();
+    const size_t asked =
+        size_now ? static_cast<size_t>(std::min<uint64_t>(*size_now, kReadChunk)) : kReadChunk;
+    long got = file_->seek(0) ? 0 : -1;
+    if (got == 0 && asked > 0)
+        got = file_->read(chunk, asked);
+    read_through(chunk, got);
 }
 
 bool OpenMessage::same_as_on_disk() const {

@@ -133,9 +133,9 @@ public:
 private:
     enum class HeaderPut { always, when_changed };
 
-    // A file just opened stands at its start; one read before may not.
-    enum class Start { at_the_start, anywhere };
-    void read_through(Start start);
+    // Takes up the file whose first `first` bytes are in `chunk`, a buffer
+    // of 64 KiB (-1: that read failed), reading on when they filled it.
+    void read_through(char* chunk, long first);
     bool put_header(HeaderPut put);
     MessageBytes bytes_from_header(uint64_t length) const;
 
