@@ -8,12 +8,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/worker_pool.h"
 
 namespace platform {
 namespace {
@@ -246,69 +245,46 @@ int open_flags(OpenMode mode) {
     return flags;
 }
 
-// Removes a batch of files on threads of its own, a share each. A thread
-// that cannot be started leaves its share to the thread that asked, at once.
-class SharedRemovals {
-public:
-    SharedRemovals(const std::vector<std::string>& paths, int& error)
-        : paths_(paths), errors_(paths_.size(), 0), error_(error) {
-        // The first few, removed here, tell whether removals wait on the
-        // disk; where they do not, threads would only cost.
-        first_shared_ = std::min(paths_.size(), kProbeRemovals);
-        const auto started = std::chrono::steady_clock::now();
-        remove_share(0, 1, first_shared_);
-        const auto taken = std::chrono::steady_clock::now() - started;
-        const size_t left = paths_.size() - first_shared_;
-        const bool waits = taken >= kSlowRemoval * static_cast<long>(first_shared_);
-        const size_t shares =
-            waits ? std::clamp<size_t>(left / kRemovalsPerThread, 1, kRemovalThreads) : 1;
-        size_t share = 0;
-        try {
-            for (; shares > 1 && share < shares; ++share)
-                threads_.emplace_back([this, share, shares] {
-                    remove_share(first_shared_ + share, shares, paths_.size());
-                });
-        } catch (const std::system_error&) {
-        }
-        for (; share < shares; ++share)
-            remove_share(first_shared_ + share, shares, paths_.size());
+// The threads that share batches of removals, kept for the run. Never
+// destroyed: a run that ends while a batch is under way on another thread
+// must not take them from under it.
+WorkerPool& removal_pool() {
+    static WorkerPool& pool = *new WorkerPool(kRemovalThreads - 1);
+    return pool;
+}
+
+// Removes every `shares`-th path from `first` on, up to `end`, noting each
+// failure in the error slot of its path.
+void remove_share(const std::vector<std::string>& paths, std::vector<int>& errors, size_t first,
+                  size_t shares, size_t end) {
+    for (size_t i = first; i < end; i += shares)
+        if (::unlink(paths[i].c_str()) != 0)
+            errors[i] = errno != 0 ? errno : EIO;
+}
+
+// One error number per path (0: removed), in their order. Removals are
+// shared among the pool's threads when they wait on the disk.
+std::vector<int> shared_removals(const std::vector<std::string>& paths) {
+    std::vector<int> errors(paths.size(), 0);
+    // The first few, removed here, tell whether removals wait on the disk;
+    // where they do not, threads would only cost.
+    const size_t probed = std::min(paths.size(), kProbeRemovals);
+    const auto started = std::chrono::steady_clock::now();
+    remove_share(paths, errors, 0, 1, probed);
+    const auto taken = std::chrono::steady_clock::now() - started;
+    const size_t left = paths.size() - probed;
+    const bool waits = taken >= kSlowRemoval * static_cast<long>(probed);
+    const size_t shares =
+        waits ? std::clamp<size_t>(left / kRemovalsPerThread, 1, kRemovalThreads) : 1;
+    if (shares == 1) {
+        remove_share(paths, errors, probed, 1, paths.size());
+        return errors;
     }
-
-    ~SharedRemovals() { join(); }
-    SharedRemovals(const SharedRemovals&) = delete;
-    SharedRemovals& operator=(const SharedRemovals&) = delete;
-
-    // One error number per path (0: removed), in their order, once every
-    // share is done.
-    std::vector<int> wait() {
-        join();
-        for (const int error : errors_)
-            if (error != 0)
-                error_ = error;
-        return errors_;
-    }
-
-private:
-    // Every `shares`-th path from `first` on, up to `end`; each thread
-    // writes only the error slots of its own paths.
-    void remove_share(size_t first, size_t shares, size_t end) {
-        for (size_t i = first; i < end; i += shares)
-            if (::unlink(paths_[i].c_str()) != 0)
-                errors_[i] = errno != 0 ? errno : EIO;
-    }
-
-    void join() {
-        for (std::thread& thread : threads_)
-            thread.join();
-        threads_.clear();
-    }
-
-    const std::vector<std::string>& paths_;
-    size_t first_shared_ = 0;  // the paths before it were removed at once
-    std::vector<int> errors_;
-    int& error_;
-    std::vector<std::thread> threads_;
-};
+    removal_pool().run(shares, [&](size_t share) {
+        remove_share(paths, errors, probed + share, shares, paths.size());
+    });
+    return errors;
+}
 
 class PosixFileSystem final : public FileSystem {
 public:
@@ -388,7 +364,11 @@ public:
     }
 
     std::vector<int> remove_each(const std::vector<std::string>& paths) override {
-        return SharedRemovals(paths, error_).wait();
+        std::vector<int> errors = shared_removals(paths);
+        for (const int error : errors)
+            if (error != 0)
+                error_ = error;
+        return errors;
     }
 
     bool usable_from_any_thread() const override { return true; }
