@@ -30,6 +30,10 @@ void scan_messages(Tracker& t, FloorMemories& memories, const CommandHandlers& h
                              ", none of them is handed on: " + probed.message());
         return;
     }
+    // A line and a script run for every message: the log's name and the
+    // scripts are looked at once a second, and again after every batch.
+    t.log.look_at_name_once_per_second();
+    t.scripts.look_once_per_second();
     try {
         for (const std::string& name : names) {
             // Between messages, the only point where no message is half done.
@@ -46,7 +50,12 @@ void scan_messages(Tracker& t, FloorMemories& memories, const CommandHandlers& h
                 t.log.write('~', "Scaning : " + t.message_path);
             }
             process_message(t, memories, handlers);
+            const uint64_t batch = t.durable_batch.number;
             flush_full_durable_batch(t.batch_flush());
+            if (t.durable_batch.number != batch) {
+                t.log.look_at_name_again();
+                t.scripts.look_again();
+            }
         }
     } catch (...) {
         // Whatever ends the run, the mail already handed on and on the disk

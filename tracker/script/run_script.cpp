@@ -130,10 +130,12 @@ Outcome execute_command(const CommandHandlers& handlers, ScriptContext& ctx) {
 void run_script(Tracker& t, MessageState& message, const CommandHandlers& handlers,
                 const std::string& script_file) {
     ScriptRun run;
-    run.time = t.env.clock.local_now();
+    const std::time_t now = t.env.clock.now();
+    run.time = t.env.clock.local(now);
     run.script_file = script_file;
     platform::FileStatus failure;
-    std::shared_ptr<const ScriptText> text = t.scripts.text_of(t.env.fs, script_file, &failure);
+    std::shared_ptr<const ScriptText> text =
+        t.scripts.text_in_second(t.env.fs, script_file, now, &failure);
     if (!text) {
         logged_fatal_exit(t, kTrackerScriptNotOpened,
                           "Can't open script " + script_file + ": " + failure.reason());

@@ -60,12 +60,17 @@ void Log::open_before_work() {
     opened_once_ = true;
 }
 
-// A log that was rotated or removed since the last line is not written to
-// any more: the line goes to the file that now has the configured name.
+// A log that was rotated or removed since the name was looked at is not
+// written to any more: the line goes to the file that now has that name.
 bool Log::open_file_is_current() {
     if (!file_)
         return false;
     if (file_identity_ && file_path_ == config_.log_file) {
+        if (name_looked_at_per_second_) {
+            if (looked_second_ && looked_second_ == stamped_second_)
+                return true;
+            looked_second_ = stamped_second_;
+        }
         const std::optional<platform::FileInfo> now = env_.fs.stat(file_path_);
         if (now && now->device == file_identity_->device && now->inode == file_identity_->inode)
             return true;
@@ -113,6 +118,7 @@ void Log::append_line(const std::string& line) {
         file_path_ = config_.log_file;
         // Unknown when this fails: the file is then opened anew next time.
         file_identity_ = file_ ? env_.fs.stat(file_path_) : std::nullopt;
+        looked_second_ = stamped_second_;
     }
     opened_once_ = true;
     if (!file_ || !file_->write(line.data(), line.size())) {

@@ -3,7 +3,9 @@
 // the scripts, and echoed on the console unless the run is quiet. The file
 // stays open between lines; each line goes to the end of the file in one
 // write, and a log that was rotated or removed meanwhile is opened anew, so
-// other programs may read or rotate it between any two lines.
+// other programs may read or rotate it between any two lines (during the
+// run over the messages, its name is looked at once a second: lines of the
+// second in which it was rotated may still go to the rotated file).
 #ifndef VORELIN_TRACKER_STATE_LOG_H
 #define VORELIN_TRACKER_STATE_LOG_H
 
@@ -54,6 +56,13 @@ public:
 
     // Prints on the console, first ending a pending progress line.
     void print(std::string_view text);
+
+    // Until called, the log's name is looked at before every line. After
+    // it, no more than once in each second of the lines' stamps, and again
+    // at the first line after look_at_name_again(): for the run over the
+    // messages, which logs at least a line for every message.
+    void look_at_name_once_per_second() { name_looked_at_per_second_ = true; }
+    void look_at_name_again() { looked_second_.reset(); }
 
     // While one lives, the lines written go to the log file together, in
     // one write, when the last one ends (the console still shows each at
@@ -117,6 +126,9 @@ private:
     std::unique_ptr<platform::File> file_;
     std::string file_path_;
     std::optional<platform::FileInfo> file_identity_;
+    bool name_looked_at_per_second_ = false;
+    // The stamp of the line before which the name was last looked at.
+    std::optional<std::time_t> looked_second_;
     // The second last stamped and its "dd Mon hh:mm:ss".
     std::optional<std::time_t> stamped_second_;
     std::string stamped_time_text_;

@@ -176,6 +176,27 @@ TEST_F(LogFixture, OtherProgramsMayReadRotateOrRemoveTheLogBetweenLines) {
     EXPECT_EQ(console.error_text(), "");
 }
 
+// In the run over the messages the name is looked at once a second: a
+// rotation shows at the first line of another second, or at the first line
+// after a batch; the lines of its own second still go to the rotated file.
+TEST_F(LogFixture, LookedAtOnceASecondARotationShowsInTheNextSecondOrAfterABatch) {
+    log.quiet = true;
+    log.look_at_name_once_per_second();
+    log.write('!', "1");
+    dir.fs.rename(config.log_file, dir.file("vorelin.log.1"));
+    log.write('!', "2");
+    clock.set(kFifthOfMarch + 1);
+    log.write('!', "3");
+    dir.fs.rename(config.log_file, dir.file("vorelin.log.2"));
+    log.write('!', "4");
+    log.look_at_name_again();
+    log.write('!', "5");
+    EXPECT_EQ(texts(dir.read("vorelin.log.1")), "1\n2\n");
+    EXPECT_EQ(texts(dir.read("vorelin.log.2")), "3\n4\n");
+    EXPECT_EQ(texts(dir.read("vorelin.log")), "5\n");
+    EXPECT_EQ(console.error_text(), "");
+}
+
 TEST_F(LogFixture, MaskFiltersAndKeepsDecorationPending) {
     config.log_mask = 0x0001;
     log.pending_prefix = "[";

@@ -68,6 +68,49 @@ TEST_F(ScriptCacheFixture, EveryKindOfChangeIsReadAgain) {
     }
 }
 
+// At the start of the script runs over the messages a script is looked at
+// once a second, and again whenever the run may have changed it; before
+// that is asked for, and on a jump, it is looked at every time.
+TEST_F(ScriptCacheFixture, PacedAScriptIsLookedAtOnceASecondAndAfterALookAgain) {
+    constexpr std::time_t second = 1772698023;
+    const auto in_second = [&](std::time_t now) {
+        const auto text = cache.text_in_second(fs, path, now);
+        return text ? text->source : "(none)";
+    };
+    // Each text has another size than the one before: a change is seen
+    // whatever the resolution of the file's times.
+    struct Step {
+        const char* when;
+        const char* write;  // the file's new text, if any
+        std::function<std::string()> ask;
+        const char* text;
+    } steps[] = {
+        {"not yet paced", "PACK\n", [&] { return in_second(second); }, "PACK\n"},
+        {"not yet paced, the same second", "MOVE out\n", [&] { return in_second(second); },
+         "MOVE out\n"},
+        {"paced, the same second", "COPY out2\n",
+         [&] {
+             cache.look_once_per_second();
+             return in_second(second);
+         },
+         "MOVE out\n"},
+        {"the next second", nullptr, [&] { return in_second(second + 1); }, "COPY out2\n"},
+        {"after a look again", "DELETE\n",
+         [&] {
+             cache.look_again();
+             return in_second(second + 1);
+         },
+         "DELETE\n"},
+        {"the same second once more", "QUIT\n", [&] { return in_second(second + 1); }, "DELETE\n"},
+        {"a jump looks at once", nullptr, [&] { return text_now(); }, "QUIT\n"},
+    };
+    for (const Step& step : steps) {
+        if (step.write != nullptr)
+            dir.write("route.scr", step.write);
+        EXPECT_EQ(step.ask(), step.text) << step.when;
+    }
+}
+
 TEST_F(ScriptCacheFixture, AFileThatCannotBeReadGivesNothingAndIsNotKept) {
     dir.write("route.scr", "PACK\n");
     ASSERT_EQ(text_now(), "PACK\n");
