@@ -20,6 +20,8 @@ enum Statement {
     kHandedOver,
     kNotePacket,
     kPacketUnpacked,
+    kNoteBatch,
+    kLastBatch,
     kStatementCount
 };
 
@@ -327,6 +329,32 @@ std::optional<bool> JournalFile::packet_unpacked(const std::string& path, int64_
     return exists(s, "cannot look up a packet");
 }
 
+bool JournalFile::note_durable_batch(int64_t run, int64_t batch) {
+    sqlite3_stmt* s =
+        statement(kNoteBatch, "INSERT OR REPLACE INTO batches(run, batch) VALUES(?,?)");
+    if (!s)
+        return false;
+    sqlite3_bind_int64(s, 1, run);
+    sqlite3_bind_int64(s, 2, batch);
+    return step_done(s) || fail("cannot note a batch");
+}
+
+std::optional<int64_t> JournalFile::last_durable_batch(int64_t run) {
+    sqlite3_stmt* s =
+        statement(kLastBatch, "SELECT coalesce(max(batch), 0) FROM batches WHERE run=?");
+    if (!s)
+        return std::nullopt;
+    sqlite3_bind_int64(s, 1, run);
+    if (sqlite3_step(s) != SQLITE_ROW) {
+        sqlite3_reset(s);
+        fail("cannot read the durable batches");
+        return std::nullopt;
+    }
+    const int64_t last = sqlite3_column_int64(s, 0);
+    sqlite3_reset(s);
+    return last;
+}
+
 bool JournalFile::purge(int64_t before) {
     // Messages still waiting for their removal stay whatever their age:
     // they are what stops the next run handing them over again.
@@ -338,6 +366,7 @@ bool JournalFile::purge(int64_t before) {
         " AND state<>'handed';DELETE FROM run_counts WHERE run IN (SELECT id FROM runs WHERE "
         "started<" +
         b + ");DELETE FROM packets WHERE run IN (SELECT id FROM runs WHERE started<" + b +
+        ");DELETE FROM batches WHERE run IN (SELECT id FROM runs WHERE started<" + b +
         ");DELETE FROM runs WHERE started<" + b + ";COMMIT;";
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;

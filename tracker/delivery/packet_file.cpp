@@ -12,6 +12,7 @@
 #include "platform/regular_file.h"
 #include "tracker/delivery/whole_file.h"
 #include "tracker/state/durable_batch.h"
+#include "tracker/state/undo_notes.h"
 
 namespace {
 
@@ -205,6 +206,7 @@ PacketAdd append(const FilePublishing& p, NodeFlags& flags, DeliveryMemory& memo
 PacketAdd add_or_create(const FilePublishing& p, NodeFlags& flags, DeliveryMemory& memory,
                         const std::string& path, const std::string& header,
                         const std::string& message, const std::function<void()>& make_folders) {
+    note_before_append(p.batch, p.fs, path, packet::kTerminatorSize);
     if (const std::optional<PacketAdd> added = append_to_kept(p, flags, memory, path, message))
         return *added;
     platform::FileSystem& fs = p.fs;

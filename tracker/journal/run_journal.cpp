@@ -1,9 +1,11 @@
 #include "tracker/journal/run_journal.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/command_table.h"
 #include "platform/file_status.h"
+#include "tracker/journal/batch_take_back.h"
 #include "tracker/journal/message_identity.h"
 
 namespace {
@@ -54,6 +56,9 @@ std::unique_ptr<RunJournal> RunJournal::open(const JournalRunParts& t) {
     auto handed = file->handed_over();
     if (!handed)
         return refuse(file->error());
+    // Before anything else is written: what a stopped run left of batches
+    // that never became durable goes, so their messages go over once.
+    take_back_unfinished_batches(t.env.fs, t.log, *file);
     const int64_t started = t.env.clock.now();
     const int64_t run = file->start_run(started);
     if (run == 0)
@@ -61,6 +66,11 @@ std::unique_ptr<RunJournal> RunJournal::open(const JournalRunParts& t) {
     std::unique_ptr<RunJournal> journal(new RunJournal(t, std::move(file)));
     journal->run_ = run;
     journal->started_ = started;
+    platform::FileStatus undo_failure;
+    journal->undo_ = UndoLog::open(t.env.fs, undo_failure);
+    if (!journal->undo_)
+        t.log.write('!', "Can't create " + std::string(kUndoFile) + ": " + undo_failure.reason() +
+                             "; mail of a run that stops may be handed over twice");
     for (JournalHandedOver& h : *handed) {
         // Gone since: the removal reached the disk after all.
         if (!t.env.fs.stat(h.source)) {
@@ -219,9 +229,12 @@ bool RunJournal::write_waiting(const std::vector<Update>& updates,
 
 bool RunJournal::write_transaction(const std::vector<Update>& updates,
                                    const std::vector<Pending>& unwritten,
-                                   std::vector<Pending>& batch, std::string& why) {
+                                   std::vector<Pending>& batch, uint64_t noted_batch,
+                                   std::string& why) {
     std::lock_guard hold(file_lock_);
-    if (file_->begin() && write_waiting(updates, unwritten, batch) && file_->commit())
+    if (file_->begin() && write_waiting(updates, unwritten, batch) &&
+        (noted_batch == 0 || file_->note_durable_batch(run_, static_cast<int64_t>(noted_batch))) &&
+        file_->commit())
         return true;
     why = file_->error();
     file_->rollback();
@@ -230,30 +243,76 @@ bool RunJournal::write_transaction(const std::vector<Update>& updates,
     return false;
 }
 
-void RunJournal::batch_durable(uint64_t number) {
+void RunJournal::before_write(const UndoNote& note) {
+    std::lock_guard hold(lock_);
+    if (failed_ || !undo_)
+        return;
+    UndoNote n = note;
+    n.run = run_;
+    platform::FileStatus why;
+    if (!undo_->note(n, why)) {
+        // The notes so far would take back less than was written: none
+        // of them must be read.
+        failure_ = "Can't write " + std::string(kUndoFile) + ": " + why.reason() +
+                   "; mail of a run that stops may be handed over twice";
+        undo_.reset();
+        return;
+    }
+    if (std::find(noted_batches_.begin(), noted_batches_.end(), note.batch) == noted_batches_.end())
+        noted_batches_.push_back(note.batch);
+}
+
+bool RunJournal::void_undo_notes() {
+    std::lock_guard hold(lock_);
+    if (!undo_)
+        return true;
+    platform::FileStatus why;
+    if (undo_->void_all(why)) {
+        undo_.reset();
+        return true;
+    }
+    failure_ += (failure_.empty() ? "" : "; ") + std::string("Can't empty ") + kUndoFile + ": " +
+                why.reason();
+    return false;
+}
+
+bool RunJournal::batch_durable(uint64_t number) {
     // The queues are taken under one lock and SQLite is worked under
     // another, so the run goes on with the next batch meanwhile.
     std::vector<Pending> batch;
     std::vector<Update> updates;
     std::vector<Pending> unwritten;
+    uint64_t noted = 0;
+    bool given_up = false;
     {
         std::lock_guard hold(lock_);
-        if (failed_)
-            return;
+        given_up = failed_;
         const auto found = batches_.find(number);
         if (found != batches_.end())
             batch = std::move(found->second);
         updates.swap(updates_);
         unwritten.swap(unwritten_);
+        const auto was_noted = std::find(noted_batches_.begin(), noted_batches_.end(), number);
+        if (was_noted != noted_batches_.end()) {
+            noted_batches_.erase(was_noted);
+            noted = number;
+        }
     }
-    if (batch.empty() && updates.empty() && unwritten.empty())
-        return;
+    if (given_up)
+        return void_undo_notes();
+    if (batch.empty() && updates.empty() && unwritten.empty() && noted == 0)
+        return true;
     std::string why;
-    const bool written = write_transaction(updates, unwritten, batch, why);
-    std::lock_guard hold(lock_);
-    if (!written)
-        give_up(why);
-    batches_[number] = std::move(batch);
+    const bool written = write_transaction(updates, unwritten, batch, noted, why);
+    {
+        std::lock_guard hold(lock_);
+        if (!written)
+            give_up(why);
+        batches_[number] = std::move(batch);
+        if (written)
+            return true;
+    }
+    return void_undo_notes();
 }
 
 void RunJournal::batch_settled(uint64_t number, bool synced, const std::vector<int>& removal_errors,
@@ -323,6 +382,11 @@ void RunJournal::finish() {
                     give_up(file_->error());
             }
         }
+    }
+    {
+        std::lock_guard hold(lock_);
+        if (undo_)
+            undo_->finish();
     }
     report();
 }

@@ -17,6 +17,7 @@
 
 #include "formats/journal.h"
 #include "platform/env.h"
+#include "tracker/journal/undo_log.h"
 #include "tracker/state/batch_journal.h"
 #include "tracker/state/config.h"
 #include "tracker/state/durable_batch.h"
@@ -58,7 +59,8 @@ public:
     // than `JournalDays`, and lets go of the run.
     void finish();
 
-    void batch_durable(uint64_t number) override;
+    void before_write(const UndoNote& note) override;
+    bool batch_durable(uint64_t number) override;
     void batch_settled(uint64_t number, bool synced, const std::vector<int>& removal_errors,
                        const std::vector<bool>& copies_taken_back) override;
 
@@ -87,13 +89,20 @@ private:
     // One transaction of them; false, with why, when it was rolled back.
     bool write_transaction(const std::vector<Update>& updates,
                            const std::vector<Pending>& unwritten, std::vector<Pending>& batch,
-                           std::string& why);
+                           uint64_t noted_batch, std::string& why);
+    // The journal cannot speak for the batches: their notes must never be
+    // taken back. False when that is not sure on the disk.
+    bool void_undo_notes();
 
     JournalRunParts t_;
     std::string path_;
     std::mutex lock_;       // the queues below and failed_
     std::mutex file_lock_;  // file_: the batch's worker writes it too
     std::unique_ptr<JournalFile> file_;
+    // vorelin.und; none when it could not be opened.
+    std::unique_ptr<UndoLog> undo_;
+    // Batches with notes in it, until they are durable.
+    std::vector<uint64_t> noted_batches_;
     std::string failure_;  // not yet logged
     bool failed_ = false;
     int64_t run_ = 0;

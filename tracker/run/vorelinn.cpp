@@ -10,6 +10,7 @@
 #include "common/fatal_exit.h"
 #include "common/version.h"
 #include "tracker/delivery/stale_node_flags.h"
+#include "tracker/journal/batch_take_back.h"
 #include "tracker/journal/run_journal.h"
 #include "tracker/run/command_line.h"
 #include "tracker/run/command_registry.h"
@@ -54,14 +55,19 @@ int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_ru
             FloorMemories memories;
             apply_command_line(t, memories, args);
             split_scan_mask(t);
-            take_over_stale_node_flags(t.publishing(), t.node_flags, t.config.domains,
-                                       memories.delivery);
             // A dry run writes nothing, the journal included.
             if (dry_run && !t.config.record.journal.empty())
                 dry_run->tell_journal(t.config.record.journal);
+            // The journal first: it takes back what a stopped run wrote
+            // after its last durable batch, before the packets left under
+            // that run's node flags are looked at.
             if (!dry_run)
                 memories.journal = RunJournal::open({t.env, t.log, t.config.record, t.message_path,
                                                      t.durable_batch, t.outcome_listener});
+            if (!dry_run && !memories.journal)
+                drop_undo_notes(t.env.fs, t.log);
+            take_over_stale_node_flags(t.publishing(), t.node_flags, t.config.domains,
+                                       memories.delivery);
             scan_messages(t, memories, registered_command_handlers(memories));
             if (memories.journal)
                 memories.journal->finish();

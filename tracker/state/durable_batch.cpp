@@ -98,8 +98,11 @@ BatchOutcome make_durable_and_remove(platform::FileSystem& fs, BatchJournal* jou
         return outcome;
     // The journal says what is handed over before any original goes, so
     // that after a crash it never speaks of mail that is not on the disk.
-    if (journal)
-        journal->batch_durable(number);
+    if (journal && !journal->batch_durable(number)) {
+        outcome.sync_failures.push_back("Originals kept: " + std::string(kUndoFile) +
+                                        " could not be cleared of their batch");
+        return outcome;
+    }
     std::vector<std::string> originals;
     originals.reserve(removals.size());
     for (const PendingRemoval& r : removals)
@@ -136,6 +139,7 @@ void start_flush(const BatchFlush& f) {
     finish_batch_under_way(f);
     BatchUnderWay& under_way = f.batch.under_way;
     under_way.number = f.batch.number++;
+    f.batch.noted_for_undo.clear();
     under_way.folders = std::exchange(f.batch.folders, {});
     under_way.removals = std::exchange(f.batch.removals, {});
     BatchJournal* const journal = f.batch.journal;

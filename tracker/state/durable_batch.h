@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -70,6 +71,8 @@ struct DurableBatch {
     // Told when each batch is durable and when it is settled; none when the
     // run keeps no journal.
     BatchJournal* journal = nullptr;
+    // Files the batch has noted how to take back (undo_notes.h).
+    std::unordered_set<std::string> noted_for_undo;
 };
 
 // A file just published in `folder` ("" is the current directory).
