@@ -153,9 +153,11 @@ void remove_unpacked(const FilePublishing& p, const std::vector<std::string>& pa
     if (packets.empty())
         return;
     const std::string folder = platform::directory_or_current(target);
-    if (!p.fs.sync_file_system(folder)) {
+    const bool synced = p.fs.sync_file_system(folder);
+    if (!synced)
         p.log.write('!', "Can't flush new files to the disk: " +
                              platform::file_failure(p.fs, "sync", folder).message());
+    if (!synced || !declare_durable(p.batch)) {
         for (const std::string& path : packets)
             p.log.write('!', "Packet " + path + " kept: its messages may not be on the disk");
         return;

@@ -44,7 +44,8 @@ void UndoLog::finish() {
     std::lock_guard hold(lock_);
     if (!file_)
         return;
-    file_->truncate(0);
     file_->close();
     file_.reset();
+    // No trace of it is left: the file stands only after a run that stopped.
+    fs_.remove(kUndoFile);
 }

@@ -28,7 +28,8 @@ public:
     // and that is on the disk when this answers true. Later notes are not
     // written; while this answers false, the notes may still be read.
     bool void_all(platform::FileStatus& failure);
-    // The run is over and every batch settled: nothing is left to take back.
+    // The run is over and every batch settled: nothing is left to take
+    // back, and the file goes.
     void finish();
 
 private:

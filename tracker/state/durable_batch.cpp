@@ -75,6 +75,17 @@ void note_written_file(DurableBatch& batch, const std::string& path) {
     note_new_file(batch, parts.drive + parts.directory);
 }
 
+bool declare_durable(DurableBatch& batch) {
+    if (!batch.journal || batch.noted_for_undo.empty())
+        return true;
+    const bool noted = batch.journal->batch_durable(batch.number);
+    if (noted) {
+        ++batch.number;
+        batch.noted_for_undo.clear();
+    }
+    return noted;
+}
+
 void remove_when_durable(DurableBatch& batch, Log& log, PendingRemoval removal) {
     removal.decoration = log.take_decoration('#');
     batch.removals.push_back(std::move(removal));

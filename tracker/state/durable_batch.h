@@ -85,6 +85,12 @@ void note_written_file(DurableBatch& batch, const std::string& path);
 // the action runs: the log decoration pending then goes with its line.
 void remove_when_durable(DurableBatch& batch, Log& log, PendingRemoval removal);
 
+// For files that a step made durable itself, with a sync of its own, before
+// it removes what they carry: the journal is told so, and the batch counts
+// on from the next number. False when the journal could not take note:
+// then nothing may be removed.
+bool declare_durable(DurableBatch& batch);
+
 // What a flush works on: the batch, the disk, the log and the message path
 // its lines carry (each original's own, for the line of that original), and
 // the node flags held for the batch.
