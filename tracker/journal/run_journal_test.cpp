@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/undo_file.h"
 #include "testing/fault_file_system.h"
 #include "testing/fixed_clock.h"
 #include "testing/message_builder.h"
@@ -129,6 +130,76 @@ TEST_F(RunJournalTest, AMoveWhoseCopyWasTakenBackIsMovedAgainByTheNextRun) {
     run(platform::posix_file_system(), "MOVE out\n");
     EXPECT_FALSE(node.exists("netmail/1.msg"));
     EXPECT_EQ(found_in("out"), 1u);
+}
+
+// What a stopped run left of batches that never became durable is put back
+// as it stood, and only where the file still stands as that run could have
+// left it; a batch the journal knows as durable is left alone.
+TEST_F(RunJournalTest, AStoppedRunsUnfinishedBatchesAreTakenBackWhereTheyStillStandAsItLeftThem) {
+    run(platform::posix_file_system(), "");  // the journal exists
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open("journal.db", &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO batches(run, batch) VALUES(99, 1)", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const std::string terminator("\0\0", 2);
+    node.write("a.pkt", "HEADERMSG1MSG2" + terminator);  // MSG2 over the old terminator
+    node.write("short.pkt", "HEADER");
+    node.write("durable.pkt", "HEADERMSG1MSG2" + terminator);
+    node.write("out/5.msg", "another writer's message");
+    node.write("out/6.msg", "the stopped run's copy");
+    const auto identity = [&](const char* name) {
+        const auto info = platform::posix_file_system().stat(node.file(name));
+        return undo_file_identity(info->device, info->inode);
+    };
+    const auto note = [](uint64_t batch, UndoKind kind, const char* path, uint64_t length,
+                         std::string kept) {
+        UndoNote n;
+        n.run = 99;
+        n.batch = batch;
+        n.kind = kind;
+        n.path = path;
+        n.length = length;
+        n.kept = std::move(kept);
+        return encode_undo_note(n);
+    };
+    node.write(kUndoFile, note(1, UndoKind::appended, "durable.pkt", 12, terminator) +
+                              note(2, UndoKind::appended, "a.pkt", 12, terminator) +
+                              note(2, UndoKind::appended, "short.pkt", 12, terminator) +
+                              note(2, UndoKind::created, "out/5.msg", 0, "1:1") +
+                              note(2, UndoKind::created, "out/6.msg", 0, identity("out/6.msg")));
+    std::filesystem::remove(node.file("vorelin.log"));
+    run(platform::posix_file_system(), "");
+    EXPECT_EQ(node.read("a.pkt"), "HEADERMSG1" + terminator);
+    EXPECT_EQ(node.read("short.pkt"), "HEADER");
+    EXPECT_EQ(node.read("durable.pkt"), "HEADERMSG1MSG2" + terminator);
+    EXPECT_TRUE(node.exists("out/5.msg"));
+    EXPECT_FALSE(node.exists("out/6.msg"));
+    EXPECT_FALSE(node.exists(kUndoFile)) << "gone at the end of the run";
+    const std::string by = ", written by run 99 after its last durable batch";
+    EXPECT_EQ(node.log_lines(),
+              (Lines{"^  Took back out/6.msg" + by,
+                     "!  Can't take back out/5.msg" + by + ": another file stands there now",
+                     "!  Can't take back short.pkt" + by + ": it is shorter than that run found it",
+                     "^  Took back a.pkt" + by}));
+}
+
+// Without a journal nothing can say which of the notes are void: they go,
+// so that no later run takes back what this one handed over again.
+TEST_F(RunJournalTest, ARunWithoutAJournalDropsTheNotesAStoppedRunLeft) {
+    node.config.journal.clear();
+    node.write("a.pkt", "HEADERMSG1");
+    UndoNote n;
+    n.run = 1;
+    n.batch = 1;
+    n.path = "a.pkt";
+    n.length = 6;
+    node.write(kUndoFile, encode_undo_note(n));
+    run(platform::posix_file_system(), "");
+    EXPECT_EQ(node.read("a.pkt"), "HEADERMSG1");
+    EXPECT_FALSE(node.exists(kUndoFile));
+    EXPECT_EQ(node.log_lines(), (Lines{"^  Removed vorelin.und: this run keeps no journal"}));
 }
 
 }  // namespace
