@@ -8,14 +8,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/file_system.h"
 #include "tracker/state/durable_batch.h"
 
-// `path` is about to be appended to, its last `tail` bytes overwritten (a
-// packet's terminator), or made when it does not exist.
-void note_before_append(DurableBatch& batch, platform::FileSystem& fs, const std::string& path,
-                        size_t tail = 0);
+// `path` is about to be appended to, or made when it does not exist.
+void note_before_append(DurableBatch& batch, platform::FileSystem& fs, const std::string& path);
+
+// `path`, now `length` bytes long and ending in `tail`, is about to be
+// written from the start of `tail` on (a packet over its terminator).
+void note_before_overwrite(DurableBatch& batch, const std::string& path, uint64_t length,
+                           std::string_view tail);
 
 // The same for a file whose first `head` bytes are rewritten as well (the
 // base header of a JAM header file).
