@@ -14,7 +14,8 @@
 //             fate (see kFate*), fate_reason, state (see kState*)
 //   actions   message, seq, command, script, line, result, target, node,
 //             reason
-//   packets   path, size, modified, run          -- packets unpacked by /U
+//   packets   path, size, modified, run          -- packets unpacked by /U;
+//             modified in nanoseconds since 1970
 #ifndef VORELIN_FORMATS_JOURNAL_H
 #define VORELIN_FORMATS_JOURNAL_H
 
@@ -165,7 +166,8 @@ public:
     std::optional<std::vector<JournalHandedOver>> handed_over();
 
     bool note_packet(const std::string& path, int64_t size, int64_t modified, int64_t run);
-    std::optional<bool> packet_unpacked(const std::string& path, int64_t size, int64_t modified);
+    // The run that noted this packet; 0 when none did.
+    std::optional<int64_t> packet_unpacked(const std::string& path, int64_t size, int64_t modified);
 
     // Removes messages, actions, runs and packets older than `before`.
     bool purge(int64_t before);

@@ -43,10 +43,17 @@ struct UnpackerTest : ::testing::Test {
         node.fs.add_directory("mail");
     }
 
+    void unpack_with(Tracker& t, const std::string& from = "IN", const std::string& to = "mail",
+                     UnpackedPackets* packets = nullptr) {
+        const FilePublishing publishing = t.publishing();
+        const BatchFlush flush = t.batch_flush();
+        unpack_packets({publishing, flush, t.config.record.use_lastread != 0, memory, packets},
+                       from, to);
+    }
+
     Lines unpack(const std::string& from = "IN", const std::string& to = "mail") {
         node.remove("vorelin.log");
-        unpack_packets(run.tracker.publishing(), run.tracker.config.record.use_lastread != 0,
-                       memory, from, to);
+        unpack_with(run.tracker, from, to);
         return node.exists("vorelin.log") ? node.log_lines() : Lines{};
     }
 
@@ -91,7 +98,7 @@ TEST_F(UnpackerTest, PacketsStayWhenTheirMessagesCannotBeFlushed) {
     node.write("IN/a.pkt", a);
     node.write("IN/b.pkt", b);
     fs.fail_nth(testkit::FsOp::sync, 1);
-    unpack_packets(t.publishing(), t.config.record.use_lastread != 0, memory, "IN", "mail");
+    unpack_with(t);
     EXPECT_EQ(node.log_lines(),
               (Lines{"#  Unpacking IN/a.pkt", "#  Unpacking IN/b.pkt",
                      "!  Can't flush new files to the disk: cannot sync mail: Input/output error",

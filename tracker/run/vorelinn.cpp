@@ -52,16 +52,17 @@ int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_ru
         t.log.open_before_work();
         try {
             FloorMemories memories;
+            // A dry run writes nothing, the journal included. /U tells the
+            // journal of its packets, so it is open before the options act.
+            if (!dry_run)
+                memories.journal = RunJournal::open({t.env, t.log, t.config.record, t.message_path,
+                                                     t.durable_batch, t.outcome_listener});
             apply_command_line(t, memories, args);
             split_scan_mask(t);
             take_over_stale_node_flags(t.publishing(), t.node_flags, t.config.domains,
                                        memories.delivery);
-            // A dry run writes nothing, the journal included.
             if (dry_run && !t.config.record.journal.empty())
                 dry_run->tell_journal(t.config.record.journal);
-            if (!dry_run)
-                memories.journal = RunJournal::open({t.env, t.log, t.config.record, t.message_path,
-                                                     t.durable_batch, t.outcome_listener});
             scan_messages(t, memories, registered_command_handlers(memories));
             if (memories.journal)
                 memories.journal->finish();
