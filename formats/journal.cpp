@@ -317,16 +317,22 @@ bool JournalFile::note_packet(const std::string& path, int64_t size, int64_t mod
     return step_done(s) || fail("cannot note a packet");
 }
 
-std::optional<bool> JournalFile::packet_unpacked(const std::string& path, int64_t size,
-                                                 int64_t modified) {
+std::optional<int64_t> JournalFile::packet_unpacked(const std::string& path, int64_t size,
+                                                    int64_t modified) {
     sqlite3_stmt* s = statement(
-        kPacketUnpacked, "SELECT 1 FROM packets WHERE path=? AND size=? AND modified=? LIMIT 1");
+        kPacketUnpacked, "SELECT run FROM packets WHERE path=? AND size=? AND modified=? LIMIT 1");
     if (!s)
         return std::nullopt;
     bind_text(s, 1, path);
     sqlite3_bind_int64(s, 2, size);
     sqlite3_bind_int64(s, 3, modified);
-    return exists(s, "cannot look up a packet");
+    const int rc = sqlite3_step(s);
+    const int64_t run = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+    sqlite3_reset(s);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+        return run;
+    fail("cannot look up a packet");
+    return std::nullopt;
 }
 
 bool JournalFile::note_durable_batch(int64_t run, int64_t batch) {

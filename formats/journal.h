@@ -14,7 +14,8 @@
 //             fate (see kFate*), fate_reason, state (see kState*)
 //   actions   message, seq, command, script, line, result, target, node,
 //             reason
-//   packets   path, size, modified, run          -- packets unpacked by /U
+//   packets   path, size, modified, run          -- packets unpacked by /U;
+//             modified in nanoseconds since 1970
 //   batches   run, batch                         -- durable batches that
 //             vorelin.und holds notes of (formats/undo_file.h)
 #ifndef VORELIN_FORMATS_JOURNAL_H
@@ -169,7 +170,8 @@ public:
     std::optional<std::vector<JournalHandedOver>> handed_over();
 
     bool note_packet(const std::string& path, int64_t size, int64_t modified, int64_t run);
-    std::optional<bool> packet_unpacked(const std::string& path, int64_t size, int64_t modified);
+    // The run that noted this packet; 0 when none did.
+    std::optional<int64_t> packet_unpacked(const std::string& path, int64_t size, int64_t modified);
 
     // Batch `batch` of run `run` is durable; in the batch's transaction.
     bool note_durable_batch(int64_t run, int64_t batch);

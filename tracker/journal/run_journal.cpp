@@ -229,10 +229,17 @@ bool RunJournal::write_waiting(const std::vector<Update>& updates,
 
 bool RunJournal::write_transaction(const std::vector<Update>& updates,
                                    const std::vector<Pending>& unwritten,
-                                   std::vector<Pending>& batch, uint64_t noted_batch,
+                                   std::vector<Pending>& batch,
+                                   const std::vector<UnpackedPacket>& packets, uint64_t noted_batch,
                                    std::string& why) {
     std::lock_guard hold(file_lock_);
-    if (file_->begin() && write_waiting(updates, unwritten, batch) &&
+    const auto note_packets = [&] {
+        for (const UnpackedPacket& p : packets)
+            if (!file_->note_packet(p.path, p.stamp.size, p.stamp.modified, run_))
+                return false;
+        return true;
+    };
+    if (file_->begin() && write_waiting(updates, unwritten, batch) && note_packets() &&
         (noted_batch == 0 || file_->note_durable_batch(run_, static_cast<int64_t>(noted_batch))) &&
         file_->commit())
         return true;
@@ -282,6 +289,7 @@ bool RunJournal::batch_durable(uint64_t number) {
     std::vector<Pending> batch;
     std::vector<Update> updates;
     std::vector<Pending> unwritten;
+    std::vector<UnpackedPacket> packets;
     uint64_t noted = 0;
     bool given_up = false;
     {
@@ -292,6 +300,10 @@ bool RunJournal::batch_durable(uint64_t number) {
             batch = std::move(found->second);
         updates.swap(updates_);
         unwritten.swap(unwritten_);
+        if (const auto unpacked = packets_.find(number); unpacked != packets_.end()) {
+            packets = std::move(unpacked->second);
+            packets_.erase(unpacked);
+        }
         const auto was_noted = std::find(noted_batches_.begin(), noted_batches_.end(), number);
         if (was_noted != noted_batches_.end()) {
             noted_batches_.erase(was_noted);
@@ -300,10 +312,10 @@ bool RunJournal::batch_durable(uint64_t number) {
     }
     if (given_up)
         return void_undo_notes();
-    if (batch.empty() && updates.empty() && unwritten.empty() && noted == 0)
+    if (batch.empty() && updates.empty() && unwritten.empty() && packets.empty() && noted == 0)
         return true;
     std::string why;
-    const bool written = write_transaction(updates, unwritten, batch, noted, why);
+    const bool written = write_transaction(updates, unwritten, batch, packets, noted, why);
     {
         std::lock_guard hold(lock_);
         if (!written)
@@ -319,6 +331,8 @@ void RunJournal::batch_settled(uint64_t number, bool synced, const std::vector<i
                                const std::vector<bool>& copies_taken_back) {
     {
         std::lock_guard hold(lock_);
+        // Packets of a batch that could not be flushed are unpacked again.
+        packets_.erase(number);
         const auto found = batches_.find(number);
         if (found != batches_.end()) {
             for (Pending& p : found->second) {
@@ -409,4 +423,36 @@ void RunJournal::command_done(const CommandOutcome& outcome) {
     a.result = outcome.failed ? journal_format::kResultFailed : journal_format::kResultDone;
     ++counts_[a.command];
     current_->row.actions.push_back(std::move(a));
+}
+
+int64_t RunJournal::unpacked_by(const std::string& path, const PacketStamp& stamp) {
+    {
+        std::lock_guard hold(lock_);
+        if (failed_)
+            return 0;
+    }
+    std::optional<int64_t> run;
+    std::string why;
+    {
+        std::lock_guard hold(file_lock_);
+        run = file_->packet_unpacked(path, stamp.size, stamp.modified);
+        if (!run)
+            why = file_->error();
+    }
+    if (!run) {
+        {
+            std::lock_guard hold(lock_);
+            give_up(why);
+        }
+        report();
+        return 0;
+    }
+    return *run;
+}
+
+void RunJournal::packet_unpacked(uint64_t batch, const std::string& path,
+                                 const PacketStamp& stamp) {
+    std::lock_guard hold(lock_);
+    if (!failed_)
+        packets_[batch].push_back({path, stamp});
 }

@@ -53,22 +53,21 @@ int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_ru
         t.log.open_before_work();
         try {
             FloorMemories memories;
-            // A dry run writes nothing, the journal included.
-            if (dry_run && !t.config.record.journal.empty())
-                dry_run->tell_journal(t.config.record.journal);
-            // The journal first: it takes back what a stopped run wrote
-            // after its last durable batch, before packets are unpacked and
-            // before the packets left under that run's node flags are
-            // looked at.
+            // A dry run writes nothing, the journal included. /U tells the
+            // journal of its packets, so it is open before the options act.
             if (!dry_run)
                 memories.journal = RunJournal::open({t.env, t.log, t.config.record, t.message_path,
                                                      t.durable_batch, t.outcome_listener});
+            // It takes back what a stopped run wrote after its last durable
+            // batch; without it, the notes of that run go.
             if (!dry_run && !memories.journal)
                 drop_undo_notes(t.env.fs, t.log);
             apply_command_line(t, memories, args);
             split_scan_mask(t);
             take_over_stale_node_flags(t.publishing(), t.node_flags, t.config.domains,
                                        memories.delivery);
+            if (dry_run && !t.config.record.journal.empty())
+                dry_run->tell_journal(t.config.record.journal);
             scan_messages(t, memories, registered_command_handlers(memories));
             if (memories.journal)
                 memories.journal->finish();

@@ -36,11 +36,16 @@ struct PendingRemoval {
     // The copy MOVE placed: taken back when the original cannot be removed,
     // so the next run does not file the message twice. Empty for DELETE.
     std::string copy;
-    std::string done_line;     // logged at '#' once the original is gone
+    std::string done_line;     // logged at '#' once the original is gone; none when empty
     std::string failure_line;  // logged at '!' when it cannot be removed
     // The LOGSTART and LOGEND texts pending when MOVE or DELETE ran: they
     // belong to the line logged for it, however much later that comes.
     LogDecoration decoration{};
+    // Logged at '!' when the batch cannot be flushed; empty: the message's.
+    std::string kept_line{};
+    // A message's lines carry its path as the message's; other originals
+    // (a packet /U unpacked) name themselves in their lines.
+    bool is_message = true;
 };
 
 // What making a batch durable came to: why a sync failed (nothing was then
@@ -85,12 +90,6 @@ void note_written_file(DurableBatch& batch, const std::string& path);
 // the action runs: the log decoration pending then goes with its line.
 void remove_when_durable(DurableBatch& batch, Log& log, PendingRemoval removal);
 
-// For files that a step made durable itself, with a sync of its own, before
-// it removes what they carry: the journal is told so, and the batch counts
-// on from the next number. False when the journal could not take note:
-// then nothing may be removed.
-bool declare_durable(DurableBatch& batch);
-
 // What a flush works on: the batch, the disk, the log and the message path
 // its lines carry (each original's own, for the line of that original), and
 // the node flags held for the batch.
@@ -105,6 +104,10 @@ struct BatchFlush {
 // Once enough originals wait: hands the batch over to be made durable and
 // removed; its outcome is logged at the next flush.
 void flush_full_durable_batch(const BatchFlush& flush);
+
+// The same whatever the batch holds: for work that counts its batch in
+// other things than originals (the messages of unpacked packets).
+void hand_over_durable_batch(const BatchFlush& flush);
 
 // Makes the noted file systems durable, then removes the waiting originals
 // and logs each, and the node flags held for the batch; every removal under
