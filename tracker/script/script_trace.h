@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "tracker/state/log.h"
-#include "tracker/state/script_observer.h"
+#include "tracker/script/script_observer.h"
 
 class ScriptTrace final : public ScriptObserver {
 public:
