@@ -10,8 +10,16 @@
 
 namespace {
 
-struct DurableBatchTest : ::testing::Test, testkit::TrackerFixtureOn<testsupport::NodeDir> {
-    DurableBatchTest() {
+template <class Node>
+struct DurableBatchOn : ::testing::Test, testkit::TrackerFixtureOn<Node> {
+    using Kit = testkit::TrackerFixtureOn<Node>;
+    using Kit::clock;
+    using Kit::console;
+    using Kit::fs;
+    using Kit::node;
+    using Kit::tracker;
+
+    DurableBatchOn() {
         node.write("in/1.msg", "original one");
         node.write("in/2.msg", "original two");
         node.write("out/7.msg", "copy of one");
@@ -25,7 +33,14 @@ struct DurableBatchTest : ::testing::Test, testkit::TrackerFixtureOn<testsupport
             tracker.durable_batch, tracker.log,
             {original, copy, "Moved to " + copy, "Permision denied to delete message file"});
     }
+};
 
+using DurableBatchTest = DurableBatchOn<testkit::MemoryNode>;
+
+// The originals of a full batch go on a worker thread only where the file
+// system may be called from any thread: the real one, which these tests
+// reach without the fault layer.
+struct DurableBatchOnDisk : DurableBatchOn<testsupport::NodeDir> {
     testsupport::ScopedChdir here{node.path()};
 };
 
@@ -116,7 +131,7 @@ TEST_F(DurableBatchTest, AFullBatchFlushesItself) {
 // A full batch is made durable and its originals start to go at once, on
 // the real file system in the background; they are reported with the next
 // flush, which waits for every one.
-TEST_F(DurableBatchTest, AFullBatchIsRemovedWhileTheNextIsHandled) {
+TEST_F(DurableBatchOnDisk, AFullBatchIsRemovedWhileTheNextIsHandled) {
     Tracker real{platform::Env{platform::posix_file_system(), clock,
                                platform::posix_program_starter(), console}};
     real.config.record = node.config;
@@ -145,7 +160,7 @@ TEST_F(DurableBatchTest, AFullBatchIsRemovedWhileTheNextIsHandled) {
 // A node's flag stands until the batch that wrote under it is durable: a
 // batch handed over keeps the flags of its nodes, except those the next
 // batch writes under again, which stay until that one is durable too.
-TEST_F(DurableBatchTest, NodeFlagsGoWhenTheLastBatchThatWroteUnderThemIsDurable) {
+TEST_F(DurableBatchOnDisk, NodeFlagsGoWhenTheLastBatchThatWroteUnderThemIsDurable) {
     Tracker real{platform::Env{platform::posix_file_system(), clock,
                                platform::posix_program_starter(), console}};
     real.config.record = node.config;
