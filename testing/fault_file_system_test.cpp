@@ -56,6 +56,25 @@ TEST(FaultFileSystem, FaultsCanBeLimitedToSomePaths) {
     EXPECT_TRUE(dir.exists("a.pkt"));
 }
 
+TEST(FaultFileSystem, ClearedFaultsStrikeNoMoreAndTheCountsStay) {
+    testkit::MemoryFolder dir;
+    FaultFileSystem fs(dir.file_system());
+    fs.fail_nth(FsOp::open, 1);
+    EXPECT_FALSE(write_whole_file(fs, "a", "x"));
+    fs.only_paths_containing("a");
+    fs.fail_nth(FsOp::write, 1);
+    fs.fail_nth(FsOp::close, 1);
+    fs.set_space_left(0);
+    fs.deny_writing("a");
+    fs.clear_faults();
+    EXPECT_TRUE(write_whole_file(fs, "a", "abc"));
+    EXPECT_EQ(dir.read("a"), "abc");
+    EXPECT_EQ(fs.calls(FsOp::open), 2);
+    fs.fail_nth(FsOp::remove, 1);
+    EXPECT_FALSE(fs.remove("b")) << "faults armed after the clearing strike";
+    EXPECT_EQ(fs.last_error(), EIO);
+}
+
 TEST(FaultFileSystem, FailuresCarryTheErrorNumberOfTheirCause) {
     testkit::MemoryFolder dir;
     dir.write("a", "abc");
