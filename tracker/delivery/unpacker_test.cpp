@@ -165,10 +165,9 @@ TEST_F(UnpackerTest, AStopLeavesOnlyThePacketsOfTheBatchUnderWayToUnpackAgain) {
     {
         testkit::FaultFileSystem fault(node.fs);
         KilledAtSync fs(fault, 2);
-        Tracker t(platform::Env{fs, run.clock, platform::posix_program_starter(), run.console});
-        t.config.record = node.config;
-        t.log.quiet = true;
-        unpack_with(t);
+        const std::unique_ptr<Tracker> stopped = run.another_run(fs);
+        stopped->log.quiet = true;
+        unpack_with(*stopped);
         ASSERT_TRUE(fault.stopped()) << "a sync for each batch";
     }
     EXPECT_FALSE(node.exists("IN/a.pkt")) << "its batch was durable before the stop";

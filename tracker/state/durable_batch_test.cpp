@@ -13,8 +13,6 @@ namespace {
 template <class Node>
 struct DurableBatchOn : ::testing::Test, testkit::TrackerFixtureOn<Node> {
     using Kit = testkit::TrackerFixtureOn<Node>;
-    using Kit::clock;
-    using Kit::console;
     using Kit::fs;
     using Kit::node;
     using Kit::tracker;
@@ -132,9 +130,8 @@ TEST_F(DurableBatchTest, AFullBatchFlushesItself) {
 // the real file system in the background; they are reported with the next
 // flush, which waits for every one.
 TEST_F(DurableBatchOnDisk, AFullBatchIsRemovedWhileTheNextIsHandled) {
-    Tracker real{platform::Env{platform::posix_file_system(), clock,
-                               platform::posix_program_starter(), console}};
-    real.config.record = node.config;
+    const std::unique_ptr<Tracker> run = another_run(platform::posix_file_system());
+    Tracker& real = *run;
     for (size_t i = 0; i < kDurableBatchSize; ++i) {
         const std::string path = "full/" + std::to_string(i) + ".msg";
         node.write(path, "x");
@@ -161,9 +158,8 @@ TEST_F(DurableBatchOnDisk, AFullBatchIsRemovedWhileTheNextIsHandled) {
 // batch handed over keeps the flags of its nodes, except those the next
 // batch writes under again, which stay until that one is durable too.
 TEST_F(DurableBatchOnDisk, NodeFlagsGoWhenTheLastBatchThatWroteUnderThemIsDurable) {
-    Tracker real{platform::Env{platform::posix_file_system(), clock,
-                               platform::posix_program_starter(), console}};
-    real.config.record = node.config;
+    const std::unique_ptr<Tracker> run = another_run(platform::posix_file_system());
+    Tracker& real = *run;
     node.write("out/a.bsy", "");
     node.write("out/b.bsy", "");
     real.node_flags.held["out/a"] = HeldNodeFlag{"out/a.bsy", real.durable_batch.number};
