@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "tracker/state/log.h"
 #include "tracker/script/script_observer.h"
+#include "tracker/state/log.h"
 
 class ScriptTrace final : public ScriptObserver {
 public:
