@@ -59,7 +59,7 @@ int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_ru
             // journal of its packets, so it is open before the options act.
             if (!dry_run)
                 memories.journal = RunJournal::open({t.env, t.log, t.config.record, t.message_path,
-                                                     t.durable_batch, t.outcome_listener});
+                                                     t.durable_batch, memories.script.listener});
             // It takes back what a stopped run wrote after its last durable
             // batch; without it, the notes of that run go.
             if (!dry_run && !memories.journal)

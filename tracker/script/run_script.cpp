@@ -32,8 +32,9 @@ std::string expanded_line(const ScriptContext& ctx) {
 }
 
 // Executes one command line; false when the script is to end.
-bool execute_line(Tracker& t, ScriptObserver* observer, MessageState& message, ScriptRun& run,
+bool execute_line(Tracker& t, const ScriptMemory& memory, MessageState& message, ScriptRun& run,
                   const CommandHandlers& handlers, const std::string& raw, size_t line_start) {
+    ScriptObserver* const observer = memory.observer;
     // The prefixes and the keyword come from the script's own text only;
     // the cursor expands macros inside each argument field it takes.
     CommandLineParts parts = split_command_line(raw);
@@ -59,9 +60,8 @@ bool execute_line(Tracker& t, ScriptObserver* observer, MessageState& message, S
         observer->command_expanded(expanded_line(ctx));
     const size_t next_line = run.reader.position();
     const bool failed_before = message.hand_over_failed;
-    OutcomeListener* const listener = t.outcome_listener && t.outcome_listener->records(ctx.command)
-                                          ? t.outcome_listener
-                                          : nullptr;
+    OutcomeListener* const listener =
+        memory.listener && memory.listener->records(ctx.command) ? memory.listener : nullptr;
     // The arguments as written: expanded again, a macro would log its
     // warnings twice.
     std::string arguments = listener ? ctx.raw_rest() : std::string();
@@ -177,7 +177,7 @@ void run_script(Tracker& t, ScriptMemory& memory, MessageState& message,
         strip_line_end(line);
         if (script_line_kind(line) != ScriptLineKind::command)
             continue;
-        if (!execute_line(t, observer, message, run, handlers, line, this_line))
+        if (!execute_line(t, memory, message, run, handlers, line, this_line))
             return;
         line_start = run.reader.position();
     }

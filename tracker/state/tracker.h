@@ -1,9 +1,9 @@
 // The state of one tracker run that every floor needs: the environment,
 // the run's busy flag, configuration, log, the message being processed and
 // the scan mask, serials, the durable batch with its node flags and swept
-// folders, the tracker's own files and the journal's hook. What one floor
-// alone keeps for the run (the script cache and the trace among it) is
-// that floor's own memory, owned by the roof (tracker/run/floor_memories.h).
+// folders, and the tracker's own files. What one floor alone keeps for the
+// run (the script cache, the trace and the journal's hook among it) is that
+// floor's own memory, owned by the roof (tracker/run/floor_memories.h).
 #ifndef VORELIN_TRACKER_STATE_TRACKER_H
 #define VORELIN_TRACKER_STATE_TRACKER_H
 
@@ -18,7 +18,6 @@
 #include "tracker/state/file_publishing.h"
 #include "tracker/state/log.h"
 #include "tracker/state/node_flags.h"
-#include "tracker/state/outcome_listener.h"
 #include "tracker/state/own_files.h"
 #include "tracker/state/serial_counter.h"
 #include "tracker/state/stale_temporaries.h"
@@ -53,8 +52,6 @@ struct Tracker {
     OwnFilePaths own_files;
     // New files and the originals waiting for them to reach the disk.
     DurableBatch durable_batch;
-    // Hears the outcome of the actions when the run keeps a journal.
-    OutcomeListener* outcome_listener = nullptr;
 
     FilePublishing publishing() { return {env.fs, log, swept_folders, durable_batch}; }
     BatchFlush batch_flush() { return {durable_batch, env.fs, log, message_path, node_flags}; }
