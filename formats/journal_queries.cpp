@@ -282,14 +282,14 @@ std::optional<std::vector<JournalAddressSeen>> journal_addresses_since(JournalRe
                                                                        int64_t since,
                                                                        std::string& error) {
     sqlite3* db = journal.handle();
-    const Statement s = prepare(
-        db,
-        "SELECT address, SUM(sender), SUM(destination), MAX(arrived) FROM ("
-        " SELECT from_address AS address, 1 AS sender, 0 AS destination, arrived"
-        " FROM messages WHERE arrived >= ?1"
-        " UNION ALL SELECT to_address, 0, 1, arrived FROM messages WHERE arrived >= ?1)"
-        " GROUP BY address ORDER BY address",
-        error);
+    const Statement s =
+        prepare(db,
+                "SELECT address, SUM(sender), SUM(destination), MAX(arrived) FROM ("
+                " SELECT from_address AS address, 1 AS sender, 0 AS destination, arrived"
+                " FROM messages WHERE arrived >= ?1"
+                " UNION ALL SELECT to_address, 0, 1, arrived FROM messages WHERE arrived >= ?1)"
+                " GROUP BY address ORDER BY address",
+                error);
     if (!s)
         return std::nullopt;
     sqlite3_bind_int64(s.get(), 1, since);
@@ -311,13 +311,13 @@ std::optional<std::vector<JournalAddressSeen>> journal_addresses_since(JournalRe
 std::optional<std::vector<FoundMessage>> kept_journal_messages(JournalReader& journal, int64_t run,
                                                                size_t limit, std::string& error) {
     sqlite3* db = journal.handle();
-    const Statement messages = prepare(
-        db,
-        std::string(kMessageColumns) +
-            " WHERE run = ?1 AND fate = 'kept' AND (fate_reason <> '' OR EXISTS("
-            "SELECT 1 FROM actions WHERE message = messages.id AND result = 'failed'))"
-            " ORDER BY arrived DESC, id DESC LIMIT ?2",
-        error);
+    const Statement messages =
+        prepare(db,
+                std::string(kMessageColumns) +
+                    " WHERE run = ?1 AND fate = 'kept' AND (fate_reason <> '' OR EXISTS("
+                    "SELECT 1 FROM actions WHERE message = messages.id AND result = 'failed'))"
+                    " ORDER BY arrived DESC, id DESC LIMIT ?2",
+                error);
     const Statement actions = prepare(db,
                                       "SELECT command, script, line, result, target, node, reason"
                                       " FROM actions WHERE message = ? ORDER BY seq",

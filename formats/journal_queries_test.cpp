@@ -191,13 +191,14 @@ protected:
             ASSERT_NE(writer->add_message(m), 0);
         // Kept by the second run: for a busy system, for a failed action,
         // and one kept as the scripts wanted (not a problem).
-        JournalMessage busy = handed(2, kNow - 100, "2:5020/300", "2:5020/1",
-                                     {"PACK", "route.scr", 3, "failed", "", "2:5020/1",
-                                      "Busy for too long"});
+        JournalMessage busy =
+            handed(2, kNow - 100, "2:5020/300", "2:5020/1",
+                   {"PACK", "route.scr", 3, "failed", "", "2:5020/1", "Busy for too long"});
         busy.fate = journal_format::kFateKept;
         busy.fate_reason = "its system is busy";
-        JournalMessage failed = handed(2, kNow - 90, "2:5020/300", "2:5020/1",
-                                       {"MOVE", "route.scr", 4, "failed", "bad/1.msg", "", "no room"});
+        JournalMessage failed =
+            handed(2, kNow - 90, "2:5020/300", "2:5020/1",
+                   {"MOVE", "route.scr", 4, "failed", "bad/1.msg", "", "no room"});
         failed.fate = journal_format::kFateKept;
         JournalMessage wanted = handed(2, kNow - 80, "2:5020/300", "2:5020/100",
                                        {"COPY", "keep.scr", 1, "done", "copy/1.msg", "", ""});
@@ -242,8 +243,8 @@ TEST_F(JournalSums, MessagesPerLocalDay) {
     for (const JournalDayCount& d : *days)
         shown.emplace_back(d.day, d.messages);
     // The last hour before midnight UTC: day 99 in UTC.
-    EXPECT_EQ(shown, (std::vector<std::pair<int64_t, int64_t>>{
-                         {60, 1}, {80, 1}, {97, 1}, {99, 9}}));
+    EXPECT_EQ(shown,
+              (std::vector<std::pair<int64_t, int64_t>>{{60, 1}, {80, 1}, {97, 1}, {99, 9}}));
     // Two hours east of UTC the same hour is already the next day.
     const auto east = journal_messages_per_day(*reader, 7200, error);
     ASSERT_TRUE(east) << error;
