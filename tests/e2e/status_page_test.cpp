@@ -53,9 +53,10 @@ protected:
 
     // Chromium with a profile of its own in the test's directory.
     testsupport::ProgramResult chromium(std::vector<std::string> args, const std::string& page) {
-        std::vector<std::string> all = {"--headless", "--disable-gpu", "--no-sandbox",
-                                        "--hide-scrollbars", "--no-first-run",
-                                        "--user-data-dir=" + (dir.path() / "profile").string()};
+        std::vector<std::string> all = {
+            "--headless",     "--disable-gpu",
+            "--no-sandbox",   "--hide-scrollbars",
+            "--no-first-run", "--user-data-dir=" + (dir.path() / "profile").string()};
         all.insert(all.end(), args.begin(), args.end());
         all.push_back("file://" + (dir.path() / page).string());
         const auto result =
@@ -102,8 +103,8 @@ protected:
 // by element, in the page's order.
 Texts figures(const std::string& dom, const std::string& attribute, const std::string& element) {
     Texts rows;
-    const std::regex row("<" + element + "[^>]* " + attribute + "=\"([^\"]+)\"[^>]*>([\\s\\S]*?)</" +
-                         element + ">");
+    const std::regex row("<" + element + "[^>]* " + attribute +
+                         "=\"([^\"]+)\"[^>]*>([\\s\\S]*?)</" + element + ">");
     const std::regex field("data-field=\"([a-z_0-9]+)\"[^>]*>([^<]*)<");
     for (std::sregex_iterator it(dom.begin(), dom.end(), row), end; it != end; ++it) {
         std::string shown = (*it)[1];
@@ -168,13 +169,19 @@ TEST_F(StatusPageInABrowser, ShowsTheFiguresOfTheJournalAndTheOutbound) {
         per_day += (*it)[1].str();
     // 2026-12-12 to 2027-01-01: the run of 20 days ago, then 6, 4, 3 and 2
     // days ago, and today's three runs.
-    EXPECT_EQ(per_day, "1" "0000000000000" "2" "0" "111" "0" "4");
+    EXPECT_EQ(per_day,
+              "1"
+              "0000000000000"
+              "2"
+              "0"
+              "111"
+              "0"
+              "4");
 
     // The problems: the log's error lines, the unlisted, the kept message.
     EXPECT_NE(dom.find("<li>! 01 Jan 11:00:12 VRLN netmail/&lt;b&gt;.msg No room</li>"),
               std::string::npos);
-    EXPECT_EQ(figures(dom, "data-address", "tr"),
-              Texts{"2:9999/1 as_sender=0 as_destination=2"});
+    EXPECT_EQ(figures(dom, "data-address", "tr"), Texts{"2:9999/1 as_sender=0 as_destination=2"});
     EXPECT_EQ(figures(dom, "data-source", "tr"),
               Texts{"netmail/10.msg subject=&lt;script&gt;alert(1)&lt;/script&gt; &amp; \"more\" "
                     "why=its system is busy"});

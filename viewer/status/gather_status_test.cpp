@@ -26,8 +26,8 @@ protected:
 
     status::StatusModel gather(int64_t late_after = status::kDefaultLateHours * kHour) {
         std::string problem;
-        auto model = status::gather_status(platform::posix_file_system(), clock, late_after,
-                                           problem);
+        auto model =
+            status::gather_status(platform::posix_file_system(), clock, late_after, problem);
         EXPECT_TRUE(model) << problem;
         return model.value_or(status::StatusModel{});
     }
@@ -64,8 +64,7 @@ Texts addresses(const status::StatusModel& m) {
 
 TEST_F(GatherStatus, TheOutboundPerNodeTheLateFirst) {
     const status::StatusModel m = gather();
-    EXPECT_EQ(addresses(m),
-              (Texts{"2:5020/100.1 late", "2:5020/1 late", "2:5030/7", "3:1/1"}));
+    EXPECT_EQ(addresses(m), (Texts{"2:5020/100.1 late", "2:5020/1 late", "2:5030/7", "3:1/1"}));
     const status::NodeOutbound& hub = m.outbound[1];
     EXPECT_EQ(hub.packets, 1);
     EXPECT_EQ(hub.packet_bytes, 300);

@@ -18,16 +18,16 @@ TEST(LogTail, TheLastErrorLinesOfTheEndOfTheLog) {
     while (log.size() < status::kLogTailBytes * 2)
         log += "- 01 Jan 00:00:01 VRLN b.msg Routed ! not an error\r\n";
     for (int i = 1; i <= 5; ++i)
-        log += "! 01 Jan 00:00:0" + std::to_string(i) + " VRLN c.msg Error " +
-               std::to_string(i) + "\r\n";
+        log += "! 01 Jan 00:00:0" + std::to_string(i) + " VRLN c.msg Error " + std::to_string(i) +
+               "\r\n";
     log += "!no blank: not a log line\r\n# 01 Jan 00:00:09 VRLN c.msg After";
     dir.write("vorelin.log", log);
     std::string problem;
     const auto lines = status::last_error_lines(platform::posix_file_system(), path, 3, problem);
     ASSERT_TRUE(lines) << problem;
-    EXPECT_EQ(*lines, (Lines{"! 01 Jan 00:00:03 VRLN c.msg Error 3",
-                             "! 01 Jan 00:00:04 VRLN c.msg Error 4",
-                             "! 01 Jan 00:00:05 VRLN c.msg Error 5"}));
+    EXPECT_EQ(*lines,
+              (Lines{"! 01 Jan 00:00:03 VRLN c.msg Error 3", "! 01 Jan 00:00:04 VRLN c.msg Error 4",
+                     "! 01 Jan 00:00:05 VRLN c.msg Error 5"}));
     const auto all = status::last_error_lines(platform::posix_file_system(), path, 50, problem);
     ASSERT_TRUE(all) << problem;
     EXPECT_EQ(all->size(), 5u);
@@ -41,8 +41,8 @@ TEST(LogTail, ASmallLogFromItsFirstLineAndAMissingOneTold) {
                                                 dir.file("vorelin.log"), 10, problem);
     ASSERT_TRUE(lines) << problem;
     EXPECT_EQ(*lines, Lines{"! 01 Jan 00:00:00 VRLN a.msg First"});
-    EXPECT_FALSE(status::last_error_lines(platform::posix_file_system(), dir.file("none.log"), 10,
-                                          problem));
+    EXPECT_FALSE(
+        status::last_error_lines(platform::posix_file_system(), dir.file("none.log"), 10, problem));
     EXPECT_EQ(problem, "No such file or directory");
 }
 
