@@ -234,7 +234,7 @@ std::optional<std::vector<JournalLinkCount>> journal_link_counts(
         "SELECT CASE WHEN a.node <> '' THEN a.node ELSE m.to_address END AS link, a.command,"
         " SUM(m.arrived >= ?1), SUM(m.arrived >= ?2), COUNT(*)"
         " FROM messages m JOIN actions a ON a.message = m.id"
-        " WHERE m.arrived >= ?3 AND a.result = 'done'"
+        " WHERE m.arrived >= ?3 AND a.result = ?4"
         " AND a.command IN ('PACK', 'PACKPKT', 'MAKEPKT', 'BOUNCE', 'FORWARD')"
         " GROUP BY link, a.command ORDER BY link, a.command",
         error);
@@ -242,6 +242,7 @@ std::optional<std::vector<JournalLinkCount>> journal_link_counts(
         return std::nullopt;
     for (int i = 0; i < 3; ++i)
         sqlite3_bind_int64(s.get(), i + 1, since[static_cast<size_t>(i)]);
+    bind_text(s.get(), 4, journal_format::kResultDone);
     std::vector<JournalLinkCount> found;
     int rc = SQLITE_DONE;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
@@ -314,8 +315,8 @@ std::optional<std::vector<FoundMessage>> kept_journal_messages(JournalReader& jo
     const Statement messages =
         prepare(db,
                 std::string(kMessageColumns) +
-                    " WHERE run = ?1 AND fate = 'kept' AND (fate_reason <> '' OR EXISTS("
-                    "SELECT 1 FROM actions WHERE message = messages.id AND result = 'failed'))"
+                    " WHERE run = ?1 AND fate = ?3 AND (fate_reason <> '' OR EXISTS("
+                    "SELECT 1 FROM actions WHERE message = messages.id AND result = ?4))"
                     " ORDER BY arrived DESC, id DESC LIMIT ?2",
                 error);
     const Statement actions = prepare(db,
@@ -326,6 +327,8 @@ std::optional<std::vector<FoundMessage>> kept_journal_messages(JournalReader& jo
         return std::nullopt;
     sqlite3_bind_int64(messages.get(), 1, run);
     sqlite3_bind_int64(messages.get(), 2, static_cast<int64_t>(limit));
+    bind_text(messages.get(), 3, journal_format::kFateKept);
+    bind_text(messages.get(), 4, journal_format::kResultFailed);
     std::vector<FoundMessage> found;
     int rc = SQLITE_DONE;
     while ((rc = sqlite3_step(messages.get())) == SQLITE_ROW) {
