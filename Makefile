@@ -54,7 +54,7 @@ CHROMIUM ?= chromium
 screenshot: demo
 	profile=$$(mktemp -d) && \
 	timeout 120 $(CHROMIUM) --headless --disable-gpu --no-sandbox --hide-scrollbars \
-	    --no-first-run --user-data-dir=$$profile --window-size=1280,1500 \
+	    --no-first-run --user-data-dir=$$profile --window-size=1280,1650 \
 	    --screenshot=$(CURDIR)/doc/status-page.png file://$(CURDIR)/build/demo/status.html; \
 	status=$$?; rm -rf $$profile; exit $$status
 
