@@ -70,7 +70,10 @@ inline const std::vector<std::vector<Handed>>& runs() {
     return r;
 }
 
+// Afresh each time: a second write_node() gives the same journal.
 inline void write_journal(const std::string& path) {
+    for (const char* side : {"", "-wal", "-shm"})
+        std::filesystem::remove(path + side);
     std::string error;
     auto journal = JournalFile::open(path, error);
     if (!journal || !journal->begin())
