@@ -138,16 +138,13 @@ TEST_F(UnpackerTest, EveryMessageOfEveryPacketInOrderAndThePacketsGo) {
 // A packet goes only once the messages taken from it are on the disk: when
 // they cannot be flushed it stays, to be unpacked again.
 TEST_F(UnpackerTest, PacketsStayWhenTheirMessagesCannotBeFlushed) {
-    testkit::FaultFileSystem fs(node.fs);
-    Tracker t(platform::Env{fs, run.clock, platform::posix_program_starter(), run.console});
-    t.config.record = node.config;
-    t.log.quiet = true;
+    testkit::FaultFileSystem& fs = run.fs;
     const std::string a = packet_header() + packed("A1\r") + kEnd;
     const std::string b = packet_header() + packed("B1\r") + kEnd;
     node.write("IN/a.pkt", a);
     node.write("IN/b.pkt", b);
     fs.fail_nth(testkit::FsOp::sync, 1);
-    unpack_with(t);
+    unpack_with(run.tracker);
     EXPECT_EQ(node.log_lines(),
               (Lines{"#  Unpacking IN/a.pkt", "#  Unpacking IN/b.pkt",
                      "!  Can't flush new files to the disk: cannot sync mail: Input/output error",
@@ -168,10 +165,9 @@ TEST_F(UnpackerTest, AStopLeavesOnlyThePacketsOfTheBatchUnderWayToUnpackAgain) {
     {
         testkit::FaultFileSystem fault(node.fs);
         KilledAtSync fs(fault, 2);
-        Tracker t(platform::Env{fs, run.clock, platform::posix_program_starter(), run.console});
-        t.config.record = node.config;
-        t.log.quiet = true;
-        unpack_with(t);
+        const std::unique_ptr<Tracker> stopped = run.another_run(fs);
+        stopped->log.quiet = true;
+        unpack_with(*stopped);
         ASSERT_TRUE(fault.stopped()) << "a sync for each batch";
     }
     EXPECT_FALSE(node.exists("IN/a.pkt")) << "its batch was durable before the stop";

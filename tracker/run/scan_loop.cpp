@@ -33,7 +33,7 @@ void scan_messages(Tracker& t, FloorMemories& memories, const CommandHandlers& h
     // A line and a script run for every message: the log's name and the
     // scripts are looked at once a second, and again after every batch.
     t.log.look_at_name_once_per_second();
-    t.scripts.look_once_per_second();
+    memories.script.scripts.look_once_per_second();
     try {
         for (const std::string& name : names) {
             // Between messages, the only point where no message is half done.
@@ -54,7 +54,7 @@ void scan_messages(Tracker& t, FloorMemories& memories, const CommandHandlers& h
             flush_full_durable_batch(t.batch_flush());
             if (t.durable_batch.number != batch) {
                 t.log.look_at_name_again();
-                t.scripts.look_again();
+                memories.script.scripts.look_again();
             }
         }
     } catch (...) {

@@ -42,7 +42,8 @@ void print_banner(Tracker& t) {
     t.log.print(line);
 }
 
-int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_run) {
+int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_run,
+                ScriptObserver* script_observer) {
     platform::Env env = t.env;
     try {
         print_banner(t);
@@ -53,11 +54,12 @@ int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_ru
         t.log.open_before_work();
         try {
             FloorMemories memories;
+            memories.script.observer = script_observer;
             // A dry run writes nothing, the journal included. /U tells the
             // journal of its packets, so it is open before the options act.
             if (!dry_run)
                 memories.journal = RunJournal::open({t.env, t.log, t.config.record, t.message_path,
-                                                     t.durable_batch, t.outcome_listener});
+                                                     t.durable_batch, memories.script.listener});
             // It takes back what a stopped run wrote after its last durable
             // batch; without it, the notes of that run go.
             if (!dry_run && !memories.journal)
@@ -95,11 +97,10 @@ int run_vorelinn(platform::Env env, const std::vector<std::string>& args) {
         dry_run.emplace(env);
     Tracker t(dry_run ? dry_run->env() : env);
     ScriptTrace trace(t.log);
-    if (modes.trace)
-        t.script_observer = &trace;
     if (dry_run)
         dry_run->show_through(t);
-    const int code = run_tracker(t, args, dry_run ? &*dry_run : nullptr);
+    const int code =
+        run_tracker(t, args, dry_run ? &*dry_run : nullptr, modes.trace ? &trace : nullptr);
     if (dry_run)
         dry_run->finish();
     return code;

@@ -33,9 +33,8 @@ Outcome exec(ScriptContext& ctx) {
         return Outcome::done;
     }
     // The program may have changed the message: later readers see the file
-    // as it left it. It may have changed a script or moved the log too.
+    // as it left it. It may have moved the log too.
     ctx.message.file.read_again();
-    ctx.tracker.scripts.look_again();
     ctx.tracker.log.look_at_name_again();
     ctx.log('@', "Executed '" + command_line + "'");
     return Outcome::done;

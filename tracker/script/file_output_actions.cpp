@@ -16,14 +16,7 @@
 
 namespace {
 
-// The file a script names may be one of the scripts of the run: the next
-// script run reads it as it is then.
-void written_file_may_be_a_script(ScriptContext& ctx) {
-    ctx.tracker.scripts.look_again();
-}
-
 Outcome semaphore(ScriptContext& ctx) {
-    written_file_may_be_a_script(ctx);
     const std::optional<std::string> checked = ctx.next_path_argument();
     if (!checked)
         return Outcome::failed;
@@ -112,7 +105,6 @@ Expansion expand_into(ScriptContext& ctx, const TemplateOutput& out,
 // (a full disk) is cut off again, so whoever reads the file never takes half
 // a text for the whole, and a file that was not there is not left empty.
 Outcome append_to_file(ScriptContext& ctx) {
-    written_file_may_be_a_script(ctx);
     const std::optional<TemplateOutput> out = template_output(ctx, "Appending");
     if (!out)
         return Outcome::failed;
@@ -155,7 +147,6 @@ Outcome append_to_file(ScriptContext& ctx) {
 // The new text is written beside the old file and renamed over it, so the
 // file holds either its old text or the whole new one, never a cut one.
 Outcome write_to_file(ScriptContext& ctx) {
-    written_file_may_be_a_script(ctx);
     const std::optional<TemplateOutput> out = template_output(ctx, "Writing");
     if (!out)
         return Outcome::failed;

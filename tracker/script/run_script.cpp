@@ -31,9 +31,18 @@ std::string expanded_line(const ScriptContext& ctx) {
     return text;
 }
 
+// The commands that write a file the script names, or start a program:
+// that file may be one of the scripts, which the next script run then
+// reads as it is.
+bool may_change_a_script(Command command) {
+    return command == Command::WRITETOFILE || command == Command::APPENDTOFILE ||
+           command == Command::SEMAPHORE || command == Command::EXEC;
+}
+
 // Executes one command line; false when the script is to end.
-bool execute_line(Tracker& t, MessageState& message, ScriptRun& run,
+bool execute_line(Tracker& t, ScriptMemory& memory, MessageState& message, ScriptRun& run,
                   const CommandHandlers& handlers, const std::string& raw, size_t line_start) {
+    ScriptObserver* const observer = memory.observer;
     // The prefixes and the keyword come from the script's own text only;
     // the cursor expands macros inside each argument field it takes.
     CommandLineParts parts = split_command_line(raw);
@@ -51,18 +60,16 @@ bool execute_line(Tracker& t, MessageState& message, ScriptRun& run,
         t.log.write('~', "Parsing script command : '" + ctx.keyword + "'");
     if (ctx.command == Command::none) {
         t.log.write('!', "Unknown command '" + ctx.keyword + "' in script " + run.script_file);
-        if (t.script_observer)
-            t.script_observer->script_ended(run.script_file, "unknown command " + ctx.keyword);
+        if (observer)
+            observer->script_ended(run.script_file, "unknown command " + ctx.keyword);
         return false;
     }
-    ScriptObserver* const observer = t.script_observer;
     if (observer)
         observer->command_expanded(expanded_line(ctx));
     const size_t next_line = run.reader.position();
     const bool failed_before = message.hand_over_failed;
-    OutcomeListener* const listener = t.outcome_listener && t.outcome_listener->records(ctx.command)
-                                          ? t.outcome_listener
-                                          : nullptr;
+    OutcomeListener* const listener =
+        memory.listener && memory.listener->records(ctx.command) ? memory.listener : nullptr;
     // The arguments as written: expanded again, a macro would log its
     // warnings twice.
     std::string arguments = listener ? ctx.raw_rest() : std::string();
@@ -70,6 +77,8 @@ bool execute_line(Tracker& t, MessageState& message, ScriptRun& run,
     if (listener)
         t.log.first_problem = &problem;
     const Outcome outcome = execute_command(handlers, ctx);
+    if (may_change_a_script(ctx.command))
+        memory.scripts.look_again();
     if (listener) {
         t.log.first_problem = nullptr;
         const bool failed = outcome != Outcome::done;
@@ -127,15 +136,15 @@ Outcome execute_command(const CommandHandlers& handlers, ScriptContext& ctx) {
     return outcome;
 }
 
-void run_script(Tracker& t, MessageState& message, const CommandHandlers& handlers,
-                const std::string& script_file) {
+void run_script(Tracker& t, ScriptMemory& memory, MessageState& message,
+                const CommandHandlers& handlers, const std::string& script_file) {
     ScriptRun run;
     const std::time_t now = t.env.clock.now();
     run.time = t.env.clock.local(now);
     run.script_file = script_file;
     platform::FileStatus failure;
     std::shared_ptr<const ScriptText> text =
-        t.scripts.text_in_second(t.env.fs, script_file, now, &failure);
+        memory.scripts.text_in_second(t.env.fs, script_file, now, &failure);
     if (!text) {
         logged_fatal_exit(t, kTrackerScriptNotOpened,
                           "Can't open script " + script_file + ": " + failure.reason());
@@ -151,7 +160,7 @@ void run_script(Tracker& t, MessageState& message, const CommandHandlers& handle
         }
     } drop_decoration{t.log};
 
-    ScriptObserver* const observer = t.script_observer;
+    ScriptObserver* const observer = memory.observer;
     if (observer)
         observer->script_started(script_file, t.message_path);
     const auto ended = [&](std::string_view why) {
@@ -179,16 +188,17 @@ void run_script(Tracker& t, MessageState& message, const CommandHandlers& handle
         strip_line_end(line);
         if (script_line_kind(line) != ScriptLineKind::command)
             continue;
-        if (!execute_line(t, message, run, handlers, line, this_line))
+        if (!execute_line(t, memory, message, run, handlers, line, this_line))
             return;
         line_start = run.reader.position();
     }
     ended("the end of the file");
 }
 
-void run_scripts(Tracker& t, MessageState& message, const CommandHandlers& handlers) {
+void run_scripts(Tracker& t, ScriptMemory& memory, MessageState& message,
+                 const CommandHandlers& handlers) {
     for (const MaskEntry& entry : t.config.scripts) {
-        run_script(t, message, handlers, entry.script_file);
+        run_script(t, memory, message, handlers, entry.script_file);
         if (t.config.record.removed_message_mode == 2 && message.file.closed())
             return;
     }

@@ -5,8 +5,8 @@
 // to a script during the run are still found. At the start of a script run
 // over the messages it is looked at no more than once a second, and again
 // after anything of the run that may have changed it.
-#ifndef VORELIN_TRACKER_STATE_SCRIPT_CACHE_H
-#define VORELIN_TRACKER_STATE_SCRIPT_CACHE_H
+#ifndef VORELIN_TRACKER_SCRIPT_SCRIPT_CACHE_H
+#define VORELIN_TRACKER_SCRIPT_SCRIPT_CACHE_H
 
 #include <ctime>
 #include <memory>
