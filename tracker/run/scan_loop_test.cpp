@@ -85,6 +85,19 @@ TEST_F(ScanLoop, AScriptTheRunChangesIsReadAgainForTheNextMessage) {
     }
 }
 
+// A program the script starts may rotate the log: the next line goes to
+// the new file at once, in the same second.
+TEST_F(ScanLoop, ALogMovedByAProgramTheScriptStartsIsCreatedAnewForTheNextLine) {
+    node.write("rotate.sh", "#!/bin/sh\nmv vorelin.log vorelin.log.1\n");
+    std::filesystem::permissions(node.file("rotate.sh"), std::filesystem::perms::owner_all);
+    node.write("test.scr", "OUTLOG one\nEXEC ./rotate.sh\nOUTLOG two\n");
+    write_messages(1);
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(said(), Lines{"two"});
+    ASSERT_TRUE(node.exists("vorelin.log.1"));
+    EXPECT_EQ(testkit::log_lines_of(node.read("vorelin.log.1")).size(), 1u);
+}
+
 // The sysop edits the script while the run goes on (here as the second
 // message opens): a message started in another second of the clock runs
 // the new text, and every message after a batch of them does, however
