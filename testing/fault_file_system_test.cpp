@@ -61,23 +61,18 @@ TEST(FaultFileSystem, FailuresCarryTheErrorNumberOfTheirCause) {
     dir.write("a", "abc");
     FaultFileSystem fs(posix_file_system());
 
-    EXPECT_FALSE(fs.open(dir.file("missing"), OpenMode::read));
-    EXPECT_EQ(fs.last_error(), ENOENT) << "from the system underneath";
-    EXPECT_FALSE(fs.link(dir.file("a"), dir.file("a")));
-    EXPECT_EQ(fs.last_error(), EEXIST);
+    EXPECT_EQ(fs.open(dir.file("missing"), OpenMode::read).status().error(), ENOENT) << "from the system underneath";
+    EXPECT_EQ(fs.link(dir.file("a"), dir.file("a")).error(), EEXIST);
 
     fs.fail_nth(FsOp::rename, 1);
-    EXPECT_FALSE(fs.rename(dir.file("a"), dir.file("b")));
-    EXPECT_EQ(fs.last_error(), EIO) << "a made-up failure";
+    EXPECT_EQ(fs.rename(dir.file("a"), dir.file("b")).error(), EIO) << "a made-up failure";
     fs.fail_nth(FsOp::link, 1, EEXIST);
-    EXPECT_FALSE(fs.link(dir.file("a"), dir.file("c")));
-    EXPECT_EQ(fs.last_error(), EEXIST);
+    EXPECT_EQ(fs.link(dir.file("a"), dir.file("c")).error(), EEXIST);
 
     fs.set_space_left(1);
     auto file = fs.open(dir.file("d"), OpenMode::create_truncate);
     ASSERT_TRUE(file);
-    EXPECT_FALSE(file->write("xy", 2));
-    EXPECT_EQ(fs.last_error(), ENOSPC);
+    EXPECT_EQ(file->write("xy", 2).error(), ENOSPC);
     EXPECT_TRUE(dir.exists("a"));
     EXPECT_FALSE(dir.exists("b"));
     EXPECT_FALSE(dir.exists("c"));
@@ -92,15 +87,13 @@ TEST(FaultFileSystem, TruncatesAndCanFailToTruncate) {
     EXPECT_TRUE(file->truncate(4));
     EXPECT_EQ(file->size(), 4u);
     fs.fail_nth(FsOp::truncate, 1, ENOSPC);
-    EXPECT_FALSE(file->truncate(1));
-    EXPECT_EQ(fs.last_error(), ENOSPC);
+    EXPECT_EQ(file->truncate(1).error(), ENOSPC);
     EXPECT_TRUE(file->close());
     EXPECT_EQ(dir.read("a"), "abcd");
 
     auto reader = posix_file_system().open(dir.file("a"), OpenMode::read);
     ASSERT_TRUE(reader);
-    EXPECT_FALSE(reader->truncate(0));
-    EXPECT_EQ(posix_file_system().last_error(), EINVAL) << "not open for writing";
+    EXPECT_EQ(reader->truncate(0).error(), EINVAL) << "not open for writing";
 }
 
 // Changes: open to create (1), write (2), flush (3), close (none), rename
@@ -130,8 +123,7 @@ TEST(FaultFileSystem, AStoppedProcessChangesNothingFromItsStopOn) {
         EXPECT_EQ(dir.exists("c") ? dir.read("c") : "-", c.c) << c.stop_at;
         if (fs.stopped()) {
             EXPECT_FALSE(fs.stat(dir.file("a"))) << "nothing works once stopped";
-            EXPECT_FALSE(fs.open(dir.file("a"), OpenMode::read));
-            EXPECT_EQ(fs.last_error(), EIO);
+            EXPECT_EQ(fs.open(dir.file("a"), OpenMode::read).status().error(), EIO);
         }
     }
 }

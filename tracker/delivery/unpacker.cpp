@@ -107,10 +107,10 @@ platform::FileStatus store_message(const FilePublishing& p, bool use_lastread,
 bool unpack_packet(const FilePublishing& p, bool use_lastread, ComposeMemory& memory,
                    const std::string& path, const std::string& source, const std::string& target) {
     p.log.write('#', "Unpacking " + path);
-    const std::optional<std::string> bytes =
+    const platform::Result<std::string> bytes =
         platform::read_whole_file(p.fs, path, platform::OpenMode::read_regular);
     if (!bytes) {
-        const platform::FileStatus status = platform::file_failure(p.fs, "open", path);
+        const platform::FileStatus status = platform::file_failure(bytes.status(), "open", path);
         const std::optional<std::string> why = platform::why_not_regular(p.fs, path);
         p.log.write('!',
                     "Can't open " + path + ": " + (why ? *why + ", left alone" : status.reason()));
@@ -153,17 +153,17 @@ void remove_unpacked(const FilePublishing& p, const std::vector<std::string>& pa
     if (packets.empty())
         return;
     const std::string folder = platform::directory_or_current(target);
-    if (!p.fs.sync_file_system(folder)) {
+    if (const platform::Status synced = p.fs.sync_file_system(folder); !synced) {
         p.log.write('!', "Can't flush new files to the disk: " +
-                             platform::file_failure(p.fs, "sync", folder).message());
+                             platform::file_failure(synced, "sync", folder).message());
         for (const std::string& path : packets)
             p.log.write('!', "Packet " + path + " kept: its messages may not be on the disk");
         return;
     }
     for (const std::string& path : packets)
-        if (!p.fs.remove(path))
+        if (const platform::Status removed = p.fs.remove(path); !removed)
             p.log.write('!', "Can't erase " + path + ": " +
-                                 platform::file_failure(p.fs, "remove", path).reason());
+                                 platform::file_failure(removed, "remove", path).reason());
 }
 
 }  // namespace
