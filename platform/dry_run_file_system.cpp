@@ -276,7 +276,8 @@ Status DryRunFileSystem::load(Content& content) {
 Status DryRunFileSystem::lock(Content& content, const std::string& key) {
     if (content.locked)
         return fail(EWOULDBLOCK);
-    if (std::shared_ptr<File> below = std::unique_ptr<File>(base_.open(key, OpenMode::read_regular))) {
+    if (std::shared_ptr<File> below =
+            std::unique_ptr<File>(base_.open(key, OpenMode::read_regular))) {
         if (Status locked = below->lock_exclusively(); !locked)
             return locked;
         content.locked_underneath = std::move(below);

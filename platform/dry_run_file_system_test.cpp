@@ -102,7 +102,7 @@ const Case kCases[] = {
          auto file = fs.open("mail/2.msg", OpenMode::read_write_regular);
          ASSERT_TRUE(file);
          char first = 0;
-         ASSERT_EQ(file->read(&first, 1), 1);
+         ASSERT_EQ(file->read(&first, 1), 1u);
          EXPECT_EQ(first, 't');
          ASSERT_TRUE(file->seek(1) && file->write("W", 1) && file->close());
      },

@@ -148,7 +148,7 @@ FileSystem& posix_file_system();
 
 // Reads a whole file; the failure of the open or the read otherwise.
 Result<std::string> read_whole_file(FileSystem& fs, const std::string& path,
-                                           OpenMode mode = OpenMode::read_regular_followed);
+                                    OpenMode mode = OpenMode::read_regular_followed);
 
 // Creates or empties `path` and writes `data`; ok only when all of it
 // reached the file and the file closed cleanly.

@@ -322,9 +322,7 @@ public:
     }
 
     // Linux refuses to unlink a directory with EISDIR by itself.
-    Status remove(const std::string& path) override {
-        return checked(::unlink(path.c_str()) == 0);
-    }
+    Status remove(const std::string& path) override { return checked(::unlink(path.c_str()) == 0); }
 
     std::vector<Status> remove_each(const std::vector<std::string>& paths) override {
         return SharedRemovals(paths).wait();

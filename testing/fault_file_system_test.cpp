@@ -61,7 +61,8 @@ TEST(FaultFileSystem, FailuresCarryTheErrorNumberOfTheirCause) {
     dir.write("a", "abc");
     FaultFileSystem fs(posix_file_system());
 
-    EXPECT_EQ(fs.open(dir.file("missing"), OpenMode::read).status().error(), ENOENT) << "from the system underneath";
+    EXPECT_EQ(fs.open(dir.file("missing"), OpenMode::read).status().error(), ENOENT)
+        << "from the system underneath";
     EXPECT_EQ(fs.link(dir.file("a"), dir.file("a")).error(), EEXIST);
 
     fs.fail_nth(FsOp::rename, 1);

@@ -59,7 +59,7 @@ public:
     ~MemoryFile() override { close(); }
 
     Result<size_t> read(void* buffer, size_t size) override {
-        if (!data_ || !readable_) 
+        if (!data_ || !readable_)
             return fail(EBADF);
         if (position_ >= data_->size())
             return size_t{0};
@@ -91,7 +91,7 @@ public:
     }
 
     Result<uint64_t> size() override {
-        if (!data_) 
+        if (!data_)
             return fail(EBADF);
         return data_->size();
     }
@@ -117,7 +117,7 @@ public:
     }
 
     Result<FileInfo> status() override {
-        if (!data_) 
+        if (!data_)
             return fail(EBADF);
         return info_of(*data_);
     }
@@ -170,7 +170,7 @@ Status MemoryFileSystem::fail(int error) {
 }
 
 Result<std::string> MemoryFileSystem::key_of(const std::string& path) {
-    if (path.empty()) 
+    if (path.empty())
         return fail(ENOENT);
     const bool absolute = path[0] == '/';
     std::vector<std::string> parts;
@@ -183,7 +183,7 @@ Result<std::string> MemoryFileSystem::key_of(const std::string& path) {
         if (part == "..") {
             if (!parts.empty()) {
                 parts.pop_back();
-            } else if (!absolute) 
+            } else if (!absolute)
                 return fail(ENOENT);
         } else if (!part.empty() && part != ".") {
             parts.push_back(part);
@@ -243,12 +243,12 @@ Result<std::unique_ptr<platform::File>> MemoryFileSystem::open(const std::string
     if (Status parent = parent_exists(*key); !parent)
         return parent;
     auto found = entries_.find(*key);
-    if (found != entries_.end() && found->second.directory) 
+    if (found != entries_.end() && found->second.directory)
         return fail(EISDIR);
     const bool exists = found != entries_.end();
-    if (!exists && !platform::creates(mode)) 
+    if (!exists && !platform::creates(mode))
         return fail(ENOENT);
-    if (exists && platform::exclusive(mode)) 
+    if (exists && platform::exclusive(mode))
         return fail(EEXIST);
     if (!exists)
         found = entries_.emplace(*key, Entry{false, std::make_shared<std::string>()}).first;
@@ -267,7 +267,7 @@ Result<MemoryFileSystem::Names> MemoryFileSystem::existing_and_new(const std::st
     if (!to_key)
         return to_key.status();
     const auto source = entries_.find(*from_key);
-    if (source == entries_.end()) 
+    if (source == entries_.end())
         return fail(ENOENT);
     if (Status parent = parent_exists(*to_key); !parent)
         return parent;
@@ -355,7 +355,7 @@ Result<FileInfo> MemoryFileSystem::stat(const std::string& path) {
     if (!key)
         return key.status();
     const auto found = entries_.find(*key);
-    if (found == entries_.end()) 
+    if (found == entries_.end())
         return fail(ENOENT);
     if (!found->second.directory)
         return info_of(*found->second.data);
@@ -380,9 +380,9 @@ Result<std::vector<std::string>> MemoryFileSystem::list_directory(const std::str
     if (!key)
         return key.status();
     const auto found = entries_.find(*key);
-    if (found == entries_.end()) 
+    if (found == entries_.end())
         return fail(ENOENT);
-    if (!found->second.directory) 
+    if (!found->second.directory)
         return fail(ENOTDIR);
     std::vector<std::string> names;
     for (const auto& [entry_key, entry] : entries_)

@@ -113,7 +113,7 @@ TEST(MemoryFileSystem, WritesSeeksTruncatesAndAppends) {
     char byte;
     EXPECT_EQ(reading->write("z", 1).error(), EBADF);
     EXPECT_TRUE(reading->seek(100));
-    EXPECT_EQ(reading->read(&byte, 1), 0);
+    EXPECT_EQ(reading->read(&byte, 1), 0u);
 
     EXPECT_TRUE(fs.open("f", OpenMode::create_truncate));
     EXPECT_EQ(read_all(fs, "f"), "");

@@ -80,8 +80,7 @@ platform::Status append_header(platform::File& header_file, uint64_t at,
 }
 
 platform::Status append_index_record(platform::File& index_file, uint32_t header_offset) {
-    const platform::Status written =
-        write_all(index_file, encode_jam_index_record(header_offset));
+    const platform::Status written = write_all(index_file, encode_jam_index_record(header_offset));
     const platform::Status closed = index_file.close();
     return !written ? written : closed;
 }

@@ -80,8 +80,7 @@ bool left_whole_by_this_run(const DeliveryMemory& memory, const std::string& pat
         size < packet::kHeaderSize + packet::kTerminatorSize)
         return false;
     char tail[packet::kTerminatorSize];
-    return file.read_at(size - packet::kTerminatorSize, tail, sizeof tail) ==
-               static_cast<long>(sizeof tail) &&
+    return file.read_at(size - packet::kTerminatorSize, tail, sizeof tail) == sizeof tail &&
            std::string_view(tail, sizeof tail) == kTerminator;
 }
 
@@ -105,9 +104,8 @@ void forget_packet(NodeFlags& flags, DeliveryMemory& memory, const std::string& 
 // The new message overwrites the terminator at `at` and brings its own.
 // When that fails, what part of it got written is cut off and the
 // terminator put back, so the packet reads as before.
-platform::FileStatus write_over_terminator(const FilePublishing& p, const std::string& path,
-                                           platform::File& file, uint64_t at,
-                                           const std::string& added) {
+platform::FileStatus write_over_terminator(const std::string& path, platform::File& file,
+                                           uint64_t at, const std::string& added) {
     const platform::Status written = file.write_at(at, added.data(), added.size());
     if (written)
         return {};
@@ -140,7 +138,7 @@ std::optional<PacketAdd> append_to_kept(const FilePublishing& p, NodeFlags& flag
     const uint64_t at = end->second - packet::kTerminatorSize;
     const std::string added = message + kTerminator;
     if (const platform::FileStatus failure =
-            write_over_terminator(p, path, kept->second.file(), at, added);
+            write_over_terminator(path, kept->second.file(), at, added);
         !failure.ok()) {
         flag->packets.erase(kept);
         memory.packet_ends.erase(end);
@@ -193,7 +191,7 @@ PacketAdd append(const FilePublishing& p, NodeFlags& flags, DeliveryMemory& memo
         at = keep;
     }
     const std::string added = message + kTerminator;
-    platform::FileStatus failure = write_over_terminator(p, path, *file, at, added);
+    platform::FileStatus failure = write_over_terminator(path, *file, at, added);
     if (failure.ok() && keep_open(flags, path, file)) {
         memory.packet_ends[path] = at + added.size();
         return PacketAdd::appended;

@@ -147,7 +147,7 @@ private:
     uint64_t body_size_ = 0;          // of those, up to the first NUL
     bool readable_ = true;
     platform::Status read_failure_;  // why the last read through stopped short
-    bool header_known_ = true;  // read whole, or the file ended within it
+    bool header_known_ = true;       // read whole, or the file ended within it
 };
 
 #endif
