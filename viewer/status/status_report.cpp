@@ -1,6 +1,5 @@
 #include "viewer/status/status_report.h"
 
-#include <cstdio>
 
 #include "viewer/journal_time.h"
 #include "viewer/journal_view.h"
