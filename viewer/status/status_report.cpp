@@ -1,6 +1,5 @@
 #include "viewer/status/status_report.h"
 
-
 #include "viewer/journal_time.h"
 #include "viewer/journal_view.h"
 #include "viewer/status/gather_status.h"
