@@ -2,6 +2,8 @@
 // each message's identity and the actions the runner saw its scripts take,
 // written in one transaction per durable batch (after the batch's sync and
 // before its originals go), and closed with the run's own row and a purge.
+// It also remembers the packets /U unpacked, with the batch of their
+// messages, so that none is unpacked twice.
 // It never stops mail: whatever SQLite refuses is logged once at '!' (so
 // the summary on standard error counts it) and the run goes on without it.
 #ifndef VORELIN_TRACKER_JOURNAL_RUN_JOURNAL_H
@@ -17,12 +19,14 @@
 
 #include "formats/journal.h"
 #include "platform/env.h"
+#include "tracker/journal/undo_log.h"
 #include "tracker/state/batch_journal.h"
 #include "tracker/state/config.h"
 #include "tracker/state/durable_batch.h"
 #include "tracker/state/log.h"
 #include "tracker/state/message_state.h"
 #include "tracker/state/outcome_listener.h"
+#include "tracker/state/unpacked_packets.h"
 
 // What of the run the journal works with.
 struct JournalRunParts {
@@ -34,7 +38,7 @@ struct JournalRunParts {
     OutcomeListener*& listener;  // the journal hears the actions' outcomes
 };
 
-class RunJournal final : public BatchJournal, public OutcomeListener {
+class RunJournal final : public BatchJournal, public OutcomeListener, public UnpackedPackets {
 public:
     // The journal of vorelin.conf's `Journal`, attached to the run; none
     // when it is switched off or cannot be opened (logged at '!').
@@ -58,12 +62,17 @@ public:
     // than `JournalDays`, and lets go of the run.
     void finish();
 
-    void batch_durable(uint64_t number) override;
+    void before_write(const UndoNote& note) override;
+    bool batch_durable(uint64_t number) override;
     void batch_settled(uint64_t number, bool synced, const std::vector<int>& removal_errors,
                        const std::vector<bool>& copies_taken_back) override;
 
     bool records(Command command) const override;
     void command_done(const CommandOutcome& outcome) override;
+
+    int64_t unpacked_by(const std::string& path, const PacketStamp& stamp) override;
+    void packet_unpacked(uint64_t batch, const std::string& path,
+                         const PacketStamp& stamp) override;
 
 private:
     struct Pending {
@@ -75,6 +84,10 @@ private:
         int64_t id;
         std::string state, fate, reason;
     };
+    struct UnpackedPacket {
+        std::string path;
+        PacketStamp stamp;
+    };
 
     RunJournal(const JournalRunParts& run, std::unique_ptr<JournalFile> file);
     // Under the lock: gives up on the journal for the rest of the run.
@@ -84,16 +97,25 @@ private:
     // Writes what waits, in the transaction under way; under file_lock_.
     bool write_waiting(const std::vector<Update>& updates, const std::vector<Pending>& unwritten,
                        std::vector<Pending>& batch);
-    // One transaction of them; false, with why, when it was rolled back.
+    // One transaction of them and of the batch's packets; false, with why,
+    // when it was rolled back.
     bool write_transaction(const std::vector<Update>& updates,
                            const std::vector<Pending>& unwritten, std::vector<Pending>& batch,
+                           const std::vector<UnpackedPacket>& packets, uint64_t noted_batch,
                            std::string& why);
+    // The journal cannot speak for the batches: their notes must never be
+    // taken back. False when that is not sure on the disk.
+    bool void_undo_notes();
 
     JournalRunParts t_;
     std::string path_;
     std::mutex lock_;       // the queues below and failed_
     std::mutex file_lock_;  // file_: the batch's worker writes it too
     std::unique_ptr<JournalFile> file_;
+    // vorelin.und; none when it could not be opened.
+    std::unique_ptr<UndoLog> undo_;
+    // Batches with notes in it, until they are durable.
+    std::vector<uint64_t> noted_batches_;
     std::string failure_;  // not yet logged
     bool failed_ = false;
     int64_t run_ = 0;
@@ -103,6 +125,8 @@ private:
     std::unordered_map<uint64_t, std::vector<Pending>> batches_;
     std::vector<Pending> unwritten_;  // of batches that could not be flushed
     std::vector<Update> updates_;
+    // Packets whose messages are in a batch not yet durable, by batch.
+    std::unordered_map<uint64_t, std::vector<UnpackedPacket>> packets_;
     // Messages earlier runs left handed over, by source path.
     std::unordered_map<std::string, std::vector<JournalHandedOver>> handed_over_;
     std::vector<int64_t> handed_hashes_checked_;
