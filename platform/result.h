@@ -26,6 +26,11 @@ inline Status failed(const Status& status) {
     return status.ok() ? Status::failure(EIO) : status;
 }
 
+// Asked only once the other conditions hold, so that a result is never
+// asked whether it compares with itself.
+template <typename T, typename U>
+struct ComparableWith : std::bool_constant<std::equality_comparable_with<T, U>> {};
+
 }  // namespace result_detail
 
 template <typename T>
@@ -69,10 +74,11 @@ public:
     friend bool operator==(const Result& result, const std::optional<T>& other) {
         return result.value_ == other;
     }
-    template <typename U,
-              typename = std::enable_if_t<
-                  !std::is_same_v<U, std::nullopt_t> && !std::is_same_v<U, Result> &&
-                  !std::is_same_v<U, std::optional<T>> && std::equality_comparable_with<T, U>>>
+    template <
+        typename U,
+        typename = std::enable_if_t<std::conjunction_v<
+            std::negation<std::is_same<U, std::nullopt_t>>, std::negation<std::is_same<U, Result>>,
+            std::negation<std::is_same<U, std::optional<T>>>, result_detail::ComparableWith<T, U>>>>
     friend bool operator==(const Result& result, const U& other) {
         return result.ok() && *result.value_ == other;
     }

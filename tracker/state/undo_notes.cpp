@@ -73,7 +73,7 @@ void note_before_head_rewrite(DurableBatch& batch, platform::FileSystem& fs,
     }
     note.length = *size;
     note.kept.assign(static_cast<size_t>(std::min<uint64_t>(head, *size)), '\0');
-    if (file->read_at(0, note.kept.data(), note.kept.size()) != static_cast<long>(note.kept.size()))
+    if (file->read_at(0, note.kept.data(), note.kept.size()) != note.kept.size())
         note.kept.clear();
     file->close();
     tell(batch, std::move(note));
