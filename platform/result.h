@@ -97,7 +97,8 @@ public:
 
     template <typename U, typename E,
               typename = std::enable_if_t<std::is_convertible_v<std::unique_ptr<U, E>&&, Pointer>>>
-    Result(std::unique_ptr<U, E> file) : file_(std::move(file)) {}
+    Result(std::unique_ptr<U, E> file)
+        : file_(std::move(file)), status_(file_ ? Status() : Status::failure(EIO)) {}
     Result(Status failure) : status_(result_detail::failed(failure)) {}
 
     bool ok() const { return file_ != nullptr; }

@@ -70,6 +70,11 @@ TEST(Result, AnOpenFileReadsLikeItsPointer) {
     const std::unique_ptr<Opened> handed_on = std::move(refused);
     EXPECT_EQ(handed_on, nullptr);
 
+    // A file system that answers a null file has failed all the same.
+    const Result<std::unique_ptr<Opened>> null = std::unique_ptr<Opened>();
+    EXPECT_FALSE(null);
+    EXPECT_EQ(null.status().error(), EIO);
+
     Result<std::unique_ptr<Opened>> kept = std::make_unique<Opened>();
     const std::unique_ptr<Opened> taken = std::move(kept);
     ASSERT_NE(taken, nullptr);
