@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
+#include <vector>
+
 #include "testing/memory_folder.h"
 
 namespace platform {
@@ -72,6 +76,48 @@ TEST(FaultFileSystem, ClearedFaultsStrikeNoMoreAndTheCountsStay) {
     EXPECT_EQ(fs.calls(FsOp::open), 2);
     fs.fail_nth(FsOp::remove, 1);
     EXPECT_EQ(fs.remove("b").error(), EIO) << "faults armed after the clearing strike";
+}
+
+// Each call answers its own injected error, whatever failed before it: the
+// reason travels with the answer, and no later call can change it.
+TEST(FaultFileSystem, EachOperationAnswersTheErrorInjectedIntoIt) {
+    testkit::MemoryFolder dir;
+    dir.write("a", "abc");
+    dir.write("sub/b", "b");
+    FaultFileSystem fs(dir.file_system());
+    auto file = fs.open(dir.file("a"), OpenMode::read_write);
+    ASSERT_TRUE(file);
+    char byte = 0;
+    struct Case {
+        FsOp op;
+        int error;
+        std::function<Status()> call;
+    } cases[] = {
+        {FsOp::open, ENFILE, [&] { return fs.open(dir.file("a"), OpenMode::read).status(); }},
+        {FsOp::read, EIO, [&] { return file->read(&byte, 1).status(); }},
+        {FsOp::write, ENOSPC, [&] { return file->write("x", 1); }},
+        {FsOp::truncate, EFBIG, [&] { return file->truncate(1); }},
+        {FsOp::flush, EDQUOT, [&] { return file->flush(); }},
+        {FsOp::link, EMLINK, [&] { return fs.link(dir.file("a"), dir.file("c")); }},
+        {FsOp::rename, EXDEV, [&] { return fs.rename(dir.file("a"), dir.file("c")); }},
+        {FsOp::remove, EBUSY, [&] { return fs.remove(dir.file("a")); }},
+        {FsOp::make_directory, EROFS, [&] { return fs.make_directory(dir.file("d")); }},
+        {FsOp::stat, EACCES, [&] { return fs.stat(dir.file("a")).status(); }},
+        {FsOp::list, ENOTDIR, [&] { return fs.list_directory(dir.file("sub")).status(); }},
+        {FsOp::sync, EIO, [&] { return fs.sync_file_system(dir.file("a")); }},
+    };
+    std::vector<Status> answers;
+    for (const Case& c : cases) {
+        fs.fail_nth(c.op, 1, c.error);
+        answers.push_back(c.call());
+    }
+    for (size_t i = 0; i < answers.size(); ++i)
+        EXPECT_EQ(answers[i].error(), cases[i].error) << static_cast<int>(cases[i].op);
+    EXPECT_EQ(dir.read("a"), "abc") << "nothing that failed reached the disk";
+
+    fs.fail_nth(FsOp::close, 1, EINTR);
+    EXPECT_EQ(file->close().error(), EINTR);
+    EXPECT_TRUE(file->close()) << "closed underneath all the same";
 }
 
 TEST(FaultFileSystem, FailuresCarryTheErrorNumberOfTheirCause) {
