@@ -29,131 +29,126 @@ constexpr size_t kRemovalsPerThread = 16;
 constexpr size_t kProbeRemovals = 16;
 constexpr std::chrono::microseconds kSlowRemoval{40};
 
-// Notes errno in `error` when `ok` is false; passes `ok` on.
-bool noted(bool ok, int& error) {
-    if (!ok)
-        error = errno != 0 ? errno : EIO;
-    return ok;
+// Ok, or the errno of the system call that has just failed.
+Status checked(bool ok) {
+    return ok ? Status() : Status::from_errno();
+}
+
+// What a call on a closed file answers, as the system would.
+Status closed() {
+    return Status::failure(EBADF);
 }
 
 class PosixFile final : public File {
 public:
     // `known_size` is the size a stat of the new descriptor found, if any.
-    PosixFile(int fd, int& error, std::optional<uint64_t> known_size = std::nullopt)
-        : fd_(fd), error_(error), known_size_(known_size) {}
+    explicit PosixFile(int fd, std::optional<uint64_t> known_size = std::nullopt)
+        : fd_(fd), known_size_(known_size) {}
     ~PosixFile() override { close(); }
 
-    long read(void* buffer, size_t size) override {
+    Result<size_t> read(void* buffer, size_t size) override {
         return read_through(buffer, size, [this](char* into, size_t wanted, size_t) {
             return ::read(fd_, into, wanted);
         });
     }
 
-    bool write(const void* data, size_t size) override {
+    Status write(const void* data, size_t size) override {
         return write_through(data, size, [this](const char* from, size_t wanted, size_t) {
             return ::write(fd_, from, wanted);
         });
     }
 
-    long read_at(uint64_t offset, void* buffer, size_t size) override {
+    Result<size_t> read_at(uint64_t offset, void* buffer, size_t size) override {
         return read_through(buffer, size, [this, offset](char* into, size_t wanted, size_t done) {
             return ::pread(fd_, into, wanted, static_cast<off_t>(offset + done));
         });
     }
 
-    bool write_at(uint64_t offset, const void* data, size_t size) override {
+    Status write_at(uint64_t offset, const void* data, size_t size) override {
         return write_through(
             data, size, [this, offset](const char* from, size_t wanted, size_t done) {
                 return ::pwrite(fd_, from, wanted, static_cast<off_t>(offset + done));
             });
     }
 
-    bool seek(uint64_t offset) override {
+    Status seek(uint64_t offset) override {
         if (fd_ < 0)
             return closed();
-        return noted(::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0, error_);
+        return checked(::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0);
     }
 
-    std::optional<uint64_t> size() override {
-        if (fd_ >= 0 && known_size_)
-            return known_size_;
+    Result<uint64_t> size() override {
+        if (fd_ < 0)
+            return closed();
+        if (known_size_)
+            return *known_size_;
         struct stat st;
-        if (fd_ < 0 || !noted(::fstat(fd_, &st) == 0, error_))
-            return std::nullopt;
+        if (::fstat(fd_, &st) != 0)
+            return Status::from_errno();
         return static_cast<uint64_t>(st.st_size);
     }
 
     void may_have_changed() override { known_size_.reset(); }
 
-    bool truncate(uint64_t size) override {
+    Status truncate(uint64_t size) override {
         if (fd_ < 0)
             return closed();
         known_size_.reset();
-        return noted(::ftruncate(fd_, static_cast<off_t>(size)) == 0, error_);
+        return checked(::ftruncate(fd_, static_cast<off_t>(size)) == 0);
     }
 
-    bool flush() override {
+    Status flush() override {
         if (fd_ < 0)
             return closed();
-        return noted(::fdatasync(fd_) == 0, error_);
+        return checked(::fdatasync(fd_) == 0);
     }
 
-    bool lock_exclusively() override {
+    Status lock_exclusively() override {
         if (fd_ < 0)
             return closed();
         int rc;
         do
             rc = ::flock(fd_, LOCK_EX | LOCK_NB);
         while (rc != 0 && errno == EINTR);
-        return noted(rc == 0, error_);
+        return checked(rc == 0);
     }
 
-    std::optional<FileInfo> status() override;
+    Result<FileInfo> status() override;
 
-    bool close() override {
+    Status close() override {
         if (fd_ < 0)
-            return true;
+            return {};
         const int rc = ::close(fd_);
         fd_ = -1;
-        return noted(rc == 0, error_);
+        return checked(rc == 0);
     }
 
 private:
-    // Any use after close fails the way the system would.
-    bool closed() {
-        error_ = EBADF;
-        return false;
-    }
-
     // Reads until `size` bytes came or the file ended, one `read_some(into,
-    // wanted, done)` call at a time; the bytes read, or -1 on an error.
+    // wanted, done)` call at a time; the bytes read.
     template <typename ReadSome>
-    long read_through(void* buffer, size_t size, ReadSome read_some) {
-        if (fd_ < 0) {
-            closed();
-            return -1;
-        }
+    Result<size_t> read_through(void* buffer, size_t size, ReadSome read_some) {
+        if (fd_ < 0)
+            return closed();
         size_t done = 0;
         while (done < size) {
             const ssize_t n = read_some(static_cast<char*>(buffer) + done, size - done, done);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n < 0) {
-                error_ = errno;
-                return -1;
-            }
+            if (n < 0)
+                return Status::from_errno();
             if (n == 0)
                 break;
             done += static_cast<size_t>(n);
         }
-        return static_cast<long>(done);
+        return done;
     }
 
     // Writes all `size` bytes, one `write_some(from, wanted, done)` call at a
-    // time; false, with the reason noted, when one fails. A write that takes
-    // nothing without an error has hit a full disk.
+    // time; the reason when one fails. A write that takes nothing without
+    // an error has hit a full disk.
     template <typename WriteSome>
-    bool write_through(const void* data, size_t size, WriteSome write_some) {
+    Status write_through(const void* data, size_t size, WriteSome write_some) {
         if (fd_ < 0)
             return closed();
         known_size_.reset();
@@ -162,17 +157,14 @@ private:
             const ssize_t n = write_some(static_cast<const char*>(data) + done, size - done, done);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0) {
-                error_ = n < 0 ? errno : ENOSPC;
-                return false;
-            }
+            if (n <= 0)
+                return n < 0 ? Status::from_errno() : Status::failure(ENOSPC);
             done += static_cast<size_t>(n);
         }
-        return true;
+        return {};
     }
 
     int fd_;
-    int& error_;
     // The size found when the file was opened, until this process changes
     // it: spares a stat for every size() of a file only read or appended to
     // once.
@@ -201,14 +193,12 @@ FileInfo info_of(const struct stat& st) {
     return info;
 }
 
-std::optional<FileInfo> PosixFile::status() {
+Result<FileInfo> PosixFile::status() {
     struct stat st;
-    if (fd_ < 0) {
-        closed();
-        return std::nullopt;
-    }
-    if (!noted(::fstat(fd_, &st) == 0, error_))
-        return std::nullopt;
+    if (fd_ < 0)
+        return closed();
+    if (::fstat(fd_, &st) != 0)
+        return Status::from_errno();
     return info_of(st);
 }
 
@@ -253,165 +243,151 @@ WorkerPool& removal_pool() {
     return pool;
 }
 
-// Removes every `shares`-th path from `first` on, up to `end`, noting each
-// failure in the error slot of its path.
-void remove_share(const std::vector<std::string>& paths, std::vector<int>& errors, size_t first,
+// Removes every `shares`-th path from `first` on, up to `end`, each answer
+// in the slot of its path.
+void remove_share(const std::vector<std::string>& paths, std::vector<Status>& answers, size_t first,
                   size_t shares, size_t end) {
     for (size_t i = first; i < end; i += shares)
-        if (::unlink(paths[i].c_str()) != 0)
-            errors[i] = errno != 0 ? errno : EIO;
+        answers[i] = checked(::unlink(paths[i].c_str()) == 0);
 }
 
-// One error number per path (0: removed), in their order. Removals are
-// shared among the pool's threads when they wait on the disk.
-std::vector<int> shared_removals(const std::vector<std::string>& paths) {
-    std::vector<int> errors(paths.size(), 0);
+// One answer per path, in their order. Removals are shared among the
+// pool's threads when they wait on the disk.
+std::vector<Status> shared_removals(const std::vector<std::string>& paths) {
+    std::vector<Status> answers(paths.size());
     // The first few, removed here, tell whether removals wait on the disk;
     // where they do not, threads would only cost.
     const size_t probed = std::min(paths.size(), kProbeRemovals);
     const auto started = std::chrono::steady_clock::now();
-    remove_share(paths, errors, 0, 1, probed);
+    remove_share(paths, answers, 0, 1, probed);
     const auto taken = std::chrono::steady_clock::now() - started;
     const size_t left = paths.size() - probed;
     const bool waits = taken >= kSlowRemoval * static_cast<long>(probed);
     const size_t shares =
         waits ? std::clamp<size_t>(left / kRemovalsPerThread, 1, kRemovalThreads) : 1;
     if (shares == 1) {
-        remove_share(paths, errors, probed, 1, paths.size());
-        return errors;
+        remove_share(paths, answers, probed, 1, paths.size());
+        return answers;
     }
     removal_pool().run(shares, [&](size_t share) {
-        remove_share(paths, errors, probed + share, shares, paths.size());
+        remove_share(paths, answers, probed + share, shares, paths.size());
     });
-    return errors;
+    return answers;
 }
 
 class PosixFileSystem final : public FileSystem {
 public:
-    int last_error() const override { return error_; }
-
-    std::unique_ptr<File> open(const std::string& path, OpenMode mode) override {
-        if (path.empty()) {
-            error_ = ENOENT;
-            return nullptr;
-        }
+    Result<std::unique_ptr<File>> open(const std::string& path, OpenMode mode) override {
+        if (path.empty())
+            return Status::failure(ENOENT);
         const int fd = ::open(path.c_str(), open_flags(mode) | O_CLOEXEC, 0666);
-        if (!noted(fd >= 0, error_))
-            return nullptr;
+        if (fd < 0)
+            return Status::from_errno();
         if (!regular_only(mode))
-            return std::make_unique<PosixFile>(fd, error_);
+            return std::make_unique<PosixFile>(fd);
         const std::optional<uint64_t> size = regular_file_size(fd);
-        if (!noted(size.has_value(), error_)) {
+        if (!size) {
+            const Status refused = Status::from_errno();
             ::close(fd);
-            return nullptr;
+            return refused;
         }
-        return std::make_unique<PosixFile>(fd, error_, size);
+        return std::make_unique<PosixFile>(fd, size);
     }
 
-    std::unique_ptr<File> open_and_read(const std::string& path, OpenMode mode, void* buffer,
-                                        size_t size, long& got) override {
+    Result<std::unique_ptr<File>> open_and_read(const std::string& path, OpenMode mode,
+                                                void* buffer, size_t size,
+                                                Result<size_t>& got) override {
         if (!regular_only(mode) || !reads(mode) || size == 0)
             return FileSystem::open_and_read(path, mode, buffer, size, got);
-        if (path.empty()) {
-            error_ = ENOENT;
-            return nullptr;
-        }
+        if (path.empty())
+            return Status::failure(ENOENT);
         const int fd = ::open(path.c_str(), open_flags(mode) | O_CLOEXEC, 0666);
-        if (!noted(fd >= 0, error_))
-            return nullptr;
+        if (fd < 0)
+            return Status::from_errno();
         ssize_t n;
         do
             n = ::pread(fd, buffer, size, 0);
         while (n < 0 && errno == EINTR);
-        const int read_error = n < 0 ? errno : 0;
+        const Status read = checked(n >= 0);
         // A FIFO or a terminal has no place to read at: refused at once,
         // its bytes neither waited for nor taken.
-        if (read_error == ESPIPE) {
+        if (read.error() == ESPIPE) {
             ::close(fd);
-            error_ = EINVAL;
-            return nullptr;
+            return Status::failure(EINVAL);
         }
         // A regular file that gave fewer bytes than asked has ended there.
         // A device might too, but only the administrator can make one; a
         // file that reads nothing, fills the buffer or fails to read is
         // asked of the system what it is.
         if (n > 0 && static_cast<size_t>(n) < size) {
-            got = static_cast<long>(n);
-            return std::make_unique<PosixFile>(fd, error_, static_cast<uint64_t>(n));
+            got = static_cast<size_t>(n);
+            return std::make_unique<PosixFile>(fd, static_cast<uint64_t>(n));
         }
         const std::optional<uint64_t> file_size = regular_file_size(fd);
-        if (!noted(file_size.has_value(), error_)) {
+        if (!file_size) {
+            const Status refused = Status::from_errno();
             ::close(fd);
-            return nullptr;
+            return refused;
         }
-        got = static_cast<long>(n);
-        if (read_error != 0)
-            error_ = read_error;
-        return std::make_unique<PosixFile>(fd, error_, file_size);
+        if (read.ok())
+            got = static_cast<size_t>(n);
+        else
+            got = read;
+        return std::make_unique<PosixFile>(fd, file_size);
     }
 
-    bool link(const std::string& from, const std::string& to) override {
-        return noted(::link(from.c_str(), to.c_str()) == 0, error_);
+    Status link(const std::string& from, const std::string& to) override {
+        return checked(::link(from.c_str(), to.c_str()) == 0);
     }
 
-    bool rename(const std::string& from, const std::string& to) override {
-        return noted(::rename(from.c_str(), to.c_str()) == 0, error_);
+    Status rename(const std::string& from, const std::string& to) override {
+        return checked(::rename(from.c_str(), to.c_str()) == 0);
     }
 
     // Linux refuses to unlink a directory with EISDIR by itself.
-    bool remove(const std::string& path) override {
-        return noted(::unlink(path.c_str()) == 0, error_);
-    }
+    Status remove(const std::string& path) override { return checked(::unlink(path.c_str()) == 0); }
 
-    std::vector<int> remove_each(const std::vector<std::string>& paths) override {
-        std::vector<int> errors = shared_removals(paths);
-        for (const int error : errors)
-            if (error != 0)
-                error_ = error;
-        return errors;
+    std::vector<Status> remove_each(const std::vector<std::string>& paths) override {
+        return shared_removals(paths);
     }
 
     bool usable_from_any_thread() const override { return true; }
 
-    bool make_directory(const std::string& path) override {
-        return noted(::mkdir(path.c_str(), 0777) == 0, error_);
+    Status make_directory(const std::string& path) override {
+        return checked(::mkdir(path.c_str(), 0777) == 0);
     }
 
-    std::optional<FileInfo> stat(const std::string& path) override {
+    Result<FileInfo> stat(const std::string& path) override {
         struct stat st;
-        if (path.empty()) {
-            error_ = ENOENT;
-            return std::nullopt;
-        }
-        if (!noted(::stat(path.c_str(), &st) == 0, error_))
-            return std::nullopt;
+        if (path.empty())
+            return Status::failure(ENOENT);
+        if (::stat(path.c_str(), &st) != 0)
+            return Status::from_errno();
         return info_of(st);
     }
 
-    std::optional<FileInfo> link_status(const std::string& path) override {
+    Result<FileInfo> link_status(const std::string& path) override {
         struct stat st;
-        if (path.empty()) {
-            error_ = ENOENT;
-            return std::nullopt;
-        }
-        if (!noted(::lstat(path.c_str(), &st) == 0, error_))
-            return std::nullopt;
+        if (path.empty())
+            return Status::failure(ENOENT);
+        if (::lstat(path.c_str(), &st) != 0)
+            return Status::from_errno();
         return info_of(st);
     }
 
-    bool sync_file_system(const std::string& path) override {
+    Status sync_file_system(const std::string& path) override {
         const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (!noted(fd >= 0, error_))
-            return false;
-        const bool synced = noted(::syncfs(fd) == 0, error_);
+        if (fd < 0)
+            return Status::from_errno();
+        const Status synced = checked(::syncfs(fd) == 0);
         ::close(fd);
         return synced;
     }
 
-    std::optional<std::vector<std::string>> list_directory(const std::string& directory) override {
+    Result<std::vector<std::string>> list_directory(const std::string& directory) override {
         DIR* dir = ::opendir(directory.c_str());
-        if (!noted(dir != nullptr, error_))
-            return std::nullopt;
+        if (dir == nullptr)
+            return Status::from_errno();
         std::vector<std::string> names;
         while (const dirent* entry = ::readdir(dir)) {
             const std::string name = entry->d_name;
@@ -422,30 +398,22 @@ public:
         return names;
     }
 
-    bool writable(const std::string& path) override {
-        if (path.empty()) {
-            error_ = ENOENT;
-            return false;
-        }
+    Status writable(const std::string& path) override {
+        if (path.empty())
+            return Status::failure(ENOENT);
         // The effective ids decide, as they do for the writes themselves.
-        return noted(::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0, error_);
+        return checked(::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0);
     }
-
-private:
-    // Each thread has its own, as it has its own errno.
-    static thread_local int error_;
 };
-
-thread_local int PosixFileSystem::error_ = 0;
 
 }  // namespace
 
-std::optional<std::string> FileSystem::real_path(const std::string& path) {
+Result<std::string> FileSystem::real_path(const std::string& path) {
     if (path.empty())
-        return std::nullopt;
+        return Status::failure(ENOENT);
     char* resolved = ::realpath(path.c_str(), nullptr);
     if (resolved == nullptr)
-        return std::nullopt;
+        return Status::from_errno();
     std::string result = resolved;
     std::free(resolved);
     return result;

@@ -73,23 +73,34 @@ TEST_F(RegularOnlyOpen, AnOpenAndReadRefusesTheSameAndReadsOnlyARegularFile) {
     ASSERT_GE(writer, 0);
     ASSERT_EQ(::write(writer, "queued", 6), 6);
     char buffer[8];
+    const struct {
+        const char* name;
+        int error;
+    } refused[] = {
+        {"link", ELOOP},    {"dangling", ELOOP}, {"fifo", EINVAL},
+        {"folder", EISDIR}, {"missing", ENOENT},
+    };
     for (OpenMode mode : {OpenMode::read_regular, OpenMode::read_write_regular}) {
-        for (const char* name : {"link", "dangling", "fifo", "folder", "missing"}) {
-            SCOPED_TRACE(name);
-            long got = -2;
-            EXPECT_EQ(fs.open_and_read(dir.file(name), mode, buffer, sizeof buffer, got), nullptr);
-            EXPECT_EQ(got, -2);
+        for (const auto& entry : refused) {
+            SCOPED_TRACE(entry.name);
+            Result<size_t> got = size_t{99};
+            auto file = fs.open_and_read(dir.file(entry.name), mode, buffer, sizeof buffer, got);
+            EXPECT_EQ(file, nullptr);
+            // A folder opens for reading, and the read then refuses it.
+            const bool folder_opened = mode == OpenMode::read_regular && entry.error == EISDIR;
+            EXPECT_EQ(file.status().error(), folder_opened ? EINVAL : entry.error);
+            EXPECT_EQ(got, size_t{99}) << "nothing read";
         }
     }
-    EXPECT_EQ(refusal_or_reason(fs, dir.file("fifo")), ": not a regular file");
     char queued[8] = {};
     EXPECT_EQ(::read(writer, queued, sizeof queued), 6);
     ::close(writer);
 
     dir.write("empty", "");
+    dir.write("short", "short");
     const struct {
         const char* name;
-        long got;
+        size_t got;
         std::string first;
         uint64_t size;
     } files[] = {
@@ -97,19 +108,18 @@ TEST_F(RegularOnlyOpen, AnOpenAndReadRefusesTheSameAndReadsOnlyARegularFile) {
         {"short", 5, "short", 5},
         {"empty", 0, "", 0},
     };
-    dir.write("short", "short");
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
-        long got = -2;
+        Result<size_t> got = size_t{99};
         auto file = fs.open_and_read(dir.file(f.name), OpenMode::read_write_regular, buffer,
                                      sizeof buffer, got);
         ASSERT_NE(file, nullptr);
         ASSERT_EQ(got, f.got);
-        EXPECT_EQ(std::string(buffer, static_cast<size_t>(got)), f.first);
+        EXPECT_EQ(std::string(buffer, *got), f.first);
         EXPECT_EQ(file->size(), f.size);
         EXPECT_TRUE(file->seek(0));
         char all[16];
-        EXPECT_EQ(file->read(all, sizeof all), static_cast<long>(f.size));
+        EXPECT_EQ(file->read(all, sizeof all), f.size);
     }
 }
 
@@ -138,7 +148,7 @@ TEST_F(RegularOnlyOpen, OpensARegularFileAsItsModeSays) {
     char bytes[5] = {};
     auto reader = fs.open(dir.file("plain"), OpenMode::read_regular);
     ASSERT_NE(reader, nullptr);
-    EXPECT_EQ(reader->read(bytes, 5), 5);
+    EXPECT_EQ(reader->read(bytes, 5), 5u);
     EXPECT_EQ(std::string(bytes, 5), "plain");
     EXPECT_FALSE(reader->write("x", 1));
 

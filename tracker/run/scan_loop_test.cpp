@@ -108,8 +108,8 @@ public:
         : FileSystemWrapper(platform::posix_file_system()),
           node_(node),
           message_(std::move(message)) {}
-    std::unique_ptr<platform::File> open(const std::string& path,
-                                         platform::OpenMode mode) override {
+    platform::Result<std::unique_ptr<platform::File>> open(const std::string& path,
+                                                           platform::OpenMode mode) override {
         if (path == message_)
             node_.write("test.scr", "OUTLOG edited\n");
         return FileSystemWrapper::open(path, mode);

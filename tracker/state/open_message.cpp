@@ -1,6 +1,7 @@
 #include "tracker/state/open_message.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -20,12 +21,12 @@ std::optional<std::string_view> MessageBytes::next() {
         return piece;
     }
     piece_.resize(static_cast<size_t>(std::min<uint64_t>(left_, kReadChunk)));
-    const long got = file_->read_at(position_, piece_.data(), piece_.size());
-    if (got <= 0)
+    const platform::Result<size_t> got = file_->read_at(position_, piece_.data(), piece_.size());
+    if (!got || *got == 0)
         return std::nullopt;  // an error, or the file has become shorter
-    position_ += static_cast<uint64_t>(got);
-    left_ -= static_cast<uint64_t>(got);
-    return std::string_view(piece_.data(), static_cast<size_t>(got));
+    position_ += *got;
+    left_ -= *got;
+    return std::string_view(piece_.data(), *got);
 }
 
 std::optional<std::string> MessageBytes::rest() {
@@ -40,21 +41,21 @@ std::optional<std::string> MessageBytes::rest() {
     }
 }
 
-bool OpenMessage::open(platform::FileSystem& fs, const std::string& path) {
+platform::Status OpenMessage::open(platform::FileSystem& fs, const std::string& path) {
     char chunk[kReadChunk];  // not zero-filled: every message is read through it
-    long got = 0;
-    std::unique_ptr<platform::File> file =
+    platform::Result<size_t> got = size_t{0};
+    auto file =
         fs.open_and_read(path, platform::OpenMode::read_write_regular, chunk, sizeof chunk, got);
     if (!file)
-        return false;
+        return file.status();
     file_ = std::move(file);
     read_through(chunk, got);
     header_known_ = readable_ || header_on_disk_.size() >= stored_message::kHeaderSize;
     header_ = decode_message_header(header_on_disk_);
-    return true;
+    return {};
 }
 
-void OpenMessage::read_through(char* chunk, long first) {
+void OpenMessage::read_through(char* chunk, const platform::Result<size_t>& first) {
     std::string header_bytes;
     std::string kept;
     uint64_t after_header = 0;
@@ -76,33 +77,34 @@ void OpenMessage::read_through(char* chunk, long first) {
         }
         after_header += piece.size();
     };
-    bool readable = first >= 0;
-    if (first > 0)
-        take(std::string_view(chunk, static_cast<size_t>(first)));
+    platform::Status read = first.status();
+    if (first && *first > 0)
+        take(std::string_view(chunk, *first));
     // A first read that did not fill the chunk took the whole file, as it
     // does for nearly every message. Else the rest is read, up to the size
     // the file has now.
-    if (readable && static_cast<size_t>(first) == kReadChunk) {
+    if (first && *first == kReadChunk) {
         const std::optional<uint64_t> size_now = file_->size();
-        readable = file_->seek(taken);
-        while (readable) {
+        read = file_->seek(taken);
+        while (read) {
             size_t wanted = kReadChunk;
             if (size_now) {
                 if (taken >= *size_now)
                     break;
                 wanted = static_cast<size_t>(std::min<uint64_t>(*size_now - taken, wanted));
             }
-            const long got = file_->read(chunk, wanted);
-            if (got < 0) {
-                readable = false;
+            const platform::Result<size_t> got = file_->read(chunk, wanted);
+            if (!got) {
+                read = got.status();
                 break;
             }
-            if (got == 0)
+            if (*got == 0)
                 break;
-            take(std::string_view(chunk, static_cast<size_t>(got)));
+            take(std::string_view(chunk, *got));
         }
     }
-    readable_ = readable;
+    readable_ = read.ok();
+    read_failure_ = read;
     header_on_disk_ = std::move(header_bytes);
     after_header_size_ = after_header;
     body_size_ = body_size;
@@ -118,8 +120,10 @@ void OpenMessage::read_again() {
     const std::optional<uint64_t> size_now = file_->size();
     const size_t asked =
         size_now ? static_cast<size_t>(std::min<uint64_t>(*size_now, kReadChunk)) : kReadChunk;
-    long got = file_->seek(0) ? 0 : -1;
-    if (got == 0 && asked > 0)
+    platform::Result<size_t> got = size_t{0};
+    if (const platform::Status sought = file_->seek(0); !sought)
+        got = sought;
+    else if (asked > 0)
         got = file_->read(chunk, asked);
     read_through(chunk, got);
 }
@@ -129,24 +133,26 @@ bool OpenMessage::same_as_on_disk() const {
            encode_message_header(header_) == header_on_disk_;
 }
 
-bool OpenMessage::write_header() {
+platform::Status OpenMessage::write_header() {
     return put_header(HeaderPut::always);
 }
 
-bool OpenMessage::rewrite_header() {
+platform::Status OpenMessage::rewrite_header() {
     return put_header(HeaderPut::when_changed);
 }
 
-bool OpenMessage::put_header(HeaderPut put) {
-    if (closed() || !header_known_)
-        return false;
+platform::Status OpenMessage::put_header(HeaderPut put) {
+    if (closed())
+        return platform::Status::failure(EBADF);
+    if (!header_known_)
+        return read_failure_;
     std::string bytes = encode_message_header(header_);
     if (put == HeaderPut::when_changed && bytes == header_on_disk_)
-        return true;
-    if (!file_->write_at(0, bytes.data(), bytes.size()))
-        return false;
+        return {};
+    if (platform::Status written = file_->write_at(0, bytes.data(), bytes.size()); !written)
+        return written;
     header_on_disk_ = std::move(bytes);
-    return true;
+    return {};
 }
 
 MessageBytes OpenMessage::bytes_from_header(uint64_t length) const {

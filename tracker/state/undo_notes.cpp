@@ -15,6 +15,20 @@ void tell(DurableBatch& batch, UndoNote note) {
     batch.journal->before_write(note);
 }
 
+// `identity`: which file the name is to stand for, when known.
+void note_before_create(DurableBatch& batch, const std::string& path, uint64_t size,
+                        std::string identity) {
+    if (!batch.journal)
+        return;
+    batch.noted_for_undo.insert(path);
+    UndoNote note;
+    note.kind = UndoKind::created;
+    note.path = path;
+    note.length = size;
+    note.kept = std::move(identity);
+    tell(batch, std::move(note));
+}
+
 }  // namespace
 
 void note_before_append(DurableBatch& batch, platform::FileSystem& fs, const std::string& path) {
@@ -49,8 +63,9 @@ void note_before_head_rewrite(DurableBatch& batch, platform::FileSystem& fs,
     UndoNote note;
     note.kind = UndoKind::head_rewritten;
     note.path = path;
-    std::unique_ptr<platform::File> file = fs.open(path, platform::OpenMode::read_regular);
-    const std::optional<uint64_t> size = file ? file->size() : std::nullopt;
+    auto file = fs.open(path, platform::OpenMode::read_regular);
+    const std::optional<uint64_t> size =
+        file ? std::optional<uint64_t>(file->size()) : std::nullopt;
     if (!size) {
         note.kind = UndoKind::created;
         tell(batch, std::move(note));
@@ -58,32 +73,17 @@ void note_before_head_rewrite(DurableBatch& batch, platform::FileSystem& fs,
     }
     note.length = *size;
     note.kept.assign(static_cast<size_t>(std::min<uint64_t>(head, *size)), '\0');
-    if (file->read_at(0, note.kept.data(), note.kept.size()) != static_cast<long>(note.kept.size()))
+    if (file->read_at(0, note.kept.data(), note.kept.size()) != note.kept.size())
         note.kept.clear();
     file->close();
     tell(batch, std::move(note));
 }
 
 void note_before_create(DurableBatch& batch, const std::string& path, uint64_t size) {
-    if (!batch.journal)
-        return;
-    batch.noted_for_undo.insert(path);
-    UndoNote note;
-    note.kind = UndoKind::created;
-    note.path = path;
-    note.length = size;
-    tell(batch, std::move(note));
+    note_before_create(batch, path, size, "");
 }
 
 void note_before_create(DurableBatch& batch, const std::string& path,
                         const platform::FileInfo& file) {
-    if (!batch.journal)
-        return;
-    batch.noted_for_undo.insert(path);
-    UndoNote note;
-    note.kind = UndoKind::created;
-    note.path = path;
-    note.length = file.size;
-    note.kept = undo_file_identity(file.device, file.inode);
-    tell(batch, std::move(note));
+    note_before_create(batch, path, file.size, undo_file_identity(file.device, file.inode));
 }
