@@ -15,6 +15,7 @@ enum Statement {
     kAddMessage,
     kAddAction,
     kSetState,
+    kSetHandedDone,
     kSawMsgid,
     kSawHash,
     kHandedOver,
@@ -226,6 +227,17 @@ bool JournalFile::set_state(int64_t message, const std::string& state, const std
     bind_text(s, 2, fate);
     bind_text(s, 3, reason);
     sqlite3_bind_int64(s, 4, message);
+    return step_done(s) || fail("cannot update a message");
+}
+
+bool JournalFile::set_handed_done(int64_t first, int64_t last) {
+    sqlite3_stmt* s = statement(kSetHandedDone,
+                                "UPDATE messages SET state='done', fate_reason=''"
+                                " WHERE id BETWEEN ? AND ? AND state='handed'");
+    if (!s)
+        return false;
+    sqlite3_bind_int64(s, 1, first);
+    sqlite3_bind_int64(s, 2, last);
     return step_done(s) || fail("cannot update a message");
 }
 

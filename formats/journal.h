@@ -153,6 +153,9 @@ public:
     int64_t add_message(const JournalMessage& message);
     bool set_state(int64_t message, const std::string& state, const std::string& fate,
                    const std::string& reason);
+    // Every message from `first` to `last` still handed over is done, its
+    // fate as written: one statement for a batch whose removals all went.
+    bool set_handed_done(int64_t first, int64_t last);
 
     // Is there a message of another run than `run` with this MSGID and
     // origin, or without MSGID and with this hash, that arrived at or

@@ -1,5 +1,6 @@
 #include "tracker/journal/run_journal.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/command_table.h"
@@ -9,6 +10,10 @@
 namespace {
 
 constexpr int64_t kDay = 24 * 60 * 60;
+
+// The bodies a batch keeps for their hash, at most: the worker hashes them
+// while the run goes on, and a batch of large messages costs no more memory.
+constexpr size_t kKeptBodyBytesPerBatch = 1 << 20;
 
 // The commands that act on the mail; conditions and flags would only
 // bury them.
@@ -114,7 +119,9 @@ bool RunJournal::message_started(const MessageState& message) {
             return false;
     }
     current_ = std::make_unique<Pending>();
-    current_->row = message_identity(message, t.message_path);
+    const size_t keep = body_bytes_to_keep(message);
+    static_cast<PendingIdentity&>(*current_) = pending_identity(message, t.message_path, keep);
+    kept_bytes_ += current_->body.size();
     current_->row.run = run_;
     current_->row.batch = static_cast<int64_t>(t.batch.number);
     current_->row.arrived = t.env.clock.now();
@@ -144,6 +151,19 @@ bool RunJournal::message_started(const MessageState& message) {
         return true;
     }
     return false;
+}
+
+size_t RunJournal::body_bytes_to_keep(const MessageState& message) {
+    const JournalRunParts& t = t_;
+    // Its hash is wanted now: to know it again, or to look it up.
+    if (handed_over_.count(t.message_path) != 0 ||
+        (t.record.dupe_history_days != 0 && message.analysis.msgid_value.empty()))
+        return 0;
+    if (kept_batch_ != t.batch.number) {
+        kept_batch_ = t.batch.number;
+        kept_bytes_ = 0;
+    }
+    return kKeptBodyBytesPerBatch - std::min(kept_bytes_, kKeptBodyBytesPerBatch);
 }
 
 bool RunJournal::seen_in_earlier_runs() {
@@ -194,22 +214,29 @@ void RunJournal::message_finished(const MessageState& message, size_t removals_b
                 message.hand_over_only_waits ? "its system is busy" : "a hand-over failed";
     }
     std::lock_guard hold(lock_);
-    if (!failed_)
-        batches_[static_cast<uint64_t>(row.batch)].push_back(std::move(*current_));
+    if (!failed_) {
+        std::vector<Pending>& batch = batches_[static_cast<uint64_t>(row.batch)];
+        if (batch.empty())
+            batch.reserve(kDurableBatchSize);
+        batch.push_back(std::move(*current_));
+    }
     current_.reset();
 }
 
 bool RunJournal::write_waiting(const std::vector<Update>& updates,
-                               const std::vector<Pending>& unwritten, std::vector<Pending>& batch) {
+                               std::vector<Pending>& unwritten, std::vector<Pending>& batch) {
     for (const Update& u : updates) {
-        if (!file_->set_state(u.id, u.state, u.fate, u.reason))
+        if (u.last != 0 ? !file_->set_handed_done(u.id, u.last)
+                        : !file_->set_state(u.id, u.state, u.fate, u.reason))
             return false;
     }
-    for (const Pending& p : unwritten) {
+    for (Pending& p : unwritten) {
+        finish_identity(p);
         if (file_->add_message(p.row) == 0)
             return false;
     }
     for (Pending& p : batch) {
+        finish_identity(p);
         p.id = file_->add_message(p.row);
         if (p.id == 0)
             return false;
@@ -218,8 +245,8 @@ bool RunJournal::write_waiting(const std::vector<Update>& updates,
 }
 
 bool RunJournal::write_transaction(const std::vector<Update>& updates,
-                                   const std::vector<Pending>& unwritten,
-                                   std::vector<Pending>& batch, std::string& why) {
+                                   std::vector<Pending>& unwritten, std::vector<Pending>& batch,
+                                   std::string& why) {
     std::lock_guard hold(file_lock_);
     if (file_->begin() && write_waiting(updates, unwritten, batch) && file_->commit())
         return true;
@@ -250,6 +277,11 @@ void RunJournal::batch_durable(uint64_t number) {
         return;
     std::string why;
     const bool written = write_transaction(updates, unwritten, batch, why);
+    // Once written, a row is only its id and place: its texts go here, on
+    // the worker, not on the run's way.
+    for (Pending& p : batch)
+        p.row = JournalMessage();
+    unwritten = {};
     std::lock_guard hold(lock_);
     if (!written)
         give_up(why);
@@ -262,6 +294,16 @@ void RunJournal::batch_settled(uint64_t number, bool synced, const std::vector<i
         std::lock_guard hold(lock_);
         const auto found = batches_.find(number);
         if (found != batches_.end()) {
+            // The rows of a batch have ids one after the other: a run of
+            // them whose originals all went is settled in one statement.
+            int64_t first = 0, last = 0;
+            bool handed = false;
+            const auto settle_run = [&] {
+                if (handed)
+                    updates_.push_back({first, journal_format::kStateDone, "", "", last});
+                first = last = 0;
+                handed = false;
+            };
             for (Pending& p : found->second) {
                 if (failed_)
                     break;
@@ -274,19 +316,27 @@ void RunJournal::batch_settled(uint64_t number, bool synced, const std::vector<i
                     unwritten_.push_back(std::move(p));
                     continue;
                 }
-                if (p.removal < 0 || p.id == 0)
+                if (p.id == 0)
                     continue;
                 const size_t i = static_cast<size_t>(p.removal);
-                if (i >= removal_errors.size())
+                const bool removed = p.removal >= 0 && i < removal_errors.size() &&
+                                     removal_errors[i] == 0;
+                if (p.removal < 0 || removed) {
+                    // Kept ones are done already and stay as they are.
+                    first = first == 0 ? p.id : first;
+                    last = p.id;
+                    handed = handed || removed;
                     continue;
-                if (removal_errors[i] == 0)
-                    updates_.push_back({p.id, journal_format::kStateDone, p.row.fate, ""});
-                else if (i < copies_taken_back.size() && copies_taken_back[i])
+                }
+                settle_run();
+                if (i < removal_errors.size() && i < copies_taken_back.size() &&
+                    copies_taken_back[i])
                     updates_.push_back({p.id, journal_format::kStateDone, journal_format::kFateKept,
                                         "could not be removed; its copy was taken back"});
                 // Otherwise it stays handed over: the next run finishes
                 // the removal rather than hand it over again.
             }
+            settle_run();
             batches_.erase(found);
         }
     }

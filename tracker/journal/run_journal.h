@@ -17,6 +17,7 @@
 
 #include "formats/journal.h"
 #include "platform/env.h"
+#include "tracker/journal/message_identity.h"
 #include "tracker/state/batch_journal.h"
 #include "tracker/state/config.h"
 #include "tracker/state/durable_batch.h"
@@ -66,14 +67,17 @@ public:
     void command_done(const CommandOutcome& outcome) override;
 
 private:
-    struct Pending {
-        JournalMessage row;
+    // A message's row; its body may wait to be hashed by the batch's worker.
+    struct Pending : PendingIdentity {
         int64_t removal = -1;  // its original's place in the batch's removals
         int64_t id = 0;        // once written
     };
+    // One row, or with `last` every row from `id` to `last` still handed
+    // over, set done.
     struct Update {
         int64_t id;
         std::string state, fate, reason;
+        int64_t last = 0;
     };
 
     RunJournal(const JournalRunParts& run, std::unique_ptr<JournalFile> file);
@@ -82,12 +86,13 @@ private:
     // Logs what went wrong since the last call; on the run's thread.
     void report();
     // Writes what waits, in the transaction under way; under file_lock_.
-    bool write_waiting(const std::vector<Update>& updates, const std::vector<Pending>& unwritten,
+    bool write_waiting(const std::vector<Update>& updates, std::vector<Pending>& unwritten,
                        std::vector<Pending>& batch);
     // One transaction of them; false, with why, when it was rolled back.
-    bool write_transaction(const std::vector<Update>& updates,
-                           const std::vector<Pending>& unwritten, std::vector<Pending>& batch,
-                           std::string& why);
+    bool write_transaction(const std::vector<Update>& updates, std::vector<Pending>& unwritten,
+                           std::vector<Pending>& batch, std::string& why);
+    // How much of the message's body may wait in memory for its hash.
+    size_t body_bytes_to_keep(const MessageState& message);
 
     JournalRunParts t_;
     std::string path_;
@@ -108,6 +113,9 @@ private:
     std::vector<int64_t> handed_hashes_checked_;
     // The message between message_started and message_finished.
     std::unique_ptr<Pending> current_;
+    // Bodies kept for their hash in the batch being gathered.
+    uint64_t kept_batch_ = 0;
+    size_t kept_bytes_ = 0;
 };
 
 #endif

@@ -131,4 +131,30 @@ TEST_F(RunJournalTest, AMoveWhoseCopyWasTakenBackIsMovedAgainByTheNextRun) {
     EXPECT_EQ(found_in("out"), 1u);
 }
 
+TEST_F(RunJournalTest, OnlyTheOriginalThatStayedIsLeftHandedOverInItsBatch) {
+    struct Case {
+        const char* script;
+        const char* second;  // the row of the message whose removal failed
+    };
+    const Case cases[] = {
+        {kPack, "netmail/2.msg|handed|erased|"},
+        {"MOVE out\n", "netmail/2.msg|done|kept|could not be removed; its copy was taken back"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(node.path() / "netmail");
+        std::filesystem::remove(node.file("journal.db"));
+        for (const char* name : {"netmail/1.msg", "netmail/2.msg", "netmail/3.msg"})
+            node.write(name, bytes);
+        testkit::FaultFileSystem fs(platform::posix_file_system());
+        fs.only_paths_containing("netmail/2.msg");
+        fs.fail_nth(testkit::FsOp::remove, 1);
+        run(fs, c.script);
+        const std::string fate = c.script == kPack ? "erased" : "moved";
+        EXPECT_EQ(query("SELECT source, state, fate, fate_reason FROM messages ORDER BY id"),
+                  (Lines{"netmail/1.msg|done|" + fate + "|", c.second,
+                         "netmail/3.msg|done|" + fate + "|"}))
+            << c.script;
+    }
+}
+
 }  // namespace
