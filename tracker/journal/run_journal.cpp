@@ -112,30 +112,31 @@ void RunJournal::report() {
 bool RunJournal::message_started(const MessageState& message) {
     const JournalRunParts& t = t_;
     report();
-    current_.reset();
+    has_current_ = false;
     {
         std::lock_guard hold(lock_);
         if (failed_)
             return false;
     }
-    current_ = std::make_unique<Pending>();
-    const size_t keep = body_bytes_to_keep(message);
-    static_cast<PendingIdentity&>(*current_) = pending_identity(message, t.message_path, keep);
-    kept_bytes_ += current_->body.size();
-    current_->row.run = run_;
-    current_->row.batch = static_cast<int64_t>(t.batch.number);
-    current_->row.arrived = t.env.clock.now();
+    current_.clear();
+    GatheredMessage& m =
+        current_.add_message(message, t.message_path, body_bytes_to_keep(message));
+    kept_bytes_ += m.body.size;
+    m.batch = static_cast<int64_t>(t.batch.number);
+    m.arrived = t.env.clock.now();
+    has_current_ = true;
     ++messages_;
     const auto found = handed_over_.find(t.message_path);
     if (found == handed_over_.end())
         return false;
     std::vector<JournalHandedOver>& earlier = found->second;
+    const std::string hash = GatheredRows::hash_hex(m);
     for (size_t i = 0; i < earlier.size(); ++i) {
-        if (earlier[i].hash != current_->row.hash)
+        if (earlier[i].hash != hash)
             continue;
         const JournalHandedOver h = earlier[i];
         earlier.erase(earlier.begin() + static_cast<long>(i));
-        current_.reset();
+        has_current_ = false;
         const std::string from_run = "finished from run " + std::to_string(h.run);
         if (!t.env.fs.remove(h.source)) {
             // The row stays as it is: the next run tries again.
@@ -169,7 +170,7 @@ size_t RunJournal::body_bytes_to_keep(const MessageState& message) {
 bool RunJournal::seen_in_earlier_runs() {
     const JournalRunParts& t = t_;
     const uint16_t days = t.record.dupe_history_days;
-    if (days == 0 || !current_)
+    if (days == 0 || !has_current_)
         return false;
     const int64_t since = started_ - int64_t{days} * kDay;
     {
@@ -177,13 +178,15 @@ bool RunJournal::seen_in_earlier_runs() {
         if (failed_)
             return false;
     }
-    const JournalMessage& m = current_->row;
+    const GatheredMessage& m = current_.messages.back();
+    const std::string msgid(current_.view(m.msgid));
     std::optional<bool> seen;
     std::string why;
     {
         std::lock_guard hold(file_lock_);
-        seen = m.msgid.empty() ? file_->saw_hash(m.hash, since, run_)
-                               : file_->saw_msgid(m.msgid, m.origin, since, run_);
+        seen = msgid.empty()
+                   ? file_->saw_hash(GatheredRows::hash_hex(m), since, run_)
+                   : file_->saw_msgid(msgid, std::string(current_.view(m.origin)), since, run_);
         if (!seen)
             why = file_->error();
     }
@@ -197,72 +200,67 @@ bool RunJournal::seen_in_earlier_runs() {
 
 void RunJournal::message_finished(const MessageState& message, size_t removals_before) {
     const JournalRunParts& t = t_;
-    if (!current_)
+    if (!has_current_)
         return;
-    JournalMessage& row = current_->row;
+    has_current_ = false;
+    GatheredMessage& m = current_.messages.back();
     const std::vector<PendingRemoval>& removals = t.batch.removals;
     if (removals.size() > removals_before) {
-        current_->removal = static_cast<int64_t>(removals.size() - 1);
-        row.fate =
+        m.removal = static_cast<int64_t>(removals.size() - 1);
+        m.fate =
             removals.back().copy.empty() ? journal_format::kFateErased : journal_format::kFateMoved;
-        row.state = journal_format::kStateHanded;
+        m.state = journal_format::kStateHanded;
     } else {
-        row.fate = journal_format::kFateKept;
-        row.state = journal_format::kStateDone;
+        m.fate = journal_format::kFateKept;
+        m.state = journal_format::kStateDone;
         if (message.hand_over_failed)
-            row.fate_reason =
+            m.fate_reason =
                 message.hand_over_only_waits ? "its system is busy" : "a hand-over failed";
     }
     std::lock_guard hold(lock_);
-    if (!failed_) {
-        std::vector<Pending>& batch = batches_[static_cast<uint64_t>(row.batch)];
-        if (batch.empty())
-            batch.reserve(kDurableBatchSize);
-        batch.push_back(std::move(*current_));
-    }
-    current_.reset();
+    if (!failed_)
+        batches_[static_cast<uint64_t>(m.batch)].take(current_, m);
 }
 
-bool RunJournal::write_waiting(const std::vector<Update>& updates,
-                               std::vector<Pending>& unwritten, std::vector<Pending>& batch) {
-    for (const Update& u : updates) {
-        if (u.last != 0 ? !file_->set_handed_done(u.id, u.last)
-                        : !file_->set_state(u.id, u.state, u.fate, u.reason))
-            return false;
-    }
-    for (Pending& p : unwritten) {
-        finish_identity(p);
-        if (file_->add_message(p.row) == 0)
-            return false;
-    }
-    for (Pending& p : batch) {
-        finish_identity(p);
-        p.id = file_->add_message(p.row);
-        if (p.id == 0)
+bool RunJournal::write_rows(GatheredRows& rows) {
+    for (GatheredMessage& m : rows.messages) {
+        rows.fill(m, row_);
+        row_.run = run_;
+        m.id = file_->add_message(row_);
+        if (m.id == 0)
             return false;
     }
     return true;
 }
 
-bool RunJournal::write_transaction(const std::vector<Update>& updates,
-                                   std::vector<Pending>& unwritten, std::vector<Pending>& batch,
-                                   std::string& why) {
+bool RunJournal::write_waiting(const std::vector<Update>& updates, GatheredRows& unwritten,
+                               GatheredRows& batch) {
+    for (const Update& u : updates) {
+        if (u.last != 0 ? !file_->set_handed_done(u.id, u.last)
+                        : !file_->set_state(u.id, u.state, u.fate, u.reason))
+            return false;
+    }
+    return write_rows(unwritten) && write_rows(batch);
+}
+
+bool RunJournal::write_transaction(const std::vector<Update>& updates, GatheredRows& unwritten,
+                                   GatheredRows& batch, std::string& why) {
     std::lock_guard hold(file_lock_);
     if (file_->begin() && write_waiting(updates, unwritten, batch) && file_->commit())
         return true;
     why = file_->error();
     file_->rollback();
-    for (Pending& p : batch)
-        p.id = 0;
+    for (GatheredMessage& m : batch.messages)
+        m.id = 0;
     return false;
 }
 
 void RunJournal::batch_durable(uint64_t number) {
     // The queues are taken under one lock and SQLite is worked under
     // another, so the run goes on with the next batch meanwhile.
-    std::vector<Pending> batch;
+    GatheredRows batch;
     std::vector<Update> updates;
-    std::vector<Pending> unwritten;
+    GatheredRows unwritten;
     {
         std::lock_guard hold(lock_);
         if (failed_)
@@ -271,17 +269,15 @@ void RunJournal::batch_durable(uint64_t number) {
         if (found != batches_.end())
             batch = std::move(found->second);
         updates.swap(updates_);
-        unwritten.swap(unwritten_);
+        std::swap(unwritten, unwritten_);
     }
-    if (batch.empty() && updates.empty() && unwritten.empty())
+    if (batch.messages.empty() && updates.empty() && unwritten.messages.empty())
         return;
     std::string why;
     const bool written = write_transaction(updates, unwritten, batch, why);
     // Once written, a row is only its id and place: its texts go here, on
     // the worker, not on the run's way.
-    for (Pending& p : batch)
-        p.row = JournalMessage();
-    unwritten = {};
+    batch.drop_texts();
     std::lock_guard hold(lock_);
     if (!written)
         give_up(why);
@@ -304,16 +300,17 @@ void RunJournal::batch_settled(uint64_t number, bool synced, const std::vector<i
                 first = last = 0;
                 handed = false;
             };
-            for (Pending& p : found->second) {
+            GatheredRows& rows = found->second;
+            for (GatheredMessage& p : rows.messages) {
                 if (failed_)
                     break;
                 if (!synced) {
                     // Nothing of the batch went: each message stays for the
                     // next run, and is remembered as kept.
-                    p.row.fate = journal_format::kFateKept;
-                    p.row.state = journal_format::kStateDone;
-                    p.row.fate_reason = "the files carrying it could not be flushed";
-                    unwritten_.push_back(std::move(p));
+                    p.fate = journal_format::kFateKept;
+                    p.state = journal_format::kStateDone;
+                    p.fate_reason = "the files carrying it could not be flushed";
+                    unwritten_.take(rows, p);
                     continue;
                 }
                 if (p.id == 0)
@@ -350,7 +347,7 @@ void RunJournal::finish() {
         std::lock_guard hold(lock_);
         std::lock_guard hold_file(file_lock_);
         if (!failed_) {
-            std::vector<Pending> none;
+            GatheredRows none;
             JournalRun run;
             run.id = run_;
             run.started = started_;
@@ -367,7 +364,7 @@ void RunJournal::finish() {
                 give_up(file_->error());
             } else {
                 updates_.clear();
-                unwritten_.clear();
+                unwritten_ = GatheredRows();
                 const uint16_t days = t.record.journal_days;
                 if (days != 0 && !file_->purge(run.ended - int64_t{days} * kDay))
                     give_up(file_->error());
@@ -378,21 +375,24 @@ void RunJournal::finish() {
 }
 
 bool RunJournal::records(Command command) const {
-    return current_ && journaled(command);
+    return has_current_ && journaled(command);
 }
 
 void RunJournal::command_done(const CommandOutcome& outcome) {
-    JournalAction a;
+    GatheredAction& a = current_.add_action();
     // One name per command, however the script spelt it.
-    for (char c : outcome.keyword)
-        a.command += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    a.command = current_.add_upper(outcome.keyword);
     // Where it went, when the command said so; else its arguments as written.
-    a.target = outcome.target.empty() ? outcome.arguments : outcome.target;
-    a.node = outcome.node;
-    a.reason = outcome.reason;
-    a.script = outcome.script_file;
+    a.target = current_.add(outcome.target.empty() ? outcome.arguments : outcome.target);
+    a.node = current_.add(outcome.node);
+    a.reason = current_.add(outcome.reason);
+    a.script = current_.add(outcome.script_file);
     a.line = static_cast<int64_t>(outcome.line_number);
-    a.result = outcome.failed ? journal_format::kResultFailed : journal_format::kResultDone;
-    ++counts_[a.command];
-    current_->row.actions.push_back(std::move(a));
+    a.failed = outcome.failed;
+    const std::string_view command = current_.view(a.command);
+    const auto counted = counts_.find(command);
+    if (counted != counts_.end())
+        ++counted->second;
+    else
+        counts_.emplace(std::string(command), 1);
 }

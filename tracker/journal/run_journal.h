@@ -17,7 +17,7 @@
 
 #include "formats/journal.h"
 #include "platform/env.h"
-#include "tracker/journal/message_identity.h"
+#include "tracker/journal/gathered_rows.h"
 #include "tracker/state/batch_journal.h"
 #include "tracker/state/config.h"
 #include "tracker/state/durable_batch.h"
@@ -67,11 +67,6 @@ public:
     void command_done(const CommandOutcome& outcome) override;
 
 private:
-    // A message's row; its body may wait to be hashed by the batch's worker.
-    struct Pending : PendingIdentity {
-        int64_t removal = -1;  // its original's place in the batch's removals
-        int64_t id = 0;        // once written
-    };
     // One row, or with `last` every row from `id` to `last` still handed
     // over, set done.
     struct Update {
@@ -86,11 +81,12 @@ private:
     // Logs what went wrong since the last call; on the run's thread.
     void report();
     // Writes what waits, in the transaction under way; under file_lock_.
-    bool write_waiting(const std::vector<Update>& updates, std::vector<Pending>& unwritten,
-                       std::vector<Pending>& batch);
+    bool write_waiting(const std::vector<Update>& updates, GatheredRows& unwritten,
+                       GatheredRows& batch);
+    bool write_rows(GatheredRows& rows);
     // One transaction of them; false, with why, when it was rolled back.
-    bool write_transaction(const std::vector<Update>& updates, std::vector<Pending>& unwritten,
-                           std::vector<Pending>& batch, std::string& why);
+    bool write_transaction(const std::vector<Update>& updates, GatheredRows& unwritten,
+                           GatheredRows& batch, std::string& why);
     // How much of the message's body may wait in memory for its hash.
     size_t body_bytes_to_keep(const MessageState& message);
 
@@ -104,15 +100,17 @@ private:
     int64_t run_ = 0;
     int64_t started_ = 0;
     int64_t messages_ = 0;
-    std::map<std::string, int64_t> counts_;
-    std::unordered_map<uint64_t, std::vector<Pending>> batches_;
-    std::vector<Pending> unwritten_;  // of batches that could not be flushed
+    std::map<std::string, int64_t, std::less<>> counts_;
+    std::unordered_map<uint64_t, GatheredRows> batches_;
+    GatheredRows unwritten_;  // of batches that could not be flushed
     std::vector<Update> updates_;
     // Messages earlier runs left handed over, by source path.
     std::unordered_map<std::string, std::vector<JournalHandedOver>> handed_over_;
     std::vector<int64_t> handed_hashes_checked_;
     // The message between message_started and message_finished.
-    std::unique_ptr<Pending> current_;
+    GatheredRows current_;
+    bool has_current_ = false;
+    JournalMessage row_;  // reused for every row written; under file_lock_
     // Bodies kept for their hash in the batch being gathered.
     uint64_t kept_batch_ = 0;
     size_t kept_bytes_ = 0;
