@@ -131,6 +131,12 @@ void JournalFile::rollback() {
     step_done(statement(kRollback, "ROLLBACK"));
 }
 
+bool JournalFile::keep_lookup_indexes(bool wanted) {
+    const char* sql = wanted ? journal_format::kLookupIndexes : journal_format::kNoLookupIndexes;
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK ||
+           fail(wanted ? "cannot index its messages" : "cannot drop an index");
+}
+
 int64_t JournalFile::start_run(int64_t started) {
     sqlite3_stmt* s = statement(kStartRun, "INSERT INTO runs(started) VALUES(?)");
     if (!s)

@@ -46,8 +46,6 @@ inline constexpr char kSchema[] =
     " to_name TEXT NOT NULL, to_address TEXT NOT NULL, subject TEXT NOT NULL,"
     " date_field TEXT NOT NULL, size INTEGER NOT NULL, hash TEXT NOT NULL,"
     " fate TEXT NOT NULL, fate_reason TEXT NOT NULL, state TEXT NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS messages_msgid ON messages(msgid, origin) WHERE msgid<>'';"
-    "CREATE INDEX IF NOT EXISTS messages_hash ON messages(hash) WHERE msgid='';"
     "CREATE INDEX IF NOT EXISTS messages_arrived ON messages(arrived);"
     "CREATE INDEX IF NOT EXISTS messages_handed ON messages(state) WHERE state='handed';"
     "CREATE TABLE IF NOT EXISTS actions("
@@ -58,6 +56,15 @@ inline constexpr char kSchema[] =
     "CREATE TABLE IF NOT EXISTS packets("
     " path TEXT NOT NULL, size INTEGER NOT NULL, modified INTEGER NOT NULL,"
     " run INTEGER NOT NULL, PRIMARY KEY(path, size, modified));";
+
+// The indexes of the look-ups of messages seen in earlier runs. Every row
+// written costs their upkeep, so a journal has them only while a run asks
+// for the look-ups (see JournalFile::keep_lookup_indexes).
+inline constexpr char kLookupIndexes[] =
+    "CREATE INDEX IF NOT EXISTS messages_msgid ON messages(msgid, origin) WHERE msgid<>'';"
+    "CREATE INDEX IF NOT EXISTS messages_hash ON messages(hash) WHERE msgid='';";
+inline constexpr char kNoLookupIndexes[] =
+    "DROP INDEX IF EXISTS messages_msgid; DROP INDEX IF EXISTS messages_hash;";
 
 // messages.fate: what became of the original.
 inline constexpr char kFateErased[] = "erased";
@@ -156,6 +163,10 @@ public:
     // Every message from `first` to `last` still handed over is done, its
     // fate as written: one statement for a batch whose removals all went.
     bool set_handed_done(int64_t first, int64_t last);
+
+    // Builds the indexes saw_msgid and saw_hash use, or drops them when they
+    // are not `wanted`: the look-ups answer the same without them, slower.
+    bool keep_lookup_indexes(bool wanted);
 
     // Is there a message of another run than `run` with this MSGID and
     // origin, or without MSGID and with this hash, that arrived at or

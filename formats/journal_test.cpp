@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -73,12 +74,48 @@ TEST_F(JournalFileTest, MessagesAreFoundByMsgidOrByHashWithinTheirDaysAndFromOth
         {"", "", "bb", 0, 2, true},
         {"", "", "aa", 0, 2, false},  // the hash counts for messages without MSGID only
     };
-    for (const Case& c : cases) {
-        const auto seen = c.msgid.empty() ? journal->saw_hash(c.hash, c.since, c.run)
-                                          : journal->saw_msgid(c.msgid, c.origin, c.since, c.run);
-        ASSERT_TRUE(seen) << journal->error();
-        EXPECT_EQ(*seen, c.seen) << c.msgid << c.hash << " since " << c.since << " run " << c.run;
+    // With their indexes and without them, the look-ups answer the same.
+    for (const bool indexed : {true, false, true}) {
+        ASSERT_TRUE(journal->keep_lookup_indexes(indexed)) << journal->error();
+        EXPECT_EQ(count("sqlite_master WHERE type='index' AND name IN"
+                        " ('messages_msgid','messages_hash')"),
+                  indexed ? 2 : 0);
+        for (const Case& c : cases) {
+            const auto seen = c.msgid.empty()
+                                  ? journal->saw_hash(c.hash, c.since, c.run)
+                                  : journal->saw_msgid(c.msgid, c.origin, c.since, c.run);
+            ASSERT_TRUE(seen) << journal->error();
+            EXPECT_EQ(*seen, c.seen) << c.msgid << c.hash << " since " << c.since << " run "
+                                     << c.run << (indexed ? " indexed" : "");
+        }
     }
+}
+
+TEST_F(JournalFileTest, ARangeOfHandedOverMessagesIsSetDoneLeavingTheOthers) {
+    ASSERT_TRUE(journal) << error;
+    ASSERT_TRUE(journal->begin());
+    std::vector<int64_t> ids;
+    for (const char* state : {"handed", "handed", "done", "handed", "handed"}) {
+        JournalMessage m = message("", "aa", 100, 1);
+        m.state = state;
+        m.fate = state == std::string("done") ? "kept" : "moved";
+        m.fate_reason = state == std::string("done") ? "its system is busy" : "";
+        ids.push_back(journal->add_message(m));
+    }
+    ASSERT_TRUE(journal->commit());
+    ASSERT_TRUE(journal->set_handed_done(ids[1], ids[3]));
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(journal->handle(),
+                       "SELECT state || '|' || fate || '|' || fate_reason FROM messages ORDER BY id",
+                       -1, &s, nullptr);
+    std::vector<std::string> rows;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        rows.push_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    EXPECT_EQ(rows, (std::vector<std::string>{"handed|moved|", "done|moved|",
+                                              "done|kept|its system is busy", "done|moved|",
+                                              "handed|moved|"}));
+    EXPECT_EQ(journal->handed_over()->size(), 2u);
 }
 
 TEST_F(JournalFileTest, HandedOverMessagesAreListedUntilSettledAndOutliveThePurge) {

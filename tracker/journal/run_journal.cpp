@@ -59,6 +59,8 @@ std::unique_ptr<RunJournal> RunJournal::open(const JournalRunParts& t) {
     auto handed = file->handed_over();
     if (!handed)
         return refuse(file->error());
+    if (!file->keep_lookup_indexes(t.record.dupe_history_days != 0))
+        return refuse(file->error());
     const int64_t started = t.env.clock.now();
     const int64_t run = file->start_run(started);
     if (run == 0)
