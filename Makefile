@@ -9,7 +9,7 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 300
 FUZZ_TARGETS := stored_message packet script template nodelist binary_config vorelin_conf
 
-.PHONY: all release test install demo clean fuzz fuzz-build
+.PHONY: all release test install demo screenshot clean fuzz fuzz-build
 
 all: release
 
@@ -47,6 +47,16 @@ install: release
 # Runs the tracker on the example node, laid out afresh under build/demo.
 demo: release
 	sh examples/demo.sh $(RELEASE_DIR)/bin build/demo
+
+# Rewrites doc/status-page.png, the README's picture of the example node's
+# status page, as headless Chromium draws it 1280 pixels wide.
+CHROMIUM ?= chromium
+screenshot: demo
+	profile=$$(mktemp -d) && \
+	timeout 120 $(CHROMIUM) --headless --disable-gpu --no-sandbox --hide-scrollbars \
+	    --no-first-run --user-data-dir=$$profile --window-size=1280,1650 \
+	    --screenshot=$(CURDIR)/doc/status-page.png file://$(CURDIR)/build/demo/status.html; \
+	status=$$?; rm -rf $$profile; exit $$status
 
 clean:
 	rm -rf build

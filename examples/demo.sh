@@ -78,3 +78,8 @@ for f in $(find outbound -type f | sort); do
     *.flo | *.?lo) printf '=== %s\n' "$f"; tr -d '\r' < "$f" ;;
     esac
 done
+
+# Last, what a sysop looks at: the node's status as one page.
+section "The status page: vorelinview --html status.html"
+"$bin/vorelinview" --html status.html
+printf 'The page of the node: %s\n' "$(pwd -P)/status.html"

@@ -21,6 +21,8 @@ enum Statement {
     kHandedOver,
     kNotePacket,
     kPacketUnpacked,
+    kNoteBatch,
+    kLastBatch,
     kStatementCount
 };
 
@@ -333,16 +335,48 @@ bool JournalFile::note_packet(const std::string& path, int64_t size, int64_t mod
     return step_done(s) || fail("cannot note a packet");
 }
 
-std::optional<bool> JournalFile::packet_unpacked(const std::string& path, int64_t size,
-                                                 int64_t modified) {
+std::optional<int64_t> JournalFile::packet_unpacked(const std::string& path, int64_t size,
+                                                    int64_t modified) {
     sqlite3_stmt* s = statement(
-        kPacketUnpacked, "SELECT 1 FROM packets WHERE path=? AND size=? AND modified=? LIMIT 1");
+        kPacketUnpacked, "SELECT run FROM packets WHERE path=? AND size=? AND modified=? LIMIT 1");
     if (!s)
         return std::nullopt;
     bind_text(s, 1, path);
     sqlite3_bind_int64(s, 2, size);
     sqlite3_bind_int64(s, 3, modified);
-    return exists(s, "cannot look up a packet");
+    const int rc = sqlite3_step(s);
+    const int64_t run = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+    sqlite3_reset(s);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+        return run;
+    fail("cannot look up a packet");
+    return std::nullopt;
+}
+
+bool JournalFile::note_durable_batch(int64_t run, int64_t batch) {
+    sqlite3_stmt* s =
+        statement(kNoteBatch, "INSERT OR REPLACE INTO batches(run, batch) VALUES(?,?)");
+    if (!s)
+        return false;
+    sqlite3_bind_int64(s, 1, run);
+    sqlite3_bind_int64(s, 2, batch);
+    return step_done(s) || fail("cannot note a batch");
+}
+
+std::optional<int64_t> JournalFile::last_durable_batch(int64_t run) {
+    sqlite3_stmt* s =
+        statement(kLastBatch, "SELECT coalesce(max(batch), 0) FROM batches WHERE run=?");
+    if (!s)
+        return std::nullopt;
+    sqlite3_bind_int64(s, 1, run);
+    if (sqlite3_step(s) != SQLITE_ROW) {
+        sqlite3_reset(s);
+        fail("cannot read the durable batches");
+        return std::nullopt;
+    }
+    const int64_t last = sqlite3_column_int64(s, 0);
+    sqlite3_reset(s);
+    return last;
 }
 
 bool JournalFile::purge(int64_t before) {
@@ -356,6 +390,7 @@ bool JournalFile::purge(int64_t before) {
         " AND state<>'handed';DELETE FROM run_counts WHERE run IN (SELECT id FROM runs WHERE "
         "started<" +
         b + ");DELETE FROM packets WHERE run IN (SELECT id FROM runs WHERE started<" + b +
+        ");DELETE FROM batches WHERE run IN (SELECT id FROM runs WHERE started<" + b +
         ");DELETE FROM runs WHERE started<" + b + ";COMMIT;";
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;

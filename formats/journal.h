@@ -14,7 +14,10 @@
 //             fate (see kFate*), fate_reason, state (see kState*)
 //   actions   message, seq, command, script, line, result, target, node,
 //             reason
-//   packets   path, size, modified, run          -- packets unpacked by /U
+//   packets   path, size, modified, run          -- packets unpacked by /U;
+//             modified in nanoseconds since 1970
+//   batches   run, batch                         -- durable batches that
+//             vorelin.und holds notes of (formats/undo_file.h)
 #ifndef VORELIN_FORMATS_JOURNAL_H
 #define VORELIN_FORMATS_JOURNAL_H
 
@@ -55,7 +58,9 @@ inline constexpr char kSchema[] =
     " PRIMARY KEY(message, seq)) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS packets("
     " path TEXT NOT NULL, size INTEGER NOT NULL, modified INTEGER NOT NULL,"
-    " run INTEGER NOT NULL, PRIMARY KEY(path, size, modified));";
+    " run INTEGER NOT NULL, PRIMARY KEY(path, size, modified));"
+    "CREATE TABLE IF NOT EXISTS batches("
+    " run INTEGER NOT NULL, batch INTEGER NOT NULL, PRIMARY KEY(run, batch)) WITHOUT ROWID;";
 
 // The indexes of the look-ups of messages seen in earlier runs. Every row
 // written costs their upkeep, so a journal has them only while a run asks
@@ -179,9 +184,15 @@ public:
     std::optional<std::vector<JournalHandedOver>> handed_over();
 
     bool note_packet(const std::string& path, int64_t size, int64_t modified, int64_t run);
-    std::optional<bool> packet_unpacked(const std::string& path, int64_t size, int64_t modified);
+    // The run that noted this packet; 0 when none did.
+    std::optional<int64_t> packet_unpacked(const std::string& path, int64_t size, int64_t modified);
 
-    // Removes messages, actions, runs and packets older than `before`.
+    // Batch `batch` of run `run` is durable; in the batch's transaction.
+    bool note_durable_batch(int64_t run, int64_t batch);
+    // The highest durable batch of `run`, 0 when none is known.
+    std::optional<int64_t> last_durable_batch(int64_t run);
+
+    // Removes messages, actions, runs, packets and batches older than `before`.
     bool purge(int64_t before);
 
 private:

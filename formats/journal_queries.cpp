@@ -225,3 +225,119 @@ std::optional<std::vector<JournalRun>> last_journal_runs(JournalReader& journal,
         return std::nullopt;
     return found;
 }
+
+std::optional<std::vector<JournalLinkCount>> journal_link_counts(
+    JournalReader& journal, const std::array<int64_t, 3>& since, std::string& error) {
+    sqlite3* db = journal.handle();
+    const Statement s = prepare(
+        db,
+        "SELECT CASE WHEN a.node <> '' THEN a.node ELSE m.to_address END AS link, a.command,"
+        " SUM(m.arrived >= ?1), SUM(m.arrived >= ?2), COUNT(*)"
+        " FROM messages m JOIN actions a ON a.message = m.id"
+        " WHERE m.arrived >= ?3 AND a.result = ?4"
+        " AND a.command IN ('PACK', 'PACKPKT', 'MAKEPKT', 'BOUNCE', 'FORWARD')"
+        " GROUP BY link, a.command ORDER BY link, a.command",
+        error);
+    if (!s)
+        return std::nullopt;
+    for (int i = 0; i < 3; ++i)
+        sqlite3_bind_int64(s.get(), i + 1, since[static_cast<size_t>(i)]);
+    bind_text(s.get(), 4, journal_format::kResultDone);
+    std::vector<JournalLinkCount> found;
+    int rc = SQLITE_DONE;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        JournalLinkCount c;
+        c.node = column_text(s.get(), 0);
+        c.command = column_text(s.get(), 1);
+        for (int i = 0; i < 3; ++i)
+            c.counts[static_cast<size_t>(i)] = sqlite3_column_int64(s.get(), i + 2);
+        found.push_back(std::move(c));
+    }
+    if (step_failed(db, rc, error))
+        return std::nullopt;
+    return found;
+}
+
+std::optional<std::vector<JournalDayCount>> journal_messages_per_day(JournalReader& journal,
+                                                                     int64_t utc_offset,
+                                                                     std::string& error) {
+    sqlite3* db = journal.handle();
+    // Integer division rounds toward zero: days before 1970 never occur.
+    const Statement s = prepare(db,
+                                "SELECT (arrived + ?1) / 86400 AS day, COUNT(*) FROM messages"
+                                " WHERE arrived + ?1 >= 0 GROUP BY day ORDER BY day",
+                                error);
+    if (!s)
+        return std::nullopt;
+    sqlite3_bind_int64(s.get(), 1, utc_offset);
+    std::vector<JournalDayCount> found;
+    int rc = SQLITE_DONE;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
+        found.push_back({sqlite3_column_int64(s.get(), 0), sqlite3_column_int64(s.get(), 1)});
+    if (step_failed(db, rc, error))
+        return std::nullopt;
+    return found;
+}
+
+std::optional<std::vector<JournalAddressSeen>> journal_addresses_since(JournalReader& journal,
+                                                                       int64_t since,
+                                                                       std::string& error) {
+    sqlite3* db = journal.handle();
+    const Statement s =
+        prepare(db,
+                "SELECT address, SUM(sender), SUM(destination), MAX(arrived) FROM ("
+                " SELECT from_address AS address, 1 AS sender, 0 AS destination, arrived"
+                " FROM messages WHERE arrived >= ?1"
+                " UNION ALL SELECT to_address, 0, 1, arrived FROM messages WHERE arrived >= ?1)"
+                " GROUP BY address ORDER BY address",
+                error);
+    if (!s)
+        return std::nullopt;
+    sqlite3_bind_int64(s.get(), 1, since);
+    std::vector<JournalAddressSeen> found;
+    int rc = SQLITE_DONE;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        JournalAddressSeen a;
+        a.address = column_text(s.get(), 0);
+        a.as_sender = sqlite3_column_int64(s.get(), 1);
+        a.as_destination = sqlite3_column_int64(s.get(), 2);
+        a.last_arrived = sqlite3_column_int64(s.get(), 3);
+        found.push_back(std::move(a));
+    }
+    if (step_failed(db, rc, error))
+        return std::nullopt;
+    return found;
+}
+
+std::optional<std::vector<FoundMessage>> kept_journal_messages(JournalReader& journal, int64_t run,
+                                                               size_t limit, std::string& error) {
+    sqlite3* db = journal.handle();
+    const Statement messages =
+        prepare(db,
+                std::string(kMessageColumns) +
+                    " WHERE run = ?1 AND fate = ?3 AND (fate_reason <> '' OR EXISTS("
+                    "SELECT 1 FROM actions WHERE message = messages.id AND result = ?4))"
+                    " ORDER BY arrived DESC, id DESC LIMIT ?2",
+                error);
+    const Statement actions = prepare(db,
+                                      "SELECT command, script, line, result, target, node, reason"
+                                      " FROM actions WHERE message = ? ORDER BY seq",
+                                      error);
+    if (!messages || !actions)
+        return std::nullopt;
+    sqlite3_bind_int64(messages.get(), 1, run);
+    sqlite3_bind_int64(messages.get(), 2, static_cast<int64_t>(limit));
+    bind_text(messages.get(), 3, journal_format::kFateKept);
+    bind_text(messages.get(), 4, journal_format::kResultFailed);
+    std::vector<FoundMessage> found;
+    int rc = SQLITE_DONE;
+    while ((rc = sqlite3_step(messages.get())) == SQLITE_ROW) {
+        FoundMessage m = message_of_row(messages.get());
+        if (!read_actions(db, actions.get(), m, error))
+            return std::nullopt;
+        found.push_back(std::move(m));
+    }
+    if (step_failed(db, rc, error))
+        return std::nullopt;
+    return found;
+}

@@ -1,9 +1,12 @@
 // The journal's reads for a person: messages found by MSGID, names,
-// subject and arrival time, each with its actions, and the last runs with
-// their counts. The viewer asks; the tracker never needs these.
+// subject and arrival time, each with its actions, the last runs with
+// their counts, and the sums a status page draws (hand-overs per link,
+// messages per day, the addresses seen, what a run kept). The viewer asks;
+// the tracker never needs these.
 #ifndef VORELIN_FORMATS_JOURNAL_QUERIES_H
 #define VORELIN_FORMATS_JOURNAL_QUERIES_H
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,5 +60,49 @@ std::optional<std::vector<FoundMessage>> find_journal_messages(JournalReader& jo
 // The last `count` runs, the newest first, each with its counts per command.
 std::optional<std::vector<JournalRun>> last_journal_runs(JournalReader& journal, size_t count,
                                                          std::string& error);
+
+// How often each link was handed mail by one command: the messages that
+// arrived since each of three times, oldest window last.
+struct JournalLinkCount {
+    std::string node;  // the action's node, else the message's destination
+    std::string command;
+    std::array<int64_t, 3> counts{};
+};
+
+// PACK, PACKPKT, MAKEPKT, BOUNCE and FORWARD done for messages that arrived
+// at or after since[i], per node and command; `since` runs from the
+// newest time to the oldest, and only messages since the oldest are read.
+std::optional<std::vector<JournalLinkCount>> journal_link_counts(
+    JournalReader& journal, const std::array<int64_t, 3>& since, std::string& error);
+
+struct JournalDayCount {
+    int64_t day = 0;  // days since 1970 of the local date
+    int64_t messages = 0;
+};
+
+// Messages per local day, the days in order; `utc_offset` is the seconds
+// east of UTC of the local time the days are told in.
+std::optional<std::vector<JournalDayCount>> journal_messages_per_day(JournalReader& journal,
+                                                                     int64_t utc_offset,
+                                                                     std::string& error);
+
+struct JournalAddressSeen {
+    std::string address;
+    int64_t as_sender = 0;       // messages from it
+    int64_t as_destination = 0;  // messages to it
+    int64_t last_arrived = 0;
+};
+
+// Every from and to address of the messages that arrived at or after
+// `since`, once each, in byte order.
+std::optional<std::vector<JournalAddressSeen>> journal_addresses_since(JournalReader& journal,
+                                                                       int64_t since,
+                                                                       std::string& error);
+
+// The messages of run `run` that it kept because something went wrong: a
+// reason noted, or an action that failed; the newest first, with their
+// actions, at most `limit`.
+std::optional<std::vector<FoundMessage>> kept_journal_messages(JournalReader& journal, int64_t run,
+                                                               size_t limit, std::string& error);
 
 #endif

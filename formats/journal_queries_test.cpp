@@ -143,6 +143,151 @@ TEST_F(JournalQueries, LastRunsWithTheirCounts) {
     EXPECT_EQ(one->size(), 1u);
 }
 
+// The sums of a status page, over a journal of two runs whose messages
+// span a month: each window takes in exactly the messages since its time.
+class JournalSums : public ::testing::Test {
+protected:
+    static constexpr int64_t kDay = 86400;
+    static constexpr int64_t kNow = 100 * kDay;
+
+    static JournalMessage handed(int64_t run, int64_t arrived, const std::string& from,
+                                 const std::string& to, JournalAction action) {
+        JournalMessage m = message(arrived, "", "Someone", "Subject");
+        m.run = run;
+        m.from_address = from;
+        m.to_address = to;
+        m.actions.push_back(std::move(action));
+        return m;
+    }
+
+    void SetUp() override {
+        std::string error;
+        auto writer = JournalFile::open(path, error);
+        ASSERT_TRUE(writer) << error;
+        ASSERT_TRUE(writer->begin());
+        ASSERT_EQ(writer->start_run(kNow - 40 * kDay), 1);
+        ASSERT_EQ(writer->start_run(kNow - 60), 2);
+        const auto pack = [](const std::string& node, const char* result) {
+            return JournalAction{"PACK", "route.scr", 3, result, "out/x.out", node, ""};
+        };
+        const JournalMessage rows[] = {
+            // 40 days ago: outside every window.
+            handed(1, kNow - 40 * kDay, "2:5020/300", "2:5020/1", pack("2:5020/1", "done")),
+            // 20 days: the month only; then 3 days: the week and the month.
+            handed(1, kNow - 20 * kDay, "2:5020/300", "2:5020/1", pack("2:5020/1", "done")),
+            handed(1, kNow - 3 * kDay, "2:5020/300", "2:5020/1", pack("2:5020/1", "done")),
+            // An hour ago: every window; a failed PACK counts nowhere.
+            handed(2, kNow - 3600, "2:5020/300", "2:5020/1", pack("2:5020/1", "done")),
+            handed(2, kNow - 3500, "2:5020/300", "2:5020/1", pack("2:5020/1", "failed")),
+            // A bounce goes to its sender; a PACK without a node to the
+            // message's destination.
+            handed(2, kNow - 3400, "2:5020/7", "2:9999/9",
+                   {"BOUNCE", "unlisted.scr", 5, "done", "netmail/9.msg", "2:5020/7", ""}),
+            handed(2, kNow - 3300, "2:5020/300", "2:5030/1", pack("", "done")),
+            handed(2, kNow - 3200, "2:5020/300", "2:5020/1",
+                   {"FORWARD", "fwd.scr", 2, "done", "netmail/10.msg", "2:5020/100.1", ""}),
+        };
+        for (const JournalMessage& m : rows)
+            ASSERT_NE(writer->add_message(m), 0);
+        // Kept by the second run: for a busy system, for a failed action,
+        // and one kept as the scripts wanted (not a problem).
+        JournalMessage busy =
+            handed(2, kNow - 100, "2:5020/300", "2:5020/1",
+                   {"PACK", "route.scr", 3, "failed", "", "2:5020/1", "Busy for too long"});
+        busy.fate = journal_format::kFateKept;
+        busy.fate_reason = "its system is busy";
+        JournalMessage failed =
+            handed(2, kNow - 90, "2:5020/300", "2:5020/1",
+                   {"MOVE", "route.scr", 4, "failed", "bad/1.msg", "", "no room"});
+        failed.fate = journal_format::kFateKept;
+        JournalMessage wanted = handed(2, kNow - 80, "2:5020/300", "2:5020/100",
+                                       {"COPY", "keep.scr", 1, "done", "copy/1.msg", "", ""});
+        wanted.fate = journal_format::kFateKept;
+        JournalMessage earlier = busy;
+        earlier.run = 1;
+        for (const JournalMessage& m : {busy, failed, wanted, earlier})
+            ASSERT_NE(writer->add_message(m), 0);
+        ASSERT_TRUE(writer->commit());
+        reader = JournalReader::open(platform::posix_file_system(), path, error);
+        ASSERT_TRUE(reader) << error;
+    }
+
+    testsupport::TempDir dir;
+    std::string path = (dir.path() / "journal.db").string();
+    std::unique_ptr<JournalReader> reader;
+};
+
+TEST_F(JournalSums, LinkCountsPerWindow) {
+    std::string error;
+    const auto counts =
+        journal_link_counts(*reader, {kNow - kDay, kNow - 7 * kDay, kNow - 30 * kDay}, error);
+    ASSERT_TRUE(counts) << error;
+    std::vector<std::string> shown;
+    for (const JournalLinkCount& c : *counts) {
+        shown.push_back(c.node + " " + c.command + " " + std::to_string(c.counts[0]) + " " +
+                        std::to_string(c.counts[1]) + " " + std::to_string(c.counts[2]));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "2:5020/1 PACK 1 2 3",
+                         "2:5020/100.1 FORWARD 1 1 1",
+                         "2:5020/7 BOUNCE 1 1 1",
+                         "2:5030/1 PACK 1 1 1",
+                     }));
+}
+
+TEST_F(JournalSums, MessagesPerLocalDay) {
+    std::string error;
+    const auto days = journal_messages_per_day(*reader, 0, error);
+    ASSERT_TRUE(days) << error;
+    std::vector<std::pair<int64_t, int64_t>> shown;
+    for (const JournalDayCount& d : *days)
+        shown.emplace_back(d.day, d.messages);
+    // The last hour before midnight UTC: day 99 in UTC.
+    EXPECT_EQ(shown,
+              (std::vector<std::pair<int64_t, int64_t>>{{60, 1}, {80, 1}, {97, 1}, {99, 9}}));
+    // Two hours east of UTC the same hour is already the next day.
+    const auto east = journal_messages_per_day(*reader, 7200, error);
+    ASSERT_TRUE(east) << error;
+    ASSERT_FALSE(east->empty());
+    EXPECT_EQ(east->back().day, 100);
+    EXPECT_EQ(east->back().messages, 9);
+}
+
+TEST_F(JournalSums, AddressesSeenOnceEachWithHowTheyWereSeen) {
+    std::string error;
+    const auto seen = journal_addresses_since(*reader, kNow - 7 * kDay, error);
+    ASSERT_TRUE(seen) << error;
+    std::vector<std::string> shown;
+    for (const JournalAddressSeen& a : *seen) {
+        shown.push_back(a.address + " " + std::to_string(a.as_sender) + " " +
+                        std::to_string(a.as_destination) + " " +
+                        std::to_string(kNow - a.last_arrived));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "2:5020/1 0 7 90",
+                         "2:5020/100 0 1 80",
+                         "2:5020/300 9 0 80",
+                         "2:5020/7 1 0 3400",
+                         "2:5030/1 0 1 3300",
+                         "2:9999/9 0 1 3400",
+                     }));
+}
+
+TEST_F(JournalSums, WhatARunKeptBecauseSomethingWentWrong) {
+    std::string error;
+    const auto kept = kept_journal_messages(*reader, 2, 10, error);
+    ASSERT_TRUE(kept) << error;
+    ASSERT_EQ(kept->size(), 2u);
+    EXPECT_EQ(kept->at(0).message.arrived, kNow - 90);
+    EXPECT_EQ(kept->at(0).message.fate_reason, "");
+    ASSERT_EQ(kept->at(0).message.actions.size(), 1u);
+    EXPECT_EQ(kept->at(0).message.actions[0].reason, "no room");
+    EXPECT_EQ(kept->at(1).message.fate_reason, "its system is busy");
+    const auto one = kept_journal_messages(*reader, 2, 1, error);
+    ASSERT_TRUE(one) << error;
+    EXPECT_EQ(one->size(), 1u);
+}
+
 TEST(JournalReader, ReadsACommittedBatchOfARunUnderWayAndLeavesNothingBesideAClosedJournal) {
     testsupport::TempDir dir;
     const std::string path = (dir.path() / "journal.db").string();

@@ -138,8 +138,10 @@ TEST_F(JournalFileTest, HandedOverMessagesAreListedUntilSettledAndOutliveThePurg
     EXPECT_EQ((*listed)[0].source, "netmail/1.msg");
     EXPECT_EQ((*listed)[0].fate, "erased");
     EXPECT_EQ((*listed)[0].hash, "aa");
-    EXPECT_EQ(journal->packet_unpacked("inbound/1.pkt", 60, 90), std::optional<bool>(true));
-    EXPECT_EQ(journal->packet_unpacked("inbound/1.pkt", 61, 90), std::optional<bool>(false));
+    EXPECT_EQ(journal->packet_unpacked("inbound/1.pkt", 60, 90), std::optional<int64_t>(run));
+    EXPECT_EQ(journal->packet_unpacked("inbound/1.pkt", 61, 90), std::optional<int64_t>(0));
+    EXPECT_EQ(journal->packet_unpacked("inbound/1.pkt", 60, 91), std::optional<int64_t>(0));
+    EXPECT_EQ(journal->packet_unpacked("inbound/2.pkt", 60, 90), std::optional<int64_t>(0));
 
     // Purged, only the message still waiting for its removal stays.
     ASSERT_TRUE(journal->purge(200));

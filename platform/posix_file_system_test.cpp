@@ -107,6 +107,18 @@ TEST(PosixFileSystem, ReadAndWriteAtAPlaceKeepTheSizeRight) {
     EXPECT_EQ(dir.read("p.pkt"), "head");
 }
 
+TEST(PosixFileSystem, AFileOpenForReadingIsNotCut) {
+    testsupport::TempDir dir;
+    FileSystem& fs = posix_file_system();
+    dir.write("a", "abcd");
+    auto reader = fs.open(dir.file("a"), OpenMode::read);
+    ASSERT_TRUE(reader);
+    EXPECT_FALSE(reader->truncate(0));
+    EXPECT_EQ(fs.last_error(), EINVAL) << "not open for writing";
+    EXPECT_TRUE(reader->close());
+    EXPECT_EQ(dir.read("a"), "abcd");
+}
+
 TEST(PosixFileSystem, StatTellsOneFileFromAnother) {
     testsupport::TempDir dir;
     FileSystem& fs = posix_file_system();

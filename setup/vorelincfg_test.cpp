@@ -9,9 +9,8 @@
 #include "setup/command_line.h"
 #include "setup/conf_parser.h"
 #include "testing/fault_file_system.h"
+#include "testing/memory_folder.h"
 #include "testing/string_console.h"
-#include "tests/support/node_dir.h"
-#include "tests/support/scoped_chdir.h"
 
 namespace {
 
@@ -31,13 +30,12 @@ struct Output {
 };
 
 struct VorelincfgTest : ::testing::Test {
-    testsupport::TempDir dir;
-    testsupport::ScopedChdir inside{dir.path()};
+    testkit::MemoryFolder dir;
 
     Output run(const std::vector<std::string>& args) {
         testkit::StringConsole console;
         testkit::StringConsole errors;
-        const platform::Env env{platform::posix_file_system(), platform::system_clock(),
+        const platform::Env env{dir.file_system(), platform::system_clock(),
                                 platform::posix_program_starter(), console};
         const int code = run_vorelincfg(env, errors, args);
         return {code, console.text(), errors.text()};
@@ -45,11 +43,8 @@ struct VorelincfgTest : ::testing::Test {
 
     std::vector<std::string> listing() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-            names.push_back(
-                entry.path().filename().string() + "=" +
-                (entry.is_directory() ? "(folder)" : dir.read(entry.path().filename())));
-        std::sort(names.begin(), names.end());
+        for (const std::string& name : dir.names_in("."))
+            names.push_back(name + "=" + (dir.is_directory(name) ? "(folder)" : dir.read(name)));
         return names;
     }
 };
@@ -105,6 +100,8 @@ TEST_F(VorelincfgTest, CheckWritesNothing) {
 // write anything (the busy flag included) would be caught.
 class NoWritesFileSystem final : public platform::FileSystem {
 public:
+    explicit NoWritesFileSystem(platform::FileSystem& base) : base_(base) {}
+
     std::vector<std::string> attempts;
 
     int last_error() const override { return base_.last_error(); }
@@ -139,7 +136,7 @@ private:
         attempts.push_back(std::string(what) + " " + path);
         return false;
     }
-    platform::FileSystem& base_ = platform::posix_file_system();
+    platform::FileSystem& base_;
 };
 
 // A table of broken nodes: each finding at its place, errors and warnings
@@ -210,13 +207,12 @@ TEST_F(VorelincfgTest, CheckFindsWhatARunWouldTripOver) {
          "vorelincfg: vorelin.conf: 0 errors, 3 warnings; nothing written\n"},
     };
     for (const Case& c : cases) {
-        testsupport::TempDir node;
-        testsupport::ScopedChdir in_node{node.path()};
+        testkit::MemoryFolder node;
         node.write("vorelin.conf", c.conf);
         node.write("netmail/1.msg", "");
         for (const auto& [name, bytes] : c.files)
             node.write(name, bytes);
-        testkit::FaultFileSystem fs(platform::posix_file_system());
+        testkit::FaultFileSystem fs(node.file_system());
         fs.deny_writing("vorelin.log");
         testkit::StringConsole console;
         testkit::StringConsole errors;
@@ -232,7 +228,7 @@ TEST_F(VorelincfgTest, CheckNeedsNoWriteAtAll) {
     dir.write("route.scr", "TOADR 2:5020/1\nPACK\nCOPY netmail\n");
     dir.write("netmail/1.msg", "");
     dir.write("vorelin.ndx", std::string(8, '\0'));
-    NoWritesFileSystem fs;
+    NoWritesFileSystem fs(dir.file_system());
     testkit::StringConsole console;
     testkit::StringConsole errors;
     const platform::Env env{fs, platform::system_clock(), platform::posix_program_starter(),

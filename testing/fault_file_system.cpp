@@ -93,6 +93,13 @@ private:
 
 }  // namespace
 
+void FaultFileSystem::clear_faults() {
+    fail_at_.fill(0);
+    space_left_.reset();
+    path_filter_.clear();
+    read_only_.clear();
+}
+
 void FaultFileSystem::fail_nth(FsOp op, int nth, int error) {
     const auto i = static_cast<size_t>(op);
     fail_at_[i] = calls_[i] + nth;

@@ -55,6 +55,9 @@ public:
     // write permission does (EACCES), whoever runs the test.
     void deny_writing(std::string text) { read_only_ = std::move(text); }
     int calls(FsOp op) const { return calls_[static_cast<size_t>(op)]; }
+    // Drops the faults above that have not struck yet, the space left, the
+    // path filter and the denied writing; the counts stay.
+    void clear_faults();
 
     // From the `nth` change to the disk on (counted from 1, from now on),
     // nothing reaches the disk and every call fails: what is there is what

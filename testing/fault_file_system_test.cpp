@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/temp_dir.h"
+#include "testing/memory_folder.h"
 
 namespace platform {
 namespace {
@@ -11,8 +11,8 @@ using testkit::FaultFileSystem;
 using testkit::FsOp;
 
 TEST(FaultFileSystem, FailsTheNthCallOfAnOperation) {
-    testsupport::TempDir dir;
-    FaultFileSystem fs(posix_file_system());
+    testkit::MemoryFolder dir;
+    FaultFileSystem fs(dir.file_system());
     fs.fail_nth(FsOp::write, 2);
 
     auto file = fs.open(dir.file("a"), OpenMode::create_truncate);
@@ -30,8 +30,8 @@ TEST(FaultFileSystem, FailsTheNthCallOfAnOperation) {
 }
 
 TEST(FaultFileSystem, FullDiskWritesOnlyWhatFits) {
-    testsupport::TempDir dir;
-    FaultFileSystem fs(posix_file_system());
+    testkit::MemoryFolder dir;
+    FaultFileSystem fs(dir.file_system());
     fs.set_space_left(5);
     auto file = fs.open(dir.file("a"), OpenMode::create_truncate);
     ASSERT_TRUE(file);
@@ -44,8 +44,8 @@ TEST(FaultFileSystem, FullDiskWritesOnlyWhatFits) {
 }
 
 TEST(FaultFileSystem, FaultsCanBeLimitedToSomePaths) {
-    testsupport::TempDir dir;
-    FaultFileSystem fs(posix_file_system());
+    testkit::MemoryFolder dir;
+    FaultFileSystem fs(dir.file_system());
     fs.only_paths_containing(".pkt");
     fs.fail_nth(FsOp::close, 1);
     EXPECT_TRUE(write_whole_file(fs, dir.file("a.msg"), "x"));
@@ -56,10 +56,29 @@ TEST(FaultFileSystem, FaultsCanBeLimitedToSomePaths) {
     EXPECT_TRUE(dir.exists("a.pkt"));
 }
 
+TEST(FaultFileSystem, ClearedFaultsStrikeNoMoreAndTheCountsStay) {
+    testkit::MemoryFolder dir;
+    FaultFileSystem fs(dir.file_system());
+    fs.fail_nth(FsOp::open, 1);
+    EXPECT_FALSE(write_whole_file(fs, "a", "x"));
+    fs.only_paths_containing("a");
+    fs.fail_nth(FsOp::write, 1);
+    fs.fail_nth(FsOp::close, 1);
+    fs.set_space_left(0);
+    fs.deny_writing("a");
+    fs.clear_faults();
+    EXPECT_TRUE(write_whole_file(fs, "a", "abc"));
+    EXPECT_EQ(dir.read("a"), "abc");
+    EXPECT_EQ(fs.calls(FsOp::open), 2);
+    fs.fail_nth(FsOp::remove, 1);
+    EXPECT_FALSE(fs.remove("b")) << "faults armed after the clearing strike";
+    EXPECT_EQ(fs.last_error(), EIO);
+}
+
 TEST(FaultFileSystem, FailuresCarryTheErrorNumberOfTheirCause) {
-    testsupport::TempDir dir;
+    testkit::MemoryFolder dir;
     dir.write("a", "abc");
-    FaultFileSystem fs(posix_file_system());
+    FaultFileSystem fs(dir.file_system());
 
     EXPECT_FALSE(fs.open(dir.file("missing"), OpenMode::read));
     EXPECT_EQ(fs.last_error(), ENOENT) << "from the system underneath";
@@ -84,9 +103,9 @@ TEST(FaultFileSystem, FailuresCarryTheErrorNumberOfTheirCause) {
 }
 
 TEST(FaultFileSystem, TruncatesAndCanFailToTruncate) {
-    testsupport::TempDir dir;
+    testkit::MemoryFolder dir;
     dir.write("a", "abcdef");
-    FaultFileSystem fs(posix_file_system());
+    FaultFileSystem fs(dir.file_system());
     auto file = fs.open(dir.file("a"), OpenMode::read_write);
     ASSERT_TRUE(file);
     EXPECT_TRUE(file->truncate(4));
@@ -96,11 +115,6 @@ TEST(FaultFileSystem, TruncatesAndCanFailToTruncate) {
     EXPECT_EQ(fs.last_error(), ENOSPC);
     EXPECT_TRUE(file->close());
     EXPECT_EQ(dir.read("a"), "abcd");
-
-    auto reader = posix_file_system().open(dir.file("a"), OpenMode::read);
-    ASSERT_TRUE(reader);
-    EXPECT_FALSE(reader->truncate(0));
-    EXPECT_EQ(posix_file_system().last_error(), EINVAL) << "not open for writing";
 }
 
 // Changes: open to create (1), write (2), flush (3), close (none), rename
@@ -115,9 +129,9 @@ TEST(FaultFileSystem, AStoppedProcessChangesNothingFromItsStopOn) {
         {4, "old", "new", "-"}, {5, "old", "-", "new"}, {6, "new", "-", "-"},
     };
     for (const Case& c : cases) {
-        testsupport::TempDir dir;
+        testkit::MemoryFolder dir;
         dir.write("a", "old");
-        FaultFileSystem fs(posix_file_system());
+        FaultFileSystem fs(dir.file_system());
         fs.stop_at_change(c.stop_at);
         auto file = fs.open(dir.file("b"), OpenMode::create_truncate);
         bool all_done = file && file->write("new", 3) && file->flush() && file->close();
@@ -137,14 +151,14 @@ TEST(FaultFileSystem, AStoppedProcessChangesNothingFromItsStopOn) {
 }
 
 TEST(FaultFileSystem, APowerLossKeepsOnlyWhatWasDurable) {
-    testsupport::TempDir dir;
+    testkit::MemoryFolder dir;
     dir.write("kept", "before");
     dir.write("grown", "before");
     dir.write("removed", "before");
-    FaultFileSystem fs(posix_file_system());
-    fs.track_durability(dir.str());
+    FaultFileSystem fs(dir.file_system());
+    fs.track_durability("");
     EXPECT_TRUE(write_whole_file(fs, dir.file("synced"), "synced"));
-    EXPECT_TRUE(fs.sync_file_system(dir.str()));
+    EXPECT_TRUE(fs.sync_file_system("."));
 
     EXPECT_TRUE(write_whole_file(fs, dir.file("grown"), "after"));
     EXPECT_TRUE(write_whole_file(fs, dir.file("synced"), "after"));

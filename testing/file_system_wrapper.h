@@ -17,6 +17,10 @@ namespace testkit {
 class FileSystemWrapper : public platform::FileSystem {
 public:
     explicit FileSystemWrapper(platform::FileSystem& base) : base_(base) {}
+    // A wrapper given another wrapper wraps it: a copy would quietly skip
+    // whatever the other one does (its faults, its counts).
+    FileSystemWrapper(const FileSystemWrapper&) = delete;
+    FileSystemWrapper& operator=(const FileSystemWrapper&) = delete;
 
     platform::FileSystem& base() const { return base_; }
 

@@ -38,18 +38,22 @@ bool is_below(const std::string& key, const std::string& dir) {
 }
 
 // A file's identity is its bytes, shared by its hard links.
-FileInfo info_of(const std::string& data) {
+FileInfo info_of(const std::string& data, const MemoryFileTime& modified) {
     FileInfo info;
     info.size = data.size();
     info.inode = reinterpret_cast<uintptr_t>(&data);
+    info.modified = modified.seconds;
+    info.modified_nanoseconds = modified.nanoseconds;
     return info;
 }
 
 class MemoryFile final : public platform::File {
 public:
-    MemoryFile(std::shared_ptr<std::string> data, bool readable, bool writable, bool append,
-               int& error, std::shared_ptr<std::set<const std::string*>> locked)
+    MemoryFile(std::shared_ptr<std::string> data, std::shared_ptr<const MemoryFileTime> modified,
+               bool readable, bool writable, bool append, int& error,
+               std::shared_ptr<std::set<const std::string*>> locked)
         : data_(std::move(data)),
+          modified_(std::move(modified)),
           readable_(readable),
           writable_(writable),
           append_(append),
@@ -124,7 +128,7 @@ public:
             fail(EBADF);
             return std::nullopt;
         }
-        return info_of(*data_);
+        return info_of(*data_, *modified_);
     }
 
     bool close() override {
@@ -142,6 +146,7 @@ private:
     }
 
     std::shared_ptr<std::string> data_;
+    std::shared_ptr<const MemoryFileTime> modified_;
     uint64_t position_ = 0;
     bool readable_;
     bool writable_;
@@ -160,15 +165,18 @@ MemoryFileSystem::MemoryFileSystem() {
 
 MemoryFileSystem::MemoryFileSystem(const MemoryFileSystem& other) : platform::FileSystem() {
     // Hard links of the original stay links of one another in the copy.
-    std::map<const std::string*, std::shared_ptr<std::string>> copies;
+    std::map<const std::string*, Entry> copies;
     for (const auto& [key, entry] : other.entries_) {
         Entry copy;
         copy.directory = entry.directory;
         if (entry.data) {
-            auto& data = copies[entry.data.get()];
-            if (!data)
-                data = std::make_shared<std::string>(*entry.data);
-            copy.data = data;
+            Entry& file = copies[entry.data.get()];
+            if (!file.data) {
+                file.data = std::make_shared<std::string>(*entry.data);
+                file.modified = std::make_shared<MemoryFileTime>(*entry.modified);
+            }
+            copy.data = file.data;
+            copy.modified = file.modified;
         }
         entries_.emplace(key, copy);
     }
@@ -236,7 +244,19 @@ void MemoryFileSystem::add_file(const std::string& path, const std::string& data
     if (!key || is_root(*key))
         return;
     add_directory(parent_key(*key));
-    entries_[*key] = Entry{false, std::make_shared<std::string>(data)};
+    entries_[*key] =
+        Entry{false, std::make_shared<std::string>(data), std::make_shared<MemoryFileTime>()};
+}
+
+bool MemoryFileSystem::set_modified(const std::string& path, MemoryFileTime time) {
+    const auto key = key_of(path);
+    if (!key)
+        return false;
+    const auto found = entries_.find(*key);
+    if (found == entries_.end() || found->second.directory)
+        return false;
+    *found->second.modified = time;
+    return true;
 }
 
 std::optional<std::string> MemoryFileSystem::contents(const std::string& path) const {
@@ -270,12 +290,15 @@ std::unique_ptr<platform::File> MemoryFileSystem::open(const std::string& path, 
         return nullptr;
     }
     if (!exists)
-        found = entries_.emplace(*key, Entry{false, std::make_shared<std::string>()}).first;
+        found = entries_
+                    .emplace(*key, Entry{false, std::make_shared<std::string>(),
+                                         std::make_shared<MemoryFileTime>()})
+                    .first;
     if (platform::truncates(mode))
         found->second.data->clear();
-    return std::make_unique<MemoryFile>(found->second.data, platform::reads(mode),
-                                        platform::writes(mode), platform::appends(mode), error_,
-                                        locked_);
+    return std::make_unique<MemoryFile>(found->second.data, found->second.modified,
+                                        platform::reads(mode), platform::writes(mode),
+                                        platform::appends(mode), error_, locked_);
 }
 
 std::optional<MemoryFileSystem::Names> MemoryFileSystem::existing_and_new(const std::string& from,
@@ -380,7 +403,7 @@ std::optional<FileInfo> MemoryFileSystem::stat(const std::string& path) {
         return std::nullopt;
     }
     if (!found->second.directory)
-        return info_of(*found->second.data);
+        return info_of(*found->second.data, *found->second.modified);
     FileInfo info;
     info.kind = FileKind::directory;
     info.is_directory = true;

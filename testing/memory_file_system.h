@@ -3,10 +3,13 @@
 // process and goes with it, and no test shares a folder with another.
 // Directories, hard links, renames and files that stay readable after their
 // name is removed behave as on a POSIX disk; there are no symbolic links.
-// Files are capped in size so that a seek far out cannot eat the memory.
+// No clock runs with the writes: a file's modification time is the one a
+// test gives it. Files are capped in size so that a seek far out cannot eat
+// the memory.
 #ifndef VORELIN_TESTING_MEMORY_FILE_SYSTEM_H
 #define VORELIN_TESTING_MEMORY_FILE_SYSTEM_H
 
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +24,12 @@ namespace testkit {
 // Larger than anything the fuzz inputs lead to, small enough to keep many.
 inline constexpr uint64_t kMemoryFileLimit = 16u << 20;
 
+// When a file held in memory was last modified, shared by its hard links.
+struct MemoryFileTime {
+    std::time_t seconds = 0;
+    long nanoseconds = 0;
+};
+
 class MemoryFileSystem final : public platform::FileSystem {
 public:
     MemoryFileSystem();
@@ -31,6 +40,9 @@ public:
     // Set-up: puts a file (and the directories above it) in place.
     void add_file(const std::string& path, const std::string& data);
     void add_directory(const std::string& path);
+    // Set-up: the modification time of a file from now on, as `touch`
+    // gives it; false when there is no such file.
+    bool set_modified(const std::string& path, MemoryFileTime time);
     // The bytes of a file; nothing when there is no such file.
     std::optional<std::string> contents(const std::string& path) const;
 
@@ -48,7 +60,8 @@ public:
 private:
     struct Entry {
         bool directory = false;
-        std::shared_ptr<std::string> data;  // shared by hard links and open files
+        std::shared_ptr<std::string> data;         // shared by hard links and open files
+        std::shared_ptr<MemoryFileTime> modified;  // shared as the bytes are
     };
 
     // The key of a path ("a/b", "/a/b", "" for the current directory, "/"

@@ -199,6 +199,30 @@ TEST(MemoryFileSystem, ACopyOwnsItsFiles) {
 
 // As flock on a disk: one holder per file at a time, its links included,
 // until it closes; an open file knows which file it is.
+// A file keeps the time it was given through links, renames and writes, as
+// its name and an open handle both tell; a copy's files keep their own.
+TEST(MemoryFileSystem, AFileKeepsTheModificationTimeItWasGiven) {
+    MemoryFileSystem fs;
+    fs.add_file("a", "abc");
+    EXPECT_EQ(fs.stat("a")->modified, 0);
+    ASSERT_TRUE(fs.set_modified("a", {1772698023, 250}));
+    ASSERT_TRUE(fs.link("a", "b"));
+    ASSERT_TRUE(fs.rename("b", "c"));
+    ASSERT_TRUE(platform::write_whole_file(fs, "a", "xyz"));
+    for (const char* name : {"a", "c"}) {
+        EXPECT_EQ(fs.stat(name)->modified, 1772698023) << name;
+        EXPECT_EQ(fs.stat(name)->modified_nanoseconds, 250) << name;
+        auto file = fs.open(name, OpenMode::read);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->status()->modified, 1772698023) << name;
+    }
+    MemoryFileSystem copy(fs);
+    ASSERT_TRUE(copy.set_modified("a", {5, 0}));
+    EXPECT_EQ(copy.stat("c")->modified, 5) << "still a link of a in the copy";
+    EXPECT_EQ(fs.stat("a")->modified, 1772698023);
+    EXPECT_FALSE(fs.set_modified("missing", {5, 0}));
+}
+
 TEST(MemoryFileSystem, ALockHoldsUntilItsFileCloses) {
     MemoryFileSystem fs;
     fs.add_file("vorelin.bsy", "1 host\n");

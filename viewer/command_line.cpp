@@ -12,6 +12,10 @@ const char kViewerUsage[] =
     "With --journal, FILE is the tracker's journal (without FILE, the one that\n"
     "vorelin.cfg of the current directory names): what happened to each message.\n"
     "\n"
+    "With --report or --html, the status of the node in the current directory:\n"
+    "what waits in the outbound per node, what each link was handed, the last\n"
+    "runs and the problems, from vorelin.cfg, the journal, the outbound and the log.\n"
+    "\n"
     "Options:\n"
     "  --json              JSON for scripts instead of text\n"
     "  --kind KIND         message, packet, index, jam, config, outbound or flow,\n"
@@ -33,12 +37,18 @@ const char kViewerUsage[] =
     "  --until DATE        with --journal: arrived before DATE (a date alone takes in\n"
     "                      that whole day)\n"
     "  --last N            with --journal: at most N messages or runs (20)\n"
+    "  --report            the node's status as text (or JSON with --json)\n"
+    "  --html FILE         the node's status as one HTML page, written beside FILE\n"
+    "                      and renamed over it\n"
+    "  --late-after HOURS  with --report or --html: nodes whose mail has waited\n"
+    "                      longer stand out at the top (24)\n"
     "  --version           show the version\n"
     "  -h, --help          show this help\n"
     "\n"
     "Exit codes: 0 shown, nothing damaged; 1 shown, damage found (listed under\n"
     "\"damage\"); 2 wrong command line; 3 the file cannot be read or its kind\n"
-    "cannot be told (with --journal: it is no journal or cannot be read).\n";
+    "cannot be told (with --journal: it is no journal or cannot be read; with\n"
+    "--report or --html: vorelin.cfg cannot be read); 4 the page cannot be written.\n";
 
 namespace {
 
@@ -77,6 +87,7 @@ ParsedViewerCommand parse_viewer_command_line(const std::vector<std::string>& ar
     std::vector<std::string> paths;
     bool options_end = false;
     const char* journal_only = nullptr;  // the last option that needs --journal
+    const char* status_only = nullptr;   // the last that needs --report or --html
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (options_end || arg.empty() || arg[0] != '-' || arg == "-") {
@@ -134,6 +145,22 @@ ParsedViewerCommand parse_viewer_command_line(const std::vector<std::string>& ar
                 return parsed;
             }
             c.journal_options.last = static_cast<size_t>(std::stoi(*n));
+        } else if (arg == "--report") {
+            c.report = true;
+        } else if (takes_value(arg, "--html")) {
+            c.html = option_value(args, i, "--html");
+            if (!c.html || c.html->empty()) {
+                parsed.error = "--html needs the file to write the page to";
+                return parsed;
+            }
+        } else if (takes_value(arg, "--late-after")) {
+            const std::optional<std::string> n = option_value(args, i, "--late-after");
+            status_only = "--late-after";
+            if (!n || !is_number(*n) || std::stoi(*n) == 0) {
+                parsed.error = "--late-after needs a number of hours from 1 to 99999";
+                return parsed;
+            }
+            c.late_after_hours = std::stoi(*n);
         } else if (arg == "--show-passwords") {
             c.options.show_passwords = true;
         } else if (takes_value(arg, "--kind")) {
@@ -165,6 +192,26 @@ ParsedViewerCommand parse_viewer_command_line(const std::vector<std::string>& ar
     }
     if (c.help || c.version)
         return parsed;
+    const bool status = c.report || c.html;
+    if (status) {
+        if (c.report && c.html) {
+            parsed.error = "--report and --html are one at a time";
+        } else if (c.journal || c.kind) {
+            parsed.error =
+                std::string(c.report ? "--report" : "--html") + " is not for --journal or --kind";
+        } else if (c.html && c.json) {
+            parsed.error = "--json is for --report, not --html";
+        } else if (!paths.empty()) {
+            parsed.error =
+                "--report and --html read the node of the current directory; no file "
+                "is named";
+        }
+        return parsed;
+    }
+    if (status_only) {
+        parsed.error = std::string(status_only) + " is for --report or --html";
+        return parsed;
+    }
     if (journal_only && !c.journal) {
         parsed.error = std::string(journal_only) + " is for --journal";
         return parsed;

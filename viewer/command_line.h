@@ -3,6 +3,7 @@
 #ifndef VORELIN_VIEWER_COMMAND_LINE_H
 #define VORELIN_VIEWER_COMMAND_LINE_H
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +19,12 @@ struct ViewerCommand {
     std::optional<std::string> since_text;  // read in local time by the caller
     std::optional<std::string> until_text;
     JournalOptions journal_options;
-    std::optional<ViewKind> kind;  // --kind; otherwise told from the file
+    // The node's status, gathered from the current directory: as a report
+    // (text or JSON), or as an HTML page written to `html`.
+    bool report = false;
+    std::optional<std::string> html;
+    int64_t late_after_hours = 24;  // mail waiting longer stands out
+    std::optional<ViewKind> kind;   // --kind; otherwise told from the file
     ViewOptions options;
     std::string path;
 };

@@ -104,7 +104,9 @@ inline std::string jam_header_file() {
     return std::string(base.begin(), base.end()) + encode_jam_message(fields, placement);
 }
 
-inline void write_jam_base(const testsupport::TempDir& dir, const std::string& base) {
+// On the disk or in memory: `Folder` has write(name, bytes).
+template <class Folder>
+void write_jam_base(const Folder& dir, const std::string& base) {
     dir.write(base + ".jhr", jam_header_file());
     dir.write(base + ".jdt", jam_text());
     dir.write(base + ".jdx", encode_jam_index_record(jam::kBaseHeaderSize));
@@ -126,7 +128,8 @@ inline ConfigRecord config_record() {
     return c;
 }
 
-inline void write_configuration(const testsupport::TempDir& dir) {
+template <class Folder>
+void write_configuration(const Folder& dir) {
     dir.write(kConfigFile, encode_config_file(config_record()));
     dir.write(kAkaFile, encode_aka(AkaEntry{"2", "5020", "2:5020/100"}));
     dir.write(kScriptListFile,

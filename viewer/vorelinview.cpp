@@ -3,6 +3,8 @@
 #include "common/version.h"
 #include "formats/config_files.h"
 #include "formats/jam_format.h"
+#include "platform/staged_file.h"
+#include "platform/staging_name.h"
 #include "viewer/command_line.h"
 #include "viewer/config_view.h"
 #include "viewer/index_view.h"
@@ -13,6 +15,9 @@
 #include "viewer/message_view.h"
 #include "viewer/outbound_view.h"
 #include "viewer/packet_view.h"
+#include "viewer/status/gather_status.h"
+#include "viewer/status/html_page.h"
+#include "viewer/status/status_report.h"
 #include "viewer/text_writer.h"
 #include "viewer/viewed_file.h"
 
@@ -141,6 +146,33 @@ std::string configured_journal(platform::FileSystem& fs, std::string& problem) {
     return config.journal;
 }
 
+// The status of the node in the current directory, as a report or a page.
+int show_status(platform::Env env, platform::Console& errors, const ViewerCommand& c) {
+    std::string problem;
+    const std::optional<status::StatusModel> model =
+        status::gather_status(env.fs, env.clock, c.late_after_hours * 3600, problem);
+    if (!model) {
+        errors.write("vorelinview: " + problem + "\n");
+        return kViewUnreadable;
+    }
+    if (!c.html) {
+        const Report report = status::status_report(*model, env.clock);
+        env.console.write(c.json ? to_json(report) : to_text(report));
+        return kViewShown;
+    }
+    // Written beside and renamed over the old page: a reader never sees
+    // half of one.
+    const std::string& path = *c.html;
+    const platform::FileStatus written = platform::replace_file(
+        env.fs, platform::staging_path_beside(path), path, status::status_html(*model, env.clock));
+    if (!written.ok()) {
+        errors.write("vorelinview: " + path + ": the page is not written: " + written.message() +
+                     "\n");
+        return kViewUnwritten;
+    }
+    return kViewShown;
+}
+
 }  // namespace
 
 int run_vorelinview(platform::Env env, platform::Console& errors,
@@ -159,6 +191,8 @@ int run_vorelinview(platform::Env env, platform::Console& errors,
         env.console.write(std::string("vorelinview ") + kVersionText + "\n");
         return kViewShown;
     }
+    if (c.report || c.html)
+        return show_status(env, errors, c);
     Damage damage;
     Shown shown;
     if (c.journal) {

@@ -13,6 +13,7 @@ enum ViewerExit : int {
     kViewDamaged = 1,  // shown; the damage is listed
     kViewBadCommandLine = 2,
     kViewUnreadable = 3,  // cannot be read, or its kind cannot be told
+    kViewUnwritten = 4,   // the status page cannot be written
 };
 
 // The report goes to `env.console`, errors to `errors`. `args` leaves out

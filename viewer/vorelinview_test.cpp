@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 
+#include "testing/fault_file_system.h"
+#include "testing/memory_folder.h"
 #include "testing/string_console.h"
 #include "tests/support/json_syntax.h"
-#include "tests/support/scoped_chdir.h"
-#include "tests/support/temp_dir.h"
 #include "viewer/config_view.h"
 #include "viewer/index_view.h"
 #include "viewer/jam_view.h"
@@ -27,13 +25,14 @@ struct ViewRun {
     std::string errors;
 };
 
-ViewRun view(const std::vector<std::string>& args) {
+// The viewer run over the files of `fs`.
+ViewRun view_on(platform::FileSystem& fs, const std::vector<std::string>& args) {
     testkit::StringConsole console;
     testkit::StringConsole errors;
-    const platform::Env env = platform::process_env();
     ViewRun run;
-    run.code =
-        run_vorelinview(platform::Env{env.fs, env.clock, env.starter, console}, errors, args);
+    run.code = run_vorelinview(
+        platform::Env{fs, platform::system_clock(), platform::posix_program_starter(), console},
+        errors, args);
     run.out = console.text();
     run.errors = errors.text();
     return run;
@@ -41,8 +40,9 @@ ViewRun view(const std::vector<std::string>& args) {
 
 class ViewerTest : public ::testing::Test {
 protected:
-    testsupport::TempDir dir;
-    testsupport::ScopedChdir here{dir.path()};
+    testkit::MemoryFolder dir;
+
+    ViewRun view(const std::vector<std::string>& args) { return view_on(dir.file_system(), args); }
 };
 
 TEST_F(ViewerTest, StoredMessage) {
@@ -334,8 +334,8 @@ TEST_F(ViewerTest, BinaryConfiguration) {
     }
 
     // The tracker runs without AKAs and scripts: absent, not damaged.
-    std::filesystem::remove(dir.file("vorelin.aka"));
-    std::filesystem::remove(dir.file("vorelin.msk"));
+    dir.remove("vorelin.aka");
+    dir.remove("vorelin.msk");
     const ViewRun fewer = view({"--kind", "config", "."});
     EXPECT_EQ(fewer.code, kViewShown);
     EXPECT_NE(fewer.out.find("\nabsent: vorelin.aka vorelin.msk\ndamage: (none)\n"),
@@ -350,7 +350,7 @@ namespace {
 // A node's outbound tree: zone 2 plain, zone 3 with extension, a point
 // directory, busy flags, flow files listing present, missing and packet
 // files, and a file the tree does not know.
-void write_outbound(const testsupport::TempDir& dir) {
+void write_outbound(const testkit::MemoryFolder& dir) {
     viewertest::write_configuration(dir);
     dir.write("outbound/00ea0005.cut", viewertest::packet());
     dir.write("outbound/00ea0005.flo", "^files/report.zip\r\n#files/gone.txt\r\nfiles/pk.pkt\r\n");
@@ -464,7 +464,7 @@ TEST_F(ViewerTest, OutboundZoneOfThePlainDirectory) {
                   .out.find("    zone: 5\n    addresses:\n"
                             "      [1]\n        address: 5:234/5\n"),
               std::string::npos);
-    std::filesystem::remove(dir.file("vorelin.dmn"));
+    dir.remove("vorelin.dmn");
     EXPECT_NE(view({"outbound"})
                   .out.find("    zone: unknown (give --zone)\n    addresses:\n"
                             "      [1]\n        address: 234/5\n"),
@@ -493,7 +493,7 @@ std::string with_u32(std::string bytes, size_t offset, uint32_t value) {
 
 struct DamageCase {
     const char* what;
-    std::function<void(const testsupport::TempDir&)> lay_out;
+    std::function<void(testkit::MemoryFolder&)> lay_out;
     std::vector<std::string> args;
     std::string damage;  // one line of the damage list
 };
@@ -501,7 +501,7 @@ struct DamageCase {
 const std::string kMessageAt = std::to_string(jam::kBaseHeaderSize);
 
 TEST_F(ViewerTest, DamageIsShownAndTold) {
-    using testsupport::TempDir;
+    using Folder = testkit::MemoryFolder;
     const std::string pkt = viewertest::packet();
     PackedMessage odd = viewertest::packed("Odd", "x\r");
     odd.heading.message_type = 3;
@@ -509,48 +509,46 @@ TEST_F(ViewerTest, DamageIsShownAndTold) {
     type1.packet_type = 1;
     const DamageCase cases[] = {
         {"short message",
-         [](const TempDir& d) { d.write("m.msg", viewertest::stored_message().substr(0, 100)); },
+         [](Folder& d) { d.write("m.msg", viewertest::stored_message().substr(0, 100)); },
          {"m.msg"},
          "the header is cut short: 100 of 190 bytes"},
         {"packet cut off",
-         [&](const TempDir& d) { d.write("p.pkt", pkt.substr(0, pkt.size() - 10)); },
+         [&](Folder& d) { d.write("p.pkt", pkt.substr(0, pkt.size() - 10)); },
          {"p.pkt"},
          "message 2 at offset 140 is cut off"},
         {"packet without terminator",
-         [&](const TempDir& d) { d.write("p.pkt", pkt.substr(0, pkt.size() - 2)); },
+         [&](Folder& d) { d.write("p.pkt", pkt.substr(0, pkt.size() - 2)); },
          {"p.pkt"},
          "the packet ends without its terminator"},
         {"bytes after the terminator",
-         [&](const TempDir& d) { d.write("p.pkt", pkt + "junk"); },
+         [&](Folder& d) { d.write("p.pkt", pkt + "junk"); },
          {"p.pkt"},
          "4 bytes after the terminator at offset 195"},
         {"wrong message type",
-         [&](const TempDir& d) {
+         [&](Folder& d) {
              d.write("p.pkt", viewertest::packet_header_bytes() + viewertest::packed_bytes(odd) +
                                   std::string(2, '\0'));
          },
          {"p.pkt"},
          "message 1 at offset 58 has type 3, not 2; nothing after it is read"},
         {"wrong packet type",
-         [&](const TempDir& d) {
-             d.write("p.pkt", encode_packet_header(type1) + std::string(2, '\0'));
-         },
+         [&](Folder& d) { d.write("p.pkt", encode_packet_header(type1) + std::string(2, '\0')); },
          {"p.pkt"},
          "packet type 1, not 2"},
         {"short packet header",
-         [&](const TempDir& d) { d.write("p.pkt", pkt.substr(0, 30)); },
+         [&](Folder& d) { d.write("p.pkt", pkt.substr(0, 30)); },
          {"p.pkt"},
          "the header is cut short: 30 of 58 bytes"},
         {"index with a broken record",
-         [](const TempDir& d) { d.write("vorelin.ndx", viewertest::node_index() + "abc"); },
+         [](Folder& d) { d.write("vorelin.ndx", viewertest::node_index() + "abc"); },
          {"vorelin.ndx"},
          "3 bytes after the last whole record are ignored"},
         {"empty index",
-         [](const TempDir& d) { d.write("vorelin.ndx", ""); },
+         [](Folder& d) { d.write("vorelin.ndx", ""); },
          {"vorelin.ndx"},
          "no record: the tracker refuses an empty index"},
         {"configuration without signature",
-         [](const TempDir& d) {
+         [](Folder& d) {
              std::string cfg = encode_config_file(viewertest::config_record());
              cfg[0] = 'X';
              d.write("vorelin.cfg", cfg);
@@ -558,13 +556,13 @@ TEST_F(ViewerTest, DamageIsShownAndTold) {
          {"vorelin.cfg"},
          "vorelin.cfg: no VORELIN signature"},
         {"configuration cut short",
-         [](const TempDir& d) {
+         [](Folder& d) {
              d.write("vorelin.cfg", encode_config_file(viewertest::config_record()).substr(0, 100));
          },
          {"vorelin.cfg"},
          "vorelin.cfg: 100 bytes, not 2075"},
         {"configuration of another version",
-         [](const TempDir& d) {
+         [](Folder& d) {
              ConfigRecord c = viewertest::config_record();
              c.version = 2;
              d.write("vorelin.cfg", encode_config_file(c));
@@ -572,20 +570,20 @@ TEST_F(ViewerTest, DamageIsShownAndTold) {
          {"vorelin.cfg"},
          "vorelin.cfg: format version 2, the tracker reads 1"},
         {"AKA list with a broken record",
-         [](const TempDir& d) {
+         [](Folder& d) {
              d.write("vorelin.aka", encode_aka(AkaEntry{"2", "", ""}) + "xx");
          },
          {"vorelin.aka"},
          "vorelin.aka: 2 bytes after the last whole record"},
         {"missing domain list",
-         [](const TempDir& d) {
+         [](Folder& d) {
              viewertest::write_configuration(d);
-             std::filesystem::remove(d.file("vorelin.dmn"));
+             d.remove("vorelin.dmn");
          },
          {"--kind", "config", "."},
          "./vorelin.dmn: No such file or directory"},
         {"JAM subfields past the end",
-         [](const TempDir& d) {
+         [](Folder& d) {
              viewertest::write_jam_base(d, "echo");
              d.write("echo.jhr",
                      with_u32(viewertest::jam_header_file(),
@@ -594,7 +592,7 @@ TEST_F(ViewerTest, DamageIsShownAndTold) {
          {"echo.jhr"},
          "message at offset " + kMessageAt + ": its subfields run past the end of the .jhr file"},
         {"JAM subfield past its header",
-         [](const TempDir& d) {
+         [](Folder& d) {
              viewertest::write_jam_base(d, "echo");
              d.write("echo.jhr", with_u32(viewertest::jam_header_file(),
                                           jam::kBaseHeaderSize + jam::kMessageHeaderSize +
@@ -604,14 +602,14 @@ TEST_F(ViewerTest, DamageIsShownAndTold) {
          {"echo.jhr"},
          "message at offset " + kMessageAt + ": subfield OADDRESS runs past its header"},
         {"JAM text past the end",
-         [](const TempDir& d) {
+         [](Folder& d) {
              viewertest::write_jam_base(d, "echo");
              d.write("echo.jdt", "Hello");
          },
          {"echo.jhr"},
          "message at offset " + kMessageAt + ": its text runs past the end of the .jdt file"},
         {"JAM garbage after a message",
-         [](const TempDir& d) {
+         [](Folder& d) {
              viewertest::write_jam_base(d, "echo");
              d.write("echo.jhr", viewertest::jam_header_file() + "garbage");
          },
@@ -619,14 +617,14 @@ TEST_F(ViewerTest, DamageIsShownAndTold) {
          "no message header at offset " + std::to_string(viewertest::jam_header_file().size()) +
              "; nothing after it is read"},
         {"JAM index pointing nowhere",
-         [](const TempDir& d) {
+         [](Folder& d) {
              viewertest::write_jam_base(d, "echo");
              d.write("echo.jdx", encode_jam_index_record(2000));
          },
          {"echo.jdx"},
          "index record 1 points to offset 2000, where no message header starts"},
         {"JAM count of active messages",
-         [](const TempDir& d) {
+         [](Folder& d) {
              viewertest::write_jam_base(d, "echo");
              d.write("echo.jhr",
                      with_u32(viewertest::jam_header_file(), jam::base::kActiveMessages, 5));
@@ -634,26 +632,25 @@ TEST_F(ViewerTest, DamageIsShownAndTold) {
          {"echo.jhr"},
          "the base header counts 5 active messages, the .jhr file holds 1"},
         {"JAM base without signature",
-         [](const TempDir& d) {
+         [](Folder& d) {
              viewertest::write_jam_base(d, "echo");
              d.write("echo.jhr", "JAX" + viewertest::jam_header_file().substr(3));
          },
          {"echo.jhr"},
          "the base header has no JAM signature"},
         {"JAM base without text file",
-         [](const TempDir& d) {
+         [](Folder& d) {
              viewertest::write_jam_base(d, "echo");
-             std::filesystem::remove(d.file("echo.jdt"));
+             d.remove("echo.jdt");
          },
          {"echo.jhr"},
          "echo.jdt: No such file or directory"},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.what);
-        testsupport::TempDir own;
-        testsupport::ScopedChdir there(own.path());
+        testkit::MemoryFolder own;
         c.lay_out(own);
-        const ViewRun run = view(c.args);
+        const ViewRun run = view_on(own.file_system(), c.args);
         EXPECT_EQ(run.code, kViewDamaged) << run.errors;
         const size_t damage = run.out.find("\ndamage:\n");
         ASSERT_NE(damage, std::string::npos) << run.out;
@@ -661,7 +658,7 @@ TEST_F(ViewerTest, DamageIsShownAndTold) {
             << run.out.substr(damage);
         std::vector<std::string> json_args = c.args;
         json_args.insert(json_args.begin(), "--json");
-        EXPECT_TRUE(testsupport::is_json(view(json_args).out));
+        EXPECT_TRUE(testsupport::is_json(view_on(own.file_system(), json_args).out));
     }
 }
 
@@ -688,7 +685,7 @@ TEST_F(ViewerTest, CutAndChangedFilesNeverStopTheViewer) {
         {"JAM header file", viewertest::jam_header_file(),
          [&](std::string_view b, Damage& d) {
              dir.write("echo.jhr", std::string(b));
-             return view_jam_base(platform::posix_file_system(), "echo", d);
+             return view_jam_base(dir.file_system(), "echo", d);
          }},
     };
     viewertest::write_jam_base(dir, "echo");
@@ -714,44 +711,41 @@ TEST_F(ViewerTest, CutAndChangedFilesNeverStopTheViewer) {
 
 namespace {
 
-struct Entry {
-    std::string bytes;  // empty for a directory
-    std::filesystem::file_time_type modified;
-    bool operator==(const Entry&) const = default;
-};
-
-std::map<std::string, Entry> snapshot(const std::filesystem::path& root) {
-    std::map<std::string, Entry> entries;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
-        Entry entry;
-        entry.modified = std::filesystem::last_write_time(e.path());
-        if (e.is_regular_file()) {
-            std::ifstream in(e.path(), std::ios::binary);
-            entry.bytes.assign(std::istreambuf_iterator<char>(in), {});
+// Every file and folder below `folder` (a folder's name ends in "/"), with
+// the bytes of each file.
+void add_entries(const testkit::MemoryFolder& dir, const std::string& folder,
+                 std::map<std::string, std::string>& entries) {
+    for (const std::string& name : dir.names_in(folder)) {
+        const std::string path = folder == "." ? name : folder + "/" + name;
+        if (dir.is_directory(path)) {
+            entries[path + "/"] = "";
+            add_entries(dir, path, entries);
+        } else {
+            entries[path] = dir.read(path);
         }
-        entries[e.path().string()] = entry;
     }
+}
+
+std::map<std::string, std::string> snapshot(const testkit::MemoryFolder& dir) {
+    std::map<std::string, std::string> entries;
+    add_entries(dir, ".", entries);
     return entries;
 }
 
 }  // namespace
 
-// A node's files, read in every way the viewer reads them, keep every byte
-// and every modification time, and no file comes or goes.
+// A node's files, read in every way the viewer reads them, keep every byte,
+// no file comes or goes, and nothing at all is changed on the disk: not
+// even the same bytes written again.
 TEST_F(ViewerTest, ChangesNothingItReads) {
     write_outbound(dir);
     dir.write("1.msg", viewertest::stored_message());
     dir.write("a.pkt", viewertest::packet());
     dir.write("vorelin.ndx", viewertest::node_index());
     viewertest::write_jam_base(dir, "echo");
-    // An old time, so that any write would show.
-    const auto old_time =
-        std::filesystem::last_write_time(dir.path()) - std::chrono::hours(24 * 400);
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
-        std::filesystem::last_write_time(e.path(), old_time);
-    std::filesystem::last_write_time(dir.path(), old_time);
-    const auto before = snapshot(dir.path());
+    const auto before = snapshot(dir);
     ASSERT_GT(before.size(), 20u);
+    testkit::FaultFileSystem watched(dir.file_system());
 
     const std::vector<std::vector<std::string>> runs = {
         {"1.msg"},
@@ -773,12 +767,12 @@ TEST_F(ViewerTest, ChangesNothingItReads) {
             std::vector<std::string> all = args;
             if (json)
                 all.push_back("--json");
-            const ViewRun run = view(all);
+            const ViewRun run = view_on(watched, all);
             EXPECT_NE(run.code, kViewBadCommandLine) << all.front();
         }
     }
-    EXPECT_TRUE(snapshot(dir.path()) == before);
-    EXPECT_EQ(std::filesystem::last_write_time(dir.path()), old_time);
+    EXPECT_TRUE(snapshot(dir) == before);
+    EXPECT_EQ(watched.changes(), 0);
 }
 
 TEST_F(ViewerTest, CommandLine) {

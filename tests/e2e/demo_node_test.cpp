@@ -47,6 +47,14 @@ TEST(DemoNode, RunsWithoutErrorsAndDoesItsWork) {
     // Every packet the demo shows ends whole.
     EXPECT_EQ(result.console.find("!!!"), std::string::npos) << result.console;
     EXPECT_NE(result.console.find("Subject : Welcome, point"), std::string::npos);
+    // It ends with the node's page and where to find it.
+    const std::string page =
+        std::filesystem::canonical(dir.path() / "node").string() + "/status.html";
+    const std::string last_line = "The page of the node: " + page + "\n";
+    ASSERT_GE(result.console.size(), last_line.size());
+    EXPECT_EQ(result.console.substr(result.console.size() - last_line.size()), last_line);
+    EXPECT_NE(dir.read("node/status.html").find("<span id=\"node\">2:5020/100</span>"),
+              std::string::npos);
 }
 
 }  // namespace

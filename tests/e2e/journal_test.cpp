@@ -12,6 +12,7 @@
 
 #include "formats/packet.h"
 #include "testing/message_builder.h"
+#include "testing/packet_builder.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
 #include "tests/support/script_run.h"
@@ -282,6 +283,69 @@ TEST_F(JournalRun, ARemovalARunLeftUnfinishedIsFinishedNotHandedOverAgain) {
     run(kPackAndDelete);
     EXPECT_EQ(packed_count("Another"), 1u);
     EXPECT_FALSE(node.exists("netmail/1.msg"));
+}
+
+// /U remembers each packet it unpacked by its name, size and time: the
+// same packet found again (restored from a backup, or left by a removal
+// that failed) is only erased, while a packet that came since under the
+// same name is new mail.
+TEST_F(JournalRun, APacketIsUnpackedOnceAndANewOneUnderItsNameIsUnpackedToo) {
+    node.config.log_mask = 0xFFFF & ~0x0080;  // warnings too
+    const NetAddress sender{2, 5020, 200, 0};
+    const auto packet = [&](const std::string& mark) {
+        testkit::PacketBuilder p(sender, NetAddress{2, 5020, 100, 0});
+        p.message(
+            testkit::packed_heading(sender, NetAddress{1, 234, 56, 0}),
+            "\x01INTL 1:234/56 2:5020/200\r\x01MSGID: 2:5020/200 " + mark + "\r" + mark + "\r");
+        return p.bytes();
+    };
+    const auto unpack = [&] {
+        node.write_config_files();
+        node.write("test.scr", "");
+        const auto result =
+            testsupport::run_program(testsupport::built_program("vorelinn"),
+                                     {"/Q", "/U", "inbound", "netmail"}, node.path());
+        EXPECT_EQ(result.exit_code, 0) << result.console;
+        const Lines lines = node.log_lines();
+        std::filesystem::remove(node.file(node.config.log_file));
+        return lines;
+    };
+    const auto stored = [&](const std::string& mark) {
+        size_t n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(node.path() / "netmail"))
+            n += node.read("netmail/" + e.path().filename().string()).find("\r" + mark + "\r") !=
+                 std::string::npos;
+        return n;
+    };
+    const std::string path = "inbound/00000001.pkt";
+    node.write(path, packet("first"));
+    const auto first_time = std::filesystem::last_write_time(node.file(path));
+    EXPECT_EQ(unpack(), Lines{"#  Unpacking inbound/00000001.pkt"});
+    ASSERT_EQ(stored("first"), 1u);
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::chrono::seconds later;  // its time, after the first packet's
+        const char* mark;
+        size_t stored;  // messages with the mark afterwards
+    } cases[] = {
+        {"restored as it was", packet("first"), std::chrono::seconds(0), "first", 1},
+        {"sent again", packet("first"), std::chrono::seconds(1), "first", 2},
+        {"another of the same size", packet("other"), std::chrono::seconds(2), "other", 1},
+        {"another at the same time", packet("another"), std::chrono::seconds(0), "another", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        node.write(path, c.bytes);
+        std::filesystem::last_write_time(node.file(path), first_time + c.later);
+        const bool known = c.later.count() == 0 && c.bytes == packet("first");
+        EXPECT_EQ(unpack(), Lines{known ? "^  Packet inbound/00000001.pkt already unpacked by run 1"
+                                        : "#  Unpacking inbound/00000001.pkt"});
+        EXPECT_FALSE(node.exists(path));
+        EXPECT_EQ(stored(c.mark), c.stored);
+    }
+    EXPECT_EQ(query("SELECT count(*) FROM packets"), Lines{"4"});
 }
 
 TEST_F(JournalRun, AJournalThatCannotBeUsedNeverStopsMail) {

@@ -123,6 +123,43 @@ TEST(Vorelinview, JournalExamplesOfTheReadmeAreWhatItShows) {
     EXPECT_EQ(examples, 2);
 }
 
+// The status of the example node after its run, from the journal vorelinn
+// wrote, its outbound and its log: every part can be read, the figures are
+// the run's, and the report changes nothing.
+TEST(Vorelinview, StatusOfTheExampleNodeAfterItsRun) {
+    testsupport::TempDir dir;
+    const fs::path node = dir.path() / "node";
+    const auto demo = testsupport::run_program(
+        "/bin/sh",
+        {std::string(VORELIN_SOURCE_DIR) + "/examples/demo.sh", VORELIN_BIN_DIR, node.string()},
+        dir.path());
+    ASSERT_EQ(demo.exit_code, 0) << demo.console;
+    const auto before = snapshot(node);
+    const auto text =
+        testsupport::run_program(testsupport::built_program("vorelinview"), {"--report"}, node);
+    ASSERT_EQ(text.exit_code, 0) << text.console;
+    for (const char* part : {
+             "kind: status\nnode: 2:5020/100\n",
+             // The crash and the normal packet and the attach of 2:5020/1.
+             "    address: 2:5020/1\n    late: no\n    busy: no\n    packets: 2\n",
+             "    attaches: 1\n    attach bytes: 61\n",
+             "    node: 2:5020/1\n    packed:\n      last day: 2\n",
+             "    node: 2:5020/300\n    packed:\n      last day: 0\n      last 7 days: 0\n"
+             "      last 30 days: 0\n    bounced:\n      last day: 1\n",
+             "    messages: 10\n    errors: 0\n",
+             "  unlisted:\n    [1]\n      address: 2:5099/1\n      as sender: 0\n"
+             "      as destination: 1\n",
+             "  kept for the next run: (none)\nnotes: (none)\n",
+         }) {
+        EXPECT_NE(text.console.find(part), std::string::npos) << part << text.console;
+    }
+    const auto json = testsupport::run_program(testsupport::built_program("vorelinview"),
+                                               {"--report", "--json"}, node);
+    EXPECT_EQ(json.exit_code, 0);
+    EXPECT_TRUE(testsupport::is_json(json.console)) << json.console;
+    EXPECT_TRUE(snapshot(node) == before);
+}
+
 TEST(Vorelinview, RefusesAnUnknownOptionOnStandardError) {
     testsupport::TempDir dir;
     const auto run = testsupport::run_program(testsupport::built_program("vorelinview"),

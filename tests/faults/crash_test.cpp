@@ -148,11 +148,16 @@ struct CrashTest : ::testing::TestWithParam<Stop> {
         for (const std::string& f : testsupport::routing_faults(node, true))
             faults.push_back("after the rerun: " + f);
         const testsupport::NodeContents after = testsupport::read_node(node);
+        // With the journal, every message once: those handed over before
+        // the stop are not handed over again, and what a batch that never
+        // became durable wrote is taken back before its messages go again.
         for (const testsupport::RoutedMessage& m : testsupport::routed_messages()) {
             const size_t times = testsupport::times_delivered(after, m);
-            if (std::find(handed.begin(), handed.end(), m.mark) != handed.end() && times != 1)
-                faults.push_back("after the rerun: " + m.mark + ", handed over before the stop, " +
-                                 "was delivered " + std::to_string(times) + " times");
+            const bool was_handed = std::find(handed.begin(), handed.end(), m.mark) != handed.end();
+            if (with_journal && times != 1)
+                faults.push_back("after the rerun: " + m.mark +
+                                 (was_handed ? ", handed over before the stop," : "") +
+                                 " was delivered " + std::to_string(times) + " times");
         }
         if (!faults.empty())
             for (const std::string& line : node.log_lines())
@@ -165,10 +170,11 @@ TEST_P(CrashTest, AStopAtAnyChangeLosesNoMailAndTheRerunFinishes) {
     check_every_stop();
 }
 
-// With the journal, a stop after a batch was durable and before its
-// originals went leaves each of them delivered once: the rerun finishes
-// the removals instead of handing them over again.
-TEST_P(CrashTest, WithTheJournalAMessageHandedOverBeforeTheStopIsDeliveredOnce) {
+// With the journal, a stop anywhere leaves each message delivered once:
+// after a batch was durable and before its originals went, the rerun
+// finishes the removals instead of handing them over again; before, it
+// takes back what the batch wrote and hands its messages over anew.
+TEST_P(CrashTest, WithTheJournalEveryMessageIsDeliveredOnce) {
     with_journal = true;
     check_every_stop();
     EXPECT_GT(stops_with_handed_over, 0) << "some stop came between a commit and the removals";

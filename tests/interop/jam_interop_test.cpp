@@ -144,7 +144,8 @@ struct JamInterop : ::testing::Test, testsupport::TrackerInNode {
         EXPECT_TRUE(analyse_message(tracker.env.fs, tracker.log, tracker.config,
                                     tracker.message_path, seen, message));
         FloorMemories memories;
-        run_script(tracker, message, registered_command_handlers(memories), "post.scr");
+        run_script(tracker, memories.script, message, registered_command_handlers(memories),
+                   "post.scr");
         message.file.close();
         return node.exists("vorelin.log") ? node.log_lines() : Lines{};
     }

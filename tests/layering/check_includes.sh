@@ -2,8 +2,9 @@
 # The floors of the house: a folder includes only headers of its own folder
 # and of the folders on a lower floor. script, delivery and journal stand side by
 # side on one floor and do not include each other; the index tools, the
-# setup tool and the viewer stand on the shared floors only. Prints every include that
-# runs back up and fails when there is one.
+# setup tool and the viewer stand on the shared floors only; the viewer's rooms
+# (viewer/status) are part of its floor and one library with it. Prints every
+# include that runs back up and fails when there is one.
 cd "${1:-.}" || exit 2
 
 floor() {
@@ -22,13 +23,21 @@ floor() {
     esac
 }
 
+# The folder an include is judged by: a room of the viewer is the viewer.
+room() {
+    case "$1" in
+        viewer/*) echo viewer ;;
+        *) echo "$1" ;;
+    esac
+}
+
 bad=0
 for file in $(find stringlib platform formats common tracker indextools setup viewer \
                    -name '*.h' -o -name '*.cpp' | grep -v '_test' | sort); do
-    own=$(dirname "$file")
+    own=$(room "$(dirname "$file")")
     own_floor=$(floor "$own")
     for header in $(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file"); do
-        folder=$(dirname "$header")
+        folder=$(room "$(dirname "$header")")
         [ "$folder" = "$own" ] && continue
         folder_floor=$(floor "$folder")
         if [ "$folder_floor" -ge "$own_floor" ]; then

@@ -16,6 +16,7 @@
 #include "tracker/compose/template_expander.h"
 #include "tracker/state/durable_batch.h"
 #include "tracker/state/own_files.h"
+#include "tracker/state/undo_notes.h"
 
 namespace {
 
@@ -137,6 +138,11 @@ Outcome write_to_jam_echo(ScriptContext& ctx, ComposeMemory& memory) {
     const std::optional<TemporaryText> text = text_through_temporary_file(ctx, a);
     if (!text)
         return Outcome::failed;
+    // What the posting writes, as it stood, should the batch never be durable.
+    note_before_head_rewrite(t.durable_batch, t.env.fs, a.base_path + jam::kHeaderFile,
+                             jam::kBaseHeaderSize);
+    note_before_append(t.durable_batch, t.env.fs, a.base_path + jam::kTextFile);
+    note_before_append(t.durable_batch, t.env.fs, a.base_path + jam::kIndexFile);
     JamBaseHeader header;
     std::unique_ptr<platform::File> base =
         open_jam_base(t.env.fs, t.env.clock, t.log, memory, a.base_path, header);

@@ -12,9 +12,7 @@
 #include "platform/byte_fields.h"
 #include "testing/fault_file_system.h"
 #include "testing/file_system_wrapper.h"
-#include "testing/fixed_clock.h"
 #include "testing/memory_node.h"
-#include "testing/string_console.h"
 #include "testing/tracker_fixture.h"
 #include "tracker/compose/compose_test_handlers.h"
 #include "tracker/state/command_handlers.h"
@@ -461,24 +459,23 @@ TEST_F(JamPostingTest, FailedWritesAreReportedAndNeverIndexedAsMessages) {
 // all.
 TEST(JamBaseCreation, AStopAnywhereLeavesABaseTheNextPostingUses) {
     for (int n = 1;; ++n) {
-        testkit::MemoryNode node;
+        testkit::TrackerFixture kit;
+        kit.clock.set(kNow);
+        testkit::MemoryNode& node = kit.node;
         node.fs.add_directory("echo");
         node.write("post.tpl", "Hello\r");
-        testkit::FixedClock clock{kNow};
-        testkit::StringConsole console;
         const auto post = [&](platform::FileSystem& fs, bool logged) {
-            Tracker t(platform::Env{fs, clock, platform::posix_program_starter(), console});
+            const std::unique_ptr<Tracker> t = kit.another_run(fs);
             ComposeMemory run_memory;
-            t.config.record = node.config;
             if (!logged)
-                t.config.record.log_mask = 0;  // the stopped run writes no log either
-            t.log.quiet = true;
-            t.message_path = "netmail/1.msg";
+                t->config.record.log_mask = 0;  // the stopped run writes no log either
+            t->log.quiet = true;
+            t->message_path = "netmail/1.msg";
             MessageState message;
             ScriptRun run;
             ScriptContext ctx{
-                t, message, run, JamPostingTest::kFirst, "WRITETOJAMECHO", Command::WRITETOJAMECHO,
-                0, {}};
+                *t, message, run, JamPostingTest::kFirst, "WRITETOJAMECHO", Command::WRITETOJAMECHO,
+                0,  {}};
             run_handler(compose_test_handlers(run_memory), ctx);
         };
         testkit::FaultFileSystem stopped(node.fs);
@@ -502,23 +499,22 @@ TEST(JamBaseCreation, AStopAnywhereLeavesABaseTheNextPostingUses) {
 // A run stopped anywhere in a posting to an existing base leaves a base
 // whose count the next run's posting brings in line with its index.
 TEST(JamBaseCount, AStopAnywhereLeavesACountTheNextPostingSetsRight) {
-    testkit::MemoryNode node;
+    testkit::TrackerFixture kit;
+    kit.clock.set(kNow);
+    testkit::MemoryNode& node = kit.node;
     node.fs.add_directory("echo");
     node.write("post.tpl", "Hello\r");
-    testkit::FixedClock clock{kNow};
-    testkit::StringConsole console;
     const auto post = [&](platform::FileSystem& fs) {
-        Tracker t(platform::Env{fs, clock, platform::posix_program_starter(), console});
+        const std::unique_ptr<Tracker> t = kit.another_run(fs);
         ComposeMemory run_memory;
-        t.config.record = node.config;
-        t.config.record.log_mask = 0;
-        t.log.quiet = true;
-        t.message_path = "netmail/1.msg";
+        t->config.record.log_mask = 0;
+        t->log.quiet = true;
+        t->message_path = "netmail/1.msg";
         MessageState message;
         ScriptRun run;
         ScriptContext ctx{
-            t, message, run, JamPostingTest::kFirst, "WRITETOJAMECHO", Command::WRITETOJAMECHO,
-            0, {}};
+            *t, message, run, JamPostingTest::kFirst, "WRITETOJAMECHO", Command::WRITETOJAMECHO,
+            0,  {}};
         run_handler(compose_test_handlers(run_memory), ctx);
     };
     post(node.fs);

@@ -11,6 +11,7 @@
 #include "platform/staged_file.h"
 #include "platform/staging_name.h"
 #include "tracker/state/stale_temporaries.h"
+#include "tracker/state/undo_notes.h"
 
 namespace {
 
@@ -138,8 +139,9 @@ std::optional<std::string> NewMessage::publish() {
         file_->discard();
         return std::nullopt;
     }
-    const std::optional<std::string> path =
-        take_next_number([&](const std::string& target) { return file_->publish_as(target); });
+    const std::optional<platform::FileInfo> staged = fs_->stat(file_->temporary());
+    const std::optional<std::string> path = take_next_number(
+        [&](const std::string& target) { return file_->publish_as(target); }, staged);
     if (!path)
         file_->discard();
     return path;
@@ -149,19 +151,26 @@ std::optional<std::string> NewMessage::link_existing(const std::string& source) 
     if (!ok_)
         return std::nullopt;
     platform::FileSystem& fs = *fs_;
-    return take_next_number([&](const std::string& target) {
-        return fs.link(source, target) ? platform::FileStatus{}
-                                       : platform::file_failure(fs, "link", target);
-    });
+    return take_next_number(
+        [&](const std::string& target) {
+            return fs.link(source, target) ? platform::FileStatus{}
+                                           : platform::file_failure(fs, "link", target);
+        },
+        fs.stat(source));
 }
 
 template <typename Place>
-std::optional<std::string> NewMessage::take_next_number(Place place) {
+std::optional<std::string> NewMessage::take_next_number(
+    Place place, const std::optional<platform::FileInfo>& placed_file) {
     platform::FileSystem& fs = *fs_;
     uint16_t number = static_cast<uint16_t>(highest_ + 1);
     bool searched_again = false;
     for (int tries = 0; tries < 65536; ++tries, ++number) {
         const std::string path = platform::join_path(directory_, message_name(number));
+        // Known by which file it is, so that taking it back never removes
+        // a message another writer placed under the number.
+        if (placed_file)
+            note_before_create(*batch_, path, *placed_file);
         const platform::FileStatus placed = place(path);
         if (placed.ok()) {
             note_new_file(*batch_, directory_);

@@ -56,8 +56,10 @@ public:
 private:
     // Tries the directory's next numbers with `place` until one is free;
     // `place` answers the status of placing the message under a path.
+    // `placed_file` is the file that `place` gives the name.
     template <typename Place>
-    std::optional<std::string> take_next_number(Place place);
+    std::optional<std::string> take_next_number(
+        Place place, const std::optional<platform::FileInfo>& placed_file);
 
     // Each step answers the status of what it did on the disk.
     platform::FileStatus create_file();

@@ -97,27 +97,23 @@ TEST_F(NewMessageFixture, ANumberTakenMeanwhileIsNeverOverwritten) {
 // A run searches a folder once; 50,000 messages moved there must not list
 // it 50,000 times.
 TEST_F(NewMessageFixture, AFolderIsSearchedOncePerRunThenCountedOn) {
-    testkit::FaultFileSystem counting(node.fs);
-    Tracker t{platform::Env{counting, clock, platform::posix_program_starter(), console}};
-    ComposeMemory memory;
-    t.config.record = node.config;
     node.write("mail/9.msg", "old");
     for (const char* expected : {"mail/10.msg", "mail/11.msg", "mail/12.msg"}) {
-        NewMessage m =
-            open_new_message(t.publishing(), t.config.record.use_lastread != 0, memory, "mail");
+        NewMessage m = open_new_message(tracker.publishing(),
+                                        tracker.config.record.use_lastread != 0, memory, "mail");
         m.content = "msg";
         EXPECT_EQ(m.publish(), expected);
     }
     // Once to sweep out temporaries of stopped runs, once for the numbers.
-    EXPECT_EQ(counting.calls(testkit::FsOp::list), 2);
+    EXPECT_EQ(fs.calls(testkit::FsOp::list), 2);
 
     node.write("mail/40.msg", "theirs");  // another writer, unseen so far
     node.write("mail/13.msg", "theirs");
-    NewMessage m =
-        open_new_message(t.publishing(), t.config.record.use_lastread != 0, memory, "mail");
+    NewMessage m = open_new_message(tracker.publishing(), tracker.config.record.use_lastread != 0,
+                                    memory, "mail");
     m.content = "mine";
     EXPECT_EQ(m.publish(), "mail/41.msg");
-    EXPECT_EQ(counting.calls(testkit::FsOp::list), 3);
+    EXPECT_EQ(fs.calls(testkit::FsOp::list), 3);
     EXPECT_EQ(node.read("mail/13.msg"), "theirs");
     EXPECT_EQ(node.read("mail/41.msg"), "mine");
 }
@@ -125,22 +121,19 @@ TEST_F(NewMessageFixture, AFolderIsSearchedOncePerRunThenCountedOn) {
 // A lastread that cannot be opened for writing is not honoured, and one
 // that is to be kept must then be created.
 TEST_F(NewMessageFixture, ALastreadThatCannotBeWrittenIsNotUsed) {
-    testkit::FaultFileSystem faulty(node.fs);
-    Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
-    ComposeMemory memory;
-    t.config.record = node.config;
     node.write("mail/lastread", std::string("\x14\x00", 2));
-    faulty.deny_writing("lastread");
-    NewMessage m =
-        open_new_message(t.publishing(), t.config.record.use_lastread != 0, memory, "mail");
+    fs.deny_writing("lastread");
+    NewMessage m = open_new_message(tracker.publishing(), tracker.config.record.use_lastread != 0,
+                                    memory, "mail");
     m.content = "msg";
     EXPECT_EQ(m.publish(), "mail/1.msg");
     EXPECT_EQ(node.read("mail/lastread"), std::string("\x14\x00", 2));
 
     memory.highest_message_numbers.clear();
-    t.config.record.use_lastread = 1;
-    EXPECT_FALSE(
-        open_new_message(t.publishing(), t.config.record.use_lastread != 0, memory, "mail").ok());
+    tracker.config.record.use_lastread = 1;
+    EXPECT_FALSE(open_new_message(tracker.publishing(), tracker.config.record.use_lastread != 0,
+                                  memory, "mail")
+                     .ok());
     EXPECT_EQ(node.log_lines(),
               std::vector<std::string>{"!  Can't create mail/lastread.: Permission denied"});
 }
@@ -148,20 +141,16 @@ TEST_F(NewMessageFixture, ALastreadThatCannotBeWrittenIsNotUsed) {
 // The failures are not logged here: the caller's own failure line carries
 // the status up, so that it is reported once, with its reason.
 TEST_F(NewMessageFixture, FailuresPublishNothingAndSayWhy) {
-    testkit::FaultFileSystem faulty(node.fs);
-    Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
-    ComposeMemory memory;
-    t.config.record = node.config;
-
-    faulty.fail_nth(testkit::FsOp::write, 1, ENOSPC);
-    NewMessage m =
-        open_new_message(t.publishing(), t.config.record.use_lastread != 0, memory, "mail");
+    fs.fail_nth(testkit::FsOp::write, 1, ENOSPC);
+    NewMessage m = open_new_message(tracker.publishing(), tracker.config.record.use_lastread != 0,
+                                    memory, "mail");
     m.content = "lost?";
     EXPECT_EQ(m.publish(), std::nullopt);
     EXPECT_EQ(m.failure().message(), "cannot write a new message in mail: No space left on device");
 
-    faulty.fail_nth(testkit::FsOp::close, 1);
-    m = open_new_message(t.publishing(), t.config.record.use_lastread != 0, memory, "mail");
+    fs.fail_nth(testkit::FsOp::close, 1);
+    m = open_new_message(tracker.publishing(), tracker.config.record.use_lastread != 0, memory,
+                         "mail");
     m.content = "lost?";
     EXPECT_EQ(m.publish(), std::nullopt);
     EXPECT_EQ(m.failure().message(), "cannot close a new message in mail: Input/output error")
@@ -170,15 +159,16 @@ TEST_F(NewMessageFixture, FailuresPublishNothingAndSayWhy) {
     EXPECT_TRUE(names_in("mail").empty());
     EXPECT_FALSE(node.exists("vorelin.log"));
 
-    NewMessage missing =
-        open_new_message(t.publishing(), t.config.record.use_lastread != 0, memory, "missing/");
+    NewMessage missing = open_new_message(
+        tracker.publishing(), tracker.config.record.use_lastread != 0, memory, "missing/");
     missing.content = "lost?";
     EXPECT_EQ(missing.publish(), std::nullopt);
     EXPECT_EQ(missing.failure().message(),
               "cannot create a new message in missing/: No such file or directory");
     EXPECT_FALSE(node.exists("vorelin.log"));
-    t.config.record.use_lastread = 1;
-    m = open_new_message(t.publishing(), t.config.record.use_lastread != 0, memory, "missing/");
+    tracker.config.record.use_lastread = 1;
+    m = open_new_message(tracker.publishing(), tracker.config.record.use_lastread != 0, memory,
+                         "missing/");
     EXPECT_FALSE(m.ok());
     EXPECT_EQ(
         node.log_lines(),
@@ -195,16 +185,13 @@ TEST_F(NewMessageFixture, ALateFailureLeavesNeitherTemporaryNorMessageNorNewLast
         {testkit::FsOp::link, "6.msg", "link a new message in"},
     };
     for (const Case& c : cases) {
-        testkit::FaultFileSystem faulty(node.fs);
-        Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
-        ComposeMemory memory;
-        t.config.record = node.config;
-        t.config.record.use_lastread = 1;
+        memory.highest_message_numbers.clear();  // each case is a run of its own
+        tracker.config.record.use_lastread = 1;
         node.write("mail/lastread", std::string("\x05\x00", 2));
-        faulty.only_paths_containing(c.on);
-        faulty.fail_nth(c.op, 1);
-        NewMessage m =
-            open_new_message(t.publishing(), t.config.record.use_lastread != 0, memory, "mail");
+        fs.only_paths_containing(c.on);
+        fs.fail_nth(c.op, 1);
+        NewMessage m = open_new_message(tracker.publishing(),
+                                        tracker.config.record.use_lastread != 0, memory, "mail");
         m.content = "lost?";
         EXPECT_EQ(m.publish(), std::nullopt);
         EXPECT_EQ(names_in("mail"), std::vector<std::string>{"lastread"});

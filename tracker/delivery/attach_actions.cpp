@@ -21,6 +21,7 @@
 #include "tracker/delivery/whole_file.h"
 #include "tracker/state/attach_name.h"
 #include "tracker/state/durable_batch.h"
+#include "tracker/state/undo_notes.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ char attach_prefix(const std::string& word, const MessageAnalysis& analysis) {
 // could not be opened or written.
 bool append_lines(ScriptContext& ctx, const std::string& path, const std::string& text) {
     platform::FileSystem& fs = ctx.tracker.env.fs;
+    note_before_append(ctx.tracker.durable_batch, fs, path);
     const platform::FileStatus appended = append_whole(fs, path, text);
     if (appended.operation == "open") {
         ctx.log('!', "Can't create " + path + platform::refusal_or_reason(fs, appended));

@@ -20,10 +20,20 @@ using Lines = std::vector<std::string>;
 const std::string kEnd(2, '\0');
 const std::string kVia = "\x01Via 2:5020/100 @19700101.000000.UTC+0 Vorelin 3.10.Beta1/Win32\r";
 
-// On the disk: a planted symbolic link is part of what is tested.
-class DeliveryTest : public DiskHandlerTest {
+template <class Node>
+class DeliveryTestOn : public HandlerTestOn<Node> {
 protected:
-    DeliveryTest() {
+    using Base = HandlerTestOn<Node>;
+    using Base::delivery;
+    using Base::handlers;
+    using Base::header;
+    using Base::message;
+    using Base::message_on_disk;
+    using Base::node;
+    using Base::run_command;
+    using Base::tracker;
+
+    DeliveryTestOn() {
         register_packing_actions(handlers, delivery);
         register_attach_actions(handlers, delivery);
         register_busy_system_actions(handlers);
@@ -71,7 +81,13 @@ protected:
     uint16_t attributes_on_disk() const {
         return decode_message_header(message_on_disk()).attributes;
     }
+};
 
+using DeliveryTest = DeliveryTestOn<testkit::MemoryNode>;
+
+// On the disk: a planted symbolic link is part of what is tested.
+class DeliveryOnDisk : public DeliveryTestOn<testsupport::NodeDir> {
+protected:
     testsupport::ScopedChdir here{node.path()};
 };
 
@@ -108,7 +124,7 @@ TEST_F(DeliveryTest, FlavourComesFromTheWordOrFromTheMessage) {
         {"hold", 0, 0, "hut"},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove_all(node.path() / "outbound.001");
+        node.remove_tree("outbound.001");
         header.attributes = c.attributes;
         message.analysis.flags = c.flags;
         open_message();
@@ -133,7 +149,7 @@ TEST_F(DeliveryTest, PackPktListsANewPacketInTheFlowFileOnce) {
     EXPECT_EQ(node.read("outbound.001/00ea0038.clo"), line);
     EXPECT_FALSE(node.exists("outbound.001/00ea0038.hlo"));
 
-    std::filesystem::remove_all(node.path() / "outbound.001");
+    node.remove_tree("outbound.001");
     run_command(Command::PACKPKT, "x");
     EXPECT_EQ(node.read("outbound.001/00ea0038.flo"), line);
 }
@@ -173,7 +189,7 @@ TEST_F(DeliveryTest, ALineBreakComesBeforeTheViaLineWhenTheTextLacksOne) {
         {"", ""},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove_all(node.path() / "outbound.001");
+        node.remove_tree("outbound.001");
         open_message(c.body);
         run_command(Command::PACK, "");
         EXPECT_EQ(node.read("outbound.001/00ea0038.out"),
@@ -198,7 +214,7 @@ TEST_F(DeliveryTest, MasksClearBeforeAndSetAfterThePackedCopy) {
         {0x8000, 0x8000, kPrivate, kPrivate, kPrivate},  // bit 15 means nothing
     };
     for (const auto& c : cases) {
-        std::filesystem::remove_all(node.path() / "outbound.001");
+        node.remove_tree("outbound.001");
         tracker.config.record.pack_clear_attrs = c.clear_mask;
         tracker.config.record.pack_set_attrs = c.set_mask;
         header.attributes = c.stored;
@@ -220,7 +236,7 @@ TEST_F(DeliveryTest, AnIntlLineIsAddedOnlyWhenAskedAndMissing) {
     EXPECT_EQ(node.read("outbound.001/00ea0038.out"),
               packet_header() + packed(0, intl + "Hi\r" + kVia) + kEnd);
 
-    std::filesystem::remove_all(node.path() / "outbound.001");
+    node.remove_tree("outbound.001");
     message.analysis.intl_dest_text = "1:234/56";
     message.analysis.intl_orig_text = "2:5020/200";
     run_command(Command::PACK, "");
@@ -254,7 +270,7 @@ TEST_F(DeliveryTest, APackThatWroteNothingFailsAndLeavesTheMessageAlone) {
 }
 
 TEST_F(DeliveryTest, AFlowFileThatCannotBeOpenedTakesItsNewPacketAlong) {
-    std::filesystem::create_directories(node.path() / "outbound.001/00ea0038.flo");
+    node.fs.add_directory("outbound.001/00ea0038.flo");
     open_message("Hi\r");
     EXPECT_EQ(outcome_of(Command::PACKPKT, ""), Outcome::failed);
     EXPECT_FALSE(node.exists("outbound.001/00ea0038.pkt"));
@@ -267,7 +283,7 @@ TEST_F(DeliveryTest, MakePktWritesAStandAlonePacketFromATemplate) {
     node.write("note.tpl", "Dear Jane,\n\nall is well.\r\n");
     open_message();
     tracker.config.record.packet_dir = "pkts/";
-    std::filesystem::create_directory(node.path() / "pkts");
+    node.fs.add_directory("pkts");
     const std::string arguments =
         "\"Robot\" 2:5020/100 \"Jane Roe\" 1:234/56.3 \"Report\" NETMAIL note.tpl 1:234/56";
     EXPECT_EQ(outcome_of(Command::MAKEPKT, arguments), Outcome::done);
@@ -351,8 +367,8 @@ TEST_F(DeliveryTest, AttachFlavourAndPrefix) {
     header.subject = "a.zip";
     for (const auto& c : cases) {
         flush_durable_batch(tracker.batch_flush());
-        std::filesystem::remove_all(node.path() / "outbound.001");
-        std::filesystem::remove_all(node.path() / "outbound");
+        node.remove_tree("outbound.001");
+        node.remove_tree("outbound");
         header.attributes = c.attributes | kLocal;  // the sysop's own
         message.analysis.flags = c.flags;
         open_message();
@@ -378,13 +394,13 @@ TEST_F(DeliveryTest, AttachRefusesWordsThatWouldSteerTheMailer) {
                                logged('+', "Attached ok.zip To 1:234/56"),
                            }));
     flush_durable_batch(tracker.batch_flush());
-    std::filesystem::remove_all(node.path() / "outbound.001");
+    node.remove_tree("outbound.001");
     run_command(Command::ATTACH, "f 1:234/56 k");
     EXPECT_EQ(node.read("outbound.001/00ea0038.flo"), "^ok.zip\r\n^^/etc/passwd\r\n^~skip\r\n");
 }
 
 // A received file-attach can hand the mailer files of AttachDir only.
-TEST_F(DeliveryTest, AttachOfAReceivedMessageTakesFilesFromAttachDirOnly) {
+TEST_F(DeliveryOnDisk, AttachOfAReceivedMessageTakesFilesFromAttachDirOnly) {
     const std::string files = node.file("files");
     tracker.config.record.attach_dir = files;
     node.write("files/report.zip", "r");
@@ -428,8 +444,8 @@ TEST_F(DeliveryTest, FreqWritesOneLinePerWord) {
 }
 
 TEST_F(DeliveryTest, ListFilesThatCannotBeOpenedFail) {
-    std::filesystem::create_directories(node.path() / "outbound.001/00ea0038.req");
-    std::filesystem::create_directories(node.path() / "outbound.001/00ea0038.flo");
+    node.fs.add_directory("outbound.001/00ea0038.req");
+    node.fs.add_directory("outbound.001/00ea0038.flo");
     header.attributes = stored_message::kLocal;
     header.subject = "a";
     open_message();
@@ -473,7 +489,7 @@ TEST_F(DeliveryTest, ALineThatDoesNotFitLeavesTheListFileAsItWas) {
     // PACKPKT's new packet goes with the line that could not list it.
     fs.only_paths_containing(".flo");
     fs.set_space_left(0);
-    std::filesystem::remove(node.path() / "outbound.001/00ea0038.flo");
+    node.remove("outbound.001/00ea0038.flo");
     EXPECT_EQ(outcome_of(Command::PACKPKT, ""), Outcome::failed);
     EXPECT_FALSE(node.exists("outbound.001/00ea0038.flo"));
     EXPECT_FALSE(node.exists("outbound.001/00ea0038.pkt"));
@@ -505,7 +521,7 @@ TEST_F(DeliveryTest, AListFileMadeForALineThatCouldNotBeWrittenGoesAgain) {
         fs.fail_nth(testkit::FsOp::write, 1);
         EXPECT_EQ(outcome_of(c.command, c.arguments), Outcome::failed) << c.file;
         EXPECT_EQ(node.read(c.file), "") << "a poll that was there stays";
-        std::filesystem::remove(node.path() / c.file);
+        node.remove(c.file);
     }
 }
 
@@ -539,9 +555,10 @@ TEST_F(DeliveryTest, ANodeTheMailerHoldsGetsNothingAndTheMessageIsKept) {
         for (Command c : {Command::PACK, Command::PACKPKT, Command::ATTACH, Command::FREQ})
             EXPECT_EQ(outcome_of(c, ""), Outcome::failed) << flag;
         EXPECT_EQ(node.read(flag), "31337\n");
-        std::filesystem::remove(node.path() / flag);
+        node.remove(flag);
     }
-    EXPECT_TRUE(std::filesystem::is_empty(node.path() / "outbound.001"));
+    EXPECT_TRUE(node.is_directory("outbound.001"));
+    EXPECT_TRUE(node.names_in("outbound.001").empty());
     const std::string kept =
         "System 1:234/56 is busy (outbound.001/00ea0038.bsy), message kept "
         "for the next run";

@@ -12,6 +12,7 @@
 #include "platform/regular_file.h"
 #include "tracker/delivery/whole_file.h"
 #include "tracker/state/durable_batch.h"
+#include "tracker/state/undo_notes.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ std::optional<PacketAdd> append_to_kept(const FilePublishing& p, NodeFlags& flag
     }
     const uint64_t at = end->second - packet::kTerminatorSize;
     const std::string added = message + kTerminator;
+    note_before_overwrite(p.batch, path, end->second, kTerminator);
     if (const platform::FileStatus failure =
             write_over_terminator(p, path, kept->second.file(), at, added);
         !failure.ok()) {
@@ -166,8 +168,10 @@ PacketAdd append(const FilePublishing& p, NodeFlags& flags, DeliveryMemory& memo
                  const std::string& header, const std::string& message) {
     const std::optional<uint64_t> size = file->size();
     uint64_t at = 0;
+    std::string overwritten;  // from `at` to the end
     if (size && left_whole_by_this_run(memory, path, *file, *size)) {
         at = *size - packet::kTerminatorSize;
+        overwritten = kTerminator;
     } else {
         const std::optional<std::string> bytes = size ? read_all(*file, *size) : std::nullopt;
         if (!bytes) {
@@ -181,11 +185,18 @@ PacketAdd append(const FilePublishing& p, NodeFlags& flags, DeliveryMemory& memo
         if (!sound) {
             file->close();
             forget_packet(flags, memory, path);
+            // All of it is rewritten when not even the header is whole.
+            note_before_overwrite(p.batch, path, bytes->size(),
+                                  keep < packet::kHeaderSize
+                                      ? std::string_view(*bytes)
+                                      : std::string_view(*bytes).substr(keep));
             return repair_and_add(p, path, *bytes, keep, header, message);
         }
         at = keep;
+        overwritten = bytes->substr(keep);
     }
     const std::string added = message + kTerminator;
+    note_before_overwrite(p.batch, path, *size, overwritten);
     platform::FileStatus failure = write_over_terminator(p, path, *file, at, added);
     if (failure.ok() && keep_open(flags, path, file)) {
         memory.packet_ends[path] = at + added.size();
@@ -223,6 +234,7 @@ PacketAdd add_or_create(const FilePublishing& p, NodeFlags& flags, DeliveryMemor
         if (attempt == 0)
             make_folders();
         const std::string whole = header + message + kTerminator;
+        note_before_create(p.batch, path, whole.size());
         published = publish_whole_file(p, path, whole);
         if (published.ok()) {
             memory.packet_ends[path] = whole.size();

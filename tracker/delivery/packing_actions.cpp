@@ -28,6 +28,7 @@
 #include "tracker/delivery/packet_writer.h"
 #include "tracker/delivery/whole_file.h"
 #include "tracker/state/durable_batch.h"
+#include "tracker/state/undo_notes.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ std::string list_in_flow_file(ScriptContext& ctx, const std::string& flow_path,
                               const std::string& packet_path) {
     const std::string line = flow_line(packet_path);
     platform::FileSystem& fs = ctx.tracker.env.fs;
+    note_before_append(ctx.tracker.durable_batch, fs, flow_path);
     const platform::FileStatus appended = append_whole(fs, flow_path, line);
     if (appended.operation == "open")
         return platform::refusal_or_reason(fs, appended);
@@ -236,6 +238,7 @@ Outcome make_packet(ScriptContext& ctx) {
     bytes += '\r';
     bytes += '\0';
     bytes.append(packet::kTerminator, packet::kTerminatorSize);
+    note_before_create(t.durable_batch, path, bytes.size());
     if (const platform::FileStatus published = publish_whole_file(t.publishing(), path, bytes);
         !published.ok()) {
         ctx.log('!', "Can't create " + path + ": " + published.reason());

@@ -14,6 +14,7 @@
 #include "platform/path.h"
 #include "platform/regular_file.h"
 #include "tracker/compose/new_message.h"
+#include "tracker/state/durable_batch.h"
 
 namespace {
 
@@ -87,11 +88,10 @@ PacketContents read_contents(const std::string& bytes) {
     }
 }
 
-// Stores one message; ok when it is on disk, else why not.
-platform::FileStatus store_message(const FilePublishing& p, bool use_lastread,
-                                   ComposeMemory& memory, const PackedMessage& m,
+// Stores one message; ok when it is published, else why not.
+platform::FileStatus store_message(const Unpacking& u, const PackedMessage& m,
                                    const std::string& source, const std::string& target) {
-    NewMessage message = open_new_message(p, use_lastread, memory, target);
+    NewMessage message = open_new_message(u.publishing, u.use_lastread, u.memory, target);
     if (!message.ok())
         return message.failure();
     message.content = encode_message_header(stored_header(m.heading, source));
@@ -102,10 +102,12 @@ platform::FileStatus store_message(const FilePublishing& p, bool use_lastread,
     return message.failure();
 }
 
-// True when every netmail message of the packet is stored: the packet may
-// go once they are on the disk.
-bool unpack_packet(const FilePublishing& p, bool use_lastread, ComposeMemory& memory,
-                   const std::string& path, const std::string& source, const std::string& target) {
+// How many messages the packet held when every netmail message of it is
+// stored: the packet may go once they are on the disk. Nothing when it
+// stays.
+std::optional<size_t> unpack_packet(const Unpacking& u, const std::string& path,
+                                    const std::string& source, const std::string& target) {
+    const FilePublishing& p = u.publishing;
     p.log.write('#', "Unpacking " + path);
     const std::optional<std::string> bytes =
         platform::read_whole_file(p.fs, path, platform::OpenMode::read_regular);
@@ -114,13 +116,13 @@ bool unpack_packet(const FilePublishing& p, bool use_lastread, ComposeMemory& me
         const std::optional<std::string> why = platform::why_not_regular(p.fs, path);
         p.log.write('!',
                     "Can't open " + path + ": " + (why ? *why + ", left alone" : status.reason()));
-        return false;
+        return std::nullopt;
     }
     if (bytes->size() < packet::kHeaderSize ||
         platform::get_u16(reinterpret_cast<const unsigned char*>(bytes->data()) +
                           packet::kPacketType) != packet::kType2) {
         p.log.write('^', "Not a Type-2 packet");
-        return false;
+        return std::nullopt;
     }
     const PacketContents contents = read_contents(*bytes);
     if (contents.damaged) {
@@ -128,59 +130,94 @@ bool unpack_packet(const FilePublishing& p, bool use_lastread, ComposeMemory& me
         // whole later without any message stored twice.
         p.log.write('!', "Packet " + path +
                              " ends in the middle of a message: kept, nothing unpacked from it");
-        return false;
+        return std::nullopt;
     }
     for (const PackedMessage& m : contents.netmail) {
-        if (const platform::FileStatus stored =
-                store_message(p, use_lastread, memory, m, source, target);
-            !stored.ok()) {
+        if (const platform::FileStatus stored = store_message(u, m, source, target); !stored.ok()) {
             p.log.write('!', platform::failure_line("Can't unpack " + path + ", kept", stored));
-            return false;
+            return std::nullopt;
         }
     }
     if (contents.echomail) {
         p.log.write('^', "PKT contains echomail");
-        return false;
+        return std::nullopt;
     }
+    return contents.netmail.size();
+}
+
+// The packet as it stands: a new one under the same name shows another
+// size or time.
+std::optional<PacketStamp> stamp_of(platform::FileSystem& fs, const std::string& path) {
+    const std::optional<platform::FileInfo> info = fs.stat(path);
+    if (!info)
+        return std::nullopt;
+    constexpr int64_t kNanoseconds = 1000000000;
+    return PacketStamp{
+        static_cast<int64_t>(info->size),
+        static_cast<int64_t>(info->modified) * kNanoseconds + info->modified_nanoseconds};
+}
+
+// True when the journal says an earlier batch unpacked the packet: its
+// messages are on the disk, so it only has to go.
+bool finish_unpacked_before(const Unpacking& u, const std::string& path,
+                            const std::optional<PacketStamp>& stamp) {
+    if (!u.packets || !stamp)
+        return false;
+    const int64_t run = u.packets->unpacked_by(path, *stamp);
+    if (run == 0)
+        return false;
+    const FilePublishing& p = u.publishing;
+    p.log.write('^', "Packet " + path + " already unpacked by run " + std::to_string(run));
+    if (!p.fs.remove(path))
+        p.log.write('!', "Can't erase " + path + ": " +
+                             platform::file_failure(p.fs, "remove", path).reason());
     return true;
 }
 
-// The packets leave only once the messages taken from them are on stable
-// storage, with one sync for all; when it fails they stay, to be unpacked
-// again (mail twice rather than none).
-void remove_unpacked(const FilePublishing& p, const std::vector<std::string>& packets,
-                     const std::string& target) {
-    if (packets.empty())
-        return;
-    const std::string folder = platform::directory_or_current(target);
-    if (!p.fs.sync_file_system(folder)) {
-        p.log.write('!', "Can't flush new files to the disk: " +
-                             platform::file_failure(p.fs, "sync", folder).message());
-        for (const std::string& path : packets)
-            p.log.write('!', "Packet " + path + " kept: its messages may not be on the disk");
-        return;
-    }
-    for (const std::string& path : packets)
-        if (!p.fs.remove(path))
-            p.log.write('!', "Can't erase " + path + ": " +
-                                 platform::file_failure(p.fs, "remove", path).reason());
+// The packet goes with the batch its messages are in, after their sync;
+// when that fails it stays, to be unpacked again (mail twice rather than
+// none).
+void remove_with_its_messages(const Unpacking& u, const std::string& path,
+                              const std::optional<PacketStamp>& stamp) {
+    DurableBatch& batch = u.flush.batch;
+    PendingRemoval removal;
+    removal.path = path;
+    removal.failure_line = "Can't erase " + path;
+    removal.kept_line = "Packet " + path + " kept: its messages may not be on the disk";
+    removal.is_message = false;
+    remove_when_durable(batch, u.publishing.log, std::move(removal));
+    if (u.packets && stamp)
+        u.packets->packet_unpacked(batch.number, path, *stamp);
 }
 
 }  // namespace
 
-void unpack_packets(const FilePublishing& p, bool use_lastread, ComposeMemory& memory,
-                    const std::string& from_directory, const std::string& to_directory) {
+void unpack_packets(const Unpacking& u, const std::string& from_directory,
+                    const std::string& to_directory) {
+    const FilePublishing& p = u.publishing;
     const std::vector<std::string> names =
         platform::find_files(p.fs, in_source(from_directory, "*.pkt"));
     if (names.empty()) {
         p.log.write('^', "No PKT files found");
         return;
     }
-    std::vector<std::string> unpacked;
+    // Packets are whole units of a batch; it is handed over between them
+    // once as many messages wait as a batch of the scan holds originals.
+    size_t waiting = 0;
     for (const std::string& name : names) {
         const std::string path = in_source(from_directory, name);
-        if (unpack_packet(p, use_lastread, memory, path, from_directory, to_directory))
-            unpacked.push_back(path);
+        const std::optional<PacketStamp> stamp = u.packets ? stamp_of(p.fs, path) : std::nullopt;
+        if (finish_unpacked_before(u, path, stamp))
+            continue;
+        const std::optional<size_t> messages = unpack_packet(u, path, from_directory, to_directory);
+        if (!messages)
+            continue;
+        remove_with_its_messages(u, path, stamp);
+        waiting += *messages + 1;
+        if (waiting >= kDurableBatchSize) {
+            hand_over_durable_batch(u.flush);
+            waiting = 0;
+        }
     }
-    remove_unpacked(p, unpacked, to_directory);
+    flush_durable_batch(u.flush);
 }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "formats/packet.h"
 #include "formats/stored_message.h"
 #include "testing/fault_file_system.h"
+#include "testing/file_system_wrapper.h"
 #include "testing/packet_builder.h"
 #include "testing/tracker_fixture.h"
 
@@ -32,6 +35,52 @@ std::string packed(const std::string& text, uint16_t attributes = 0x0001,
     return testkit::packed_message(h, text);
 }
 
+// A packet of `count` messages whose texts are `prefix` and their number.
+std::string packet_of(size_t count, const std::string& prefix) {
+    std::string bytes = packet_header();
+    for (size_t i = 0; i < count; ++i)
+        bytes += packed(prefix + std::to_string(i) + "\r");
+    return bytes + kEnd;
+}
+
+// The process is killed as it makes the `nth` sync: that sync and every
+// change after it never reach the disk.
+class KilledAtSync final : public testkit::FileSystemWrapper {
+public:
+    KilledAtSync(testkit::FaultFileSystem& fault, int nth)
+        // As a file system, not a copy of the wrapper the fault layer is.
+        : FileSystemWrapper(static_cast<platform::FileSystem&>(fault)), fault_(fault), nth_(nth) {}
+    bool sync_file_system(const std::string& path) override {
+        if (++syncs_ == nth_)
+            fault_.stop_at_change(1);
+        return FileSystemWrapper::sync_file_system(path);
+    }
+
+private:
+    testkit::FaultFileSystem& fault_;
+    int nth_;
+    int syncs_ = 0;
+};
+
+// The journal's memory of packets, as the unpacker sees it.
+class RememberedPackets final : public UnpackedPackets {
+public:
+    static std::string key(const std::string& path, const PacketStamp& stamp) {
+        return path + " " + std::to_string(stamp.size) + " " + std::to_string(stamp.modified);
+    }
+    int64_t unpacked_by(const std::string& path, const PacketStamp& stamp) override {
+        const auto found = runs.find(key(path, stamp));
+        return found == runs.end() ? 0 : found->second;
+    }
+    void packet_unpacked(uint64_t batch, const std::string& path,
+                         const PacketStamp& stamp) override {
+        noted.push_back(std::to_string(batch) + " " + key(path, stamp));
+    }
+
+    std::map<std::string, int64_t> runs;
+    std::vector<std::string> noted;  // "batch path size modified"
+};
+
 struct UnpackerTest : ::testing::Test {
     testkit::TrackerFixture run;
     ComposeMemory memory;
@@ -43,10 +92,17 @@ struct UnpackerTest : ::testing::Test {
         node.fs.add_directory("mail");
     }
 
+    void unpack_with(Tracker& t, const std::string& from = "IN", const std::string& to = "mail",
+                     UnpackedPackets* packets = nullptr) {
+        const FilePublishing publishing = t.publishing();
+        const BatchFlush flush = t.batch_flush();
+        unpack_packets({publishing, flush, t.config.record.use_lastread != 0, memory, packets},
+                       from, to);
+    }
+
     Lines unpack(const std::string& from = "IN", const std::string& to = "mail") {
         node.remove("vorelin.log");
-        unpack_packets(run.tracker.publishing(), run.tracker.config.record.use_lastread != 0,
-                       memory, from, to);
+        unpack_with(run.tracker, from, to);
         return node.exists("vorelin.log") ? node.log_lines() : Lines{};
     }
 
@@ -82,16 +138,13 @@ TEST_F(UnpackerTest, EveryMessageOfEveryPacketInOrderAndThePacketsGo) {
 // A packet goes only once the messages taken from it are on the disk: when
 // they cannot be flushed it stays, to be unpacked again.
 TEST_F(UnpackerTest, PacketsStayWhenTheirMessagesCannotBeFlushed) {
-    testkit::FaultFileSystem fs(node.fs);
-    Tracker t(platform::Env{fs, run.clock, platform::posix_program_starter(), run.console});
-    t.config.record = node.config;
-    t.log.quiet = true;
+    testkit::FaultFileSystem& fs = run.fs;
     const std::string a = packet_header() + packed("A1\r") + kEnd;
     const std::string b = packet_header() + packed("B1\r") + kEnd;
     node.write("IN/a.pkt", a);
     node.write("IN/b.pkt", b);
     fs.fail_nth(testkit::FsOp::sync, 1);
-    unpack_packets(t.publishing(), t.config.record.use_lastread != 0, memory, "IN", "mail");
+    unpack_with(run.tracker);
     EXPECT_EQ(node.log_lines(),
               (Lines{"#  Unpacking IN/a.pkt", "#  Unpacking IN/b.pkt",
                      "!  Can't flush new files to the disk: cannot sync mail: Input/output error",
@@ -101,6 +154,92 @@ TEST_F(UnpackerTest, PacketsStayWhenTheirMessagesCannotBeFlushed) {
     EXPECT_EQ(node.read("IN/b.pkt"), b);
     EXPECT_EQ(stored_count(), 2u);
     EXPECT_EQ(fs.calls(testkit::FsOp::sync), 1) << "one sync for all packets";
+}
+
+// A packet goes with the batch its messages are in, and a batch is handed
+// over once it holds as many messages as a batch of the scan: a run killed
+// while the last batch is made durable leaves only that batch's packets.
+TEST_F(UnpackerTest, AStopLeavesOnlyThePacketsOfTheBatchUnderWayToUnpackAgain) {
+    node.write("IN/a.pkt", packet_of(kDurableBatchSize, "A"));
+    node.write("IN/b.pkt", packet_of(1, "B"));
+    {
+        testkit::FaultFileSystem fault(node.fs);
+        KilledAtSync fs(fault, 2);
+        const std::unique_ptr<Tracker> stopped = run.another_run(fs);
+        stopped->log.quiet = true;
+        unpack_with(*stopped);
+        ASSERT_TRUE(fault.stopped()) << "a sync for each batch";
+    }
+    EXPECT_FALSE(node.exists("IN/a.pkt")) << "its batch was durable before the stop";
+    EXPECT_TRUE(node.exists("IN/b.pkt"));
+
+    EXPECT_EQ(unpack(), Lines{"#  Unpacking IN/b.pkt"}) << "the rerun";
+    for (size_t i = 0; i < kDurableBatchSize; ++i)
+        ASSERT_EQ(stored_text(std::to_string(i + 1) + ".msg"),
+                  "A" + std::to_string(i) + "\r" + '\0');
+    EXPECT_EQ(stored_count(), kDurableBatchSize + 2)
+        << "a's messages once; b's twice, as its packet had not gone yet";
+    EXPECT_FALSE(node.exists("IN/b.pkt"));
+}
+
+// With a journal, each packet unpacked whole is told with the batch its
+// messages are in; one the journal knows is not unpacked again, only
+// erased, and one that changed since is a new packet.
+TEST_F(UnpackerTest, TheJournalHearsOfEachPacketAndOneItKnowsIsOnlyErased) {
+    const std::string a = packet_of(kDurableBatchSize, "A");
+    const std::string b = packet_of(1, "B");
+    const std::string echomail = packet_header() + packed("AREA:R50\r") + kEnd;
+    node.write("IN/a.pkt", a);
+    node.write("IN/b.pkt", b);
+    node.write("IN/c.pkt", echomail);
+    RememberedPackets packets;
+    unpack_with(run.tracker, "IN", "mail", &packets);
+    EXPECT_EQ(packets.noted, (Lines{"1 IN/a.pkt " + std::to_string(a.size()) + " 0",
+                                    "2 IN/b.pkt " + std::to_string(b.size()) + " 0"}))
+        << "nothing of a packet that stays";
+    node.remove("IN/c.pkt");
+
+    const struct {
+        int64_t size_remembered;  // of IN/a.pkt
+        bool removal_fails;
+        Lines logged;
+        size_t stored;
+        bool stays;
+    } cases[] = {
+        {static_cast<int64_t>(a.size()),
+         false,
+         {"^  Packet IN/a.pkt already unpacked by run 7"},
+         0,
+         false},
+        {static_cast<int64_t>(a.size()),
+         true,
+         {"^  Packet IN/a.pkt already unpacked by run 7",
+          "!  Can't erase IN/a.pkt: Input/output error"},
+         0,
+         true},
+        {static_cast<int64_t>(a.size()) + 1,
+         false,
+         {"#  Unpacking IN/a.pkt"},
+         kDurableBatchSize,
+         false},
+    };
+    for (const auto& c : cases) {
+        node.write("IN/a.pkt", a);
+        RememberedPackets known;
+        known.runs[RememberedPackets::key("IN/a.pkt", {c.size_remembered, 0})] = 7;
+        if (c.removal_fails) {
+            run.fs.only_paths_containing("IN/a.pkt");
+            run.fs.fail_nth(testkit::FsOp::remove, 1);
+        }
+        const size_t before = stored_count();
+        node.remove("vorelin.log");
+        unpack_with(run.tracker, "IN", "mail", &known);
+        EXPECT_EQ(node.log_lines(), c.logged) << c.size_remembered;
+        EXPECT_EQ(stored_count() - before, c.stored) << c.size_remembered;
+        EXPECT_EQ(node.exists("IN/a.pkt"), c.stays) << c.size_remembered;
+        EXPECT_EQ(known.noted.size(), c.stored ? 1u : 0u) << c.size_remembered;
+        node.remove("IN/a.pkt");
+    }
 }
 
 TEST_F(UnpackerTest, StoredHeaderFromThePackedOne) {

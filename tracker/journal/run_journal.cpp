@@ -5,7 +5,7 @@
 
 #include "common/command_table.h"
 #include "platform/file_status.h"
-#include "tracker/journal/message_identity.h"
+#include "tracker/journal/batch_take_back.h"
 
 namespace {
 
@@ -61,6 +61,9 @@ std::unique_ptr<RunJournal> RunJournal::open(const JournalRunParts& t) {
         return refuse(file->error());
     if (!file->keep_lookup_indexes(t.record.dupe_history_days != 0))
         return refuse(file->error());
+    // Before anything else is written: what a stopped run left of batches
+    // that never became durable goes, so their messages go over once.
+    take_back_unfinished_batches(t.env.fs, t.log, *file);
     const int64_t started = t.env.clock.now();
     const int64_t run = file->start_run(started);
     if (run == 0)
@@ -68,6 +71,11 @@ std::unique_ptr<RunJournal> RunJournal::open(const JournalRunParts& t) {
     std::unique_ptr<RunJournal> journal(new RunJournal(t, std::move(file)));
     journal->run_ = run;
     journal->started_ = started;
+    platform::FileStatus undo_failure;
+    journal->undo_ = UndoLog::open(t.env.fs, undo_failure);
+    if (!journal->undo_)
+        t.log.write('!', "Can't create " + std::string(kUndoFile) + ": " + undo_failure.reason() +
+                             "; mail of a run that stops may be handed over twice");
     for (JournalHandedOver& h : *handed) {
         // Gone since: the removal reached the disk after all.
         if (!t.env.fs.stat(h.source)) {
@@ -246,9 +254,18 @@ bool RunJournal::write_waiting(const std::vector<Update>& updates, GatheredRows&
 }
 
 bool RunJournal::write_transaction(const std::vector<Update>& updates, GatheredRows& unwritten,
-                                   GatheredRows& batch, std::string& why) {
+                                   GatheredRows& batch, const std::vector<UnpackedPacket>& packets,
+                                   uint64_t noted_batch, std::string& why) {
     std::lock_guard hold(file_lock_);
-    if (file_->begin() && write_waiting(updates, unwritten, batch) && file_->commit())
+    const auto note_packets = [&] {
+        for (const UnpackedPacket& p : packets)
+            if (!file_->note_packet(p.path, p.stamp.size, p.stamp.modified, run_))
+                return false;
+        return true;
+    };
+    if (file_->begin() && write_waiting(updates, unwritten, batch) && note_packets() &&
+        (noted_batch == 0 || file_->note_durable_batch(run_, static_cast<int64_t>(noted_batch))) &&
+        file_->commit())
         return true;
     why = file_->error();
     file_->rollback();
@@ -257,39 +274,93 @@ bool RunJournal::write_transaction(const std::vector<Update>& updates, GatheredR
     return false;
 }
 
-void RunJournal::batch_durable(uint64_t number) {
+void RunJournal::before_write(const UndoNote& note) {
+    std::lock_guard hold(lock_);
+    if (failed_ || !undo_)
+        return;
+    UndoNote n = note;
+    n.run = run_;
+    platform::FileStatus why;
+    if (!undo_->note(n, why)) {
+        // The notes so far would take back less than was written: none
+        // of them must be read.
+        failure_ = "Can't write " + std::string(kUndoFile) + ": " + why.reason() +
+                   "; mail of a run that stops may be handed over twice";
+        undo_.reset();
+        return;
+    }
+    if (std::find(noted_batches_.begin(), noted_batches_.end(), note.batch) == noted_batches_.end())
+        noted_batches_.push_back(note.batch);
+}
+
+bool RunJournal::void_undo_notes() {
+    std::lock_guard hold(lock_);
+    if (!undo_)
+        return true;
+    platform::FileStatus why;
+    if (undo_->void_all(why)) {
+        undo_.reset();
+        return true;
+    }
+    failure_ += (failure_.empty() ? "" : "; ") + std::string("Can't empty ") + kUndoFile + ": " +
+                why.reason();
+    return false;
+}
+
+bool RunJournal::batch_durable(uint64_t number) {
     // The queues are taken under one lock and SQLite is worked under
     // another, so the run goes on with the next batch meanwhile.
     GatheredRows batch;
     std::vector<Update> updates;
     GatheredRows unwritten;
+    std::vector<UnpackedPacket> packets;
+    uint64_t noted = 0;
+    bool given_up = false;
     {
         std::lock_guard hold(lock_);
-        if (failed_)
-            return;
+        given_up = failed_;
         const auto found = batches_.find(number);
         if (found != batches_.end())
             batch = std::move(found->second);
         updates.swap(updates_);
         std::swap(unwritten, unwritten_);
+        if (const auto unpacked = packets_.find(number); unpacked != packets_.end()) {
+            packets = std::move(unpacked->second);
+            packets_.erase(unpacked);
+        }
+        const auto was_noted = std::find(noted_batches_.begin(), noted_batches_.end(), number);
+        if (was_noted != noted_batches_.end()) {
+            noted_batches_.erase(was_noted);
+            noted = number;
+        }
     }
-    if (batch.messages.empty() && updates.empty() && unwritten.messages.empty())
-        return;
+    if (given_up)
+        return void_undo_notes();
+    if (batch.messages.empty() && updates.empty() && unwritten.messages.empty() &&
+        packets.empty() && noted == 0)
+        return true;
     std::string why;
-    const bool written = write_transaction(updates, unwritten, batch, why);
+    const bool written = write_transaction(updates, unwritten, batch, packets, noted, why);
     // Once written, a row is only its id and place: its texts go here, on
     // the worker, not on the run's way.
     batch.drop_texts();
-    std::lock_guard hold(lock_);
-    if (!written)
-        give_up(why);
-    batches_[number] = std::move(batch);
+    {
+        std::lock_guard hold(lock_);
+        if (!written)
+            give_up(why);
+        batches_[number] = std::move(batch);
+        if (written)
+            return true;
+    }
+    return void_undo_notes();
 }
 
 void RunJournal::batch_settled(uint64_t number, bool synced, const std::vector<int>& removal_errors,
                                const std::vector<bool>& copies_taken_back) {
     {
         std::lock_guard hold(lock_);
+        // Packets of a batch that could not be flushed are unpacked again.
+        packets_.erase(number);
         const auto found = batches_.find(number);
         if (found != batches_.end()) {
             // The rows of a batch have ids one after the other: a run of
@@ -373,6 +444,11 @@ void RunJournal::finish() {
             }
         }
     }
+    {
+        std::lock_guard hold(lock_);
+        if (undo_)
+            undo_->finish();
+    }
     report();
 }
 
@@ -397,4 +473,36 @@ void RunJournal::command_done(const CommandOutcome& outcome) {
         ++counted->second;
     else
         counts_.emplace(std::string(command), 1);
+}
+
+int64_t RunJournal::unpacked_by(const std::string& path, const PacketStamp& stamp) {
+    {
+        std::lock_guard hold(lock_);
+        if (failed_)
+            return 0;
+    }
+    std::optional<int64_t> run;
+    std::string why;
+    {
+        std::lock_guard hold(file_lock_);
+        run = file_->packet_unpacked(path, stamp.size, stamp.modified);
+        if (!run)
+            why = file_->error();
+    }
+    if (!run) {
+        {
+            std::lock_guard hold(lock_);
+            give_up(why);
+        }
+        report();
+        return 0;
+    }
+    return *run;
+}
+
+void RunJournal::packet_unpacked(uint64_t batch, const std::string& path,
+                                 const PacketStamp& stamp) {
+    std::lock_guard hold(lock_);
+    if (!failed_)
+        packets_[batch].push_back({path, stamp});
 }

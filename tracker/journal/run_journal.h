@@ -2,6 +2,8 @@
 // each message's identity and the actions the runner saw its scripts take,
 // written in one transaction per durable batch (after the batch's sync and
 // before its originals go), and closed with the run's own row and a purge.
+// It also remembers the packets /U unpacked, with the batch of their
+// messages, so that none is unpacked twice.
 // It never stops mail: whatever SQLite refuses is logged once at '!' (so
 // the summary on standard error counts it) and the run goes on without it.
 #ifndef VORELIN_TRACKER_JOURNAL_RUN_JOURNAL_H
@@ -18,12 +20,14 @@
 #include "formats/journal.h"
 #include "platform/env.h"
 #include "tracker/journal/gathered_rows.h"
+#include "tracker/journal/undo_log.h"
 #include "tracker/state/batch_journal.h"
 #include "tracker/state/config.h"
 #include "tracker/state/durable_batch.h"
 #include "tracker/state/log.h"
 #include "tracker/state/message_state.h"
 #include "tracker/state/outcome_listener.h"
+#include "tracker/state/unpacked_packets.h"
 
 // What of the run the journal works with.
 struct JournalRunParts {
@@ -35,7 +39,7 @@ struct JournalRunParts {
     OutcomeListener*& listener;  // the journal hears the actions' outcomes
 };
 
-class RunJournal final : public BatchJournal, public OutcomeListener {
+class RunJournal final : public BatchJournal, public OutcomeListener, public UnpackedPackets {
 public:
     // The journal of vorelin.conf's `Journal`, attached to the run; none
     // when it is switched off or cannot be opened (logged at '!').
@@ -59,12 +63,17 @@ public:
     // than `JournalDays`, and lets go of the run.
     void finish();
 
-    void batch_durable(uint64_t number) override;
+    void before_write(const UndoNote& note) override;
+    bool batch_durable(uint64_t number) override;
     void batch_settled(uint64_t number, bool synced, const std::vector<int>& removal_errors,
                        const std::vector<bool>& copies_taken_back) override;
 
     bool records(Command command) const override;
     void command_done(const CommandOutcome& outcome) override;
+
+    int64_t unpacked_by(const std::string& path, const PacketStamp& stamp) override;
+    void packet_unpacked(uint64_t batch, const std::string& path,
+                         const PacketStamp& stamp) override;
 
 private:
     // One row, or with `last` every row from `id` to `last` still handed
@@ -73,6 +82,10 @@ private:
         int64_t id;
         std::string state, fate, reason;
         int64_t last = 0;
+    };
+    struct UnpackedPacket {
+        std::string path;
+        PacketStamp stamp;
     };
 
     RunJournal(const JournalRunParts& run, std::unique_ptr<JournalFile> file);
@@ -84,17 +97,26 @@ private:
     bool write_waiting(const std::vector<Update>& updates, GatheredRows& unwritten,
                        GatheredRows& batch);
     bool write_rows(GatheredRows& rows);
-    // One transaction of them; false, with why, when it was rolled back.
+    // One transaction of them and of the batch's packets; false, with why,
+    // when it was rolled back.
     bool write_transaction(const std::vector<Update>& updates, GatheredRows& unwritten,
-                           GatheredRows& batch, std::string& why);
+                           GatheredRows& batch, const std::vector<UnpackedPacket>& packets,
+                           uint64_t noted_batch, std::string& why);
     // How much of the message's body may wait in memory for its hash.
     size_t body_bytes_to_keep(const MessageState& message);
+    // The journal cannot speak for the batches: their notes must never be
+    // taken back. False when that is not sure on the disk.
+    bool void_undo_notes();
 
     JournalRunParts t_;
     std::string path_;
     std::mutex lock_;       // the queues below and failed_
     std::mutex file_lock_;  // file_: the batch's worker writes it too
     std::unique_ptr<JournalFile> file_;
+    // vorelin.und; none when it could not be opened.
+    std::unique_ptr<UndoLog> undo_;
+    // Batches with notes in it, until they are durable.
+    std::vector<uint64_t> noted_batches_;
     std::string failure_;  // not yet logged
     bool failed_ = false;
     int64_t run_ = 0;
@@ -104,6 +126,8 @@ private:
     std::unordered_map<uint64_t, GatheredRows> batches_;
     GatheredRows unwritten_;  // of batches that could not be flushed
     std::vector<Update> updates_;
+    // Packets whose messages are in a batch not yet durable, by batch.
+    std::unordered_map<uint64_t, std::vector<UnpackedPacket>> packets_;
     // Messages earlier runs left handed over, by source path.
     std::unordered_map<std::string, std::vector<JournalHandedOver>> handed_over_;
     std::vector<int64_t> handed_hashes_checked_;

@@ -102,7 +102,10 @@ void apply_command_line(Tracker& t, FloorMemories& memories, const std::vector<s
                 logged_fatal_exit(t, kTrackerOutOfMemory, "Not Enough memmory.");
             }
         } else if (option == kOptionUnpack) {
-            unpack_packets(t.publishing(), t.config.record.use_lastread != 0, memories.compose,
+            const FilePublishing publishing = t.publishing();
+            const BatchFlush flush = t.batch_flush();
+            unpack_packets({publishing, flush, t.config.record.use_lastread != 0, memories.compose,
+                            memories.journal.get()},
                            args[i + 1], args[i + 2]);
         }
         i += values_of(option);

@@ -38,7 +38,9 @@ extern const char kUsageText[];
 // its field. Sets the quiet flag.
 void check_command_line(Tracker& tracker, const std::vector<std::string>& args);
 
-// Applies /F, /S and /U in their order; the last /F and /S win.
+// Applies /F, /S and /U in their order; the last /F and /S win. /U
+// remembers its packets in the journal when the run keeps one, so the
+// journal is open before.
 void apply_command_line(Tracker& tracker, FloorMemories& memories,
                         const std::vector<std::string>& args);
 

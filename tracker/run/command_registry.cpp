@@ -31,7 +31,7 @@ void keeping_nothing(CommandHandlers& handlers, FloorMemories&) {
 
 constexpr RegisterFunction kFamilies[] = {
     // Steering the script.
-    keeping_nothing<register_flow_commands>,
+    [](CommandHandlers& h, FloorMemories& m) { register_flow_commands(h, m.script); },
     // Conditions.
     keeping_nothing<register_text_conditions>,
     keeping_nothing<register_address_conditions>,

@@ -27,7 +27,7 @@ void process_message(Tracker& t, FloorMemories& memories, const CommandHandlers&
             message.analysis.duplicate = true;
     }
     const size_t removals_before = t.durable_batch.removals.size();
-    run_scripts(t, message, handlers);
+    run_scripts(t, memories.script, message, handlers);
     if (journal)
         journal->message_finished(message, removals_before);
     close_message(message);

@@ -10,6 +10,7 @@
 #include "common/fatal_exit.h"
 #include "common/version.h"
 #include "tracker/delivery/stale_node_flags.h"
+#include "tracker/journal/batch_take_back.h"
 #include "tracker/journal/run_journal.h"
 #include "tracker/run/command_line.h"
 #include "tracker/run/command_registry.h"
@@ -41,7 +42,8 @@ void print_banner(Tracker& t) {
     t.log.print(line);
 }
 
-int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_run) {
+int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_run,
+                ScriptObserver* script_observer) {
     platform::Env env = t.env;
     try {
         print_banner(t);
@@ -52,16 +54,22 @@ int run_tracker(Tracker& t, const std::vector<std::string>& args, DryRun* dry_ru
         t.log.open_before_work();
         try {
             FloorMemories memories;
+            memories.script.observer = script_observer;
+            // A dry run writes nothing, the journal included. /U tells the
+            // journal of its packets, so it is open before the options act.
+            if (!dry_run)
+                memories.journal = RunJournal::open({t.env, t.log, t.config.record, t.message_path,
+                                                     t.durable_batch, memories.script.listener});
+            // It takes back what a stopped run wrote after its last durable
+            // batch; without it, the notes of that run go.
+            if (!dry_run && !memories.journal)
+                drop_undo_notes(t.env.fs, t.log);
             apply_command_line(t, memories, args);
             split_scan_mask(t);
             take_over_stale_node_flags(t.publishing(), t.node_flags, t.config.domains,
                                        memories.delivery);
-            // A dry run writes nothing, the journal included.
             if (dry_run && !t.config.record.journal.empty())
                 dry_run->tell_journal(t.config.record.journal);
-            if (!dry_run)
-                memories.journal = RunJournal::open({t.env, t.log, t.config.record, t.message_path,
-                                                     t.durable_batch, t.outcome_listener});
             scan_messages(t, memories, registered_command_handlers(memories));
             if (memories.journal)
                 memories.journal->finish();
@@ -89,11 +97,10 @@ int run_vorelinn(platform::Env env, const std::vector<std::string>& args) {
         dry_run.emplace(env);
     Tracker t(dry_run ? dry_run->env() : env);
     ScriptTrace trace(t.log);
-    if (modes.trace)
-        t.script_observer = &trace;
     if (dry_run)
         dry_run->show_through(t);
-    const int code = run_tracker(t, args, dry_run ? &*dry_run : nullptr);
+    const int code =
+        run_tracker(t, args, dry_run ? &*dry_run : nullptr, modes.trace ? &trace : nullptr);
     if (dry_run)
         dry_run->finish();
     return code;

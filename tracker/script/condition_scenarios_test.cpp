@@ -40,8 +40,8 @@ struct ScriptScenario : ::testing::Test, testkit::TrackerFixture {
         node.write("test.scr", script);
         EXPECT_TRUE(analyse_message(tracker.env.fs, tracker.log, tracker.config,
                                     tracker.message_path, seen, message));
-        run_script(tracker, message, script_test_handlers(compose, delivery, script_memory),
-                   "test.scr");
+        run_script(tracker, script_memory, message,
+                   script_test_handlers(compose, delivery, script_memory), "test.scr");
         message.file.close();
         if (!node.exists("vorelin.log"))
             return {};

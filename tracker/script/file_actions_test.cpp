@@ -16,23 +16,31 @@ namespace {
 // The body runs past its NUL: a copy carries every byte to the end.
 const std::string kBody = std::string("Line one\r\x01MSGID: 2:5020/1 12345678\r") + '\0' + "after";
 
-// On the disk: EXEC starts real programs, which see the real folder.
-class FileActionTest : public DiskHandlerTest {
+template <class Node>
+class FileActionTestOn : public HandlerTestOn<Node> {
 protected:
+    using Base = HandlerTestOn<Node>;
+    using Base::compose;
+    using Base::delivery;
+    using Base::handlers;
+    using Base::header;
+    using Base::message;
+    using Base::message_on_disk;
+    using Base::node;
+
     // What the script commands keep for the run.
     ScriptMemory script_memory;
 
-    FileActionTest() {
+    FileActionTestOn() {
         handlers = script_test_handlers(compose, delivery, script_memory);
-        std::filesystem::create_directory(node.path() / "archive");
+        node.file_system().make_directory(archive());
     }
 
     std::string archive() const { return node.file("archive"); }
 
     std::vector<std::string> names_in(const std::string& dir) const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(node.path() / dir))
-            names.push_back(e.path().filename());
+        std::vector<std::string> names =
+            node.file_system().list_directory(node.file(dir)).value_or(std::vector<std::string>{});
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -44,6 +52,8 @@ protected:
         EXPECT_FALSE(message.file.closed());
     }
 };
+
+using FileActionTest = FileActionTestOn<testkit::MemoryNode>;
 
 TEST_F(FileActionTest, MoveCopiesTheHeaderInMemoryAndEveryByteThenRemovesTheOriginal) {
     open_message(kBody);
@@ -66,15 +76,16 @@ TEST_F(FileActionTest, MoveCopiesTheHeaderInMemoryAndEveryByteThenRemovesTheOrig
 // byte is written, and removing the old name frees nothing on the disk.
 TEST_F(FileActionTest, AnUnchangedMessageIsMovedByALinkToItsFile) {
     open_message(kBody);
-    struct stat before;
-    ASSERT_EQ(::stat(node.file(kMessageName).c_str(), &before), 0);
+    const auto before = node.fs.stat(kMessageName);
+    ASSERT_TRUE(before);
     run_command(Command::MOVE, archive());
     end_batch();
 
-    struct stat after;
-    ASSERT_EQ(::stat(node.file("archive/1.msg").c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_nlink, 1u) << "the old name is gone";
+    const auto after = node.fs.stat("archive/1.msg");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->inode, before->inode);
+    EXPECT_EQ(names_in("archive"), std::vector<std::string>{"1.msg"}) << "its one name";
+    EXPECT_TRUE(names_in("netmail").empty()) << "the old name is gone";
     EXPECT_EQ(node.read("archive/1.msg"), encode_message_header(header) + kBody);
     EXPECT_FALSE(node.exists(kMessageName));
     EXPECT_EQ(log_lines(),
@@ -169,24 +180,22 @@ TEST_F(FileActionTest, ACopyThatCannotBeCompletedKeepsTheOriginal) {
     for (const Fault& fault : faults) {
         for (const auto& [command, failure] : actions) {
             open_message(kBody);
-            std::filesystem::remove(node.file("vorelin.log"));
-            testkit::FaultFileSystem faulty{platform::posix_file_system()};
-            faulty.only_paths_containing(fault.path);
-            fault.arm(faulty);
+            node.remove("vorelin.log");
+            fs.clear_faults();
+            fs.only_paths_containing(fault.path);
+            fault.arm(fs);
             message.file = OpenMessage();
-            ASSERT_TRUE(message.file.open(faulty, tracker.message_path));
-            Tracker t{platform::Env{faulty, clock, platform::posix_program_starter(), console}};
+            ASSERT_TRUE(message.file.open(fs, tracker.message_path));
+            // Each case is a run of its own.
             ComposeMemory run_compose;
             DeliveryMemory run_delivery;
             ScriptMemory run_script_memory;
-            t.config.record = tracker.config.record;
-            t.log.quiet = true;
-            t.message_path = tracker.message_path;
             message.hand_over_failed = false;
 
-            ScriptContext ctx{t, message, run, archive(), "", command, 0, {}};
+            ScriptContext ctx{tracker, message, run, archive(), "", command, 0, {}};
             execute_command(script_test_handlers(run_compose, run_delivery, run_script_memory),
                             ctx);
+            fs.clear_faults();
 
             SCOPED_TRACE(std::string(fault.name) + ", " + failure);
             EXPECT_TRUE(names_in("archive").empty());
@@ -259,7 +268,7 @@ TEST_F(FileActionTest, ALineThatWaitsForItsBatchKeepsItsDecoration) {
     end_batch();
     EXPECT_EQ(log_lines(), (std::vector<std::string>{logged('-', "x"), logged('#', "Erased>")}));
 
-    std::filesystem::remove(node.path() / "vorelin.log");
+    node.remove("vorelin.log");
     open_message(kBody);
     run_command(Command::LOGSTART, "[");
     run_command(Command::MOVE, archive());
@@ -271,7 +280,7 @@ TEST_F(FileActionTest, ALineThatWaitsForItsBatchKeepsItsDecoration) {
                                         logged('#', "[Moved to " + archive() + "/1.msg")}));
 
     // Not written at all: the decoration waits for the next line written.
-    std::filesystem::remove(node.path() / "vorelin.log");
+    node.remove("vorelin.log");
     tracker.config.record.log_mask &= static_cast<uint16_t>(~log_levels::level_bit('#'));
     open_message(kBody);
     run_command(Command::LOGEND, ">");
@@ -411,7 +420,7 @@ TEST_F(FileActionTest, TemplateThatCannotBeReadLeavesTheFileAsItWas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.template_name) + " " + c.output);
-        std::filesystem::remove(node.path() / "vorelin.log");
+        node.remove("vorelin.log");
         if (c.existed)
             node.write(c.output, "old text\r\n");
         if (c.reason == "Permission denied") {
@@ -428,7 +437,7 @@ TEST_F(FileActionTest, TemplateThatCannotBeReadLeavesTheFileAsItWas) {
             EXPECT_EQ(node.read(c.output), "old text\r\n");
         else
             EXPECT_FALSE(node.exists(c.output));
-        EXPECT_FALSE(std::filesystem::exists(platform::staging_path_beside(node.file(c.output))));
+        EXPECT_FALSE(node.exists(platform::staging_path_beside(node.file(c.output))));
         const auto lines = log_lines();
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[1], logged('!', "Can't open " + tpl + ": " + c.reason));
@@ -453,7 +462,7 @@ TEST_F(FileActionTest, TemplateFileOnAFullDiskKeepsTheOldText) {
         message.hand_over_failed = false;
         run_command(command, tpl + " " + node.file(name));
         EXPECT_EQ(node.read(name), "old text\r\n");
-        EXPECT_FALSE(std::filesystem::exists(platform::staging_path_beside(node.file(name))));
+        EXPECT_FALSE(node.exists(platform::staging_path_beside(node.file(name))));
         EXPECT_TRUE(message.hand_over_failed);
         EXPECT_EQ(log_lines().back(),
                   logged('!', "Can't write file " + node.file(name) + ": No space left on device"));
@@ -473,7 +482,8 @@ TEST_F(FileActionTest, TemplateFileAfterDeleteUsesTheHeaderInMemory) {
               logged('!', "Error processing ~B macros : Message file does not exist"));
 }
 
-class ExecTest : public FileActionTest {
+// On the disk: EXEC starts real programs, which see the real folder.
+class ExecTest : public FileActionTestOn<testsupport::NodeDir> {
 protected:
     ExecTest() {
         // Writes each argument on a line of its own, then fails on purpose.

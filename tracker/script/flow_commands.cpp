@@ -16,7 +16,7 @@ constexpr uint32_t kJumpLimit = 1000;
 
 // Moves the reading position to the line after the first label of that
 // name; the script ends when there is none.
-Outcome jump(ScriptContext& ctx) {
+Outcome jump(ScriptContext& ctx, ScriptCache& scripts) {
     const std::string label = ctx.next_argument();
     if (++ctx.message.jumps > kJumpLimit) {
         ctx.log('!', "Too many jumps (" + std::to_string(kJumpLimit) +
@@ -28,7 +28,7 @@ Outcome jump(ScriptContext& ctx) {
     // Read afresh, so that lines the script added to its own file earlier
     // in this run are found too.
     if (std::shared_ptr<const ScriptText> text =
-            ctx.tracker.scripts.text_of(ctx.tracker.env.fs, ctx.run.script_file))
+            scripts.text_of(ctx.tracker.env.fs, ctx.run.script_file))
         reader.reload(std::move(text));
     if (reader.jump_to(label, ctx.run.case_insensitive))
         return Outcome::done;
@@ -84,11 +84,6 @@ const std::pair<Command, CommandHandler> kFlowCommands[] = {
          ctx.run.ended = true;
          return Outcome::done;
      }},
-    {Command::GOTO, jump},
-    {Command::JE,
-     [](ScriptContext& ctx) { return ctx.run.current_result ? jump(ctx) : Outcome::done; }},
-    {Command::JNE,
-     [](ScriptContext& ctx) { return ctx.run.current_result ? Outcome::done : jump(ctx); }},
     {Command::BUSYSYSTEMFLAGS,
      [](ScriptContext& ctx) {
          ctx.run.busy_flag_mode = true;
@@ -101,9 +96,26 @@ const std::pair<Command, CommandHandler> kFlowCommands[] = {
      }},
 };
 
+// The jumps, each with whether it jumps on the result as it stands.
+struct JumpRow {
+    Command command;
+    bool (*taken)(const ScriptRun& run);
+};
+
+constexpr JumpRow kJumps[] = {
+    {Command::GOTO, [](const ScriptRun&) { return true; }},
+    {Command::JE, [](const ScriptRun& run) { return run.current_result; }},
+    {Command::JNE, [](const ScriptRun& run) { return !run.current_result; }},
+};
+
 }  // namespace
 
-void register_flow_commands(CommandHandlers& handlers) {
+void register_flow_commands(CommandHandlers& handlers, ScriptMemory& memory) {
     for (const auto& [command, handler] : kFlowCommands)
         handlers.add(command, handler);
+    for (const JumpRow& row : kJumps) {
+        handlers.add(row.command, [&memory, taken = row.taken](ScriptContext& ctx) {
+            return taken(ctx.run) ? jump(ctx, memory.scripts) : Outcome::done;
+        });
+    }
 }

@@ -39,8 +39,8 @@ protected:
 
     void run(const std::string& script) {
         node.write("deep/site/test.scr", script);
-        run_script(tracker, message, script_test_handlers(compose, delivery, script_memory),
-                   "test.scr");
+        run_script(tracker, script_memory, message,
+                   script_test_handlers(compose, delivery, script_memory), "test.scr");
     }
 
     bool escaped() const { return !std::filesystem::is_empty(node.path() / "deep/escaped"); }

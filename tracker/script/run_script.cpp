@@ -32,8 +32,9 @@ std::string expanded_line(const ScriptContext& ctx) {
 }
 
 // Executes one command line; false when the script is to end.
-bool execute_line(Tracker& t, MessageState& message, ScriptRun& run,
+bool execute_line(Tracker& t, const ScriptMemory& memory, MessageState& message, ScriptRun& run,
                   const CommandHandlers& handlers, const std::string& raw, size_t line_start) {
+    ScriptObserver* const observer = memory.observer;
     // The prefixes and the keyword come from the script's own text only;
     // the cursor expands macros inside each argument field it takes.
     CommandLineParts parts = split_command_line(raw);
@@ -51,18 +52,16 @@ bool execute_line(Tracker& t, MessageState& message, ScriptRun& run,
         t.log.write('~', "Parsing script command : '" + ctx.keyword + "'");
     if (ctx.command == Command::none) {
         t.log.write('!', "Unknown command '" + ctx.keyword + "' in script " + run.script_file);
-        if (t.script_observer)
-            t.script_observer->script_ended(run.script_file, "unknown command " + ctx.keyword);
+        if (observer)
+            observer->script_ended(run.script_file, "unknown command " + ctx.keyword);
         return false;
     }
-    ScriptObserver* const observer = t.script_observer;
     if (observer)
         observer->command_expanded(expanded_line(ctx));
     const size_t next_line = run.reader.position();
     const bool failed_before = message.hand_over_failed;
-    OutcomeListener* const listener = t.outcome_listener && t.outcome_listener->records(ctx.command)
-                                          ? t.outcome_listener
-                                          : nullptr;
+    OutcomeListener* const listener =
+        memory.listener && memory.listener->records(ctx.command) ? memory.listener : nullptr;
     // The arguments as written: expanded again, a macro would log its
     // warnings twice.
     std::string arguments = listener ? ctx.raw_rest() : std::string();
@@ -127,13 +126,14 @@ Outcome execute_command(const CommandHandlers& handlers, ScriptContext& ctx) {
     return outcome;
 }
 
-void run_script(Tracker& t, MessageState& message, const CommandHandlers& handlers,
-                const std::string& script_file) {
+void run_script(Tracker& t, ScriptMemory& memory, MessageState& message,
+                const CommandHandlers& handlers, const std::string& script_file) {
     ScriptRun run;
     run.time = t.env.clock.local_now();
     run.script_file = script_file;
     platform::FileStatus failure;
-    std::shared_ptr<const ScriptText> text = t.scripts.text_of(t.env.fs, script_file, &failure);
+    std::shared_ptr<const ScriptText> text =
+        memory.scripts.text_of(t.env.fs, script_file, &failure);
     if (!text) {
         logged_fatal_exit(t, kTrackerScriptNotOpened,
                           "Can't open script " + script_file + ": " + failure.reason());
@@ -149,7 +149,7 @@ void run_script(Tracker& t, MessageState& message, const CommandHandlers& handle
         }
     } drop_decoration{t.log};
 
-    ScriptObserver* const observer = t.script_observer;
+    ScriptObserver* const observer = memory.observer;
     if (observer)
         observer->script_started(script_file, t.message_path);
     const auto ended = [&](std::string_view why) {
@@ -177,16 +177,17 @@ void run_script(Tracker& t, MessageState& message, const CommandHandlers& handle
         strip_line_end(line);
         if (script_line_kind(line) != ScriptLineKind::command)
             continue;
-        if (!execute_line(t, message, run, handlers, line, this_line))
+        if (!execute_line(t, memory, message, run, handlers, line, this_line))
             return;
         line_start = run.reader.position();
     }
     ended("the end of the file");
 }
 
-void run_scripts(Tracker& t, MessageState& message, const CommandHandlers& handlers) {
+void run_scripts(Tracker& t, ScriptMemory& memory, MessageState& message,
+                 const CommandHandlers& handlers) {
     for (const MaskEntry& entry : t.config.scripts) {
-        run_script(t, message, handlers, entry.script_file);
+        run_script(t, memory, message, handlers, entry.script_file);
         if (t.config.record.removed_message_mode == 2 && message.file.closed())
             return;
     }

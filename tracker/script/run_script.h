@@ -5,16 +5,17 @@
 
 #include <string>
 
+#include "tracker/script/script_memory.h"
 #include "tracker/state/command_handlers.h"
 #include "tracker/state/message_state.h"
 #include "tracker/state/script_context.h"
 #include "tracker/state/tracker.h"
 
 // Runs one script file over the message, each command by its handler in
-// `handlers`. A script that cannot be read ends
-// the program with code 5.
-void run_script(Tracker& tracker, MessageState& message, const CommandHandlers& handlers,
-                const std::string& script_file);
+// `handlers`, the text from the memory's cache and each line shown to its
+// observer. A script that cannot be read ends the program with code 5.
+void run_script(Tracker& tracker, ScriptMemory& memory, MessageState& message,
+                const CommandHandlers& handlers, const std::string& script_file);
 
 // Calls the handler of ctx.command and records what it did: a failed
 // hand-over marks the message, so that a later DELETE keeps it. A command
@@ -23,6 +24,7 @@ Outcome execute_command(const CommandHandlers& handlers, ScriptContext& ctx);
 
 // Runs every script of the list in order; stops early when the message was
 // moved or deleted and removed_message_mode is 2.
-void run_scripts(Tracker& tracker, MessageState& message, const CommandHandlers& handlers);
+void run_scripts(Tracker& tracker, ScriptMemory& memory, MessageState& message,
+                 const CommandHandlers& handlers);
 
 #endif

@@ -27,9 +27,9 @@ struct RunScriptFixture : ::testing::Test, testkit::TrackerFixture {
     // before, at the same size, is not taken for it.
     std::vector<std::string> run(const std::string& script) {
         node.write("test.scr", script);
-        tracker.scripts = ScriptCache();
-        run_script(tracker, message, script_test_handlers(compose, delivery, script_memory),
-                   "test.scr");
+        script_memory.scripts = ScriptCache();
+        run_script(tracker, script_memory, message,
+                   script_test_handlers(compose, delivery, script_memory), "test.scr");
         auto lines = node.log_lines();
         node.remove("vorelin.log");
         return lines;
@@ -148,7 +148,8 @@ TEST_F(RunScriptFixture, ScriptsRunInListOrderAndAMissingScriptIsFatal) {
     tracker.config.scripts = {{"a.scr"}, {"b.scr"}, {"missing.scr"}};
     node.write("vorelin.bsy", "");
     try {
-        run_scripts(tracker, message, script_test_handlers(compose, delivery, script_memory));
+        run_scripts(tracker, script_memory, message,
+                    script_test_handlers(compose, delivery, script_memory));
         FAIL() << "a missing script ends the program";
     } catch (const ProgramExit& e) {
         EXPECT_EQ(e.code, 5);
@@ -171,19 +172,20 @@ TEST_F(RunScriptFixture, RemovedMessageModeDecidesWhetherScriptsGoOn) {
     };
     for (const auto& [mode, expected] : cases) {
         tracker.config.record.removed_message_mode = mode;
-        run_scripts(tracker, message, script_test_handlers(compose, delivery, script_memory));
+        run_scripts(tracker, script_memory, message,
+                    script_test_handlers(compose, delivery, script_memory));
         EXPECT_EQ(node.log_lines(), expected) << "mode " << mode;
         node.remove("vorelin.log");
     }
     // Mode 1 still opens every later script, mode 2 none.
     tracker.config.scripts.push_back({"missing.scr"});
     tracker.config.record.removed_message_mode = 2;
-    EXPECT_NO_THROW(
-        run_scripts(tracker, message, script_test_handlers(compose, delivery, script_memory)));
+    EXPECT_NO_THROW(run_scripts(tracker, script_memory, message,
+                                script_test_handlers(compose, delivery, script_memory)));
     tracker.config.record.removed_message_mode = 1;
-    EXPECT_THROW(
-        run_scripts(tracker, message, script_test_handlers(compose, delivery, script_memory)),
-        ProgramExit);
+    EXPECT_THROW(run_scripts(tracker, script_memory, message,
+                             script_test_handlers(compose, delivery, script_memory)),
+                 ProgramExit);
 }
 
 TEST(CommandTable, EveryKeywordIsFoundWithItsValue) {

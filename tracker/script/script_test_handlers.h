@@ -26,7 +26,7 @@
 inline CommandHandlers script_test_handlers(ComposeMemory& compose, DeliveryMemory& delivery,
                                             ScriptMemory& script) {
     CommandHandlers handlers;
-    register_flow_commands(handlers);
+    register_flow_commands(handlers, script);
     register_text_conditions(handlers);
     register_address_conditions(handlers);
     register_message_flag_conditions(handlers, script);

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "tracker/script/script_observer.h"
 #include "tracker/state/log.h"
-#include "tracker/state/script_observer.h"
 
 class ScriptTrace final : public ScriptObserver {
 public:

@@ -20,15 +20,15 @@ struct ScriptTraceFixture : ::testing::Test, testkit::TrackerFixture {
         node.config.log_mask = 0;  // the trace only
         tracker.config.record = node.config;
         tracker.message_path = "netmail/1.msg";
-        tracker.script_observer = &trace;
+        script_memory.observer = &trace;
         message.file.header().subject = "Weekly report";
     }
 
     // The console lines of one script run, without "Trace : ".
     std::vector<std::string> traced(const std::string& script) {
         node.write("test.scr", script);
-        run_script(tracker, message, script_test_handlers(compose, delivery, script_memory),
-                   "test.scr");
+        run_script(tracker, script_memory, message,
+                   script_test_handlers(compose, delivery, script_memory), "test.scr");
         std::vector<std::string> lines;
         const std::string& text = console.text();
         for (size_t at = 0; at < text.size();) {

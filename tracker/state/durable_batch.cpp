@@ -12,9 +12,9 @@ namespace {
 // Log lines of an original carry its own path, whichever message is current.
 class AsMessage {
 public:
-    AsMessage(std::string& message_path, const std::string& path)
+    AsMessage(std::string& message_path, const PendingRemoval& r)
         : message_path_(message_path), saved_(message_path) {
-        message_path_ = path;
+        message_path_ = r.is_message ? r.path : std::string();
     }
     ~AsMessage() { message_path_ = std::move(saved_); }
     AsMessage(const AsMessage&) = delete;
@@ -38,9 +38,10 @@ bool take_copy_back(const BatchFlush& f, const std::string& copy) {
 
 // True when the copy a MOVE placed was taken back.
 bool report_removal(const BatchFlush& f, const PendingRemoval& r, int error) {
-    AsMessage as(f.message_path, r.path);
+    AsMessage as(f.message_path, r);
     if (error == 0) {
-        f.log.write_decorated('#', r.done_line, r.decoration);
+        if (!r.done_line.empty())
+            f.log.write_decorated('#', r.done_line, r.decoration);
         return false;
     }
     f.log.write_decorated(
@@ -52,10 +53,11 @@ bool report_removal(const BatchFlush& f, const PendingRemoval& r, int error) {
 // Neither the copies nor anything else of the batch may be on the disk:
 // the originals stay, and a MOVE's copy goes so the next run moves once.
 bool keep_original(const BatchFlush& f, const PendingRemoval& r) {
-    AsMessage as(f.message_path, r.path);
+    AsMessage as(f.message_path, r);
     const bool taken_back = take_copy_back(f, r.copy);
     f.log.write_decorated('!',
-                          r.copy.empty()
+                          !r.kept_line.empty() ? r.kept_line
+                          : r.copy.empty()
                               ? "Message kept: the files carrying it could not be flushed"
                               : "Can't move message",
                           r.decoration);
@@ -98,8 +100,11 @@ BatchOutcome make_durable_and_remove(platform::FileSystem& fs, BatchJournal* jou
         return outcome;
     // The journal says what is handed over before any original goes, so
     // that after a crash it never speaks of mail that is not on the disk.
-    if (journal)
-        journal->batch_durable(number);
+    if (journal && !journal->batch_durable(number)) {
+        outcome.sync_failures.push_back("Originals kept: " + std::string(kUndoFile) +
+                                        " could not be cleared of their batch");
+        return outcome;
+    }
     std::vector<std::string> originals;
     originals.reserve(removals.size());
     for (const PendingRemoval& r : removals)
@@ -136,6 +141,7 @@ void start_flush(const BatchFlush& f) {
     finish_batch_under_way(f);
     BatchUnderWay& under_way = f.batch.under_way;
     under_way.number = f.batch.number++;
+    f.batch.noted_for_undo.clear();
     under_way.folders = std::exchange(f.batch.folders, {});
     under_way.removals = std::exchange(f.batch.removals, {});
     BatchJournal* const journal = f.batch.journal;
@@ -169,6 +175,10 @@ void start_flush(const BatchFlush& f) {
 void flush_full_durable_batch(const BatchFlush& f) {
     if (f.batch.removals.size() >= kDurableBatchSize)
         start_flush(f);
+}
+
+void hand_over_durable_batch(const BatchFlush& f) {
+    start_flush(f);
 }
 
 void flush_durable_batch(const BatchFlush& f) {

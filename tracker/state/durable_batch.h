@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -35,11 +36,16 @@ struct PendingRemoval {
     // The copy MOVE placed: taken back when the original cannot be removed,
     // so the next run does not file the message twice. Empty for DELETE.
     std::string copy;
-    std::string done_line;     // logged at '#' once the original is gone
+    std::string done_line;     // logged at '#' once the original is gone; none when empty
     std::string failure_line;  // logged at '!' when it cannot be removed
     // The LOGSTART and LOGEND texts pending when MOVE or DELETE ran: they
     // belong to the line logged for it, however much later that comes.
     LogDecoration decoration{};
+    // Logged at '!' when the batch cannot be flushed; empty: the message's.
+    std::string kept_line{};
+    // A message's lines carry its path as the message's; other originals
+    // (a packet /U unpacked) name themselves in their lines.
+    bool is_message = true;
 };
 
 // What making a batch durable came to: why a sync failed (nothing was then
@@ -70,6 +76,8 @@ struct DurableBatch {
     // Told when each batch is durable and when it is settled; none when the
     // run keeps no journal.
     BatchJournal* journal = nullptr;
+    // Files the batch has noted how to take back (undo_notes.h).
+    std::unordered_set<std::string> noted_for_undo;
 };
 
 // A file just published in `folder` ("" is the current directory).
@@ -96,6 +104,10 @@ struct BatchFlush {
 // Once enough originals wait: hands the batch over to be made durable and
 // removed; its outcome is logged at the next flush.
 void flush_full_durable_batch(const BatchFlush& flush);
+
+// The same whatever the batch holds: for work that counts its batch in
+// other things than originals (the messages of unpacked packets).
+void hand_over_durable_batch(const BatchFlush& flush);
 
 // Makes the noted file systems durable, then removes the waiting originals
 // and logs each, and the node flags held for the batch; every removal under

@@ -10,8 +10,14 @@
 
 namespace {
 
-struct DurableBatchTest : ::testing::Test, testkit::TrackerFixtureOn<testsupport::NodeDir> {
-    DurableBatchTest() {
+template <class Node>
+struct DurableBatchOn : ::testing::Test, testkit::TrackerFixtureOn<Node> {
+    using Kit = testkit::TrackerFixtureOn<Node>;
+    using Kit::fs;
+    using Kit::node;
+    using Kit::tracker;
+
+    DurableBatchOn() {
         node.write("in/1.msg", "original one");
         node.write("in/2.msg", "original two");
         node.write("out/7.msg", "copy of one");
@@ -25,7 +31,14 @@ struct DurableBatchTest : ::testing::Test, testkit::TrackerFixtureOn<testsupport
             tracker.durable_batch, tracker.log,
             {original, copy, "Moved to " + copy, "Permision denied to delete message file"});
     }
+};
 
+using DurableBatchTest = DurableBatchOn<testkit::MemoryNode>;
+
+// The originals of a full batch go on a worker thread only where the file
+// system may be called from any thread: the real one, which these tests
+// reach without the fault layer.
+struct DurableBatchOnDisk : DurableBatchOn<testsupport::NodeDir> {
     testsupport::ScopedChdir here{node.path()};
 };
 
@@ -116,10 +129,9 @@ TEST_F(DurableBatchTest, AFullBatchFlushesItself) {
 // A full batch is made durable and its originals start to go at once, on
 // the real file system in the background; they are reported with the next
 // flush, which waits for every one.
-TEST_F(DurableBatchTest, AFullBatchIsRemovedWhileTheNextIsHandled) {
-    Tracker real{platform::Env{platform::posix_file_system(), clock,
-                               platform::posix_program_starter(), console}};
-    real.config.record = node.config;
+TEST_F(DurableBatchOnDisk, AFullBatchIsRemovedWhileTheNextIsHandled) {
+    const std::unique_ptr<Tracker> run = another_run(platform::posix_file_system());
+    Tracker& real = *run;
     for (size_t i = 0; i < kDurableBatchSize; ++i) {
         const std::string path = "full/" + std::to_string(i) + ".msg";
         node.write(path, "x");
@@ -145,10 +157,9 @@ TEST_F(DurableBatchTest, AFullBatchIsRemovedWhileTheNextIsHandled) {
 // A node's flag stands until the batch that wrote under it is durable: a
 // batch handed over keeps the flags of its nodes, except those the next
 // batch writes under again, which stay until that one is durable too.
-TEST_F(DurableBatchTest, NodeFlagsGoWhenTheLastBatchThatWroteUnderThemIsDurable) {
-    Tracker real{platform::Env{platform::posix_file_system(), clock,
-                               platform::posix_program_starter(), console}};
-    real.config.record = node.config;
+TEST_F(DurableBatchOnDisk, NodeFlagsGoWhenTheLastBatchThatWroteUnderThemIsDurable) {
+    const std::unique_ptr<Tracker> run = another_run(platform::posix_file_system());
+    Tracker& real = *run;
     node.write("out/a.bsy", "");
     node.write("out/b.bsy", "");
     real.node_flags.held["out/a"] = HeldNodeFlag{"out/a.bsy", real.durable_batch.number};

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "testing/fault_file_system.h"
-#include "tests/support/temp_dir.h"
+#include "testing/memory_folder.h"
+#include "tests/support/node_dir.h"
 
 namespace {
 
@@ -27,9 +28,10 @@ std::string sample_header() {
     return bytes;
 }
 
-struct OpenMessageTest : ::testing::Test {
-    testsupport::TempDir dir;
-    testkit::FaultFileSystem fs{platform::posix_file_system()};
+template <class Folder>
+struct OpenMessageOn : ::testing::Test {
+    Folder dir;
+    testkit::FaultFileSystem fs{dir.file_system()};
     std::string path = dir.file("1.msg");
     OpenMessage message;
 
@@ -39,6 +41,10 @@ struct OpenMessageTest : ::testing::Test {
         ASSERT_TRUE(message.open(fs, path));
     }
 };
+
+using OpenMessageTest = OpenMessageOn<testkit::MemoryFolder>;
+// FIFOs and symbolic links are made on the disk only.
+using OpenMessageOnDisk = OpenMessageOn<testsupport::NodeDir>;
 
 TEST_F(OpenMessageTest, ServesTheBodyAndEveryByteAfterTheHeader) {
     const std::string big(70000, 'b');  // more than one read
@@ -201,7 +207,7 @@ TEST_F(OpenMessageTest, ClosingKeepsTheHeaderButNotTheFile) {
 
 // A FIFO would hang the run with the busy flag held; none of these is a
 // stored message, and none is waited on.
-TEST_F(OpenMessageTest, OnlyARegularFileOpens) {
+TEST_F(OpenMessageOnDisk, OnlyARegularFileOpens) {
     dir.write("real.msg", sample_header());
     ASSERT_EQ(mkfifo(dir.file("fifo.msg").c_str(), 0644), 0);
     std::filesystem::create_symlink(dir.file("real.msg"), dir.file("link.msg"));

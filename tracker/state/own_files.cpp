@@ -9,6 +9,7 @@
 #include "common/script_line.h"
 #include "formats/config_files.h"
 #include "formats/node_index_file.h"
+#include "formats/undo_file.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ const std::vector<std::string>& own_file_paths(platform::FileSystem& fs, const C
     if (gathered)
         return *gathered;
     std::vector<std::string> paths = {
-        kConfigFile,    kAkaFile,      kScriptListFile,  kDomainFile,
-        kNodeIndexFile, kBusyFlagFile, kPostingTextFile, kForwardFallbackTemplate};
+        kConfigFile,   kAkaFile,         kScriptListFile,          kDomainFile, kNodeIndexFile,
+        kBusyFlagFile, kPostingTextFile, kForwardFallbackTemplate, kUndoFile};
     if (!config.record.log_file.empty())
         paths.push_back(config.record.log_file);
     for (const MaskEntry& entry : config.scripts) {

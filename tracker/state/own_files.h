@@ -1,7 +1,7 @@
 // The tracker's own files in the node folder, which a path made up of
 // message text must never name and DELETEATTACH never erases: the binary
 // configuration and list files, the node index, the log, the busy flag,
-// vorelin.tmp, the scripts and the templates they name.
+// vorelin.tmp, vorelin.und, the scripts and the templates they name.
 #ifndef VORELIN_TRACKER_STATE_OWN_FILES_H
 #define VORELIN_TRACKER_STATE_OWN_FILES_H
 

@@ -1,8 +1,8 @@
 // The state of one tracker run that every floor needs: the environment,
 // the run's busy flag, configuration, log, the message being processed and
 // the scan mask, serials, the durable batch with its node flags and swept
-// folders, the tracker's own files, the script cache and the hooks of the
-// trace and the journal. What one floor alone keeps for the run is that
+// folders, and the tracker's own files. What one floor alone keeps for the
+// run (the script cache, the trace and the journal's hook among it) is that
 // floor's own memory, owned by the roof (tracker/run/floor_memories.h).
 #ifndef VORELIN_TRACKER_STATE_TRACKER_H
 #define VORELIN_TRACKER_STATE_TRACKER_H
@@ -18,10 +18,7 @@
 #include "tracker/state/file_publishing.h"
 #include "tracker/state/log.h"
 #include "tracker/state/node_flags.h"
-#include "tracker/state/outcome_listener.h"
 #include "tracker/state/own_files.h"
-#include "tracker/state/script_cache.h"
-#include "tracker/state/script_observer.h"
 #include "tracker/state/serial_counter.h"
 #include "tracker/state/stale_temporaries.h"
 
@@ -53,14 +50,8 @@ struct Tracker {
     // The tracker's own files, gathered at the first path that message
     // text makes up alone.
     OwnFilePaths own_files;
-    // The scripts as last read, looked at again before each use.
-    ScriptCache scripts;
     // New files and the originals waiting for them to reach the disk.
     DurableBatch durable_batch;
-    // Watches every script line when the run is traced; none otherwise.
-    ScriptObserver* script_observer = nullptr;
-    // Hears the outcome of the actions when the run keeps a journal.
-    OutcomeListener* outcome_listener = nullptr;
 
     FilePublishing publishing() { return {env.fs, log, swept_folders, durable_batch}; }
     BatchFlush batch_flush() { return {durable_batch, env.fs, log, message_path, node_flags}; }

@@ -2,8 +2,8 @@
 // trace of /T): each line as read, each command as run, each jump and how
 // the script ended. The runner calls it; nothing is called when no one
 // watches.
-#ifndef VORELIN_TRACKER_STATE_SCRIPT_OBSERVER_H
-#define VORELIN_TRACKER_STATE_SCRIPT_OBSERVER_H
+#ifndef VORELIN_TRACKER_SCRIPT_SCRIPT_OBSERVER_H
+#define VORELIN_TRACKER_SCRIPT_SCRIPT_OBSERVER_H
 
 #include <cstddef>
 #include <string>

@@ -3,8 +3,8 @@
 // the file is then only looked at (size, modification time, which file the
 // name stands for) and read again only when it has changed, so lines added
 // to a script during the run are still found.
-#ifndef VORELIN_TRACKER_STATE_SCRIPT_CACHE_H
-#define VORELIN_TRACKER_STATE_SCRIPT_CACHE_H
+#ifndef VORELIN_TRACKER_SCRIPT_SCRIPT_CACHE_H
+#define VORELIN_TRACKER_SCRIPT_SCRIPT_CACHE_H
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "tracker/state/script_cache.h"
+#include "tracker/script/script_cache.h"
 
 #include <optional>
 #include <utility>

@@ -1,19 +1,17 @@
-#include "tracker/state/script_cache.h"
+#include "tracker/script/script_cache.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
 #include <functional>
 
 #include "testing/fault_file_system.h"
-#include "tests/support/temp_dir.h"
+#include "testing/memory_folder.h"
 
 namespace {
 
 struct ScriptCacheFixture : ::testing::Test {
-    testsupport::TempDir dir;
-    testkit::FaultFileSystem fs{platform::posix_file_system()};
+    testkit::MemoryFolder dir;
+    testkit::FaultFileSystem fs{dir.file_system()};
     ScriptCache cache;
     std::string path = dir.file("route.scr");
 
@@ -35,7 +33,7 @@ TEST_F(ScriptCacheFixture, AnUnchangedScriptIsReadOnceAndSharedByItsReaders) {
 }
 
 TEST_F(ScriptCacheFixture, EveryKindOfChangeIsReadAgain) {
-    namespace fsys = std::filesystem;
+    constexpr std::time_t kLater = 1772698028;
     struct Case {
         const char* change;
         std::function<void()> make;
@@ -44,20 +42,18 @@ TEST_F(ScriptCacheFixture, EveryKindOfChangeIsReadAgain) {
         {"lines appended", [&] { dir.write("route.scr", "PACK\nQUIT\n"); }, "PACK\nQUIT\n"},
         {"rewritten to the same size, only its time tells",
          [&] {
-             const auto when = fsys::last_write_time(path);
              dir.write("route.scr", "MOVE\nQUIT\n");
-             fsys::last_write_time(path, when + std::chrono::seconds(5));
+             dir.fs.set_modified(path, {kLater, 0});
          },
          "MOVE\nQUIT\n"},
         {"replaced by another file of the same size and time",
          [&] {
-             const auto when = fsys::last_write_time(path);
              dir.write("new.scr", "COPY\nQUIT\n");
-             fsys::last_write_time(dir.file("new.scr"), when);
-             fsys::rename(dir.file("new.scr"), path);
+             dir.fs.set_modified("new.scr", {kLater, 0});
+             dir.fs.rename("new.scr", path);
          },
          "COPY\nQUIT\n"},
-        {"removed", [&] { fsys::remove(path); }, "(none)"},
+        {"removed", [&] { dir.remove(path); }, "(none)"},
         {"there again", [&] { dir.write("route.scr", "DELETE\n"); }, "DELETE\n"},
     };
     dir.write("route.scr", "PACK\n");
