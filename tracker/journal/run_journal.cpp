@@ -253,25 +253,37 @@ bool RunJournal::write_waiting(const std::vector<Update>& updates, GatheredRows&
     return write_rows(unwritten) && write_rows(batch);
 }
 
-bool RunJournal::write_transaction(const std::vector<Update>& updates, GatheredRows& unwritten,
-                                   GatheredRows& batch, const std::vector<UnpackedPacket>& packets,
-                                   uint64_t noted_batch, std::string& why) {
+bool RunJournal::begin_batch(BatchWrite& w) {
     std::lock_guard hold(file_lock_);
     const auto note_packets = [&] {
-        for (const UnpackedPacket& p : packets)
+        for (const UnpackedPacket& p : w.packets)
             if (!file_->note_packet(p.path, p.stamp.size, p.stamp.modified, run_))
                 return false;
         return true;
     };
-    if (file_->begin() && write_waiting(updates, unwritten, batch) && note_packets() &&
-        (noted_batch == 0 || file_->note_durable_batch(run_, static_cast<int64_t>(noted_batch))) &&
-        file_->commit())
+    w.open = file_->begin() && write_waiting(w.updates, w.unwritten, w.batch) && note_packets() &&
+             (w.noted == 0 || file_->note_durable_batch(run_, static_cast<int64_t>(w.noted)));
+    if (!w.open)
+        roll_back(w);
+    return w.open;
+}
+
+bool RunJournal::commit_batch(BatchWrite& w) {
+    std::lock_guard hold(file_lock_);
+    if (w.open && file_->commit())
         return true;
-    why = file_->error();
-    file_->rollback();
-    for (GatheredMessage& m : batch.messages)
-        m.id = 0;
+    if (w.open)
+        roll_back(w);
     return false;
+}
+
+void RunJournal::roll_back(BatchWrite& w) {
+    if (w.why.empty())
+        w.why = file_->error();
+    file_->rollback();
+    w.open = false;
+    for (GatheredMessage& m : w.batch.messages)
+        m.id = 0;
 }
 
 void RunJournal::before_write(const UndoNote& note) {
@@ -307,48 +319,104 @@ bool RunJournal::void_undo_notes() {
     return false;
 }
 
+RunJournal::BatchWrite RunJournal::take_batch(uint64_t number) {
+    BatchWrite w;
+    w.number = number;
+    std::lock_guard hold(lock_);
+    w.given_up = failed_;
+    const auto found = batches_.find(number);
+    if (found != batches_.end())
+        w.batch = std::move(found->second);
+    w.updates.swap(updates_);
+    std::swap(w.unwritten, unwritten_);
+    if (const auto unpacked = packets_.find(number); unpacked != packets_.end()) {
+        w.packets = std::move(unpacked->second);
+        packets_.erase(unpacked);
+    }
+    const auto was_noted = std::find(noted_batches_.begin(), noted_batches_.end(), number);
+    if (was_noted != noted_batches_.end()) {
+        noted_batches_.erase(was_noted);
+        w.noted = number;
+    }
+    return w;
+}
+
+bool RunJournal::BatchWrite::empty() const {
+    return batch.messages.empty() && updates.empty() && unwritten.messages.empty() &&
+           packets.empty() && noted == 0;
+}
+
+void RunJournal::prepare(uint64_t number) {
+    BatchWrite w = take_batch(number);
+    if (!w.given_up && !w.empty())
+        begin_batch(w);
+    prepared_ = std::move(w);
+    prepared_.made = true;
+}
+
+void RunJournal::batch_closed(uint64_t number) {
+    take_back_prepared();
+    try {
+        preparing_ = std::jthread([this, number] { prepare(number); });
+    } catch (const std::system_error&) {
+        prepare(number);  // no thread to spare: made here and now
+    }
+}
+
+void RunJournal::take_back_prepared() {
+    if (preparing_.joinable())
+        preparing_.join();
+    if (!prepared_.made)
+        return;
+    BatchWrite w = std::exchange(prepared_, BatchWrite{});
+    if (w.open) {
+        std::lock_guard hold(file_lock_);
+        roll_back(w);
+    }
+    // All of it waits again as it did before; the packets of a batch that
+    // was not made durable go, as for any such batch.
+    std::lock_guard hold(lock_);
+    w.updates.insert(w.updates.end(), std::make_move_iterator(updates_.begin()),
+                     std::make_move_iterator(updates_.end()));
+    updates_ = std::move(w.updates);
+    GatheredRows unwritten = std::move(w.unwritten);
+    for (const GatheredMessage& m : unwritten_.messages)
+        unwritten.take(unwritten_, m);
+    unwritten_ = std::move(unwritten);
+    if (!w.batch.messages.empty())
+        batches_[w.number] = std::move(w.batch);
+    if (w.noted != 0)
+        noted_batches_.push_back(w.noted);
+}
+
 bool RunJournal::batch_durable(uint64_t number) {
     // The queues are taken under one lock and SQLite is worked under
-    // another, so the run goes on with the next batch meanwhile.
-    GatheredRows batch;
-    std::vector<Update> updates;
-    GatheredRows unwritten;
-    std::vector<UnpackedPacket> packets;
-    uint64_t noted = 0;
-    bool given_up = false;
-    {
-        std::lock_guard hold(lock_);
-        given_up = failed_;
-        const auto found = batches_.find(number);
-        if (found != batches_.end())
-            batch = std::move(found->second);
-        updates.swap(updates_);
-        std::swap(unwritten, unwritten_);
-        if (const auto unpacked = packets_.find(number); unpacked != packets_.end()) {
-            packets = std::move(unpacked->second);
-            packets_.erase(unpacked);
-        }
-        const auto was_noted = std::find(noted_batches_.begin(), noted_batches_.end(), number);
-        if (was_noted != noted_batches_.end()) {
-            noted_batches_.erase(was_noted);
-            noted = number;
-        }
+    // another, so the run goes on with the next batch meanwhile. Most
+    // often the batch's transaction was made while its files synced, and
+    // only its commit is left.
+    if (preparing_.joinable())
+        preparing_.join();
+    BatchWrite w;
+    if (prepared_.made && prepared_.number == number) {
+        w = std::exchange(prepared_, BatchWrite{});
+    } else {
+        w = take_batch(number);
+        if (!w.given_up && !w.empty())
+            begin_batch(w);
     }
-    if (given_up)
+    if (w.given_up)
         return void_undo_notes();
-    if (batch.messages.empty() && updates.empty() && unwritten.messages.empty() &&
-        packets.empty() && noted == 0)
+    if (w.empty())
         return true;
-    std::string why;
-    const bool written = write_transaction(updates, unwritten, batch, packets, noted, why);
+    const bool written = commit_batch(w);
     // Once written, a row is only its id and place: its texts go here, on
     // the worker, not on the run's way.
-    batch.drop_texts();
+    w.batch.drop_texts();
     {
         std::lock_guard hold(lock_);
         if (!written)
-            give_up(why);
-        batches_[number] = std::move(batch);
+            give_up(w.why);
+        batches_[number] = std::move(w.batch);
         if (written)
             return true;
     }
@@ -357,6 +425,8 @@ bool RunJournal::batch_durable(uint64_t number) {
 
 void RunJournal::batch_settled(uint64_t number, bool synced, const std::vector<int>& removal_errors,
                                const std::vector<bool>& copies_taken_back) {
+    // Its files could not be flushed: what was made of it is rolled back.
+    take_back_prepared();
     {
         std::lock_guard hold(lock_);
         // Packets of a batch that could not be flushed are unpacked again.
@@ -417,6 +487,7 @@ void RunJournal::finish() {
     const JournalRunParts& t = t_;
     {
         // Every batch is settled: nothing else works the journal now.
+        take_back_prepared();
         std::lock_guard hold(lock_);
         std::lock_guard hold_file(file_lock_);
         if (!failed_) {

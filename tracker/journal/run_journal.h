@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -64,6 +65,7 @@ public:
     void finish();
 
     void before_write(const UndoNote& note) override;
+    void batch_closed(uint64_t number) override;
     bool batch_durable(uint64_t number) override;
     void batch_settled(uint64_t number, bool synced, const std::vector<int>& removal_errors,
                        const std::vector<bool>& copies_taken_back) override;
@@ -99,9 +101,33 @@ private:
     bool write_rows(GatheredRows& rows);
     // One transaction of them and of the batch's packets; false, with why,
     // when it was rolled back.
-    bool write_transaction(const std::vector<Update>& updates, GatheredRows& unwritten,
-                           GatheredRows& batch, const std::vector<UnpackedPacket>& packets,
-                           uint64_t noted_batch, std::string& why);
+    // What one batch's transaction writes, and how far it came.
+    struct BatchWrite {
+        uint64_t number = 0;
+        bool made = false;      // by prepare(), and not yet taken
+        bool given_up = false;  // the journal had been given up
+        bool open = false;      // the transaction waits for its commit
+        std::string why;        // of a failure
+        GatheredRows batch;
+        std::vector<Update> updates;
+        GatheredRows unwritten;
+        std::vector<UnpackedPacket> packets;
+        uint64_t noted = 0;
+        bool empty() const;
+    };
+    // Takes what batch `number` writes out of the queues.
+    BatchWrite take_batch(uint64_t number);
+    // Begins its transaction and writes it, all but the commit; false,
+    // rolled back with why, when SQLite refused.
+    bool begin_batch(BatchWrite& write);
+    bool commit_batch(BatchWrite& write);
+    // Under file_lock_.
+    void roll_back(BatchWrite& write);
+    // On its own thread while the batch's files sync.
+    void prepare(uint64_t number);
+    // A prepared batch that was never made durable: rolled back, and what
+    // it took waits in the queues again.
+    void take_back_prepared();
     // How much of the message's body may wait in memory for its hash.
     size_t body_bytes_to_keep(const MessageState& message);
     // The journal cannot speak for the batches: their notes must never be
@@ -135,9 +161,13 @@ private:
     GatheredRows current_;
     bool has_current_ = false;
     JournalMessage row_;  // reused for every row written; under file_lock_
+    BatchWrite prepared_;
     // Bodies kept for their hash in the batch being gathered.
     uint64_t kept_batch_ = 0;
     size_t kept_bytes_ = 0;
+    // Makes prepared_; joined before prepared_ is used. Last, so that it is
+    // joined before anything it works with goes.
+    std::jthread preparing_;
 };
 
 #endif

@@ -188,6 +188,28 @@ TEST_F(RunJournalTest, AMoveWhoseCopyWasTakenBackIsMovedAgainByTheNextRun) {
     EXPECT_EQ(found_in("out"), 1u);
 }
 
+TEST_F(RunJournalTest, WhatABatchThatCouldNotBeFlushedTookAlongIsWrittenAllTheSame) {
+    // The first run leaves its message handed over; it is gone by the next
+    // run, whose only batch cannot be flushed: that the removal is settled
+    // is written all the same.
+    {
+        testkit::FaultFileSystem fs(platform::posix_file_system());
+        fs.only_paths_containing("netmail/1.msg");
+        fs.fail_nth(testkit::FsOp::remove, 1);
+        run(fs, kPack);
+    }
+    ASSERT_EQ(query("SELECT state FROM messages"), (Lines{"handed"}));
+    std::filesystem::remove(node.file("netmail/1.msg"));
+    node.write("netmail/2.msg", bytes);
+    testkit::FaultFileSystem fs(platform::posix_file_system());
+    fs.fail_nth(testkit::FsOp::sync, 1);
+    run(fs, kPack);
+    EXPECT_TRUE(node.exists("netmail/2.msg"));
+    EXPECT_EQ(query("SELECT source, state, fate, fate_reason FROM messages ORDER BY id"),
+              (Lines{"netmail/1.msg|done|erased|",
+                     "netmail/2.msg|done|kept|the files carrying it could not be flushed"}));
+}
+
 TEST_F(RunJournalTest, OnlyTheOriginalThatStayedIsLeftHandedOverInItsBatch) {
     struct Case {
         const char* script;
