@@ -163,6 +163,9 @@ public:
 
     // Writes one message with its actions; its id, or 0.
     int64_t add_message(const JournalMessage& message);
+    // Writes `count` messages with their actions, several rows a statement;
+    // the id of each in `ids`. Within a transaction.
+    bool add_messages(const JournalMessage* messages, size_t count, int64_t* ids);
     bool set_state(int64_t message, const std::string& state, const std::string& fate,
                    const std::string& reason);
     // Every message from `first` to `last` still handed over is done, its

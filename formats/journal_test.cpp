@@ -91,6 +91,46 @@ TEST_F(JournalFileTest, MessagesAreFoundByMsgidOrByHashWithinTheirDaysAndFromOth
     }
 }
 
+TEST_F(JournalFileTest, ManyMessagesWrittenAtOnceKeepTheirOrderAndTheirOwnActions) {
+    ASSERT_TRUE(journal) << error;
+    ASSERT_TRUE(journal->begin());
+    ASSERT_NE(journal->add_message(message("", "before", 100, 1)), 0);
+    // More than a statement takes, with messages without actions between.
+    std::vector<JournalMessage> rows;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 19; ++i) {
+        JournalMessage m = message("", "h" + std::to_string(i), 100, 1);
+        m.source = "netmail/" + std::to_string(i) + ".msg";
+        for (int a = 0; a < i % 4; ++a) {
+            m.actions.push_back({"PACK", "test.scr", a + 1, "done", "t" + std::to_string(a), "", ""});
+            expected.push_back(m.source + "|" + std::to_string(a + 1) + "|t" + std::to_string(a));
+        }
+        rows.push_back(m);
+    }
+    std::vector<int64_t> ids(rows.size());
+    ASSERT_TRUE(journal->add_messages(rows.data(), rows.size(), ids.data())) << journal->error();
+    ASSERT_TRUE(journal->commit());
+    for (size_t i = 1; i < ids.size(); ++i)
+        EXPECT_EQ(ids[i], ids[i - 1] + 1);
+    sqlite3_stmt* s = nullptr;
+    const auto rows_of = [&](const char* sql) {
+        sqlite3_prepare_v2(journal->handle(), sql, -1, &s, nullptr);
+        std::vector<std::string> found;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            found.push_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        return found;
+    };
+    EXPECT_EQ(rows_of("SELECT m.source || '|' || a.seq || '|' || a.target FROM actions a"
+                      " JOIN messages m ON m.id = a.message ORDER BY m.id, a.seq"),
+              expected);
+    const std::vector<std::string> hashes = rows_of("SELECT id || '|' || hash FROM messages"
+                                                    " WHERE hash <> 'before' ORDER BY id");
+    ASSERT_EQ(hashes.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(hashes[i], std::to_string(ids[i]) + "|h" + std::to_string(i));
+}
+
 TEST_F(JournalFileTest, ARangeOfHandedOverMessagesIsSetDoneLeavingTheOthers) {
     ASSERT_TRUE(journal) << error;
     ASSERT_TRUE(journal->begin());

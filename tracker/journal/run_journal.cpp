@@ -233,12 +233,24 @@ void RunJournal::message_finished(const MessageState& message, size_t removals_b
 }
 
 bool RunJournal::write_rows(GatheredRows& rows) {
-    for (GatheredMessage& m : rows.messages) {
-        rows.fill(m, row_);
-        row_.run = run_;
-        m.id = file_->add_message(row_);
-        if (m.id == 0)
+    // A few rows at a time, in rows that are reused: their strings keep
+    // what they once allocated.
+    constexpr size_t kRowsAtOnce = 64;
+    if (rows_.size() < kRowsAtOnce)
+        rows_.resize(kRowsAtOnce);
+    int64_t ids[kRowsAtOnce];
+    std::vector<GatheredMessage>& messages = rows.messages;
+    for (size_t done = 0; done < messages.size();) {
+        const size_t n = std::min(kRowsAtOnce, messages.size() - done);
+        for (size_t i = 0; i < n; ++i) {
+            rows.fill(messages[done + i], rows_[i]);
+            rows_[i].run = run_;
+        }
+        if (!file_->add_messages(rows_.data(), n, ids))
             return false;
+        for (size_t i = 0; i < n; ++i)
+            messages[done + i].id = ids[i];
+        done += n;
     }
     return true;
 }

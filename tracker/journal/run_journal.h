@@ -160,7 +160,7 @@ private:
     // The message between message_started and message_finished.
     GatheredRows current_;
     bool has_current_ = false;
-    JournalMessage row_;  // reused for every row written; under file_lock_
+    std::vector<JournalMessage> rows_;  // reused for the rows written; under file_lock_
     BatchWrite prepared_;
     // Bodies kept for their hash in the batch being gathered.
     uint64_t kept_batch_ = 0;
