@@ -78,8 +78,11 @@ std::unique_ptr<JournalFile> JournalFile::open(const std::string& path, std::str
     sqlite3_busy_timeout(db, 2000);
     // FULL: a batch's transaction is on the disk before its originals go,
     // also when the power fails; one sync per batch, as for the mail.
+    // No checkpoint in a commit: the run checkpoints when it has the time
+    // (checkpoint_if_due), and the last close of the file does the rest.
     const char* setup =
-        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;";
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;"
+        " PRAGMA wal_autocheckpoint=0;";
     if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail_open(db, error, "cannot set up");
     if (sqlite3_exec(db, journal_format::kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -87,7 +90,26 @@ std::unique_ptr<JournalFile> JournalFile::open(const std::string& path, std::str
     std::string version = "PRAGMA user_version=" + std::to_string(journal_format::kSchemaVersion);
     if (sqlite3_exec(db, version.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail_open(db, error, "cannot mark its version");
-    return std::unique_ptr<JournalFile>(new JournalFile(db));
+    std::unique_ptr<JournalFile> file(new JournalFile(db));
+    sqlite3_wal_hook(db, &JournalFile::note_wal_pages, file.get());
+    return file;
+}
+
+int JournalFile::note_wal_pages(void* file, sqlite3*, const char*, int pages) {
+    static_cast<JournalFile*>(file)->wal_pages_ = pages;
+    return SQLITE_OK;
+}
+
+bool JournalFile::checkpoint_if_due() {
+    if (wal_pages_ < kCheckpointPages)
+        return true;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                             nullptr);
+    // A reader may hold pages back; they wait for the next time.
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        return fail("cannot checkpoint");
+    wal_pages_ = 0;
+    return true;
 }
 
 std::unique_ptr<JournalFile> JournalFile::open_read_only(const std::string& path,

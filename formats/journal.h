@@ -157,6 +157,12 @@ public:
     bool commit();
     void rollback();
 
+    // Copies what the write-ahead log holds into the file once it has grown
+    // past a few megabytes; outside a transaction, where it costs the mail
+    // no wait.
+    bool checkpoint_if_due();
+    static constexpr int kCheckpointPages = 1000;
+
     // A new run row; its id, or 0.
     int64_t start_run(int64_t started);
     bool finish_run(const JournalRun& run);
@@ -200,6 +206,7 @@ public:
 
 private:
     explicit JournalFile(sqlite3* db) : db_(db) {}
+    static int note_wal_pages(void* file, sqlite3* db, const char* name, int pages);
     sqlite3_stmt* statement(int which, const char* sql);
     bool fail(const char* what);
     // Whether the prepared look-up `s` finds a row; on an error, `failure`
@@ -209,6 +216,7 @@ private:
     sqlite3* db_ = nullptr;
     std::string error_;
     std::vector<sqlite3_stmt*> statements_;
+    int wal_pages_ = 0;  // in the write-ahead log, as of the last commit
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,30 @@ TEST_F(JournalFileTest, ManyMessagesWrittenAtOnceKeepTheirOrderAndTheirOwnAction
     ASSERT_EQ(hashes.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(hashes[i], std::to_string(ids[i]) + "|h" + std::to_string(i));
+}
+
+TEST_F(JournalFileTest, ACommitLeavesTheLogAloneUntilACheckpointIsDue) {
+    ASSERT_TRUE(journal) << error;
+    const auto file_size = [&] { return std::filesystem::file_size(dir.file("journal.db")); };
+    const auto write = [&](int messages) {
+        ASSERT_TRUE(journal->begin());
+        for (int i = 0; i < messages; ++i) {
+            JournalMessage m = message("", "h", 100, 1);
+            m.subject = std::string(2000, 's');
+            ASSERT_NE(journal->add_message(m), 0) << journal->error();
+        }
+        ASSERT_TRUE(journal->commit());
+    };
+    write(10);
+    const auto before = file_size();
+    ASSERT_TRUE(journal->checkpoint_if_due());
+    EXPECT_EQ(file_size(), before) << "not due for a few rows";
+    // More pages than a checkpoint waits for.
+    write(2 * JournalFile::kCheckpointPages);
+    EXPECT_EQ(file_size(), before) << "the commit checkpoints nothing";
+    ASSERT_TRUE(journal->checkpoint_if_due()) << journal->error();
+    EXPECT_GT(file_size(), before + 4'000'000);
+    EXPECT_EQ(count("messages"), 10 + 2 * JournalFile::kCheckpointPages);
 }
 
 TEST_F(JournalFileTest, ARangeOfHandedOverMessagesIsSetDoneLeavingTheOthers) {

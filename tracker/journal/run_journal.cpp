@@ -267,6 +267,12 @@ bool RunJournal::write_waiting(const std::vector<Update>& updates, GatheredRows&
 
 bool RunJournal::begin_batch(BatchWrite& w) {
     std::lock_guard hold(file_lock_);
+    // Here the batch's files are still syncing: the checkpoint waits for
+    // nothing else.
+    if (!file_->checkpoint_if_due()) {
+        w.why = file_->error();
+        return false;
+    }
     const auto note_packets = [&] {
         for (const UnpackedPacket& p : w.packets)
             if (!file_->note_packet(p.path, p.stamp.size, p.stamp.modified, run_))
