@@ -39,6 +39,24 @@ bool step_failed(sqlite3* db, int rc, std::string& error) {
     return true;
 }
 
+// Every row `s` steps to, each read by `read`; nothing, with why, when a
+// step fails. `read` answers false when the row could not be read whole.
+template <typename Row, typename Read>
+std::optional<std::vector<Row>> collect_rows(sqlite3* db, sqlite3_stmt* s, Read read,
+                                             std::string& error) {
+    std::vector<Row> found;
+    int rc = SQLITE_DONE;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        Row row;
+        if (!read(s, row))
+            return std::nullopt;
+        found.push_back(std::move(row));
+    }
+    if (step_failed(db, rc, error))
+        return std::nullopt;
+    return found;
+}
+
 const char kMessageColumns[] =
     "SELECT id, run, batch, arrived, source, msgid, origin, from_name, from_address, to_name,"
     " to_address, subject, date_field, size, hash, fate, fate_reason, state FROM messages";
@@ -201,29 +219,28 @@ std::optional<std::vector<JournalRun>> last_journal_runs(JournalReader& journal,
     if (!runs || !counts)
         return std::nullopt;
     sqlite3_bind_int64(runs.get(), 1, static_cast<int64_t>(count));
-    std::vector<JournalRun> found;
-    int rc = SQLITE_DONE;
-    while ((rc = sqlite3_step(runs.get())) == SQLITE_ROW) {
-        JournalRun r;
-        r.id = sqlite3_column_int64(runs.get(), 0);
-        r.started = sqlite3_column_int64(runs.get(), 1);
-        r.ended = sqlite3_column_int64(runs.get(), 2);
-        r.messages = sqlite3_column_int64(runs.get(), 3);
-        r.errors = sqlite3_column_int64(runs.get(), 4);
-        r.per_second = sqlite3_column_double(runs.get(), 5);
-        sqlite3_reset(counts.get());
-        sqlite3_bind_int64(counts.get(), 1, r.id);
-        int crc = SQLITE_DONE;
-        while ((crc = sqlite3_step(counts.get())) == SQLITE_ROW)
-            r.counts.emplace_back(column_text(counts.get(), 0),
-                                  sqlite3_column_int64(counts.get(), 1));
-        if (step_failed(db, crc, error))
-            return std::nullopt;
-        found.push_back(std::move(r));
-    }
-    if (step_failed(db, rc, error))
-        return std::nullopt;
-    return found;
+    return collect_rows<JournalRun>(
+        db, runs.get(),
+        [&](sqlite3_stmt* row, JournalRun& r) {
+            r.id = sqlite3_column_int64(row, 0);
+            r.started = sqlite3_column_int64(row, 1);
+            r.ended = sqlite3_column_int64(row, 2);
+            r.messages = sqlite3_column_int64(row, 3);
+            r.errors = sqlite3_column_int64(row, 4);
+            r.per_second = sqlite3_column_double(row, 5);
+            sqlite3_reset(counts.get());
+            sqlite3_bind_int64(counts.get(), 1, r.id);
+            const auto read_count = [](sqlite3_stmt* c, std::pair<std::string, int64_t>& count) {
+                count = {column_text(c, 0), sqlite3_column_int64(c, 1)};
+                return true;
+            };
+            auto found =
+                collect_rows<std::pair<std::string, int64_t>>(db, counts.get(), read_count, error);
+            if (found)
+                r.counts = std::move(*found);
+            return found.has_value();
+        },
+        error);
 }
 
 std::optional<std::vector<JournalLinkCount>> journal_link_counts(
@@ -243,19 +260,16 @@ std::optional<std::vector<JournalLinkCount>> journal_link_counts(
     for (int i = 0; i < 3; ++i)
         sqlite3_bind_int64(s.get(), i + 1, since[static_cast<size_t>(i)]);
     bind_text(s.get(), 4, journal_format::kResultDone);
-    std::vector<JournalLinkCount> found;
-    int rc = SQLITE_DONE;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-        JournalLinkCount c;
-        c.node = column_text(s.get(), 0);
-        c.command = column_text(s.get(), 1);
-        for (int i = 0; i < 3; ++i)
-            c.counts[static_cast<size_t>(i)] = sqlite3_column_int64(s.get(), i + 2);
-        found.push_back(std::move(c));
-    }
-    if (step_failed(db, rc, error))
-        return std::nullopt;
-    return found;
+    return collect_rows<JournalLinkCount>(
+        db, s.get(),
+        [](sqlite3_stmt* row, JournalLinkCount& c) {
+            c.node = column_text(row, 0);
+            c.command = column_text(row, 1);
+            for (int i = 0; i < 3; ++i)
+                c.counts[static_cast<size_t>(i)] = sqlite3_column_int64(row, i + 2);
+            return true;
+        },
+        error);
 }
 
 std::optional<std::vector<JournalDayCount>> journal_messages_per_day(JournalReader& journal,
@@ -270,13 +284,13 @@ std::optional<std::vector<JournalDayCount>> journal_messages_per_day(JournalRead
     if (!s)
         return std::nullopt;
     sqlite3_bind_int64(s.get(), 1, utc_offset);
-    std::vector<JournalDayCount> found;
-    int rc = SQLITE_DONE;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
-        found.push_back({sqlite3_column_int64(s.get(), 0), sqlite3_column_int64(s.get(), 1)});
-    if (step_failed(db, rc, error))
-        return std::nullopt;
-    return found;
+    return collect_rows<JournalDayCount>(
+        db, s.get(),
+        [](sqlite3_stmt* row, JournalDayCount& d) {
+            d = {sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1)};
+            return true;
+        },
+        error);
 }
 
 std::optional<std::vector<JournalAddressSeen>> journal_addresses_since(JournalReader& journal,
@@ -294,19 +308,16 @@ std::optional<std::vector<JournalAddressSeen>> journal_addresses_since(JournalRe
     if (!s)
         return std::nullopt;
     sqlite3_bind_int64(s.get(), 1, since);
-    std::vector<JournalAddressSeen> found;
-    int rc = SQLITE_DONE;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-        JournalAddressSeen a;
-        a.address = column_text(s.get(), 0);
-        a.as_sender = sqlite3_column_int64(s.get(), 1);
-        a.as_destination = sqlite3_column_int64(s.get(), 2);
-        a.last_arrived = sqlite3_column_int64(s.get(), 3);
-        found.push_back(std::move(a));
-    }
-    if (step_failed(db, rc, error))
-        return std::nullopt;
-    return found;
+    return collect_rows<JournalAddressSeen>(
+        db, s.get(),
+        [](sqlite3_stmt* row, JournalAddressSeen& a) {
+            a.address = column_text(row, 0);
+            a.as_sender = sqlite3_column_int64(row, 1);
+            a.as_destination = sqlite3_column_int64(row, 2);
+            a.last_arrived = sqlite3_column_int64(row, 3);
+            return true;
+        },
+        error);
 }
 
 std::optional<std::vector<FoundMessage>> kept_journal_messages(JournalReader& journal, int64_t run,
@@ -329,15 +340,11 @@ std::optional<std::vector<FoundMessage>> kept_journal_messages(JournalReader& jo
     sqlite3_bind_int64(messages.get(), 2, static_cast<int64_t>(limit));
     bind_text(messages.get(), 3, journal_format::kFateKept);
     bind_text(messages.get(), 4, journal_format::kResultFailed);
-    std::vector<FoundMessage> found;
-    int rc = SQLITE_DONE;
-    while ((rc = sqlite3_step(messages.get())) == SQLITE_ROW) {
-        FoundMessage m = message_of_row(messages.get());
-        if (!read_actions(db, actions.get(), m, error))
-            return std::nullopt;
-        found.push_back(std::move(m));
-    }
-    if (step_failed(db, rc, error))
-        return std::nullopt;
-    return found;
+    return collect_rows<FoundMessage>(
+        db, messages.get(),
+        [&](sqlite3_stmt* row, FoundMessage& m) {
+            m = message_of_row(row);
+            return read_actions(db, actions.get(), m, error);
+        },
+        error);
 }

@@ -146,3 +146,14 @@ const char* flavour_name(char letter) {
             return "normal";
     }
 }
+
+NetAddress outbound_name_address(NetAddress directory, const OutboundName& name,
+                                 bool in_point_directory) {
+    if (in_point_directory) {
+        directory.point = static_cast<uint16_t>(name.number);
+    } else {
+        directory.net = static_cast<uint16_t>(name.number >> 16);
+        directory.node = static_cast<uint16_t>(name.number & 0xFFFF);
+    }
+    return directory;
+}

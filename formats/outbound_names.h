@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/net_address.h"
+
 namespace outbound {
 
 inline constexpr char kBusyExtension[] = ".bsy";        // held by whoever writes the files
@@ -56,6 +58,12 @@ std::string zone_directory_name(std::string_view plain_name, uint16_t zone);
 // "12340005.cut" and "00000007.flo" (hexadecimal digits of either case,
 // extension of any case); nothing for any other name.
 std::optional<OutboundName> parse_outbound_name(std::string_view file_name);
+
+// The system that `name` stands for, found in a zone directory of
+// `directory`'s zone or, `in_point_directory`, in the point directory of
+// the node `directory`.
+NetAddress outbound_name_address(NetAddress directory, const OutboundName& name,
+                                 bool in_point_directory);
 
 // The net and node of a point directory "12340005.pnt".
 std::optional<uint32_t> parse_point_directory(std::string_view name);

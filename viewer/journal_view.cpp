@@ -61,24 +61,6 @@ Report message_report(platform::FileSystem& fs, platform::Clock& clock, const Fo
     return r;
 }
 
-Report run_report(platform::Clock& clock, const JournalRun& run) {
-    Report r = Report::object();
-    r.add_number("run", run.id);
-    r.add("started", journal_time_text(clock, run.started));
-    r.add("ended", run.ended == 0 ? "not ended (under way, or stopped)"
-                                  : journal_time_text(clock, run.ended));
-    r.add_number("messages", run.messages);
-    r.add_number("errors", run.errors);
-    char rate[32];
-    std::snprintf(rate, sizeof rate, "%.1f", run.per_second);
-    r.add("messages_per_second", rate);
-    Report counts = Report::object();
-    for (const auto& [command, count] : run.counts)
-        counts.add_number(command, count);
-    r.add("actions", std::move(counts));
-    return r;
-}
-
 JournalSearch search_of(const JournalOptions& options) {
     JournalSearch s;
     s.msgid = options.msgid;
@@ -96,6 +78,24 @@ JournalSearch search_of(const JournalOptions& options) {
 }
 
 }  // namespace
+
+Report run_report(platform::Clock& clock, const JournalRun& run) {
+    Report r = Report::object();
+    r.add_number("run", run.id);
+    r.add("started", journal_time_text(clock, run.started));
+    r.add("ended", run.ended == 0 ? "not ended (under way, or stopped)"
+                                  : journal_time_text(clock, run.ended));
+    r.add_number("messages", run.messages);
+    r.add_number("errors", run.errors);
+    char rate[32];
+    std::snprintf(rate, sizeof rate, "%.1f", run.per_second);
+    r.add("messages_per_second", rate);
+    Report counts = Report::object();
+    for (const auto& [command, count] : run.counts)
+        counts.add_number(command, count);
+    r.add("actions", std::move(counts));
+    return r;
+}
 
 JournalShown view_journal(platform::FileSystem& fs, platform::Clock& clock, const std::string& path,
                           const JournalOptions& options) {

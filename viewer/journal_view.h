@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "formats/journal.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "viewer/report.h"
@@ -17,6 +18,9 @@ struct JournalShown {
     std::optional<Report> report;  // nothing when the journal cannot be read
     std::string problem;           // why not
 };
+
+// One run with its counts, as --runs and the status report show it.
+Report run_report(platform::Clock& clock, const JournalRun& run);
 
 JournalShown view_journal(platform::FileSystem& fs, platform::Clock& clock, const std::string& path,
                           const JournalOptions& options);

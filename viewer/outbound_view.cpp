@@ -180,12 +180,7 @@ void add_entry(platform::FileSystem& fs, const std::string& path, const std::str
         others.push(Report::text(path));
         return;
     }
-    if (in_point_directory) {
-        address.point = static_cast<uint16_t>(name->number);
-    } else {
-        address.net = static_cast<uint16_t>(name->number >> 16);
-        address.node = static_cast<uint16_t>(name->number & 0xFFFF);
-    }
+    address = outbound_name_address(address, *name, in_point_directory);
     AddressFiles& entry =
         addresses[std::make_tuple(address.zone, address.net, address.node, address.point)];
     entry.address = address;

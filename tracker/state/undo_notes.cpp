@@ -15,6 +15,20 @@ void tell(DurableBatch& batch, UndoNote note) {
     batch.journal->before_write(note);
 }
 
+// `identity`: which file the name is to stand for, when known.
+void note_before_create(DurableBatch& batch, const std::string& path, uint64_t size,
+                        std::string identity) {
+    if (!batch.journal)
+        return;
+    batch.noted_for_undo.insert(path);
+    UndoNote note;
+    note.kind = UndoKind::created;
+    note.path = path;
+    note.length = size;
+    note.kept = std::move(identity);
+    tell(batch, std::move(note));
+}
+
 }  // namespace
 
 void note_before_append(DurableBatch& batch, platform::FileSystem& fs, const std::string& path) {
@@ -65,25 +79,10 @@ void note_before_head_rewrite(DurableBatch& batch, platform::FileSystem& fs,
 }
 
 void note_before_create(DurableBatch& batch, const std::string& path, uint64_t size) {
-    if (!batch.journal)
-        return;
-    batch.noted_for_undo.insert(path);
-    UndoNote note;
-    note.kind = UndoKind::created;
-    note.path = path;
-    note.length = size;
-    tell(batch, std::move(note));
+    note_before_create(batch, path, size, "");
 }
 
 void note_before_create(DurableBatch& batch, const std::string& path,
                         const platform::FileInfo& file) {
-    if (!batch.journal)
-        return;
-    batch.noted_for_undo.insert(path);
-    UndoNote note;
-    note.kind = UndoKind::created;
-    note.path = path;
-    note.length = file.size;
-    note.kept = undo_file_identity(file.device, file.inode);
-    tell(batch, std::move(note));
+    note_before_create(batch, path, file.size, undo_file_identity(file.device, file.inode));
 }

@@ -80,12 +80,7 @@ void add_file(Walk& walk, const std::string& path, const std::string& file_name,
     // Packets beside the flow files are counted from the lines that list them.
     if (!name || name->kind == OutboundFileKind::packet)
         return;
-    if (in_point_directory) {
-        address.point = static_cast<uint16_t>(name->number);
-    } else {
-        address.net = static_cast<uint16_t>(name->number >> 16);
-        address.node = static_cast<uint16_t>(name->number & 0xFFFF);
-    }
+    address = outbound_name_address(address, *name, in_point_directory);
     Gathered& g =
         walk.nodes[std::make_tuple(address.zone, address.net, address.node, address.point)];
     g.node.address = format_address(address);

@@ -1,8 +1,7 @@
 #include "viewer/status/status_report.h"
 
-#include <cstdio>
-
 #include "viewer/journal_time.h"
+#include "viewer/journal_view.h"
 #include "viewer/status/gather_status.h"
 
 namespace status {
@@ -93,24 +92,6 @@ Report link_report(const LinkTraffic& link) {
     return r;
 }
 
-Report run_report(const JournalRun& run, platform::Clock& clock) {
-    Report r = Report::object();
-    r.add_number("run", run.id);
-    r.add("started", journal_time_text(clock, run.started));
-    r.add("ended", run.ended == 0 ? "not ended (under way, or stopped)"
-                                  : journal_time_text(clock, run.ended));
-    r.add_number("messages", run.messages);
-    r.add_number("errors", run.errors);
-    char rate[32];
-    std::snprintf(rate, sizeof rate, "%.1f", run.per_second);
-    r.add("messages_per_second", rate);
-    Report counts = Report::object();
-    for (const auto& [command, count] : run.counts)
-        counts.add_number(command, count);
-    r.add("actions", std::move(counts));
-    return r;
-}
-
 Report problems_report(const StatusModel& model, platform::Clock& clock) {
     Report r = Report::object();
     Report errors = Report::list();
@@ -187,7 +168,7 @@ Report status_report(const StatusModel& model, platform::Clock& clock) {
     r.add("links", std::move(links));
     Report runs = Report::list();
     for (const JournalRun& run : model.runs)
-        runs.push(run_report(run, clock));
+        runs.push(run_report(clock, run));
     r.add("runs", std::move(runs));
     Report days = Report::list();
     for (const DayCount& d : model.per_day) {
