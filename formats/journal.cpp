@@ -103,8 +103,8 @@ int JournalFile::note_wal_pages(void* file, sqlite3*, const char*, int pages) {
 bool JournalFile::checkpoint_if_due() {
     if (wal_pages_ < kCheckpointPages)
         return true;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                             nullptr);
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     // A reader may hold pages back; they wait for the next time.
     if (rc != SQLITE_OK && rc != SQLITE_BUSY)
         return fail("cannot checkpoint");

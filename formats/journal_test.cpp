@@ -103,7 +103,8 @@ TEST_F(JournalFileTest, ManyMessagesWrittenAtOnceKeepTheirOrderAndTheirOwnAction
         JournalMessage m = message("", "h" + std::to_string(i), 100, 1);
         m.source = "netmail/" + std::to_string(i) + ".msg";
         for (int a = 0; a < i % 4; ++a) {
-            m.actions.push_back({"PACK", "test.scr", a + 1, "done", "t" + std::to_string(a), "", ""});
+            m.actions.push_back(
+                {"PACK", "test.scr", a + 1, "done", "t" + std::to_string(a), "", ""});
             expected.push_back(m.source + "|" + std::to_string(a + 1) + "|t" + std::to_string(a));
         }
         rows.push_back(m);
@@ -125,8 +126,9 @@ TEST_F(JournalFileTest, ManyMessagesWrittenAtOnceKeepTheirOrderAndTheirOwnAction
     EXPECT_EQ(rows_of("SELECT m.source || '|' || a.seq || '|' || a.target FROM actions a"
                       " JOIN messages m ON m.id = a.message ORDER BY m.id, a.seq"),
               expected);
-    const std::vector<std::string> hashes = rows_of("SELECT id || '|' || hash FROM messages"
-                                                    " WHERE hash <> 'before' ORDER BY id");
+    const std::vector<std::string> hashes = rows_of(
+        "SELECT id || '|' || hash FROM messages"
+        " WHERE hash <> 'before' ORDER BY id");
     ASSERT_EQ(hashes.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(hashes[i], std::to_string(ids[i]) + "|h" + std::to_string(i));
@@ -170,9 +172,10 @@ TEST_F(JournalFileTest, ARangeOfHandedOverMessagesIsSetDoneLeavingTheOthers) {
     ASSERT_TRUE(journal->commit());
     ASSERT_TRUE(journal->set_handed_done(ids[1], ids[3]));
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(journal->handle(),
-                       "SELECT state || '|' || fate || '|' || fate_reason FROM messages ORDER BY id",
-                       -1, &s, nullptr);
+    sqlite3_prepare_v2(
+        journal->handle(),
+        "SELECT state || '|' || fate || '|' || fate_reason FROM messages ORDER BY id", -1, &s,
+        nullptr);
     std::vector<std::string> rows;
     while (sqlite3_step(s) == SQLITE_ROW)
         rows.push_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));

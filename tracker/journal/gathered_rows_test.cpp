@@ -30,8 +30,8 @@ TEST_F(GatheredRowsTest, AKeptBodyHashesAsOneHashedAtOnce) {
     };
     // 100,000 bytes are more than an open message holds: the rest is read
     // in pieces.
-    const Case cases[] = {{0, 0, false},          {0, 4096, true},         {1000, 0, false},
-                          {1000, 999, false},     {1000, 1000, true},      {100000, 4096, false},
+    const Case cases[] = {{0, 0, false},          {0, 4096, true},       {1000, 0, false},
+                          {1000, 999, false},     {1000, 1000, true},    {100000, 4096, false},
                           {100000, 70000, false}, {100000, 100000, true}};
     for (const Case& c : cases) {
         testkit::MessageBuilder m;

@@ -129,8 +129,7 @@ bool RunJournal::message_started(const MessageState& message) {
             return false;
     }
     current_.clear();
-    GatheredMessage& m =
-        current_.add_message(message, t.message_path, body_bytes_to_keep(message));
+    GatheredMessage& m = current_.add_message(message, t.message_path, body_bytes_to_keep(message));
     kept_bytes_ += m.body.size;
     m.batch = static_cast<int64_t>(t.batch.number);
     m.arrived = t.env.clock.now();
@@ -477,8 +476,8 @@ void RunJournal::batch_settled(uint64_t number, bool synced, const std::vector<i
                 if (p.id == 0)
                     continue;
                 const size_t i = static_cast<size_t>(p.removal);
-                const bool removed = p.removal >= 0 && i < removal_errors.size() &&
-                                     removal_errors[i] == 0;
+                const bool removed =
+                    p.removal >= 0 && i < removal_errors.size() && removal_errors[i] == 0;
                 if (p.removal < 0 || removed) {
                     // Kept ones are done already and stay as they are.
                     first = first == 0 ? p.id : first;
