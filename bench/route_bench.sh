@@ -2,9 +2,9 @@
 # Routes a generated netmail folder of 1,000, 10,000 and 50,000 stored
 # messages with the script "TOLISTED / PACK / DELETE" against a node index of
 # 50,000 records, and prints, for each size, the wall time, the messages per
-# second and the peak memory of vorelinn, side by side with crashmail SCAN
-# exporting an identical copy of the messages to a BinkleyStyle outbound and
-# with `cp -r` of the folder (the floor set by the disk). DELETE removes every
+# second, the peak memory and the CPU time of vorelinn, side by side with
+# crashmail SCAN exporting an identical copy of the messages to a
+# BinkleyStyle outbound and with `cp -r` of the folder (the floor set by the disk). DELETE removes every
 # message: `rm -r` of the copied folder, once it is on the disk, shows what
 # removing that many files costs on this disk (on a file system that discards
 # freed blocks at once, far more than copying them). vorelinn+j is the same
