@@ -4,10 +4,11 @@
 # 50,000 records, and prints, for each size, the wall time, the messages per
 # second, the peak memory and the CPU time of vorelinn, side by side with
 # crashmail SCAN exporting an identical copy of the messages to a
-# BinkleyStyle outbound and with `cp -r` of the folder (the floor set by the disk). DELETE removes every
-# message: `rm -r` of the copied folder, once it is on the disk, shows what
-# removing that many files costs on this disk (on a file system that discards
-# freed blocks at once, far more than copying them). vorelinn+j is the same
+# BinkleyStyle outbound and with `cp -r` of the folder (the floor set by the
+# disk). DELETE removes every message: `rm -r` of the copied folder, once it
+# is on the disk, shows what removing that many files costs on this disk (on
+# a file system that discards freed blocks at once, far more than copying
+# them). vorelinn+j is the same
 # run keeping a journal (`Journal vorelin.journal`), started afresh; the
 # two take turns, run after run, so that both meet the same load, and a
 # last line gives what the journal costs in time and in CPU.
