@@ -8,10 +8,10 @@
 # disk). DELETE removes every message: `rm -r` of the copied folder, once it
 # is on the disk, shows what removing that many files costs on this disk (on
 # a file system that discards freed blocks at once, far more than copying
-# them). vorelinn+j is the same
-# run keeping a journal (`Journal vorelin.journal`), started afresh; the
-# two take turns, run after run, so that both meet the same load, and a
-# last line gives what the journal costs in time and in CPU.
+# them). vorelinn+j is the same run keeping a journal (`Journal
+# vorelin.journal`), started afresh; the two take turns, run after run, so
+# that both meet the same load, and a last line gives what the journal
+# costs in time and in CPU.
 #
 #   bench/route_bench.sh [directory of the built programs] [sizes...]
 #
