@@ -30,9 +30,9 @@ std::string read_all(File& file) {
     std::string text;
     char buffer[256];
     // A flag is a line; more is not shown.
-    const long n = file.read_at(0, buffer, sizeof buffer);
-    if (n > 0)
-        text.assign(buffer, static_cast<size_t>(n));
+    const platform::Result<size_t> n = file.read_at(0, buffer, sizeof buffer);
+    if (n)
+        text.assign(buffer, *n);
     return text;
 }
 
@@ -78,17 +78,18 @@ std::string own_busy_flag_text() {
 BusyFlag take_busy_flag(FileSystem& fs, platform::Console& console) {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         // An exclusive creation neither follows a link nor opens a FIFO.
-        if (std::unique_ptr<File> created = fs.open(kBusyFlagFile, OpenMode::create_exclusive)) {
+        auto created = fs.open(kBusyFlagFile, OpenMode::create_exclusive);
+        if (created) {
             // A flag whose id could not be written still holds the run.
             const std::string text = own_busy_flag_text();
             created->write(text.data(), text.size());
-            if (!created->lock_exclusively()) {
+            if (const platform::Status locked = created->lock_exclusively(); !locked) {
                 // Taken over in the moment before the lock, by a run that
                 // found it unlocked: that run holds it now.
-                if (fs.last_error() == EWOULDBLOCK)
+                if (locked.error() == EWOULDBLOCK)
                     return failed(BusyFlagResult::busy, "");
                 const platform::FileStatus status =
-                    platform::file_failure(fs, "lock", kBusyFlagFile);
+                    platform::file_failure(locked, "lock", kBusyFlagFile);
                 fs.remove(kBusyFlagFile);
                 return failed(BusyFlagResult::not_created, status.message());
             }
@@ -99,23 +100,24 @@ BusyFlag take_busy_flag(FileSystem& fs, platform::Console& console) {
             flag.held = std::move(created);
             return flag;
         }
-        if (fs.last_error() != EEXIST) {
-            const platform::FileStatus status = platform::file_failure(fs, "create", kBusyFlagFile);
+        if (created.status().error() != EEXIST) {
+            const platform::FileStatus status =
+                platform::file_failure(created.status(), "create", kBusyFlagFile);
             if (!fs.link_status(kBusyFlagFile))
                 return failed(BusyFlagResult::not_created, status.message());
             return unusable(fs, status);
         }
-        std::unique_ptr<File> found = fs.open(kBusyFlagFile, OpenMode::read_regular);
+        auto found = fs.open(kBusyFlagFile, OpenMode::read_regular);
         if (!found) {
-            if (fs.last_error() == ENOENT)
+            if (found.status().error() == ENOENT)
                 continue;  // removed meanwhile
-            return unusable(fs, platform::file_failure(fs, "open", kBusyFlagFile));
+            return unusable(fs, platform::file_failure(found.status(), "open", kBusyFlagFile));
         }
-        if (!found->lock_exclusively()) {
-            if (fs.last_error() == EWOULDBLOCK)
+        if (const platform::Status locked = found->lock_exclusively(); !locked) {
+            if (locked.error() == EWOULDBLOCK)
                 return failed(BusyFlagResult::busy, "");
             return failed(BusyFlagResult::not_created,
-                          platform::file_failure(fs, "lock", kBusyFlagFile).message());
+                          platform::file_failure(locked, "lock", kBusyFlagFile).message());
         }
         if (!still_named(fs, *found))
             continue;
@@ -123,9 +125,9 @@ BusyFlag take_busy_flag(FileSystem& fs, platform::Console& console) {
         // it goes, and a flag of this run's own takes its place.
         console.write("Removing stale " + std::string(kBusyFlagFile) + ": no run holds it" +
                       left_by(read_all(*found)) + "\n");
-        if (!fs.remove(kBusyFlagFile))
+        if (const platform::Status removed = fs.remove(kBusyFlagFile); !removed)
             return failed(BusyFlagResult::not_created,
-                          platform::file_failure(fs, "remove", kBusyFlagFile).message());
+                          platform::file_failure(removed, "remove", kBusyFlagFile).message());
     }
     return failed(BusyFlagResult::busy, "");
 }

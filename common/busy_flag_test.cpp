@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/process_identity.h"
+#include "testing/file_system_wrapper.h"
 #include "testing/string_console.h"
 #include "tests/support/held_flag.h"
 #include "tests/support/scoped_chdir.h"
@@ -19,33 +20,22 @@ using platform::OpenMode;
 // the run that held it ends (removes it) and another run makes and holds a
 // new one, before the lock is tried: the lock then holds a file that is no
 // longer the flag.
-class ReplacedFlagFileSystem final : public platform::FileSystem {
+class ReplacedFlagFileSystem final : public testkit::FileSystemWrapper {
 public:
-    std::unique_ptr<platform::File> open(const std::string& path, OpenMode mode) override {
-        auto file = base_.open(path, mode);
+    ReplacedFlagFileSystem() : FileSystemWrapper(platform::posix_file_system()) {}
+
+    platform::Result<std::unique_ptr<platform::File>> open(const std::string& path,
+                                                           OpenMode mode) override {
+        auto file = base().open(path, mode);
         if (path == kBusyFlagFile && mode == OpenMode::read_regular && file && !replaced_) {
-            base_.remove(path);
-            platform::write_whole_file(base_, path, "new run");
+            base().remove(path);
+            platform::write_whole_file(base(), path, "new run");
             replaced_ = std::make_unique<testsupport::HeldFlag>(path);
         }
         return file;
     }
-    int last_error() const override { return base_.last_error(); }
-    bool link(const std::string& f, const std::string& t) override { return base_.link(f, t); }
-    bool rename(const std::string& f, const std::string& t) override { return base_.rename(f, t); }
-    bool remove(const std::string& p) override { return base_.remove(p); }
-    bool make_directory(const std::string& p) override { return base_.make_directory(p); }
-    std::optional<platform::FileInfo> stat(const std::string& p) override { return base_.stat(p); }
-    std::optional<platform::FileInfo> link_status(const std::string& p) override {
-        return base_.link_status(p);
-    }
-    bool sync_file_system(const std::string& p) override { return base_.sync_file_system(p); }
-    std::optional<std::vector<std::string>> list_directory(const std::string& d) override {
-        return base_.list_directory(d);
-    }
 
 private:
-    platform::FileSystem& base_ = platform::posix_file_system();
     std::unique_ptr<testsupport::HeldFlag> replaced_;
 };
 

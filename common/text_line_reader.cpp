@@ -34,13 +34,13 @@ int TextLineReader::peek() {
     if (at_ == end_) {
         if (ended_)
             return -1;
-        const long n = file_.read(buffer_.data(), buffer_.size());
-        if (n <= 0) {
+        const platform::Result<size_t> n = file_.read(buffer_.data(), buffer_.size());
+        if (!n || *n == 0) {
             ended_ = true;
             return -1;
         }
         at_ = 0;
-        end_ = static_cast<size_t>(n);
+        end_ = *n;
     }
     return static_cast<unsigned char>(buffer_[at_]);
 }

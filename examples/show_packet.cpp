@@ -23,8 +23,8 @@ std::string read_whole(const std::string& path) {
     if (!file)
         return bytes;
     char chunk[65536];
-    for (long n = file->read(chunk, sizeof chunk); n > 0; n = file->read(chunk, sizeof chunk))
-        bytes.append(chunk, static_cast<size_t>(n));
+    for (auto n = file->read(chunk, sizeof chunk); n && *n > 0; n = file->read(chunk, sizeof chunk))
+        bytes.append(chunk, *n);
     return bytes;
 }
 

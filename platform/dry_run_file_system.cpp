@@ -36,23 +36,23 @@ public:
     }
     ~OverlayFile() override { close(); }
 
-    long read(void* buffer, size_t size) override {
+    Result<size_t> read(void* buffer, size_t size) override {
         if (closed_ || !readable_)
-            return bad_handle(-1L);
-        if (!fs_.load(*content_))
-            return -1;
+            return bad_handle();
+        if (Status loaded = fs_.load(*content_); !loaded)
+            return loaded;
         const std::string& bytes = content_->bytes;
         if (position_ >= bytes.size())
-            return 0;
+            return size_t{0};
         const size_t n = std::min<uint64_t>(size, bytes.size() - position_);
         std::memcpy(buffer, bytes.data() + position_, n);
         position_ += n;
-        return static_cast<long>(n);
+        return n;
     }
 
-    bool write(const void* data, size_t size) override {
+    Status write(const void* data, size_t size) override {
         if (closed_ || !writable_)
-            return bad_handle(false);
+            return bad_handle();
         const char* from = static_cast<const char*>(data);
         if (append_) {
             // Appending needs none of the bytes that are already there.
@@ -60,8 +60,8 @@ public:
             content_->bytes.append(from, size);
             position_ = content_->size();
         } else {
-            if (!fs_.load(*content_))
-                return false;
+            if (Status loaded = fs_.load(*content_); !loaded)
+                return loaded;
             std::string& bytes = content_->bytes;
             if (position_ + size > bytes.size())
                 bytes.resize(position_ + size, '\0');
@@ -72,70 +72,65 @@ public:
         writes_.bytes += size;
         content_->modified = std::time(nullptr);
         ++content_->writes;
-        return true;
+        return {};
     }
 
-    bool seek(uint64_t offset) override {
+    Status seek(uint64_t offset) override {
         if (closed_)
-            return bad_handle(false);
+            return bad_handle();
         position_ = offset;
-        return true;
+        return {};
     }
 
-    std::optional<uint64_t> size() override {
-        if (closed_) {
-            bad_handle(false);
-            return std::nullopt;
-        }
+    Result<uint64_t> size() override {
+        if (closed_)
+            return bad_handle();
         return content_->size();
     }
 
-    bool truncate(uint64_t size) override {
+    Status truncate(uint64_t size) override {
         if (closed_ || !writable_)
-            return bad_handle(false);
-        if (!fs_.load(*content_))
-            return false;
+            return bad_handle();
+        if (Status loaded = fs_.load(*content_); !loaded)
+            return loaded;
         content_->bytes.resize(size, '\0');
         content_->modified = std::time(nullptr);
         ++content_->writes;
         writes_.truncated = true;
         writes_.lowest_offset = std::min(writes_.lowest_offset, size);
-        return true;
+        return {};
     }
 
-    bool flush() override { return closed_ ? bad_handle(false) : true; }
+    Status flush() override { return closed_ ? bad_handle() : Status(); }
 
-    bool lock_exclusively() override {
+    Status lock_exclusively() override {
         if (closed_)
-            return bad_handle(false);
-        holds_lock_ = fs_.lock(*content_, key_);
-        return holds_lock_;
+            return bad_handle();
+        const Status locked = fs_.lock(*content_, key_);
+        holds_lock_ = locked.ok();
+        return locked;
     }
 
-    std::optional<FileInfo> status() override {
+    Result<FileInfo> status() override {
         if (closed_)
-            return bad_handle(std::optional<FileInfo>());
+            return bad_handle();
         return fs_.info_of(*content_);
     }
 
-    bool close() override {
+    Status close() override {
         if (closed_)
-            return true;
+            return {};
         closed_ = true;
         if (holds_lock_)
             fs_.unlock(*content_);
         if (writable_)
             --content_->open_writers;
         fs_.closed_file(key_, *content_, writes_);
-        return true;
+        return {};
     }
 
 private:
-    template <typename T>
-    T bad_handle(T result) {
-        fs_.note_error(EBADF);
-        return result;
-    }
+    static Status bad_handle() { return Status::failure(EBADF); }
 
     DryRunFileSystem& fs_;
     std::string key_;
@@ -149,48 +144,23 @@ private:
     bool holds_lock_ = false;
 };
 
-// A file underneath opened for reading: its failures are this file
-// system's last error too.
+// A file underneath opened for reading.
 class BaseFile final : public File {
 public:
-    BaseFile(DryRunFileSystem& fs, FileSystem& base, std::unique_ptr<File> file)
-        : fs_(fs), base_(base), file_(std::move(file)) {}
+    explicit BaseFile(std::unique_ptr<File> file) : file_(std::move(file)) {}
 
-    long read(void* buffer, size_t size) override { return noted(file_->read(buffer, size)); }
-    bool write(const void* data, size_t size) override { return noted(file_->write(data, size)); }
-    bool seek(uint64_t offset) override { return noted(file_->seek(offset)); }
-    std::optional<uint64_t> size() override {
-        auto size = file_->size();
-        if (!size)
-            fs_.note_error(base_.last_error());
-        return size;
-    }
+    Result<size_t> read(void* buffer, size_t size) override { return file_->read(buffer, size); }
+    Status write(const void* data, size_t size) override { return file_->write(data, size); }
+    Status seek(uint64_t offset) override { return file_->seek(offset); }
+    Result<uint64_t> size() override { return file_->size(); }
     void may_have_changed() override { file_->may_have_changed(); }
-    bool truncate(uint64_t size) override { return noted(file_->truncate(size)); }
-    bool flush() override { return noted(file_->flush()); }
-    bool close() override { return noted(file_->close()); }
-    bool lock_exclusively() override { return noted(file_->lock_exclusively()); }
-    std::optional<FileInfo> status() override {
-        auto info = file_->status();
-        if (!info)
-            fs_.note_error(base_.last_error());
-        return info;
-    }
+    Status truncate(uint64_t size) override { return file_->truncate(size); }
+    Status flush() override { return file_->flush(); }
+    Status close() override { return file_->close(); }
+    Status lock_exclusively() override { return file_->lock_exclusively(); }
+    Result<FileInfo> status() override { return file_->status(); }
 
 private:
-    bool noted(bool ok) {
-        if (!ok)
-            fs_.note_error(base_.last_error());
-        return ok;
-    }
-    long noted(long n) {
-        if (n < 0)
-            fs_.note_error(base_.last_error());
-        return n;
-    }
-
-    DryRunFileSystem& fs_;
-    FileSystem& base_;
     std::unique_ptr<File> file_;
 };
 
@@ -206,13 +176,8 @@ DryRunFileSystem::DryRunFileSystem(FileSystem& base, Report report)
 
 DryRunFileSystem::~DryRunFileSystem() = default;
 
-int DryRunFileSystem::last_error() const {
-    return error_;
-}
-
-bool DryRunFileSystem::fail(int error) {
-    error_ = error;
-    return false;
+Status DryRunFileSystem::fail(int error) {
+    return Status::failure(error);
 }
 
 void DryRunFileSystem::tell(const std::string& change) {
@@ -253,18 +218,15 @@ Node* DryRunFileSystem::node_of(const std::string& key) {
     return found == overlay_.end() ? nullptr : &found->second;
 }
 
-std::optional<FileInfo> DryRunFileSystem::info_of(const std::string& key, const std::string& path,
-                                                  bool follow) {
-    if (key.empty()) {
-        fail(ENOENT);
-        return std::nullopt;
-    }
+Result<FileInfo> DryRunFileSystem::info_of(const std::string& key, const std::string& path,
+                                           bool follow) {
+    if (key.empty())
+        return fail(ENOENT);
     if (const Node* node = node_of(key)) {
         FileInfo info;
         switch (node->kind) {
             case Node::removed:
-                fail(ENOENT);
-                return std::nullopt;
+                return fail(ENOENT);
             case Node::directory:
                 info.kind = FileKind::directory;
                 info.is_directory = true;
@@ -273,20 +235,17 @@ std::optional<FileInfo> DryRunFileSystem::info_of(const std::string& key, const 
                 return info_of(*node->content);
         }
     }
-    auto info = follow ? base_.stat(path) : base_.link_status(path);
-    if (!info)
-        error_ = base_.last_error();
-    return info;
+    return follow ? base_.stat(path) : base_.link_status(path);
 }
 
-bool DryRunFileSystem::parent_exists(const std::string& key) {
+Status DryRunFileSystem::parent_exists(const std::string& key) {
     const std::string parent = parent_key(key);
     if (parent == key)
-        return true;
+        return {};
     const auto info = info_of(parent, parent, true);
     if (!info)
-        return false;
-    return info->is_directory || fail(ENOTDIR);
+        return info.status();
+    return info->is_directory ? Status() : fail(ENOTDIR);
 }
 
 Node& DryRunFileSystem::adopt(const std::string& key, const std::string& path) {
@@ -302,28 +261,29 @@ Node& DryRunFileSystem::adopt(const std::string& key, const std::string& path) {
     return node;
 }
 
-bool DryRunFileSystem::load(Content& content) {
+Status DryRunFileSystem::load(Content& content) {
     if (!content.unread_source)
-        return true;
+        return {};
     auto bytes = read_whole_file(base_, *content.unread_source);
     if (!bytes)
-        return fail(base_.last_error() != 0 ? base_.last_error() : EIO);
+        return bytes.status();
     content.bytes = *bytes + content.bytes;
     content.unread_source.reset();
     content.unread_size = 0;
-    return true;
+    return {};
 }
 
-bool DryRunFileSystem::lock(Content& content, const std::string& key) {
+Status DryRunFileSystem::lock(Content& content, const std::string& key) {
     if (content.locked)
         return fail(EWOULDBLOCK);
-    if (std::shared_ptr<File> below = base_.open(key, OpenMode::read_regular)) {
-        if (!below->lock_exclusively())
-            return fail(base_.last_error() != 0 ? base_.last_error() : EWOULDBLOCK);
+    if (std::shared_ptr<File> below =
+            std::unique_ptr<File>(base_.open(key, OpenMode::read_regular))) {
+        if (Status locked = below->lock_exclusively(); !locked)
+            return locked;
         content.locked_underneath = std::move(below);
     }
     content.locked = true;
-    return true;
+    return {};
 }
 
 void DryRunFileSystem::unlock(Content& content) {
@@ -401,22 +361,18 @@ void DryRunFileSystem::closed_file(const std::string& key, const Content& conten
     }
 }
 
-std::unique_ptr<File> DryRunFileSystem::open(const std::string& path, OpenMode mode) {
+Result<std::unique_ptr<File>> DryRunFileSystem::open(const std::string& path, OpenMode mode) {
     const std::string key = key_of(path);
     Node* node = node_of(key);
     if (!writes(mode)) {
         if (node == nullptr) {
             auto file = base_.open(path, mode);
-            if (!file) {
-                error_ = base_.last_error();
-                return nullptr;
-            }
-            return std::make_unique<BaseFile>(*this, base_, std::move(file));
+            if (!file)
+                return file.status();
+            return std::make_unique<BaseFile>(std::move(file));
         }
-        if (node->kind != Node::file) {
-            fail(node->kind == Node::directory ? EISDIR : ENOENT);
-            return nullptr;
-        }
+        if (node->kind != Node::file)
+            return fail(node->kind == Node::directory ? EISDIR : ENOENT);
         return std::make_unique<OverlayFile>(*this, key, node->content, true, false, false,
                                              Writes{});
     }
@@ -424,18 +380,16 @@ std::unique_ptr<File> DryRunFileSystem::open(const std::string& path, OpenMode m
     const bool no_link = no_final_link(mode);
     const auto info = info_of(key, path, !(exclusive(mode) || no_link));
     if (info) {
-        if (exclusive(mode)) {
-            fail(EEXIST);
-            return nullptr;
-        }
-        if (info->kind != FileKind::regular) {
-            fail(info->is_directory && !no_link                     ? EISDIR
-                 : info->kind == FileKind::symbolic_link && no_link ? ELOOP
-                                                                    : EINVAL);
-            return nullptr;
-        }
-    } else if (!creates(mode) || !parent_exists(key)) {
-        return nullptr;
+        if (exclusive(mode))
+            return fail(EEXIST);
+        if (info->kind != FileKind::regular)
+            return fail(info->is_directory && !no_link                     ? EISDIR
+                        : info->kind == FileKind::symbolic_link && no_link ? ELOOP
+                                                                           : EINVAL);
+    } else if (!creates(mode)) {
+        return info.status();
+    } else if (Status parent = parent_exists(key); !parent) {
+        return parent;
     }
 
     settle(key);
@@ -459,18 +413,18 @@ std::unique_ptr<File> DryRunFileSystem::open(const std::string& path, OpenMode m
                                          writes);
 }
 
-bool DryRunFileSystem::link(const std::string& from, const std::string& to) {
+Status DryRunFileSystem::link(const std::string& from, const std::string& to) {
     const std::string from_key = key_of(from);
     const std::string to_key = key_of(to);
     const auto from_info = info_of(from_key, from, false);
     if (!from_info)
-        return false;
+        return from_info.status();
     if (from_info->kind != FileKind::regular)
         return fail(EPERM);
     if (info_of(to_key, to, false))
         return fail(EEXIST);
-    if (!parent_exists(to_key))
-        return false;
+    if (Status parent = parent_exists(to_key); !parent)
+        return parent;
     settle(from_key);
     Node& source = adopt(from_key, from);
     source.unchanged = false;
@@ -479,25 +433,25 @@ bool DryRunFileSystem::link(const std::string& from, const std::string& to) {
     else
         tell("would link " + to + " to " + from);
     overlay_[to_key] = Node{Node::file, source.content, to, false, false};
-    return true;
+    return {};
 }
 
-bool DryRunFileSystem::rename(const std::string& from, const std::string& to) {
+Status DryRunFileSystem::rename(const std::string& from, const std::string& to) {
     const std::string from_key = key_of(from);
     const std::string to_key = key_of(to);
     const auto from_info = info_of(from_key, from, false);
     if (!from_info)
-        return false;
+        return from_info.status();
     // Only files are ever renamed; a folder would need its whole tree.
     if (from_info->is_directory)
         return fail(EXDEV);
     if (from_key == to_key)
-        return true;
+        return {};
     const auto to_info = info_of(to_key, to, false);
     if (to_info && to_info->is_directory)
         return fail(EISDIR);
-    if (!parent_exists(to_key))
-        return false;
+    if (Status parent = parent_exists(to_key); !parent)
+        return parent;
     settle(from_key);
     Node& source = adopt(from_key, from);
     const std::shared_ptr<Content> content = source.content;
@@ -511,14 +465,14 @@ bool DryRunFileSystem::rename(const std::string& from, const std::string& to) {
         overlay_[from_key] = Node{Node::removed, nullptr, from, false, false};
     else
         overlay_.erase(from_key);
-    return true;
+    return {};
 }
 
-bool DryRunFileSystem::remove(const std::string& path) {
+Status DryRunFileSystem::remove(const std::string& path) {
     const std::string key = key_of(path);
     const auto info = info_of(key, path, false);
     if (!info)
-        return false;
+        return info.status();
     if (info->is_directory)
         return fail(EISDIR);
     settle(key);
@@ -529,43 +483,40 @@ bool DryRunFileSystem::remove(const std::string& path) {
         overlay_[key] = Node{Node::removed, nullptr, path, false, false};
     else
         overlay_.erase(key);
-    return true;
+    return {};
 }
 
-bool DryRunFileSystem::make_directory(const std::string& path) {
+Status DryRunFileSystem::make_directory(const std::string& path) {
     const std::string key = key_of(path);
     if (info_of(key, path, false))
         return fail(EEXIST);
-    if (!parent_exists(key))
-        return false;
+    if (Status parent = parent_exists(key); !parent)
+        return parent;
     settle();
     overlay_[key] = Node{Node::directory, nullptr, path, false, false};
     tell("would make directory " + path);
-    return true;
+    return {};
 }
 
-std::optional<FileInfo> DryRunFileSystem::stat(const std::string& path) {
+Result<FileInfo> DryRunFileSystem::stat(const std::string& path) {
     return info_of(key_of(path), path, true);
 }
 
-std::optional<FileInfo> DryRunFileSystem::link_status(const std::string& path) {
+Result<FileInfo> DryRunFileSystem::link_status(const std::string& path) {
     return info_of(key_of(path), path, false);
 }
 
-bool DryRunFileSystem::sync_file_system(const std::string&) {
-    return true;
+Status DryRunFileSystem::sync_file_system(const std::string&) {
+    return {};
 }
 
-std::optional<std::vector<std::string>> DryRunFileSystem::list_directory(
-    const std::string& directory) {
+Result<std::vector<std::string>> DryRunFileSystem::list_directory(const std::string& directory) {
     const std::string key = key_of(directory);
     const auto info = info_of(key, directory, true);
     if (!info)
-        return std::nullopt;
-    if (!info->is_directory) {
-        fail(ENOTDIR);
-        return std::nullopt;
-    }
+        return info.status();
+    if (!info->is_directory)
+        return fail(ENOTDIR);
     std::set<std::string> names;
     if (auto listed = base_.list_directory(directory))
         names.insert(listed->begin(), listed->end());

@@ -43,16 +43,15 @@ public:
     // How many changes were told.
     size_t changes() const { return changes_; }
 
-    int last_error() const override;
-    std::unique_ptr<File> open(const std::string& path, OpenMode mode) override;
-    bool link(const std::string& from, const std::string& to) override;
-    bool rename(const std::string& from, const std::string& to) override;
-    bool remove(const std::string& path) override;
-    bool make_directory(const std::string& path) override;
-    std::optional<FileInfo> stat(const std::string& path) override;
-    std::optional<FileInfo> link_status(const std::string& path) override;
-    bool sync_file_system(const std::string& path) override;
-    std::optional<std::vector<std::string>> list_directory(const std::string& directory) override;
+    Result<std::unique_ptr<File>> open(const std::string& path, OpenMode mode) override;
+    Status link(const std::string& from, const std::string& to) override;
+    Status rename(const std::string& from, const std::string& to) override;
+    Status remove(const std::string& path) override;
+    Status make_directory(const std::string& path) override;
+    Result<FileInfo> stat(const std::string& path) override;
+    Result<FileInfo> link_status(const std::string& path) override;
+    Status sync_file_system(const std::string& path) override;
+    Result<std::vector<std::string>> list_directory(const std::string& directory) override;
 
     // The bytes of a file as the run sees them; shared by every name the
     // file has (a link) and by its open handles.
@@ -98,14 +97,13 @@ public:
     };
     void closed_file(const std::string& key, const Content& content, const Writes& writes);
     // Reads the bytes of `content` that are still underneath.
-    bool load(Content& content);
+    Status load(Content& content);
     // The lock of an open file of the overlay: a file that is underneath
     // too is locked there as well, so that a dry run and a real run see each
     // other's locks.
-    bool lock(Content& content, const std::string& key);
+    Status lock(Content& content, const std::string& key);
     void unlock(Content& content);
     FileInfo info_of(const Content& content) const;
-    void note_error(int error) { error_ = error; }
 
 private:
     std::string key_of(const std::string& path) const;
@@ -115,20 +113,19 @@ private:
     Node* node_holding(const std::string& key, const Content& content);
     // The file as the run sees it: in the overlay, or underneath (kind
     // file, directory or nothing).
-    std::optional<FileInfo> info_of(const std::string& key, const std::string& path, bool follow);
-    bool parent_exists(const std::string& key);
+    Result<FileInfo> info_of(const std::string& key, const std::string& path, bool follow);
+    Status parent_exists(const std::string& key);
     // Puts a file that is only underneath into the overlay, its bytes
     // unread.
     Node& adopt(const std::string& key, const std::string& path);
     // Tells every untold new file but the one named.
     void settle(const std::string& except_key = "");
     void tell(const std::string& change);
-    bool fail(int error);
+    static Status fail(int error);
 
     FileSystem& base_;
     Report report_;
     std::map<std::string, Node> overlay_;
-    int error_ = 0;
     size_t changes_ = 0;
 };
 

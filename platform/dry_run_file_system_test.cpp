@@ -102,7 +102,7 @@ const Case kCases[] = {
          auto file = fs.open("mail/2.msg", OpenMode::read_write_regular);
          ASSERT_TRUE(file);
          char first = 0;
-         ASSERT_EQ(file->read(&first, 1), 1);
+         ASSERT_EQ(file->read(&first, 1), 1u);
          EXPECT_EQ(first, 't');
          ASSERT_TRUE(file->seek(1) && file->write("W", 1) && file->close());
      },
@@ -136,8 +136,7 @@ const Case kCases[] = {
      kMailAsOnDisk},
     {"a move into a folder the run makes",
      [](DryRunFileSystem& fs) {
-         EXPECT_FALSE(fs.rename("mail/2.msg", "mail/bad/2.msg"));
-         EXPECT_EQ(fs.last_error(), ENOENT);
+         EXPECT_EQ(fs.rename("mail/2.msg", "mail/bad/2.msg").error(), ENOENT);
          ASSERT_TRUE(fs.make_directory("mail/bad"));
          ASSERT_TRUE(fs.rename("mail/2.msg", "mail/bad/2.msg"));
          EXPECT_EQ(sorted_listing(fs, "mail/bad"), std::vector<std::string>{"2.msg"});
@@ -202,26 +201,17 @@ TEST_F(DryRun, KeepsEveryChangeInMemoryAndTellsIt) {
 }
 
 TEST_F(DryRun, RefusesWhatTheDiskWouldRefuse) {
-    EXPECT_FALSE(fs.open("mail/1.msg", OpenMode::create_exclusive));
-    EXPECT_EQ(fs.last_error(), EEXIST);
-    EXPECT_FALSE(fs.open("mail/9.msg", OpenMode::read_write));
-    EXPECT_EQ(fs.last_error(), ENOENT);
-    EXPECT_FALSE(fs.open("nowhere/9.msg", OpenMode::create_truncate));
-    EXPECT_EQ(fs.last_error(), ENOENT);
-    EXPECT_FALSE(fs.open("mail/1.msg/x", OpenMode::append));
-    EXPECT_EQ(fs.last_error(), ENOTDIR);
-    EXPECT_FALSE(fs.open("empty", OpenMode::read_write));
-    EXPECT_EQ(fs.last_error(), EISDIR);
-    EXPECT_FALSE(fs.remove("empty"));
-    EXPECT_EQ(fs.last_error(), EISDIR);
-    EXPECT_FALSE(fs.make_directory("empty"));
-    EXPECT_EQ(fs.last_error(), EEXIST);
-    EXPECT_FALSE(fs.link("mail/1.msg", "mail/2.msg"));
-    EXPECT_EQ(fs.last_error(), EEXIST);
+    EXPECT_EQ(fs.open("mail/1.msg", OpenMode::create_exclusive).status().error(), EEXIST);
+    EXPECT_EQ(fs.open("mail/9.msg", OpenMode::read_write).status().error(), ENOENT);
+    EXPECT_EQ(fs.open("nowhere/9.msg", OpenMode::create_truncate).status().error(), ENOENT);
+    EXPECT_EQ(fs.open("mail/1.msg/x", OpenMode::append).status().error(), ENOTDIR);
+    EXPECT_EQ(fs.open("empty", OpenMode::read_write).status().error(), EISDIR);
+    EXPECT_EQ(fs.remove("empty").error(), EISDIR);
+    EXPECT_EQ(fs.make_directory("empty").error(), EEXIST);
+    EXPECT_EQ(fs.link("mail/1.msg", "mail/2.msg").error(), EEXIST);
     std::filesystem::create_symlink("1.msg", dir.path() / "mail/link.msg");
     before = testsupport::snapshot_tree(dir.path());
-    EXPECT_FALSE(fs.open("mail/link.msg", OpenMode::read_write_regular));
-    EXPECT_EQ(fs.last_error(), ELOOP);
+    EXPECT_EQ(fs.open("mail/link.msg", OpenMode::read_write_regular).status().error(), ELOOP);
     EXPECT_TRUE(told.empty());
 }
 

@@ -28,9 +28,9 @@ std::string failure_line(std::string text, const FileStatus& status) {
     return text;
 }
 
-FileStatus file_failure(const FileSystem& fs, std::string operation, std::string path,
+FileStatus file_failure(const Status& failure, std::string operation, std::string path,
                         std::string to) {
-    const int error = fs.last_error();
+    const int error = failure.error();
     return FileStatus{std::move(operation), std::move(path), std::move(to),
                       error != 0 ? error : EIO};
 }
@@ -38,16 +38,16 @@ FileStatus file_failure(const FileSystem& fs, std::string operation, std::string
 FileStatus read_file(FileSystem& fs, const std::string& path, std::string& bytes, OpenMode mode) {
     auto file = fs.open(path, mode);
     if (!file)
-        return file_failure(fs, "open", path);
+        return file_failure(file.status(), "open", path);
     bytes.clear();
     char buffer[65536];
     for (;;) {
-        const long n = file->read(buffer, sizeof buffer);
-        if (n < 0)
-            return file_failure(fs, "read", path);
-        if (n == 0)
+        const Result<size_t> n = file->read(buffer, sizeof buffer);
+        if (!n)
+            return file_failure(n.status(), "read", path);
+        if (*n == 0)
             break;
-        bytes.append(buffer, static_cast<size_t>(n));
+        bytes.append(buffer, *n);
     }
     file->close();
     return {};

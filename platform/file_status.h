@@ -36,9 +36,9 @@ std::string failure_line(std::string text, const FileStatus& status);
 FileStatus read_file(FileSystem& fs, const std::string& path, std::string& bytes,
                      OpenMode mode = OpenMode::read_regular_followed);
 
-// The status of a call through `fs` that has just failed. Its error number
-// is never 0: a file system that could not say why gives EIO.
-FileStatus file_failure(const FileSystem& fs, std::string operation, std::string path,
+// The status of the step `operation` on `path` that answered `failure`. Its
+// error number is never 0: a failure that could not say why gives EIO.
+FileStatus file_failure(const Status& failure, std::string operation, std::string path,
                         std::string to = "");
 
 }  // namespace platform

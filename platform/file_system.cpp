@@ -6,23 +6,24 @@
 
 namespace platform {
 
-long File::read_at(uint64_t offset, void* buffer, size_t size) {
-    return seek(offset) ? read(buffer, size) : -1;
+Result<size_t> File::read_at(uint64_t offset, void* buffer, size_t size) {
+    if (Status sought = seek(offset); !sought)
+        return sought;
+    return read(buffer, size);
 }
 
-bool File::write_at(uint64_t offset, const void* data, size_t size) {
-    return seek(offset) && write(data, size);
+Status File::write_at(uint64_t offset, const void* data, size_t size) {
+    if (Status sought = seek(offset); !sought)
+        return sought;
+    return write(data, size);
 }
 
-std::vector<int> FileSystem::remove_each(const std::vector<std::string>& paths) {
-    std::vector<int> errors;
-    errors.reserve(paths.size());
-    for (const std::string& path : paths) {
-        const bool removed = remove(path);
-        const int error = last_error();
-        errors.push_back(removed ? 0 : error != 0 ? error : EIO);
-    }
-    return errors;
+std::vector<Status> FileSystem::remove_each(const std::vector<std::string>& paths) {
+    std::vector<Status> answers;
+    answers.reserve(paths.size());
+    for (const std::string& path : paths)
+        answers.push_back(remove(path));
+    return answers;
 }
 
 namespace {
@@ -111,19 +112,21 @@ bool no_final_link(OpenMode mode) {
     return traits_of(mode).no_final_link;
 }
 
-std::optional<std::string> read_whole_file(FileSystem& fs, const std::string& path, OpenMode mode) {
+Result<std::string> read_whole_file(FileSystem& fs, const std::string& path, OpenMode mode) {
     std::string data;
-    if (!read_file(fs, path, data, mode).ok())
-        return std::nullopt;
+    const FileStatus read = read_file(fs, path, data, mode);
+    if (!read.ok())
+        return Status::failure(read.error);
     return data;
 }
 
-bool write_whole_file(FileSystem& fs, const std::string& path, const std::string& data) {
+Status write_whole_file(FileSystem& fs, const std::string& path, const std::string& data) {
     auto file = fs.open(path, OpenMode::create_truncate);
     if (!file)
-        return false;
-    const bool written = file->write(data.data(), data.size());
-    return file->close() && written;
+        return file.status();
+    const Status written = file->write(data.data(), data.size());
+    const Status closed = file->close();
+    return !written ? written : closed;
 }
 
 }  // namespace platform

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+#include "platform/status.h"
+
 namespace platform {
 
 enum class OpenMode {
@@ -70,93 +73,86 @@ struct FileInfo {
 };
 
 // An open file. Reads and writes go straight to the system; callers that
-// want speed hand over whole buffers.
+// want speed hand over whole buffers. Every call answers why it failed.
 class File {
 public:
     virtual ~File() = default;
-    // Bytes read (0 at the end), or -1 on an error.
-    virtual long read(void* buffer, size_t size) = 0;
-    // True only when every byte was written.
-    virtual bool write(const void* data, size_t size) = 0;
-    virtual bool seek(uint64_t offset) = 0;
+    // Bytes read (0 at the end).
+    virtual Result<size_t> read(void* buffer, size_t size) = 0;
+    // Ok only when every byte was written.
+    virtual Status write(const void* data, size_t size) = 0;
+    virtual Status seek(uint64_t offset) = 0;
     // A read or a write at `offset`, as seek() and read() or write() would
     // do them; a file of the system does each in one call. The file's place
     // afterwards is unspecified.
-    virtual long read_at(uint64_t offset, void* buffer, size_t size);
-    virtual bool write_at(uint64_t offset, const void* data, size_t size);
-    virtual std::optional<uint64_t> size() = 0;
+    virtual Result<size_t> read_at(uint64_t offset, void* buffer, size_t size);
+    virtual Status write_at(uint64_t offset, const void* data, size_t size);
+    virtual Result<uint64_t> size() = 0;
     // Another program may have changed the file: a size learned before is
     // asked of the system again.
     virtual void may_have_changed() {}
     // Cuts the file to `size` bytes (or lengthens it with zeros).
-    virtual bool truncate(uint64_t size) = 0;
+    virtual Status truncate(uint64_t size) = 0;
     // Pushes written data to the disk.
-    virtual bool flush() = 0;
-    // True when the file closed cleanly; further calls do nothing.
-    virtual bool close() = 0;
+    virtual Status flush() = 0;
+    // Ok when the file closed cleanly; further calls do nothing.
+    virtual Status close() = 0;
     // Takes an advisory lock on the file without waiting; it holds until
     // the file is closed, and no other open of the file, in this process or
-    // another, gets it meanwhile. False when another holds it (EWOULDBLOCK)
-    // or the file cannot be locked.
-    virtual bool lock_exclusively() = 0;
+    // another, gets it meanwhile. EWOULDBLOCK when another holds it.
+    virtual Status lock_exclusively() = 0;
     // What the open file is (its device and inode, size, kind), whatever
-    // its name has become since; nothing when that cannot be told.
-    virtual std::optional<FileInfo> status() = 0;
+    // its name has become since.
+    virtual Result<FileInfo> status() = 0;
 };
 
-// A failed call answers false, null or nothing; last_error() then says why.
+// Every call answers with its Status, or with a Result that holds the value
+// or the Status of the failure.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
-    // The system's error number (errno) of the last call that failed, through
-    // this file system or a file it opened.
-    virtual int last_error() const = 0;
-    // Null when the file cannot be opened in that mode.
-    virtual std::unique_ptr<File> open(const std::string& path, OpenMode mode) = 0;
+    virtual Result<std::unique_ptr<File>> open(const std::string& path, OpenMode mode) = 0;
     // Makes `to` a second name of `from`; fails when `to` exists.
-    virtual bool link(const std::string& from, const std::string& to) = 0;
-    virtual bool rename(const std::string& from, const std::string& to) = 0;
-    virtual bool remove(const std::string& path) = 0;
-    // Removes every path; one answer per path, in their order: 0 when it
-    // went, else the system's error number of its removal. last_error()
-    // tells why the last that failed did. The base removes them one by one.
-    virtual std::vector<int> remove_each(const std::vector<std::string>& paths);
-    virtual bool make_directory(const std::string& path) = 0;
+    virtual Status link(const std::string& from, const std::string& to) = 0;
+    virtual Status rename(const std::string& from, const std::string& to) = 0;
+    virtual Status remove(const std::string& path) = 0;
+    // Removes every path; one answer per path, in their order. The base
+    // removes them one by one.
+    virtual std::vector<Status> remove_each(const std::vector<std::string>& paths);
+    virtual Status make_directory(const std::string& path) = 0;
     // Follows symbolic links.
-    virtual std::optional<FileInfo> stat(const std::string& path) = 0;
+    virtual Result<FileInfo> stat(const std::string& path) = 0;
     // The entry itself: a symbolic link is reported as one.
-    virtual std::optional<FileInfo> link_status(const std::string& path) = 0;
+    virtual Result<FileInfo> link_status(const std::string& path) = 0;
     // The absolute path of an existing entry with every symbolic link and
-    // every "." and ".." resolved; nothing when some part of it is missing.
-    // The base answers for the file system of the running process.
-    virtual std::optional<std::string> real_path(const std::string& path);
+    // every "." and ".." resolved; a failure when some part of it is
+    // missing. The base answers for the file system of the running process.
+    virtual Result<std::string> real_path(const std::string& path);
     // Puts everything written to the file system that holds `path` on
     // stable storage: one call makes a whole batch of new files durable.
-    virtual bool sync_file_system(const std::string& path) = 0;
+    virtual Status sync_file_system(const std::string& path) = 0;
     // Names in a directory, "." and ".." left out, in no particular order.
-    virtual std::optional<std::vector<std::string>> list_directory(
-        const std::string& directory) = 0;
-    // True when this process may write `path`: change the file, or make and
+    virtual Result<std::vector<std::string>> list_directory(const std::string& directory) = 0;
+    // Ok when this process may write `path`: change the file, or make and
     // remove names in the folder. Only asks, changes nothing. A file system
     // that cannot tell says whether the path exists.
-    virtual bool writable(const std::string& path) { return stat(path).has_value(); }
-    // True when calls may come from several threads at once, each thread
-    // with its own last_error(), as the system's calls are. A file system
-    // that counts, fakes or records its calls answers false, and is then
-    // used from one thread only.
+    virtual Status writable(const std::string& path) { return stat(path).status(); }
+    // True when calls may come from several threads at once, as the
+    // system's calls may. A file system that counts, fakes or records its
+    // calls answers false, and is then used from one thread only.
     virtual bool usable_from_any_thread() const { return false; }
 };
 
 // The file system of the running process.
 FileSystem& posix_file_system();
 
-// Reads a whole file; nothing when it cannot be opened or read.
-std::optional<std::string> read_whole_file(FileSystem& fs, const std::string& path,
-                                           OpenMode mode = OpenMode::read_regular_followed);
+// Reads a whole file; the failure of the open or the read otherwise.
+Result<std::string> read_whole_file(FileSystem& fs, const std::string& path,
+                                    OpenMode mode = OpenMode::read_regular_followed);
 
-// Creates or empties `path` and writes `data`; true only when all of it
+// Creates or empties `path` and writes `data`; ok only when all of it
 // reached the file and the file closed cleanly.
-bool write_whole_file(FileSystem& fs, const std::string& path, const std::string& data);
+Status write_whole_file(FileSystem& fs, const std::string& path, const std::string& data);
 
 }  // namespace platform
 

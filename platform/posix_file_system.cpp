@@ -30,131 +30,126 @@ constexpr size_t kRemovalsPerThread = 16;
 constexpr size_t kProbeRemovals = 16;
 constexpr std::chrono::microseconds kSlowRemoval{40};
 
-// Notes errno in `error` when `ok` is false; passes `ok` on.
-bool noted(bool ok, int& error) {
-    if (!ok)
-        error = errno != 0 ? errno : EIO;
-    return ok;
+// Ok, or the errno of the system call that has just failed.
+Status checked(bool ok) {
+    return ok ? Status() : Status::from_errno();
+}
+
+// What a call on a closed file answers, as the system would.
+Status closed() {
+    return Status::failure(EBADF);
 }
 
 class PosixFile final : public File {
 public:
     // `known_size` is the size a stat of the new descriptor found, if any.
-    PosixFile(int fd, int& error, std::optional<uint64_t> known_size = std::nullopt)
-        : fd_(fd), error_(error), known_size_(known_size) {}
+    explicit PosixFile(int fd, std::optional<uint64_t> known_size = std::nullopt)
+        : fd_(fd), known_size_(known_size) {}
     ~PosixFile() override { close(); }
 
-    long read(void* buffer, size_t size) override {
+    Result<size_t> read(void* buffer, size_t size) override {
         return read_through(buffer, size, [this](char* into, size_t wanted, size_t) {
             return ::read(fd_, into, wanted);
         });
     }
 
-    bool write(const void* data, size_t size) override {
+    Status write(const void* data, size_t size) override {
         return write_through(data, size, [this](const char* from, size_t wanted, size_t) {
             return ::write(fd_, from, wanted);
         });
     }
 
-    long read_at(uint64_t offset, void* buffer, size_t size) override {
+    Result<size_t> read_at(uint64_t offset, void* buffer, size_t size) override {
         return read_through(buffer, size, [this, offset](char* into, size_t wanted, size_t done) {
             return ::pread(fd_, into, wanted, static_cast<off_t>(offset + done));
         });
     }
 
-    bool write_at(uint64_t offset, const void* data, size_t size) override {
+    Status write_at(uint64_t offset, const void* data, size_t size) override {
         return write_through(
             data, size, [this, offset](const char* from, size_t wanted, size_t done) {
                 return ::pwrite(fd_, from, wanted, static_cast<off_t>(offset + done));
             });
     }
 
-    bool seek(uint64_t offset) override {
+    Status seek(uint64_t offset) override {
         if (fd_ < 0)
             return closed();
-        return noted(::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0, error_);
+        return checked(::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0);
     }
 
-    std::optional<uint64_t> size() override {
-        if (fd_ >= 0 && known_size_)
-            return known_size_;
+    Result<uint64_t> size() override {
+        if (fd_ < 0)
+            return closed();
+        if (known_size_)
+            return *known_size_;
         struct stat st;
-        if (fd_ < 0 || !noted(::fstat(fd_, &st) == 0, error_))
-            return std::nullopt;
+        if (::fstat(fd_, &st) != 0)
+            return Status::from_errno();
         return static_cast<uint64_t>(st.st_size);
     }
 
     void may_have_changed() override { known_size_.reset(); }
 
-    bool truncate(uint64_t size) override {
+    Status truncate(uint64_t size) override {
         if (fd_ < 0)
             return closed();
         known_size_.reset();
-        return noted(::ftruncate(fd_, static_cast<off_t>(size)) == 0, error_);
+        return checked(::ftruncate(fd_, static_cast<off_t>(size)) == 0);
     }
 
-    bool flush() override {
+    Status flush() override {
         if (fd_ < 0)
             return closed();
-        return noted(::fdatasync(fd_) == 0, error_);
+        return checked(::fdatasync(fd_) == 0);
     }
 
-    bool lock_exclusively() override {
+    Status lock_exclusively() override {
         if (fd_ < 0)
             return closed();
         int rc;
         do
             rc = ::flock(fd_, LOCK_EX | LOCK_NB);
         while (rc != 0 && errno == EINTR);
-        return noted(rc == 0, error_);
+        return checked(rc == 0);
     }
 
-    std::optional<FileInfo> status() override;
+    Result<FileInfo> status() override;
 
-    bool close() override {
+    Status close() override {
         if (fd_ < 0)
-            return true;
+            return {};
         const int rc = ::close(fd_);
         fd_ = -1;
-        return noted(rc == 0, error_);
+        return checked(rc == 0);
     }
 
 private:
-    // Any use after close fails the way the system would.
-    bool closed() {
-        error_ = EBADF;
-        return false;
-    }
-
     // Reads until `size` bytes came or the file ended, one `read_some(into,
-    // wanted, done)` call at a time; the bytes read, or -1 on an error.
+    // wanted, done)` call at a time; the bytes read.
     template <typename ReadSome>
-    long read_through(void* buffer, size_t size, ReadSome read_some) {
-        if (fd_ < 0) {
-            closed();
-            return -1;
-        }
+    Result<size_t> read_through(void* buffer, size_t size, ReadSome read_some) {
+        if (fd_ < 0)
+            return closed();
         size_t done = 0;
         while (done < size) {
             const ssize_t n = read_some(static_cast<char*>(buffer) + done, size - done, done);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n < 0) {
-                error_ = errno;
-                return -1;
-            }
+            if (n < 0)
+                return Status::from_errno();
             if (n == 0)
                 break;
             done += static_cast<size_t>(n);
         }
-        return static_cast<long>(done);
+        return done;
     }
 
     // Writes all `size` bytes, one `write_some(from, wanted, done)` call at a
-    // time; false, with the reason noted, when one fails. A write that takes
-    // nothing without an error has hit a full disk.
+    // time; the reason when one fails. A write that takes nothing without
+    // an error has hit a full disk.
     template <typename WriteSome>
-    bool write_through(const void* data, size_t size, WriteSome write_some) {
+    Status write_through(const void* data, size_t size, WriteSome write_some) {
         if (fd_ < 0)
             return closed();
         known_size_.reset();
@@ -163,17 +158,14 @@ private:
             const ssize_t n = write_some(static_cast<const char*>(data) + done, size - done, done);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0) {
-                error_ = n < 0 ? errno : ENOSPC;
-                return false;
-            }
+            if (n <= 0)
+                return n < 0 ? Status::from_errno() : Status::failure(ENOSPC);
             done += static_cast<size_t>(n);
         }
-        return true;
+        return {};
     }
 
     int fd_;
-    int& error_;
     // The size found when the file was opened, until this process changes
     // it: spares a stat for every size() of a file only read or appended to
     // once.
@@ -202,14 +194,12 @@ FileInfo info_of(const struct stat& st) {
     return info;
 }
 
-std::optional<FileInfo> PosixFile::status() {
+Result<FileInfo> PosixFile::status() {
     struct stat st;
-    if (fd_ < 0) {
-        closed();
-        return std::nullopt;
-    }
-    if (!noted(::fstat(fd_, &st) == 0, error_))
-        return std::nullopt;
+    if (fd_ < 0)
+        return closed();
+    if (::fstat(fd_, &st) != 0)
+        return Status::from_errno();
     return info_of(st);
 }
 
@@ -250,8 +240,8 @@ int open_flags(OpenMode mode) {
 // that cannot be started leaves its share to the thread that asked, at once.
 class SharedRemovals {
 public:
-    SharedRemovals(const std::vector<std::string>& paths, int& error)
-        : paths_(paths), errors_(paths_.size(), 0), error_(error) {
+    explicit SharedRemovals(const std::vector<std::string>& paths)
+        : paths_(paths), answers_(paths_.size()) {
         // The first few, removed here, tell whether removals wait on the
         // disk; where they do not, threads would only cost.
         first_shared_ = std::min(paths_.size(), kProbeRemovals);
@@ -278,23 +268,18 @@ public:
     SharedRemovals(const SharedRemovals&) = delete;
     SharedRemovals& operator=(const SharedRemovals&) = delete;
 
-    // One error number per path (0: removed), in their order, once every
-    // share is done.
-    std::vector<int> wait() {
+    // One answer per path, in their order, once every share is done.
+    std::vector<Status> wait() {
         join();
-        for (const int error : errors_)
-            if (error != 0)
-                error_ = error;
-        return errors_;
+        return answers_;
     }
 
 private:
     // Every `shares`-th path from `first` on, up to `end`; each thread
-    // writes only the error slots of its own paths.
+    // writes only the answers of its own paths.
     void remove_share(size_t first, size_t shares, size_t end) {
         for (size_t i = first; i < end; i += shares)
-            if (::unlink(paths_[i].c_str()) != 0)
-                errors_[i] = errno != 0 ? errno : EIO;
+            answers_[i] = checked(::unlink(paths_[i].c_str()) == 0);
     }
 
     void join() {
@@ -305,91 +290,81 @@ private:
 
     const std::vector<std::string>& paths_;
     size_t first_shared_ = 0;  // the paths before it were removed at once
-    std::vector<int> errors_;
-    int& error_;
+    std::vector<Status> answers_;
     std::vector<std::thread> threads_;
 };
 
 class PosixFileSystem final : public FileSystem {
 public:
-    int last_error() const override { return error_; }
-
-    std::unique_ptr<File> open(const std::string& path, OpenMode mode) override {
-        if (path.empty()) {
-            error_ = ENOENT;
-            return nullptr;
-        }
+    Result<std::unique_ptr<File>> open(const std::string& path, OpenMode mode) override {
+        if (path.empty())
+            return Status::failure(ENOENT);
         const int fd = ::open(path.c_str(), open_flags(mode) | O_CLOEXEC, 0666);
-        if (!noted(fd >= 0, error_))
-            return nullptr;
+        if (fd < 0)
+            return Status::from_errno();
         if (!regular_only(mode))
-            return std::make_unique<PosixFile>(fd, error_);
+            return std::make_unique<PosixFile>(fd);
         const std::optional<uint64_t> size = regular_file_size(fd);
-        if (!noted(size.has_value(), error_)) {
+        if (!size) {
+            const Status refused = Status::from_errno();
             ::close(fd);
-            return nullptr;
+            return refused;
         }
-        return std::make_unique<PosixFile>(fd, error_, size);
+        return std::make_unique<PosixFile>(fd, size);
     }
 
-    bool link(const std::string& from, const std::string& to) override {
-        return noted(::link(from.c_str(), to.c_str()) == 0, error_);
+    Status link(const std::string& from, const std::string& to) override {
+        return checked(::link(from.c_str(), to.c_str()) == 0);
     }
 
-    bool rename(const std::string& from, const std::string& to) override {
-        return noted(::rename(from.c_str(), to.c_str()) == 0, error_);
+    Status rename(const std::string& from, const std::string& to) override {
+        return checked(::rename(from.c_str(), to.c_str()) == 0);
     }
 
     // Linux refuses to unlink a directory with EISDIR by itself.
-    bool remove(const std::string& path) override {
-        return noted(::unlink(path.c_str()) == 0, error_);
-    }
+    Status remove(const std::string& path) override { return checked(::unlink(path.c_str()) == 0); }
 
-    std::vector<int> remove_each(const std::vector<std::string>& paths) override {
-        return SharedRemovals(paths, error_).wait();
+    std::vector<Status> remove_each(const std::vector<std::string>& paths) override {
+        return SharedRemovals(paths).wait();
     }
 
     bool usable_from_any_thread() const override { return true; }
 
-    bool make_directory(const std::string& path) override {
-        return noted(::mkdir(path.c_str(), 0777) == 0, error_);
+    Status make_directory(const std::string& path) override {
+        return checked(::mkdir(path.c_str(), 0777) == 0);
     }
 
-    std::optional<FileInfo> stat(const std::string& path) override {
+    Result<FileInfo> stat(const std::string& path) override {
         struct stat st;
-        if (path.empty()) {
-            error_ = ENOENT;
-            return std::nullopt;
-        }
-        if (!noted(::stat(path.c_str(), &st) == 0, error_))
-            return std::nullopt;
+        if (path.empty())
+            return Status::failure(ENOENT);
+        if (::stat(path.c_str(), &st) != 0)
+            return Status::from_errno();
         return info_of(st);
     }
 
-    std::optional<FileInfo> link_status(const std::string& path) override {
+    Result<FileInfo> link_status(const std::string& path) override {
         struct stat st;
-        if (path.empty()) {
-            error_ = ENOENT;
-            return std::nullopt;
-        }
-        if (!noted(::lstat(path.c_str(), &st) == 0, error_))
-            return std::nullopt;
+        if (path.empty())
+            return Status::failure(ENOENT);
+        if (::lstat(path.c_str(), &st) != 0)
+            return Status::from_errno();
         return info_of(st);
     }
 
-    bool sync_file_system(const std::string& path) override {
+    Status sync_file_system(const std::string& path) override {
         const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (!noted(fd >= 0, error_))
-            return false;
-        const bool synced = noted(::syncfs(fd) == 0, error_);
+        if (fd < 0)
+            return Status::from_errno();
+        const Status synced = checked(::syncfs(fd) == 0);
         ::close(fd);
         return synced;
     }
 
-    std::optional<std::vector<std::string>> list_directory(const std::string& directory) override {
+    Result<std::vector<std::string>> list_directory(const std::string& directory) override {
         DIR* dir = ::opendir(directory.c_str());
-        if (!noted(dir != nullptr, error_))
-            return std::nullopt;
+        if (dir == nullptr)
+            return Status::from_errno();
         std::vector<std::string> names;
         while (const dirent* entry = ::readdir(dir)) {
             const std::string name = entry->d_name;
@@ -400,30 +375,22 @@ public:
         return names;
     }
 
-    bool writable(const std::string& path) override {
-        if (path.empty()) {
-            error_ = ENOENT;
-            return false;
-        }
+    Status writable(const std::string& path) override {
+        if (path.empty())
+            return Status::failure(ENOENT);
         // The effective ids decide, as they do for the writes themselves.
-        return noted(::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0, error_);
+        return checked(::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0);
     }
-
-private:
-    // Each thread has its own, as it has its own errno.
-    static thread_local int error_;
 };
-
-thread_local int PosixFileSystem::error_ = 0;
 
 }  // namespace
 
-std::optional<std::string> FileSystem::real_path(const std::string& path) {
+Result<std::string> FileSystem::real_path(const std::string& path) {
     if (path.empty())
-        return std::nullopt;
+        return Status::failure(ENOENT);
     char* resolved = ::realpath(path.c_str(), nullptr);
     if (resolved == nullptr)
-        return std::nullopt;
+        return Status::from_errno();
     std::string result = resolved;
     std::free(resolved);
     return result;

@@ -29,10 +29,9 @@ TEST(PosixFileSystem, RemoveTakesFilesAndLinksButNeverADirectory) {
         {"missing.msg", false, ENOENT},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(fs.remove(dir.file(c.name)), c.removed) << c.name;
-        if (!c.removed) {
-            EXPECT_EQ(fs.last_error(), c.error) << c.name;
-        }
+        const Status removed = fs.remove(dir.file(c.name));
+        EXPECT_EQ(removed.ok(), c.removed) << c.name;
+        EXPECT_EQ(removed.error(), c.error) << c.name;
         EXPECT_FALSE(c.removed && std::filesystem::exists(dir.path() / c.name)) << c.name;
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "folder.msg"));
@@ -58,12 +57,16 @@ TEST(PosixFileSystem, RemoveEachAnswersForEveryPathInItsOrder) {
     expected.push_back(false);
 
     std::vector<bool> removed;
-    for (const int error : fs.remove_each(paths)) {
-        removed.push_back(error == 0);
-        EXPECT_TRUE(error == 0 || error == ENOENT || error == EISDIR) << error;
+    const std::vector<Status> answers = fs.remove_each(paths);
+    for (const Status& answer : answers) {
+        removed.push_back(answer.ok());
+        EXPECT_TRUE(answer.ok() || answer.error() == ENOENT || answer.error() == EISDIR)
+            << answer.error();
     }
     EXPECT_EQ(removed, expected);
-    EXPECT_EQ(fs.last_error(), EISDIR);  // the last that failed
+    ASSERT_FALSE(answers.empty());
+    EXPECT_EQ(answers.back().error(), EISDIR);
+    EXPECT_EQ(answers[3].error(), ENOENT);
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "folder.msg"));
     std::filesystem::remove(dir.path() / "folder.msg");
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
@@ -72,18 +75,15 @@ TEST(PosixFileSystem, RemoveEachAnswersForEveryPathInItsOrder) {
 
 // A batch is made durable and removed on a thread of its own while the
 // run goes on: what failed on one thread is not what another is told.
-TEST(PosixFileSystem, EachThreadHasItsOwnLastError) {
+TEST(PosixFileSystem, EachThreadIsToldTheReasonOfItsOwnCall) {
     testsupport::TempDir dir;
     FileSystem& fs = posix_file_system();
     ASSERT_TRUE(fs.usable_from_any_thread());
-    EXPECT_FALSE(fs.open(dir.file("missing"), OpenMode::read));
-    int other = 0;
-    std::thread([&] {
-        EXPECT_FALSE(fs.remove(dir.path().string()));
-        other = fs.last_error();
-    }).join();
-    EXPECT_EQ(other, EISDIR);
-    EXPECT_EQ(fs.last_error(), ENOENT);
+    const auto missing = fs.open(dir.file("missing"), OpenMode::read);
+    Status other;
+    std::thread([&] { other = fs.remove(dir.path().string()); }).join();
+    EXPECT_EQ(other.error(), EISDIR);
+    EXPECT_EQ(missing.status().error(), ENOENT);
 }
 
 // Reads and writes at a place leave the size that size() tells right, also
@@ -96,13 +96,13 @@ TEST(PosixFileSystem, ReadAndWriteAtAPlaceKeepTheSizeRight) {
     ASSERT_TRUE(file);
     EXPECT_EQ(file->size(), 10u);
     char tail[2] = {'x', 'x'};
-    EXPECT_EQ(file->read_at(8, tail, 2), 2);
+    EXPECT_EQ(file->read_at(8, tail, 2), 2u);
     EXPECT_EQ(std::string(tail, 2), std::string(2, '\0'));
     EXPECT_TRUE(file->write_at(8, "message\0\0", 10));
     EXPECT_EQ(file->size(), 18u);
     EXPECT_TRUE(file->truncate(4));
     EXPECT_EQ(file->size(), 4u);
-    EXPECT_EQ(file->read_at(8, tail, 2), 0);
+    EXPECT_EQ(file->read_at(8, tail, 2), 0u);
     EXPECT_TRUE(file->close());
     EXPECT_EQ(dir.read("p.pkt"), "head");
 }
@@ -113,8 +113,7 @@ TEST(PosixFileSystem, AFileOpenForReadingIsNotCut) {
     dir.write("a", "abcd");
     auto reader = fs.open(dir.file("a"), OpenMode::read);
     ASSERT_TRUE(reader);
-    EXPECT_FALSE(reader->truncate(0));
-    EXPECT_EQ(fs.last_error(), EINVAL) << "not open for writing";
+    EXPECT_EQ(reader->truncate(0).error(), EINVAL) << "not open for writing";
     EXPECT_TRUE(reader->close());
     EXPECT_EQ(dir.read("a"), "abcd");
 }
@@ -144,8 +143,7 @@ TEST(PosixFileSystem, ALockHoldsAgainstEveryOtherOpenUntilClosed) {
     ASSERT_NE(holder, nullptr);
     ASSERT_NE(other, nullptr);
     ASSERT_TRUE(holder->lock_exclusively());
-    EXPECT_FALSE(other->lock_exclusively());
-    EXPECT_EQ(fs.last_error(), EWOULDBLOCK);
+    EXPECT_EQ(other->lock_exclusively().error(), EWOULDBLOCK);
     EXPECT_TRUE(holder->close());
     EXPECT_TRUE(other->lock_exclusively());
     EXPECT_FALSE(holder->lock_exclusively());

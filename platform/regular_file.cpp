@@ -34,11 +34,6 @@ std::string refusal(FileSystem& fs, const std::string& path) {
     return why ? ": " + *why : "";
 }
 
-std::string refusal_or_reason(FileSystem& fs, const std::string& path) {
-    // Taken first: looking at the name sets the last error anew.
-    return refusal_or_reason(fs, file_failure(fs, "open", path));
-}
-
 std::string refusal_or_reason(FileSystem& fs, const FileStatus& failed_open) {
     const std::string refused = refusal(fs, failed_open.path);
     return refused.empty() ? ": " + failed_open.reason() : refused;

@@ -25,11 +25,8 @@ std::optional<std::string> why_not_regular(const FileInfo& entry);
 // there; empty for any other failure, a directory included.
 std::string refusal(FileSystem& fs, const std::string& path);
 
-// After such an open has just failed: the refusal, or else ": " and the
-// system's reason for the failure ("No such file or directory").
-std::string refusal_or_reason(FileSystem& fs, const std::string& path);
-
-// The same for the status of that failed open, taken as it failed.
+// For the status of such an open that failed: the refusal, or else ": "
+// and the system's reason for the failure ("No such file or directory").
 std::string refusal_or_reason(FileSystem& fs, const FileStatus& failed_open);
 
 }  // namespace platform

@@ -88,7 +88,7 @@ TEST_F(RegularOnlyOpen, OpensARegularFileAsItsModeSays) {
     char bytes[5] = {};
     auto reader = fs.open(dir.file("plain"), OpenMode::read_regular);
     ASSERT_NE(reader, nullptr);
-    EXPECT_EQ(reader->read(bytes, 5), 5);
+    EXPECT_EQ(reader->read(bytes, 5), 5u);
     EXPECT_EQ(std::string(bytes, 5), "plain");
     EXPECT_FALSE(reader->write("x", 1));
 

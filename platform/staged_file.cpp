@@ -11,14 +11,16 @@ StagedFile::~StagedFile() {
     discard();
 }
 
-FileStatus StagedFile::failure(const char* operation, const std::string& to) const {
-    return file_failure(fs_, operation, temporary_, to);
+FileStatus StagedFile::failure(const Status& failed, const char* operation,
+                               const std::string& to) const {
+    return file_failure(failed, operation, temporary_, to);
 }
 
 FileStatus StagedFile::create() {
-    file_ = fs_.open(temporary_, OpenMode::create_exclusive);
-    if (!file_)
-        return failure("create");
+    auto created = fs_.open(temporary_, OpenMode::create_exclusive);
+    if (!created)
+        return failure(created.status(), "create");
+    file_ = std::move(created).value();
     exists_ = true;
     return FileStatus{};
 }
@@ -26,8 +28,8 @@ FileStatus StagedFile::create() {
 FileStatus StagedFile::write(std::string_view bytes) {
     if (!file_ || sealed_)
         return FileStatus{"write", temporary_, "", EBADF};
-    if (!file_->write(bytes.data(), bytes.size()))
-        return failure("write");
+    if (Status written = file_->write(bytes.data(), bytes.size()); !written)
+        return failure(written, "write");
     return FileStatus{};
 }
 
@@ -36,11 +38,11 @@ FileStatus StagedFile::seal() {
         return FileStatus{};
     if (!file_)
         return FileStatus{"flush", temporary_, "", EBADF};
-    const bool flushed = !flush_ || file_->flush();
-    FileStatus status = flushed ? FileStatus{} : failure("flush");
+    const Status flushed = flush_ ? file_->flush() : Status();
+    FileStatus status = flushed ? FileStatus{} : failure(flushed, "flush");
     // Closed even after a failed flush: such a file is never used again.
-    if (!file_->close() && status.ok())
-        status = failure("close");
+    if (Status closed = file_->close(); !closed && status.ok())
+        status = failure(closed, "close");
     file_.reset();
     sealed_ = status.ok();
     return status;
@@ -50,8 +52,8 @@ FileStatus StagedFile::publish_as(const std::string& path) {
     FileStatus status = seal();
     if (!status.ok())
         return status;
-    if (!fs_.link(temporary_, path))
-        return failure("link", path);
+    if (Status linked = fs_.link(temporary_, path); !linked)
+        return failure(linked, "link", path);
     // The file is published; a temporary name that cannot be dropped is only
     // a second name of it.
     discard();
@@ -62,8 +64,8 @@ FileStatus StagedFile::replace(const std::string& path) {
     FileStatus status = seal();
     if (!status.ok())
         return status;
-    if (!fs_.rename(temporary_, path))
-        return failure("rename", path);
+    if (Status renamed = fs_.rename(temporary_, path); !renamed)
+        return failure(renamed, "rename", path);
     exists_ = false;
     return FileStatus{};
 }
@@ -75,8 +77,8 @@ FileStatus StagedFile::discard() {
     }
     if (!exists_)
         return FileStatus{};
-    if (!fs_.remove(temporary_))
-        return failure("remove");
+    if (Status removed = fs_.remove(temporary_); !removed)
+        return failure(removed, "remove");
     exists_ = false;
     return FileStatus{};
 }

@@ -51,7 +51,8 @@ public:
     FileStatus discard();
 
 private:
-    FileStatus failure(const char* operation, const std::string& to = "") const;
+    FileStatus failure(const Status& failed, const char* operation,
+                       const std::string& to = "") const;
 
     FileSystem& fs_;
     std::string temporary_;

@@ -154,8 +154,9 @@ TEST(FileStatus, SaysWhatFailedWhereAndWhy) {
     testkit::MemoryFileSystem disk;
     FaultFileSystem silent(disk);
     silent.fail_nth(FsOp::remove, 1, 0);
-    EXPECT_FALSE(silent.remove("anything"));
-    EXPECT_EQ(file_failure(silent, "remove", "anything").error, EIO) << "never 0 for a failure";
+    const Status removed = silent.remove("anything");
+    EXPECT_FALSE(removed);
+    EXPECT_EQ(file_failure(removed, "remove", "anything").error, EIO) << "never 0 for a failure";
 }
 
 }  // namespace

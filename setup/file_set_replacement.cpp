@@ -75,12 +75,13 @@ private:
     // either is there no old file to put back.
     bool keep_old_files() {
         for (Slot& slot : slots_) {
-            if (fs_.link(slot.image.name, slot.old_path)) {
+            const platform::Status linked = fs_.link(slot.image.name, slot.old_path);
+            if (linked) {
                 slot.old_kept = true;
                 continue;
             }
             const platform::FileStatus kept =
-                platform::file_failure(fs_, "link", slot.image.name, slot.old_path);
+                platform::file_failure(linked, "link", slot.image.name, slot.old_path);
             const auto old = fs_.stat(slot.image.name);
             if (!old)
                 continue;

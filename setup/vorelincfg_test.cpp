@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <regex>
 
@@ -98,45 +99,40 @@ TEST_F(VorelincfgTest, CheckWritesNothing) {
 
 // Stands for a disk that takes no change at all: a check that tried to
 // write anything (the busy flag included) would be caught.
-class NoWritesFileSystem final : public platform::FileSystem {
+class NoWritesFileSystem final : public testkit::FileSystemWrapper {
 public:
-    explicit NoWritesFileSystem(platform::FileSystem& base) : base_(base) {}
+    explicit NoWritesFileSystem(platform::FileSystem& base) : FileSystemWrapper(base) {}
 
     std::vector<std::string> attempts;
 
-    int last_error() const override { return base_.last_error(); }
-    std::unique_ptr<platform::File> open(const std::string& path,
-                                         platform::OpenMode mode) override {
-        if (platform::writes(mode)) {
-            attempts.push_back("open " + path);
-            return nullptr;
-        }
-        return base_.open(path, mode);
+    platform::Result<std::unique_ptr<platform::File>> open(const std::string& path,
+                                                           platform::OpenMode mode) override {
+        if (platform::writes(mode))
+            return refuse("open", path);
+        return base().open(path, mode);
     }
-    bool link(const std::string& from, const std::string&) override { return refuse("link", from); }
-    bool rename(const std::string& from, const std::string&) override {
+    platform::Status link(const std::string& from, const std::string&) override {
+        return refuse("link", from);
+    }
+    platform::Status rename(const std::string& from, const std::string&) override {
         return refuse("rename", from);
     }
-    bool remove(const std::string& path) override { return refuse("remove", path); }
-    bool make_directory(const std::string& path) override { return refuse("mkdir", path); }
-    std::optional<platform::FileInfo> stat(const std::string& path) override {
-        return base_.stat(path);
+    platform::Status remove(const std::string& path) override { return refuse("remove", path); }
+    std::vector<platform::Status> remove_each(const std::vector<std::string>& paths) override {
+        return FileSystem::remove_each(paths);
     }
-    std::optional<platform::FileInfo> link_status(const std::string& path) override {
-        return base_.link_status(path);
+    platform::Status make_directory(const std::string& path) override {
+        return refuse("mkdir", path);
     }
-    bool sync_file_system(const std::string& path) override { return refuse("sync", path); }
-    std::optional<std::vector<std::string>> list_directory(const std::string& d) override {
-        return base_.list_directory(d);
+    platform::Status sync_file_system(const std::string& path) override {
+        return refuse("sync", path);
     }
-    bool writable(const std::string& path) override { return base_.writable(path); }
 
 private:
-    bool refuse(const char* what, const std::string& path) {
+    platform::Status refuse(const char* what, const std::string& path) {
         attempts.push_back(std::string(what) + " " + path);
-        return false;
+        return platform::Status::failure(EROFS);
     }
-    platform::FileSystem& base_;
 };
 
 // A table of broken nodes: each finding at its place, errors and warnings

@@ -6,82 +6,85 @@ namespace testkit {
 namespace {
 
 using platform::FileKind;
+using platform::Result;
+using platform::Status;
 
 class FaultFile final : public File {
 public:
     FaultFile(FaultFileSystem& fs, std::string path, std::unique_ptr<File> base)
         : fs_(fs), path_(std::move(path)), base_(std::move(base)) {}
 
-    long read(void* buffer, size_t size) override {
-        if (fs_.refused() || fs_.should_fail(FsOp::read, path_))
-            return -1;
-        const long n = base_->read(buffer, size);
-        fs_.from_base(n >= 0);
-        return n;
+    Result<size_t> read(void* buffer, size_t size) override {
+        if (Status failed = fs_.refused_or_failing(FsOp::read, path_); !failed)
+            return failed;
+        return base_->read(buffer, size);
     }
 
-    bool write(const void* data, size_t size) override {
-        if (fs_.change_refused() || fs_.should_fail(FsOp::write, path_))
-            return false;
+    Status write(const void* data, size_t size) override {
+        if (Status failed = fs_.change_refused_or_failing(FsOp::write, path_); !failed)
+            return failed;
         const uint64_t fits = fs_.take_space(path_, size);
         if (fits < size) {
             if (fits > 0)
                 base_->write(data, static_cast<size_t>(fits));
-            return false;
+            return Status::failure(ENOSPC);
         }
-        return fs_.from_base(base_->write(data, size));
+        return base_->write(data, size);
     }
 
-    bool seek(uint64_t offset) override {
-        return !fs_.refused() && fs_.from_base(base_->seek(offset));
+    Status seek(uint64_t offset) override {
+        if (Status stopped = fs_.refused(); !stopped)
+            return stopped;
+        return base_->seek(offset);
     }
 
-    std::optional<uint64_t> size() override {
-        if (fs_.refused())
-            return std::nullopt;
-        auto size = base_->size();
-        fs_.from_base(size.has_value());
-        return size;
+    Result<uint64_t> size() override {
+        if (Status stopped = fs_.refused(); !stopped)
+            return stopped;
+        return base_->size();
     }
 
     void may_have_changed() override { base_->may_have_changed(); }
 
-    bool truncate(uint64_t size) override {
-        if (fs_.change_refused() || fs_.should_fail(FsOp::truncate, path_))
-            return false;
-        return fs_.from_base(base_->truncate(size));
+    Status truncate(uint64_t size) override {
+        if (Status failed = fs_.change_refused_or_failing(FsOp::truncate, path_); !failed)
+            return failed;
+        return base_->truncate(size);
     }
 
-    bool flush() override {
-        if (fs_.change_refused() || fs_.should_fail(FsOp::flush, path_))
-            return false;
-        if (!fs_.from_base(base_->flush()))
-            return false;
+    Status flush() override {
+        if (Status failed = fs_.change_refused_or_failing(FsOp::flush, path_); !failed)
+            return failed;
+        if (Status flushed = base_->flush(); !flushed)
+            return flushed;
         fs_.note_flushed(path_);
-        return true;
+        return {};
     }
 
-    bool lock_exclusively() override {
-        return !fs_.refused() && fs_.from_base(base_->lock_exclusively());
+    Status lock_exclusively() override {
+        if (Status stopped = fs_.refused(); !stopped)
+            return stopped;
+        return base_->lock_exclusively();
     }
 
-    std::optional<FileInfo> status() override {
-        if (fs_.refused())
-            return std::nullopt;
-        auto info = base_->status();
-        fs_.from_base(info.has_value());
-        return info;
+    Result<FileInfo> status() override {
+        if (Status stopped = fs_.refused(); !stopped)
+            return stopped;
+        return base_->status();
     }
 
     // The file is closed underneath even when the close is to fail, as a
     // system closes the descriptor whatever close() reports.
-    bool close() override {
+    Status close() override {
         if (closed_)
-            return true;
+            return {};
         closed_ = true;
-        const bool stopped = fs_.refused();
-        const bool ok = fs_.from_base(base_->close()) && !stopped;
-        return !fs_.should_fail(FsOp::close, path_) && ok;
+        const Status stopped = fs_.refused();
+        const Status closed = base_->close();
+        const Status injected = fs_.injected(FsOp::close, path_);
+        if (!injected)
+            return injected;
+        return !closed ? closed : stopped;
     }
 
 private:
@@ -106,15 +109,14 @@ void FaultFileSystem::fail_nth(FsOp op, int nth, int error) {
     fail_error_[i] = error;
 }
 
-bool FaultFileSystem::should_fail(FsOp op, const std::string& path) {
+Status FaultFileSystem::injected(FsOp op, const std::string& path) {
     if (!path_filter_.empty() && path.find(path_filter_) == std::string::npos)
-        return false;
+        return {};
     const auto i = static_cast<size_t>(op);
     ++calls_[i];
     if (fail_at_[i] == 0 || calls_[i] != fail_at_[i])
-        return false;
-    last_error_ = fail_error_[i];
-    return true;
+        return {};
+    return Status::failure(fail_error_[i]);
 }
 
 uint64_t FaultFileSystem::take_space(const std::string& path, uint64_t size) {
@@ -123,106 +125,103 @@ uint64_t FaultFileSystem::take_space(const std::string& path, uint64_t size) {
     }
     const uint64_t fits = std::min(size, *space_left_);
     *space_left_ -= fits;
-    if (fits < size)
-        last_error_ = ENOSPC;
     return fits;
 }
 
-bool FaultFileSystem::from_base(bool ok) {
-    if (!ok)
-        last_error_ = base().last_error();
-    return ok;
-}
-
-bool FaultFileSystem::change_refused() {
+Status FaultFileSystem::change_refused() {
     if (!stopped())
         ++changes_;
     return refused();
 }
 
-bool FaultFileSystem::refused() {
-    if (!stopped())
-        return false;
-    last_error_ = EIO;
-    return true;
+Status FaultFileSystem::refused() {
+    return stopped() ? Status::failure(EIO) : Status();
 }
 
-std::unique_ptr<File> FaultFileSystem::open(const std::string& path, OpenMode mode) {
+Status FaultFileSystem::refused_or_failing(FsOp op, const std::string& path) {
+    if (Status stopped = refused(); !stopped)
+        return stopped;
+    return injected(op, path);
+}
+
+Status FaultFileSystem::change_refused_or_failing(FsOp op, const std::string& path) {
+    if (Status stopped = change_refused(); !stopped)
+        return stopped;
+    return injected(op, path);
+}
+
+Result<std::unique_ptr<File>> FaultFileSystem::open(const std::string& path, OpenMode mode) {
     // Opening may create or empty a file; opening one that exists for
     // reading and writing changes nothing yet.
-    if (creates(mode) ? change_refused() : refused())
-        return nullptr;
-    if (should_fail(FsOp::open, path))
-        return nullptr;
-    if (!read_only_.empty() && writes(mode) && path.find(read_only_) != std::string::npos) {
-        last_error_ = EACCES;
-        return nullptr;
-    }
+    if (Status stopped = creates(mode) ? change_refused() : refused(); !stopped)
+        return stopped;
+    if (Status failed = injected(FsOp::open, path); !failed)
+        return failed;
+    if (!read_only_.empty() && writes(mode) && path.find(read_only_) != std::string::npos)
+        return Status::failure(EACCES);
     auto file = base().open(path, mode);
-    if (!from_base(file != nullptr))
-        return nullptr;
-    return std::make_unique<FaultFile>(*this, path, std::move(file));
+    if (!file)
+        return file.status();
+    return std::make_unique<FaultFile>(*this, path, std::move(file).value());
 }
 
-bool FaultFileSystem::link(const std::string& from, const std::string& to) {
-    return !change_refused() && !should_fail(FsOp::link, to) && from_base(base().link(from, to));
+Status FaultFileSystem::link(const std::string& from, const std::string& to) {
+    if (Status failed = change_refused_or_failing(FsOp::link, to); !failed)
+        return failed;
+    return base().link(from, to);
 }
 
-bool FaultFileSystem::rename(const std::string& from, const std::string& to) {
-    return !change_refused() && !should_fail(FsOp::rename, to) &&
-           from_base(base().rename(from, to));
+Status FaultFileSystem::rename(const std::string& from, const std::string& to) {
+    if (Status failed = change_refused_or_failing(FsOp::rename, to); !failed)
+        return failed;
+    return base().rename(from, to);
 }
 
-bool FaultFileSystem::remove(const std::string& path) {
-    return !change_refused() && !should_fail(FsOp::remove, path) && from_base(base().remove(path));
+Status FaultFileSystem::remove(const std::string& path) {
+    if (Status failed = change_refused_or_failing(FsOp::remove, path); !failed)
+        return failed;
+    return base().remove(path);
 }
 
-bool FaultFileSystem::make_directory(const std::string& path) {
-    return !change_refused() && !should_fail(FsOp::make_directory, path) &&
-           from_base(base().make_directory(path));
+Status FaultFileSystem::make_directory(const std::string& path) {
+    if (Status failed = change_refused_or_failing(FsOp::make_directory, path); !failed)
+        return failed;
+    return base().make_directory(path);
 }
 
-std::optional<FileInfo> FaultFileSystem::stat(const std::string& path) {
-    if (refused() || should_fail(FsOp::stat, path))
-        return std::nullopt;
-    auto info = base().stat(path);
-    from_base(info.has_value());
-    return info;
+Result<FileInfo> FaultFileSystem::stat(const std::string& path) {
+    if (Status failed = refused_or_failing(FsOp::stat, path); !failed)
+        return failed;
+    return base().stat(path);
 }
 
-std::optional<FileInfo> FaultFileSystem::link_status(const std::string& path) {
-    if (refused() || should_fail(FsOp::stat, path))
-        return std::nullopt;
-    auto info = base().link_status(path);
-    from_base(info.has_value());
-    return info;
+Result<FileInfo> FaultFileSystem::link_status(const std::string& path) {
+    if (Status failed = refused_or_failing(FsOp::stat, path); !failed)
+        return failed;
+    return base().link_status(path);
 }
 
-bool FaultFileSystem::sync_file_system(const std::string& path) {
-    if (change_refused() || should_fail(FsOp::sync, path) ||
-        !from_base(base().sync_file_system(path)))
-        return false;
+Status FaultFileSystem::sync_file_system(const std::string& path) {
+    if (Status failed = change_refused_or_failing(FsOp::sync, path); !failed)
+        return failed;
+    if (Status synced = base().sync_file_system(path); !synced)
+        return synced;
     // One sync puts the whole file system on stable storage.
     if (durable_root_)
         durable_ = files_below_root();
-    return true;
+    return {};
 }
 
-std::optional<std::vector<std::string>> FaultFileSystem::list_directory(
-    const std::string& directory) {
-    if (refused() || should_fail(FsOp::list, directory))
-        return std::nullopt;
-    auto names = base().list_directory(directory);
-    from_base(names.has_value());
-    return names;
+Result<std::vector<std::string>> FaultFileSystem::list_directory(const std::string& directory) {
+    if (Status failed = refused_or_failing(FsOp::list, directory); !failed)
+        return failed;
+    return base().list_directory(directory);
 }
 
-bool FaultFileSystem::writable(const std::string& path) {
-    if (!read_only_.empty() && path.find(read_only_) != std::string::npos) {
-        last_error_ = EACCES;
-        return false;
-    }
-    return from_base(base().writable(path));
+Status FaultFileSystem::writable(const std::string& path) {
+    if (!read_only_.empty() && path.find(read_only_) != std::string::npos)
+        return Status::failure(EACCES);
+    return base().writable(path);
 }
 
 namespace {

@@ -78,37 +78,37 @@ public:
     // as a system may write a directory before the data of a new file.
     void lose_what_is_not_durable();
 
-    int last_error() const override { return last_error_; }
-    std::unique_ptr<File> open(const std::string& path, OpenMode mode) override;
-    bool link(const std::string& from, const std::string& to) override;
-    bool rename(const std::string& from, const std::string& to) override;
-    bool remove(const std::string& path) override;
-    bool make_directory(const std::string& path) override;
-    std::optional<FileInfo> stat(const std::string& path) override;
-    std::optional<FileInfo> link_status(const std::string& path) override;
-    bool sync_file_system(const std::string& path) override;
-    std::optional<std::vector<std::string>> list_directory(const std::string& directory) override;
-    bool writable(const std::string& path) override;
+    platform::Result<std::unique_ptr<File>> open(const std::string& path, OpenMode mode) override;
+    platform::Status link(const std::string& from, const std::string& to) override;
+    platform::Status rename(const std::string& from, const std::string& to) override;
+    platform::Status remove(const std::string& path) override;
+    platform::Status make_directory(const std::string& path) override;
+    platform::Result<FileInfo> stat(const std::string& path) override;
+    platform::Result<FileInfo> link_status(const std::string& path) override;
+    platform::Status sync_file_system(const std::string& path) override;
+    platform::Result<std::vector<std::string>> list_directory(
+        const std::string& directory) override;
+    platform::Status writable(const std::string& path) override;
     // One by one, so that each removal meets the faults above.
-    std::vector<int> remove_each(const std::vector<std::string>& paths) override {
+    std::vector<platform::Status> remove_each(const std::vector<std::string>& paths) override {
         return platform::FileSystem::remove_each(paths);
     }
     // Its counts are kept for one thread.
     bool usable_from_any_thread() const override { return false; }
 
-    // Counts the call of `op` on `path`; true (and the error noted) when it
-    // is to fail.
-    bool should_fail(FsOp op, const std::string& path);
-    // How many of `size` bytes a write may put on the disk; ENOSPC is noted
-    // when that is fewer.
+    // Counts the call of `op` on `path`; the failure it is to meet, if any.
+    platform::Status injected(FsOp op, const std::string& path);
+    // How many of `size` bytes a write may put on the disk; the write fails
+    // with ENOSPC when that is fewer.
     uint64_t take_space(const std::string& path, uint64_t size);
-    // Passes on the outcome of a call underneath, noting its error.
-    bool from_base(bool ok);
-    // Counts a change to the disk; true (EIO noted) once the process is
-    // stopped, so that the change is not made.
-    bool change_refused();
-    // True (EIO noted) once the process is stopped.
-    bool refused();
+    // Counts a change to the disk; EIO once the process is stopped, so that
+    // the change is not made.
+    platform::Status change_refused();
+    // EIO once the process is stopped.
+    platform::Status refused();
+    // The first failure of refused() (or change_refused()) and injected().
+    platform::Status refused_or_failing(FsOp op, const std::string& path);
+    platform::Status change_refused_or_failing(FsOp op, const std::string& path);
     // A flushed file is durable whatever follows.
     void note_flushed(const std::string& path);
 
@@ -117,7 +117,6 @@ private:
     std::array<int, kOps> calls_{};
     std::array<int, kOps> fail_at_{};
     std::array<int, kOps> fail_error_{};
-    int last_error_ = 0;
     std::optional<uint64_t> space_left_;
     std::string path_filter_;
     std::string read_only_;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
+#include <vector>
+
 #include "testing/memory_folder.h"
 
 namespace platform {
@@ -71,8 +75,49 @@ TEST(FaultFileSystem, ClearedFaultsStrikeNoMoreAndTheCountsStay) {
     EXPECT_EQ(dir.read("a"), "abc");
     EXPECT_EQ(fs.calls(FsOp::open), 2);
     fs.fail_nth(FsOp::remove, 1);
-    EXPECT_FALSE(fs.remove("b")) << "faults armed after the clearing strike";
-    EXPECT_EQ(fs.last_error(), EIO);
+    EXPECT_EQ(fs.remove("b").error(), EIO) << "faults armed after the clearing strike";
+}
+
+// Each call answers its own injected error, whatever failed before it: the
+// reason travels with the answer, and no later call can change it.
+TEST(FaultFileSystem, EachOperationAnswersTheErrorInjectedIntoIt) {
+    testkit::MemoryFolder dir;
+    dir.write("a", "abc");
+    dir.write("sub/b", "b");
+    FaultFileSystem fs(dir.file_system());
+    auto file = fs.open(dir.file("a"), OpenMode::read_write);
+    ASSERT_TRUE(file);
+    char byte = 0;
+    struct Case {
+        FsOp op;
+        int error;
+        std::function<Status()> call;
+    } cases[] = {
+        {FsOp::open, ENFILE, [&] { return fs.open(dir.file("a"), OpenMode::read).status(); }},
+        {FsOp::read, EIO, [&] { return file->read(&byte, 1).status(); }},
+        {FsOp::write, ENOSPC, [&] { return file->write("x", 1); }},
+        {FsOp::truncate, EFBIG, [&] { return file->truncate(1); }},
+        {FsOp::flush, EDQUOT, [&] { return file->flush(); }},
+        {FsOp::link, EMLINK, [&] { return fs.link(dir.file("a"), dir.file("c")); }},
+        {FsOp::rename, EXDEV, [&] { return fs.rename(dir.file("a"), dir.file("c")); }},
+        {FsOp::remove, EBUSY, [&] { return fs.remove(dir.file("a")); }},
+        {FsOp::make_directory, EROFS, [&] { return fs.make_directory(dir.file("d")); }},
+        {FsOp::stat, EACCES, [&] { return fs.stat(dir.file("a")).status(); }},
+        {FsOp::list, ENOTDIR, [&] { return fs.list_directory(dir.file("sub")).status(); }},
+        {FsOp::sync, EIO, [&] { return fs.sync_file_system(dir.file("a")); }},
+    };
+    std::vector<Status> answers;
+    for (const Case& c : cases) {
+        fs.fail_nth(c.op, 1, c.error);
+        answers.push_back(c.call());
+    }
+    for (size_t i = 0; i < answers.size(); ++i)
+        EXPECT_EQ(answers[i].error(), cases[i].error) << static_cast<int>(cases[i].op);
+    EXPECT_EQ(dir.read("a"), "abc") << "nothing that failed reached the disk";
+
+    fs.fail_nth(FsOp::close, 1, EINTR);
+    EXPECT_EQ(file->close().error(), EINTR);
+    EXPECT_TRUE(file->close()) << "closed underneath all the same";
 }
 
 TEST(FaultFileSystem, FailuresCarryTheErrorNumberOfTheirCause) {
@@ -80,23 +125,19 @@ TEST(FaultFileSystem, FailuresCarryTheErrorNumberOfTheirCause) {
     dir.write("a", "abc");
     FaultFileSystem fs(dir.file_system());
 
-    EXPECT_FALSE(fs.open(dir.file("missing"), OpenMode::read));
-    EXPECT_EQ(fs.last_error(), ENOENT) << "from the system underneath";
-    EXPECT_FALSE(fs.link(dir.file("a"), dir.file("a")));
-    EXPECT_EQ(fs.last_error(), EEXIST);
+    EXPECT_EQ(fs.open(dir.file("missing"), OpenMode::read).status().error(), ENOENT)
+        << "from the system underneath";
+    EXPECT_EQ(fs.link(dir.file("a"), dir.file("a")).error(), EEXIST);
 
     fs.fail_nth(FsOp::rename, 1);
-    EXPECT_FALSE(fs.rename(dir.file("a"), dir.file("b")));
-    EXPECT_EQ(fs.last_error(), EIO) << "a made-up failure";
+    EXPECT_EQ(fs.rename(dir.file("a"), dir.file("b")).error(), EIO) << "a made-up failure";
     fs.fail_nth(FsOp::link, 1, EEXIST);
-    EXPECT_FALSE(fs.link(dir.file("a"), dir.file("c")));
-    EXPECT_EQ(fs.last_error(), EEXIST);
+    EXPECT_EQ(fs.link(dir.file("a"), dir.file("c")).error(), EEXIST);
 
     fs.set_space_left(1);
     auto file = fs.open(dir.file("d"), OpenMode::create_truncate);
     ASSERT_TRUE(file);
-    EXPECT_FALSE(file->write("xy", 2));
-    EXPECT_EQ(fs.last_error(), ENOSPC);
+    EXPECT_EQ(file->write("xy", 2).error(), ENOSPC);
     EXPECT_TRUE(dir.exists("a"));
     EXPECT_FALSE(dir.exists("b"));
     EXPECT_FALSE(dir.exists("c"));
@@ -111,8 +152,7 @@ TEST(FaultFileSystem, TruncatesAndCanFailToTruncate) {
     EXPECT_TRUE(file->truncate(4));
     EXPECT_EQ(file->size(), 4u);
     fs.fail_nth(FsOp::truncate, 1, ENOSPC);
-    EXPECT_FALSE(file->truncate(1));
-    EXPECT_EQ(fs.last_error(), ENOSPC);
+    EXPECT_EQ(file->truncate(1).error(), ENOSPC);
     EXPECT_TRUE(file->close());
     EXPECT_EQ(dir.read("a"), "abcd");
 }
@@ -144,8 +184,7 @@ TEST(FaultFileSystem, AStoppedProcessChangesNothingFromItsStopOn) {
         EXPECT_EQ(dir.exists("c") ? dir.read("c") : "-", c.c) << c.stop_at;
         if (fs.stopped()) {
             EXPECT_FALSE(fs.stat(dir.file("a"))) << "nothing works once stopped";
-            EXPECT_FALSE(fs.open(dir.file("a"), OpenMode::read));
-            EXPECT_EQ(fs.last_error(), EIO);
+            EXPECT_EQ(fs.open(dir.file("a"), OpenMode::read).status().error(), EIO);
         }
     }
 }

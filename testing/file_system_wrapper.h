@@ -24,36 +24,40 @@ public:
 
     platform::FileSystem& base() const { return base_; }
 
-    int last_error() const override { return base_.last_error(); }
-    std::unique_ptr<platform::File> open(const std::string& path,
-                                         platform::OpenMode mode) override {
+    platform::Result<std::unique_ptr<platform::File>> open(const std::string& path,
+                                                           platform::OpenMode mode) override {
         return base_.open(path, mode);
     }
-    bool link(const std::string& from, const std::string& to) override {
+    platform::Status link(const std::string& from, const std::string& to) override {
         return base_.link(from, to);
     }
-    bool rename(const std::string& from, const std::string& to) override {
+    platform::Status rename(const std::string& from, const std::string& to) override {
         return base_.rename(from, to);
     }
-    bool remove(const std::string& path) override { return base_.remove(path); }
-    std::vector<int> remove_each(const std::vector<std::string>& paths) override {
+    platform::Status remove(const std::string& path) override { return base_.remove(path); }
+    std::vector<platform::Status> remove_each(const std::vector<std::string>& paths) override {
         return base_.remove_each(paths);
     }
-    bool make_directory(const std::string& path) override { return base_.make_directory(path); }
-    std::optional<platform::FileInfo> stat(const std::string& path) override {
+    platform::Status make_directory(const std::string& path) override {
+        return base_.make_directory(path);
+    }
+    platform::Result<platform::FileInfo> stat(const std::string& path) override {
         return base_.stat(path);
     }
-    std::optional<platform::FileInfo> link_status(const std::string& path) override {
+    platform::Result<platform::FileInfo> link_status(const std::string& path) override {
         return base_.link_status(path);
     }
-    std::optional<std::string> real_path(const std::string& path) override {
+    platform::Result<std::string> real_path(const std::string& path) override {
         return base_.real_path(path);
     }
-    bool sync_file_system(const std::string& path) override { return base_.sync_file_system(path); }
-    std::optional<std::vector<std::string>> list_directory(const std::string& directory) override {
+    platform::Status sync_file_system(const std::string& path) override {
+        return base_.sync_file_system(path);
+    }
+    platform::Result<std::vector<std::string>> list_directory(
+        const std::string& directory) override {
         return base_.list_directory(directory);
     }
-    bool writable(const std::string& path) override { return base_.writable(path); }
+    platform::Status writable(const std::string& path) override { return base_.writable(path); }
     bool usable_from_any_thread() const override { return base_.usable_from_any_thread(); }
 
 private:

@@ -10,6 +10,8 @@ namespace {
 using platform::FileInfo;
 using platform::FileKind;
 using platform::OpenMode;
+using platform::Result;
+using platform::Status;
 
 bool is_root(const std::string& key) {
     return key.empty() || key == "/";
@@ -50,31 +52,28 @@ FileInfo info_of(const std::string& data, const MemoryFileTime& modified) {
 class MemoryFile final : public platform::File {
 public:
     MemoryFile(std::shared_ptr<std::string> data, std::shared_ptr<const MemoryFileTime> modified,
-               bool readable, bool writable, bool append, int& error,
+               bool readable, bool writable, bool append,
                std::shared_ptr<std::set<const std::string*>> locked)
         : data_(std::move(data)),
           modified_(std::move(modified)),
           readable_(readable),
           writable_(writable),
           append_(append),
-          error_(error),
           locked_(std::move(locked)) {}
     ~MemoryFile() override { close(); }
 
-    long read(void* buffer, size_t size) override {
-        if (!data_ || !readable_) {
-            fail(EBADF);
-            return -1;
-        }
+    Result<size_t> read(void* buffer, size_t size) override {
+        if (!data_ || !readable_)
+            return fail(EBADF);
         if (position_ >= data_->size())
-            return 0;
+            return size_t{0};
         const size_t n = std::min<uint64_t>(size, data_->size() - position_);
         std::memcpy(buffer, data_->data() + position_, n);
         position_ += n;
-        return static_cast<long>(n);
+        return n;
     }
 
-    bool write(const void* bytes, size_t size) override {
+    Status write(const void* bytes, size_t size) override {
         if (!data_ || !writable_)
             return fail(EBADF);
         if (append_)
@@ -85,65 +84,58 @@ public:
             data_->resize(position_ + size, '\0');
         std::memcpy(data_->data() + position_, bytes, size);
         position_ += size;
-        return true;
+        return {};
     }
 
-    bool seek(uint64_t offset) override {
+    Status seek(uint64_t offset) override {
         if (!data_)
             return fail(EBADF);
         position_ = offset;
-        return true;
+        return {};
     }
 
-    std::optional<uint64_t> size() override {
-        if (!data_) {
-            fail(EBADF);
-            return std::nullopt;
-        }
+    Result<uint64_t> size() override {
+        if (!data_)
+            return fail(EBADF);
         return data_->size();
     }
 
-    bool truncate(uint64_t size) override {
+    Status truncate(uint64_t size) override {
         if (!data_ || !writable_)
             return fail(EBADF);
         if (size > kMemoryFileLimit)
             return fail(EFBIG);
         data_->resize(size, '\0');
-        return true;
+        return {};
     }
 
-    bool flush() override { return data_ ? true : fail(EBADF); }
+    Status flush() override { return data_ ? Status() : fail(EBADF); }
 
-    bool lock_exclusively() override {
+    Status lock_exclusively() override {
         if (!data_)
             return fail(EBADF);
         if (!locked_->insert(data_.get()).second)
             return fail(EWOULDBLOCK);
         holds_lock_ = true;
-        return true;
+        return {};
     }
 
-    std::optional<FileInfo> status() override {
-        if (!data_) {
-            fail(EBADF);
-            return std::nullopt;
-        }
+    Result<FileInfo> status() override {
+        if (!data_)
+            return fail(EBADF);
         return info_of(*data_, *modified_);
     }
 
-    bool close() override {
+    Status close() override {
         if (holds_lock_)
             locked_->erase(data_.get());
         holds_lock_ = false;
         data_.reset();
-        return true;
+        return {};
     }
 
 private:
-    bool fail(int error) {
-        error_ = error;
-        return false;
-    }
+    static Status fail(int error) { return Status::failure(error); }
 
     std::shared_ptr<std::string> data_;
     std::shared_ptr<const MemoryFileTime> modified_;
@@ -151,7 +143,6 @@ private:
     bool readable_;
     bool writable_;
     bool append_;
-    int& error_;
     std::shared_ptr<std::set<const std::string*>> locked_;
     bool holds_lock_ = false;
 };
@@ -182,16 +173,13 @@ MemoryFileSystem::MemoryFileSystem(const MemoryFileSystem& other) : platform::Fi
     }
 }
 
-bool MemoryFileSystem::fail(int error) {
-    error_ = error;
-    return false;
+Status MemoryFileSystem::fail(int error) {
+    return Status::failure(error);
 }
 
-std::optional<std::string> MemoryFileSystem::key_of(const std::string& path) {
-    if (path.empty()) {
-        fail(ENOENT);
-        return std::nullopt;
-    }
+Result<std::string> MemoryFileSystem::key_of(const std::string& path) {
+    if (path.empty())
+        return fail(ENOENT);
     const bool absolute = path[0] == '/';
     std::vector<std::string> parts;
     size_t start = 0;
@@ -203,10 +191,8 @@ std::optional<std::string> MemoryFileSystem::key_of(const std::string& path) {
         if (part == "..") {
             if (!parts.empty()) {
                 parts.pop_back();
-            } else if (!absolute) {
-                fail(ENOENT);
-                return std::nullopt;
-            }
+            } else if (!absolute)
+                return fail(ENOENT);
         } else if (!part.empty() && part != ".") {
             parts.push_back(part);
         }
@@ -221,13 +207,13 @@ std::optional<std::string> MemoryFileSystem::key_of(const std::string& path) {
     return key;
 }
 
-bool MemoryFileSystem::parent_exists(const std::string& key) {
+Status MemoryFileSystem::parent_exists(const std::string& key) {
     const auto parent = entries_.find(parent_key(key));
     if (parent == entries_.end())
         return fail(ENOENT);
     if (!parent->second.directory)
         return fail(ENOTDIR);
-    return true;
+    return {};
 }
 
 void MemoryFileSystem::add_directory(const std::string& path) {
@@ -269,26 +255,21 @@ std::optional<std::string> MemoryFileSystem::contents(const std::string& path) c
     return *found->second.data;
 }
 
-std::unique_ptr<platform::File> MemoryFileSystem::open(const std::string& path, OpenMode mode) {
+Result<std::unique_ptr<platform::File>> MemoryFileSystem::open(const std::string& path,
+                                                               OpenMode mode) {
     const auto key = key_of(path);
     if (!key)
-        return nullptr;
-    if (!parent_exists(*key))
-        return nullptr;
+        return key.status();
+    if (Status parent = parent_exists(*key); !parent)
+        return parent;
     auto found = entries_.find(*key);
-    if (found != entries_.end() && found->second.directory) {
-        fail(EISDIR);
-        return nullptr;
-    }
+    if (found != entries_.end() && found->second.directory)
+        return fail(EISDIR);
     const bool exists = found != entries_.end();
-    if (!exists && !platform::creates(mode)) {
-        fail(ENOENT);
-        return nullptr;
-    }
-    if (exists && platform::exclusive(mode)) {
-        fail(EEXIST);
-        return nullptr;
-    }
+    if (!exists && !platform::creates(mode))
+        return fail(ENOENT);
+    if (exists && platform::exclusive(mode))
+        return fail(EEXIST);
     if (!exists)
         found = entries_
                     .emplace(*key, Entry{false, std::make_shared<std::string>(),
@@ -298,47 +279,47 @@ std::unique_ptr<platform::File> MemoryFileSystem::open(const std::string& path, 
         found->second.data->clear();
     return std::make_unique<MemoryFile>(found->second.data, found->second.modified,
                                         platform::reads(mode), platform::writes(mode),
-                                        platform::appends(mode), error_, locked_);
+                                        platform::appends(mode), locked_);
 }
 
-std::optional<MemoryFileSystem::Names> MemoryFileSystem::existing_and_new(const std::string& from,
-                                                                          const std::string& to) {
+Result<MemoryFileSystem::Names> MemoryFileSystem::existing_and_new(const std::string& from,
+                                                                   const std::string& to) {
     auto from_key = key_of(from);
     auto to_key = key_of(to);
-    if (!from_key || !to_key)
-        return std::nullopt;
+    if (!from_key)
+        return from_key.status();
+    if (!to_key)
+        return to_key.status();
     const auto source = entries_.find(*from_key);
-    if (source == entries_.end()) {
-        fail(ENOENT);
-        return std::nullopt;
-    }
-    if (!parent_exists(*to_key))
-        return std::nullopt;
+    if (source == entries_.end())
+        return fail(ENOENT);
+    if (Status parent = parent_exists(*to_key); !parent)
+        return parent;
     return Names{std::move(*from_key), std::move(*to_key), source->second};
 }
 
-bool MemoryFileSystem::link(const std::string& from, const std::string& to) {
+Status MemoryFileSystem::link(const std::string& from, const std::string& to) {
     const auto names = existing_and_new(from, to);
     if (!names)
-        return false;
+        return names.status();
     if (names->source.directory)
         return fail(EPERM);
     if (entries_.count(names->to))
         return fail(EEXIST);
     entries_[names->to] = names->source;
-    return true;
+    return {};
 }
 
-bool MemoryFileSystem::rename(const std::string& from, const std::string& to) {
+Status MemoryFileSystem::rename(const std::string& from, const std::string& to) {
     const auto names = existing_and_new(from, to);
     if (!names)
-        return false;
+        return names.status();
     const std::string& from_key = names->from;
     const std::string& to_key = names->to;
     if (is_root(from_key) || is_root(to_key))
         return fail(EBUSY);
     if (from_key == to_key)
-        return true;
+        return {};
     const Entry& moved = names->source;
     const auto target = entries_.find(to_key);
     if (target != entries_.end()) {
@@ -365,43 +346,41 @@ bool MemoryFileSystem::rename(const std::string& from, const std::string& to) {
     entries_[to_key] = moved;
     for (auto& [key, entry] : subtree)
         entries_[key] = entry;
-    return true;
+    return {};
 }
 
-bool MemoryFileSystem::remove(const std::string& path) {
+Status MemoryFileSystem::remove(const std::string& path) {
     const auto key = key_of(path);
     if (!key)
-        return false;
+        return key.status();
     const auto found = entries_.find(*key);
     if (found == entries_.end())
         return fail(ENOENT);
     if (found->second.directory)
         return fail(EISDIR);
     entries_.erase(found);
-    return true;
+    return {};
 }
 
-bool MemoryFileSystem::make_directory(const std::string& path) {
+Status MemoryFileSystem::make_directory(const std::string& path) {
     const auto key = key_of(path);
     if (!key)
-        return false;
+        return key.status();
     if (entries_.count(*key))
         return fail(EEXIST);
-    if (!parent_exists(*key))
-        return false;
+    if (Status parent = parent_exists(*key); !parent)
+        return parent;
     entries_[*key].directory = true;
-    return true;
+    return {};
 }
 
-std::optional<FileInfo> MemoryFileSystem::stat(const std::string& path) {
+Result<FileInfo> MemoryFileSystem::stat(const std::string& path) {
     const auto key = key_of(path);
     if (!key)
-        return std::nullopt;
+        return key.status();
     const auto found = entries_.find(*key);
-    if (found == entries_.end()) {
-        fail(ENOENT);
-        return std::nullopt;
-    }
+    if (found == entries_.end())
+        return fail(ENOENT);
     if (!found->second.directory)
         return info_of(*found->second.data, *found->second.modified);
     FileInfo info;
@@ -410,30 +389,25 @@ std::optional<FileInfo> MemoryFileSystem::stat(const std::string& path) {
     return info;
 }
 
-std::optional<FileInfo> MemoryFileSystem::link_status(const std::string& path) {
+Result<FileInfo> MemoryFileSystem::link_status(const std::string& path) {
     return stat(path);
 }
 
-bool MemoryFileSystem::sync_file_system(const std::string& path) {
+Status MemoryFileSystem::sync_file_system(const std::string& path) {
     if (path.empty())
-        return true;
-    return stat(path).has_value();
+        return {};
+    return stat(path).status();
 }
 
-std::optional<std::vector<std::string>> MemoryFileSystem::list_directory(
-    const std::string& directory) {
+Result<std::vector<std::string>> MemoryFileSystem::list_directory(const std::string& directory) {
     const auto key = key_of(directory.empty() ? "." : directory);
     if (!key)
-        return std::nullopt;
+        return key.status();
     const auto found = entries_.find(*key);
-    if (found == entries_.end()) {
-        fail(ENOENT);
-        return std::nullopt;
-    }
-    if (!found->second.directory) {
-        fail(ENOTDIR);
-        return std::nullopt;
-    }
+    if (found == entries_.end())
+        return fail(ENOENT);
+    if (!found->second.directory)
+        return fail(ENOTDIR);
     std::vector<std::string> names;
     for (const auto& [entry_key, entry] : entries_)
         if (!is_root(entry_key) && parent_key(entry_key) == *key)

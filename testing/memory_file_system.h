@@ -46,16 +46,17 @@ public:
     // The bytes of a file; nothing when there is no such file.
     std::optional<std::string> contents(const std::string& path) const;
 
-    int last_error() const override { return error_; }
-    std::unique_ptr<platform::File> open(const std::string& path, platform::OpenMode mode) override;
-    bool link(const std::string& from, const std::string& to) override;
-    bool rename(const std::string& from, const std::string& to) override;
-    bool remove(const std::string& path) override;
-    bool make_directory(const std::string& path) override;
-    std::optional<platform::FileInfo> stat(const std::string& path) override;
-    std::optional<platform::FileInfo> link_status(const std::string& path) override;
-    bool sync_file_system(const std::string& path) override;
-    std::optional<std::vector<std::string>> list_directory(const std::string& directory) override;
+    platform::Result<std::unique_ptr<platform::File>> open(const std::string& path,
+                                                           platform::OpenMode mode) override;
+    platform::Status link(const std::string& from, const std::string& to) override;
+    platform::Status rename(const std::string& from, const std::string& to) override;
+    platform::Status remove(const std::string& path) override;
+    platform::Status make_directory(const std::string& path) override;
+    platform::Result<platform::FileInfo> stat(const std::string& path) override;
+    platform::Result<platform::FileInfo> link_status(const std::string& path) override;
+    platform::Status sync_file_system(const std::string& path) override;
+    platform::Result<std::vector<std::string>> list_directory(
+        const std::string& directory) override;
 
 private:
     struct Entry {
@@ -65,11 +66,11 @@ private:
     };
 
     // The key of a path ("a/b", "/a/b", "" for the current directory, "/"
-    // for the root); nothing (ENOENT noted) for an empty path or one that
-    // climbs above where it starts.
-    std::optional<std::string> key_of(const std::string& path);
-    // True when the directory that would hold `key` exists (errno noted).
-    bool parent_exists(const std::string& key);
+    // for the root); ENOENT for an empty path or one that climbs above
+    // where it starts.
+    platform::Result<std::string> key_of(const std::string& path);
+    // Ok when the directory that would hold `key` exists.
+    platform::Status parent_exists(const std::string& key);
     // The two names of a link or a rename: `from` names an entry, `to` is to
     // stand in a directory that exists.
     struct Names {
@@ -77,13 +78,12 @@ private:
         std::string to;
         Entry source;  // what `from` names
     };
-    // Nothing (errno noted) when either path has no key, `from` is missing
-    // or the directory for `to` is.
-    std::optional<Names> existing_and_new(const std::string& from, const std::string& to);
-    bool fail(int error);
+    // A failure when either path has no key, `from` is missing or the
+    // directory for `to` is.
+    platform::Result<Names> existing_and_new(const std::string& from, const std::string& to);
+    static platform::Status fail(int error);
 
     std::map<std::string, Entry> entries_;
-    int error_ = 0;
     // The files whose lock an open handle holds.
     std::shared_ptr<std::set<const std::string*>> locked_ =
         std::make_shared<std::set<const std::string*>>();

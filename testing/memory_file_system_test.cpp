@@ -46,11 +46,9 @@ TEST(MemoryFileSystem, OpenModesAsOnDisk) {
         {"d/new", OpenMode::append_regular, true, 0},
     };
     for (const Case& c : cases) {
-        const bool opened = fs.open(c.path, c.mode) != nullptr;
-        EXPECT_EQ(opened, c.opens) << c.path;
-        if (!c.opens) {
-            EXPECT_EQ(fs.last_error(), c.error) << c.path;
-        }
+        const auto opened = fs.open(c.path, c.mode);
+        EXPECT_EQ(opened.ok(), c.opens) << c.path;
+        EXPECT_EQ(opened.status().error(), c.error) << c.path;
     }
     EXPECT_EQ(read_all(fs, "d/f"), "abc");
     EXPECT_FALSE(fs.stat("d/missing"));
@@ -81,11 +79,11 @@ TEST(MemoryFileSystem, EachModeReadsAndWritesAsOnDisk) {
         auto file = fs.open("f", c.mode);
         ASSERT_TRUE(file) << name;
         char bytes[8];
-        const long n = file->read(bytes, sizeof bytes);
+        const platform::Result<size_t> n = file->read(bytes, sizeof bytes);
         if (c.read)
-            EXPECT_EQ(std::string(bytes, n > 0 ? static_cast<size_t>(n) : 0), c.read) << name;
+            EXPECT_EQ(std::string(bytes, n.value_or(0)), c.read) << name;
         else
-            EXPECT_EQ(n, -1) << name;
+            EXPECT_EQ(n.status().error(), EBADF) << name;
         EXPECT_TRUE(file->seek(0)) << name;
         file->write("!", 1);
         EXPECT_EQ(fs.contents("f"), c.after_write) << name;
@@ -113,10 +111,9 @@ TEST(MemoryFileSystem, WritesSeeksTruncatesAndAppends) {
 
     auto reading = fs.open("f", OpenMode::read);
     char byte;
-    EXPECT_FALSE(reading->write("z", 1));
-    EXPECT_EQ(fs.last_error(), EBADF);
+    EXPECT_EQ(reading->write("z", 1).error(), EBADF);
     EXPECT_TRUE(reading->seek(100));
-    EXPECT_EQ(reading->read(&byte, 1), 0);
+    EXPECT_EQ(reading->read(&byte, 1), 0u);
 
     EXPECT_TRUE(fs.open("f", OpenMode::create_truncate));
     EXPECT_EQ(read_all(fs, "f"), "");
@@ -126,8 +123,7 @@ TEST(MemoryFileSystem, FilesGrowNoFurtherThanTheLimit) {
     MemoryFileSystem fs;
     auto file = fs.open("f", OpenMode::create_truncate);
     EXPECT_TRUE(file->seek(testkit::kMemoryFileLimit));
-    EXPECT_FALSE(file->write("x", 1));
-    EXPECT_EQ(fs.last_error(), EFBIG);
+    EXPECT_EQ(file->write("x", 1).error(), EFBIG);
     EXPECT_FALSE(file->truncate(testkit::kMemoryFileLimit + 1));
 }
 
@@ -135,14 +131,12 @@ TEST(MemoryFileSystem, LinksShareTheirBytesAndOpenFilesOutliveTheirName) {
     MemoryFileSystem fs;
     fs.add_file("a", "1");
     EXPECT_TRUE(fs.link("a", "b"));
-    EXPECT_FALSE(fs.link("a", "b"));
-    EXPECT_EQ(fs.last_error(), EEXIST);
+    EXPECT_EQ(fs.link("a", "b").error(), EEXIST);
     auto file = fs.open("b", OpenMode::read_write);
     EXPECT_TRUE(fs.remove("b"));
     EXPECT_TRUE(file->write("2", 1));
     EXPECT_EQ(read_all(fs, "a"), "2");
-    EXPECT_FALSE(fs.remove("b"));
-    EXPECT_EQ(fs.last_error(), ENOENT);
+    EXPECT_EQ(fs.remove("b").error(), ENOENT);
 }
 
 TEST(MemoryFileSystem, RenameReplacesFilesAndMovesDirectories) {
@@ -157,14 +151,11 @@ TEST(MemoryFileSystem, RenameReplacesFilesAndMovesDirectories) {
     EXPECT_TRUE(fs.rename("d", "g"));
     EXPECT_EQ(read_all(fs, "g/e/f"), "deep");
     EXPECT_FALSE(fs.stat("d/e/f"));
-    EXPECT_FALSE(fs.rename("g", "g/e/h"));
-    EXPECT_EQ(fs.last_error(), EINVAL);
+    EXPECT_EQ(fs.rename("g", "g/e/h").error(), EINVAL);
 
     fs.add_file("full/x", "");
-    EXPECT_FALSE(fs.rename("g", "full"));
-    EXPECT_EQ(fs.last_error(), ENOTEMPTY);
-    EXPECT_FALSE(fs.rename("b", "full"));
-    EXPECT_EQ(fs.last_error(), EISDIR);
+    EXPECT_EQ(fs.rename("g", "full").error(), ENOTEMPTY);
+    EXPECT_EQ(fs.rename("b", "full").error(), EISDIR);
 }
 
 TEST(MemoryFileSystem, DirectoriesListStatAndRefuseRemoval) {
@@ -172,17 +163,13 @@ TEST(MemoryFileSystem, DirectoriesListStatAndRefuseRemoval) {
     fs.add_file("net/1.msg", "x");
     fs.add_file("net/sub/2.msg", "yy");
     EXPECT_TRUE(fs.make_directory("net/empty"));
-    EXPECT_FALSE(fs.make_directory("net/empty"));
-    EXPECT_EQ(fs.last_error(), EEXIST);
-    EXPECT_FALSE(fs.make_directory("no/such"));
-    EXPECT_EQ(fs.last_error(), ENOENT);
+    EXPECT_EQ(fs.make_directory("net/empty").error(), EEXIST);
+    EXPECT_EQ(fs.make_directory("no/such").error(), ENOENT);
     EXPECT_EQ(sorted(*fs.list_directory("net")),
               (std::vector<std::string>{"1.msg", "empty", "sub"}));
     EXPECT_EQ(sorted(*fs.list_directory("")), (std::vector<std::string>{"net"}));
-    EXPECT_FALSE(fs.list_directory("net/1.msg"));
-    EXPECT_EQ(fs.last_error(), ENOTDIR);
-    EXPECT_FALSE(fs.remove("net/sub"));
-    EXPECT_EQ(fs.last_error(), EISDIR);
+    EXPECT_EQ(fs.list_directory("net/1.msg").status().error(), ENOTDIR);
+    EXPECT_EQ(fs.remove("net/sub").error(), EISDIR);
     EXPECT_TRUE(fs.stat("net/sub")->is_directory);
     EXPECT_EQ(fs.stat("net/sub/2.msg")->size, 2u);
     EXPECT_EQ(platform::find_files(fs, "net/*.MSG"), (std::vector<std::string>{"1.msg"}));
@@ -230,8 +217,7 @@ TEST(MemoryFileSystem, ALockHoldsUntilItsFileCloses) {
     auto holder = fs.open("vorelin.bsy", OpenMode::read_regular);
     auto other = fs.open("second", OpenMode::read_regular);
     ASSERT_TRUE(holder->lock_exclusively());
-    EXPECT_FALSE(other->lock_exclusively());
-    EXPECT_EQ(fs.last_error(), EWOULDBLOCK);
+    EXPECT_EQ(other->lock_exclusively().error(), EWOULDBLOCK);
     EXPECT_EQ(holder->status()->inode, fs.stat("vorelin.bsy")->inode);
     EXPECT_EQ(other->status()->inode, fs.stat("vorelin.bsy")->inode);
     holder.reset();

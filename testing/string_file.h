@@ -18,30 +18,30 @@ public:
     explicit StringFile(std::string& bytes, size_t read_size = 1 << 20)
         : bytes_(bytes), read_size_(read_size) {}
 
-    long read(void* buffer, size_t size) override {
+    platform::Result<size_t> read(void* buffer, size_t size) override {
         const size_t n = std::min({size, read_size_, bytes_.size() - at_});
         std::memcpy(buffer, bytes_.data() + at_, n);
         at_ += n;
-        return static_cast<long>(n);
+        return n;
     }
-    bool write(const void* data, size_t size) override {
+    platform::Status write(const void* data, size_t size) override {
         bytes_.append(static_cast<const char*>(data), size);
         ++writes;
-        return true;
+        return {};
     }
-    bool seek(uint64_t offset) override {
+    platform::Status seek(uint64_t offset) override {
         at_ = static_cast<size_t>(offset);
-        return true;
+        return {};
     }
-    std::optional<uint64_t> size() override { return bytes_.size(); }
-    bool truncate(uint64_t size) override {
+    platform::Result<uint64_t> size() override { return uint64_t{bytes_.size()}; }
+    platform::Status truncate(uint64_t size) override {
         bytes_.resize(static_cast<size_t>(size));
-        return true;
+        return {};
     }
-    bool flush() override { return true; }
-    bool close() override { return true; }
-    bool lock_exclusively() override { return true; }
-    std::optional<platform::FileInfo> status() override {
+    platform::Status flush() override { return {}; }
+    platform::Status close() override { return {}; }
+    platform::Status lock_exclusively() override { return {}; }
+    platform::Result<platform::FileInfo> status() override {
         platform::FileInfo info;
         info.size = bytes_.size();
         return info;

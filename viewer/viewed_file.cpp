@@ -6,9 +6,9 @@
 
 ViewedFile read_viewed_file(platform::FileSystem& fs, const std::string& path) {
     ViewedFile file;
-    const std::optional<platform::FileInfo> info = fs.stat(path);
+    const platform::Result<platform::FileInfo> info = fs.stat(path);
     if (!info) {
-        file.problem = std::strerror(fs.last_error());
+        file.problem = info.status().text();
         return file;
     }
     if (info->kind == platform::FileKind::directory) {

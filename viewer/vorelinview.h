@@ -16,6 +16,10 @@ enum ViewerExit : int {
     kViewUnwritten = 4,   // the status page cannot be written
 };
 
+// Every code, held against the EXIT STATUS of doc/man/vorelinview.1 by a test.
+inline constexpr ViewerExit kViewerExits[] = {kViewShown, kViewDamaged, kViewBadCommandLine,
+                                              kViewUnreadable, kViewUnwritten};
+
 // The report goes to `env.console`, errors to `errors`. `args` leaves out
 // the program name.
 int run_vorelinview(platform::Env env, platform::Console& errors,

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <set>
+#include <string>
 
 #include "testing/fault_file_system.h"
 #include "testing/memory_folder.h"
@@ -838,3 +842,32 @@ TEST_F(ViewerTest, CommandLine) {
         }
     }
 }
+
+namespace {
+
+// The codes of the man page's EXIT STATUS, one ".TP" and ".B code" each.
+std::set<int> documented_exit_codes() {
+    std::ifstream page(std::string(VORELIN_SOURCE_DIR) + "/doc/man/vorelinview.1");
+    std::set<int> codes;
+    std::string line;
+    bool in_section = false;
+    bool after_tag = false;
+    while (std::getline(page, line)) {
+        if (line.rfind(".SH", 0) == 0)
+            in_section = line == ".SH EXIT STATUS";
+        else if (in_section && after_tag && line.rfind(".B ", 0) == 0)
+            codes.insert(std::stoi(line.substr(3)));
+        after_tag = line == ".TP";
+    }
+    return codes;
+}
+
+TEST(ViewerExitCodes, AreTheDocumentedOnes) {
+    std::set<int> named;
+    for (const ViewerExit code : kViewerExits)
+        named.insert(code);
+    EXPECT_EQ(named, documented_exit_codes());
+    EXPECT_EQ(named.size(), std::size(kViewerExits)) << "each code named once";
+}
+
+}  // namespace

@@ -18,8 +18,8 @@ const std::string kBannerLine =
 class RacingFileSystem final : public testkit::FileSystemWrapper {
 public:
     using FileSystemWrapper::FileSystemWrapper;
-    std::unique_ptr<platform::File> open(const std::string& path,
-                                         platform::OpenMode mode) override {
+    platform::Result<std::unique_ptr<platform::File>> open(const std::string& path,
+                                                           platform::OpenMode mode) override {
         if (path == "vorelin.bsy" && mode == platform::OpenMode::create_exclusive && !other_run_) {
             platform::write_whole_file(base(), path, "other run");
             other_run_ = base().open(path, platform::OpenMode::read_regular);

@@ -36,13 +36,13 @@ using testsupport::NodeDir;
 class UnsyncedFileSystem final : public testkit::FileSystemWrapper {
 public:
     UnsyncedFileSystem() : FileSystemWrapper(platform::posix_file_system()) {}
-    bool sync_file_system(const std::string&) override { return true; }
+    platform::Status sync_file_system(const std::string&) override { return {}; }
     // One by one and from one thread, as the faults above it count them.
-    std::vector<int> remove_each(const std::vector<std::string>& paths) override {
+    std::vector<platform::Status> remove_each(const std::vector<std::string>& paths) override {
         return platform::FileSystem::remove_each(paths);
     }
     bool usable_from_any_thread() const override { return false; }
-    bool writable(const std::string& path) override { return stat(path).has_value(); }
+    platform::Status writable(const std::string& path) override { return stat(path).status(); }
 };
 
 int run_tracker(platform::FileSystem& fs,

@@ -54,8 +54,8 @@ void log_not_a_message(Log& log, const std::string& why) {
 bool analyse_message(platform::FileSystem& fs, Log& log, const Config& config,
                      const std::string& path, SeenMsgids& seen, MessageState& message) {
     message = MessageState{};
-    if (!message.file.open(fs, path)) {
-        const platform::FileStatus status = platform::file_failure(fs, "open", path);
+    if (const platform::Status opened = message.file.open(fs, path); !opened) {
+        const platform::FileStatus status = platform::file_failure(opened, "open", path);
         if (const std::optional<std::string> why = why_not_a_stored_message(fs, path))
             log_not_a_message(log, *why);
         else

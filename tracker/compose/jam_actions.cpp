@@ -50,14 +50,15 @@ std::optional<JamPostingArguments> take_arguments(ScriptContext& ctx) {
 // The template's expansion, the tear line and the origin line, written to
 // `out` as they grow. False when the template could not be read, was to
 // carry the body of an unreadable message, or a write failed (`written`
-// false).
+// says why).
 bool compose_text(ScriptContext& ctx, const JamPostingArguments& a, platform::File& out,
-                  bool& written) {
-    written = true;
+                  platform::Status& written) {
+    written = platform::Status();
     const OutputDrain drain = [&](std::string& text) {
-        written = written && out.write(text.data(), text.size());
+        if (written)
+            written = out.write(text.data(), text.size());
         text.clear();
-        return written;
+        return written.ok();
     };
     std::string text;
     // A posting of tear and origin alone would tell the area nothing.
@@ -86,19 +87,20 @@ std::optional<TemporaryText> text_through_temporary_file(ScriptContext& ctx,
     platform::FileSystem& fs = ctx.tracker.env.fs;
     // Never through a link (the posting would overwrite its target) nor
     // into a FIFO (the run would wait on it for ever).
-    std::unique_ptr<platform::File> out =
-        fs.open(kTemporaryFile, OpenMode::create_truncate_regular);
+    auto out = fs.open(kTemporaryFile, OpenMode::create_truncate_regular);
     if (!out) {
-        ctx.log('!', "Can't create vorelin.tmp" + platform::refusal_or_reason(fs, kTemporaryFile));
+        ctx.log('!', "Can't create vorelin.tmp" +
+                         platform::refusal_or_reason(
+                             fs, platform::file_failure(out.status(), "open", kTemporaryFile)));
         return std::nullopt;
     }
-    bool written = true;
+    platform::Status written;
     const bool composed = compose_text(ctx, a, *out, written);
     platform::FileStatus failure;
     if (!written)
-        failure = platform::file_failure(fs, "write", kTemporaryFile);
-    if (!out->close() && written)
-        failure = platform::file_failure(fs, "close", kTemporaryFile);
+        failure = platform::file_failure(written, "write", kTemporaryFile);
+    if (const platform::Status closed = out->close(); !closed && written)
+        failure = platform::file_failure(closed, "close", kTemporaryFile);
     if (!failure.ok()) {
         fs.remove(kTemporaryFile);
         ctx.log('!', "Can't write vorelin.tmp: " + failure.reason());
@@ -109,10 +111,13 @@ std::optional<TemporaryText> text_through_temporary_file(ScriptContext& ctx,
         return std::nullopt;
     }
     TemporaryText text;
-    text.file = fs.open(kTemporaryFile, OpenMode::read_regular);
-    const std::optional<uint64_t> size = text.file ? text.file->size() : std::nullopt;
+    auto opened = fs.open(kTemporaryFile, OpenMode::read_regular);
+    const platform::Result<uint64_t> size =
+        opened ? opened->size() : platform::Result<uint64_t>(opened.status());
+    text.file = std::move(opened);
     if (!size) {
-        const platform::FileStatus failure = platform::file_failure(fs, "read", kTemporaryFile);
+        const platform::FileStatus failure =
+            platform::file_failure(size.status(), "read", kTemporaryFile);
         if (text.file)
             text.file->close();
         fs.remove(kTemporaryFile);
@@ -156,7 +161,7 @@ Outcome write_to_jam_echo(ScriptContext& ctx, ComposeMemory& memory) {
                          JamText{*text->file, text->size, kTemporaryFile}, a.fields);
     text->file->close();
     t.env.fs.remove(kTemporaryFile);
-    const bool closed = close_jam_base(t.log, t.env.fs, *base, header);
+    const bool closed = close_jam_base(t.log, *base, header);
     if (!stored || !closed)
         return Outcome::failed;
     // A DELETE after the posting removes the original only once the base

@@ -82,8 +82,8 @@ public:
     using FileSystemWrapper::FileSystemWrapper;
     bool enabled = false;
 
-    std::unique_ptr<platform::File> open(const std::string& path,
-                                         platform::OpenMode mode) override {
+    platform::Result<std::unique_ptr<platform::File>> open(const std::string& path,
+                                                           platform::OpenMode mode) override {
         auto file = base().open(path, mode);
         if (!enabled || !file || path != "vorelin.tmp" || mode != platform::OpenMode::read_regular)
             return file;
@@ -93,15 +93,19 @@ public:
 private:
     struct Huge final : platform::File {
         explicit Huge(std::unique_ptr<platform::File> f) : file(std::move(f)) {}
-        long read(void* buffer, size_t size) override { return file->read(buffer, size); }
-        bool write(const void* data, size_t size) override { return file->write(data, size); }
-        bool seek(uint64_t offset) override { return file->seek(offset); }
-        std::optional<uint64_t> size() override { return std::numeric_limits<uint64_t>::max(); }
-        bool truncate(uint64_t size) override { return file->truncate(size); }
-        bool flush() override { return file->flush(); }
-        bool close() override { return file->close(); }
-        bool lock_exclusively() override { return file->lock_exclusively(); }
-        std::optional<platform::FileInfo> status() override { return file->status(); }
+        platform::Result<size_t> read(void* buffer, size_t size) override {
+            return file->read(buffer, size);
+        }
+        platform::Status write(const void* data, size_t size) override {
+            return file->write(data, size);
+        }
+        platform::Status seek(uint64_t offset) override { return file->seek(offset); }
+        platform::Result<uint64_t> size() override { return std::numeric_limits<uint64_t>::max(); }
+        platform::Status truncate(uint64_t size) override { return file->truncate(size); }
+        platform::Status flush() override { return file->flush(); }
+        platform::Status close() override { return file->close(); }
+        platform::Status lock_exclusively() override { return file->lock_exclusively(); }
+        platform::Result<platform::FileInfo> status() override { return file->status(); }
         std::unique_ptr<platform::File> file;
     };
 };

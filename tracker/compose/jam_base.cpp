@@ -21,12 +21,16 @@ enum class BaseHeaderRead { sound, unreadable, damaged };
 // An existing base, counted as modified once more. A header file shorter
 // than its header, or without the JAM signature, is damaged: a posting
 // would be written below a header that is not there and overwritten.
-BaseHeaderRead read_base_header(platform::File& file, JamBaseHeader& header) {
+// `failed_read` says why a header was unreadable.
+BaseHeaderRead read_base_header(platform::File& file, JamBaseHeader& header,
+                                platform::Status& failed_read) {
     header.fill(0);
-    const long got = file.read(header.data(), header.size());
-    if (got < 0)
+    const platform::Result<size_t> got = file.read(header.data(), header.size());
+    if (!got) {
+        failed_read = got.status();
         return BaseHeaderRead::unreadable;
-    if (static_cast<size_t>(got) != header.size() ||
+    }
+    if (*got != header.size() ||
         !std::equal(std::begin(jam::kSignature), std::end(jam::kSignature), header.begin()))
         return BaseHeaderRead::damaged;
     const uint32_t counter = base_header_field(header, jam::base::kModificationCounter);
@@ -39,12 +43,13 @@ BaseHeaderRead read_base_header(platform::File& file, JamBaseHeader& header) {
 // when it failed and no file stands there.
 platform::FileStatus make_lastread_file(platform::FileSystem& fs, const std::string& path,
                                         bool& created) {
-    std::unique_ptr<platform::File> file = fs.open(path, OpenMode::create_exclusive);
-    created = file != nullptr;
-    if (created)
-        return file->close() ? platform::FileStatus{} : platform::file_failure(fs, "close", path);
-    // Taken first: looking at the name sets the last error anew.
-    const platform::FileStatus failure = platform::file_failure(fs, "create", path);
+    auto file = fs.open(path, OpenMode::create_exclusive);
+    created = file.ok();
+    if (created) {
+        const platform::Status closed = file->close();
+        return closed ? platform::FileStatus{} : platform::file_failure(closed, "close", path);
+    }
+    const platform::FileStatus failure = platform::file_failure(file.status(), "create", path);
     return fs.stat(path) ? platform::FileStatus{} : failure;
 }
 
@@ -76,9 +81,10 @@ std::unique_ptr<platform::File> create_base(platform::FileSystem& fs, platform::
         header = new_base_header(jam_now(clock));
         failure = publish_base_header(fs, header_path, header);
         if (failure.ok()) {
-            if (auto file = fs.open(header_path, OpenMode::read_write_regular))
-                return file;
-            failure = platform::file_failure(fs, "open", header_path);
+            auto file = fs.open(header_path, OpenMode::read_write_regular);
+            if (file)
+                return std::move(file).value();
+            failure = platform::file_failure(file.status(), "open", header_path);
             lastread_created = false;  // the base stands, empty and whole
         }
     }
@@ -134,7 +140,7 @@ std::unique_ptr<platform::File> open_jam_base(platform::FileSystem& fs, platform
                                               Log& log, ComposeMemory& memory,
                                               const std::string& base_path, JamBaseHeader& header) {
     const std::string header_path = base_path + jam::kHeaderFile;
-    std::unique_ptr<platform::File> file = fs.open(header_path, OpenMode::read_write_regular);
+    auto file = fs.open(header_path, OpenMode::read_write_regular);
     if (!file) {
         // A directory is left to the creation to fail on, as ever.
         const std::optional<platform::FileInfo> entry = fs.link_status(header_path);
@@ -147,13 +153,14 @@ std::unique_ptr<platform::File> open_jam_base(platform::FileSystem& fs, platform
         }
         return create_base(fs, clock, log, base_path, header);
     }
-    switch (read_base_header(*file, header)) {
+    platform::Status failed_read;
+    switch (read_base_header(*file, header, failed_read)) {
         case BaseHeaderRead::sound:
             recount_active_messages(fs, log, memory, base_path, header);
-            return file;
+            return std::move(file).value();
         case BaseHeaderRead::unreadable:
             log.write('!', "Can't Open JAM Base: " +
-                               platform::file_failure(fs, "read", header_path).reason());
+                               platform::file_failure(failed_read, "read", header_path).reason());
             break;
         case BaseHeaderRead::damaged:
             log.write('!', "Damaged JAM Base " + base_path + jam::kHeaderFile + ", nothing posted");
@@ -163,17 +170,15 @@ std::unique_ptr<platform::File> open_jam_base(platform::FileSystem& fs, platform
     return nullptr;
 }
 
-bool close_jam_base(Log& log, const platform::FileSystem& fs, platform::File& header_file,
-                    const JamBaseHeader& header) {
-    const bool written = header_file.seek(0) && header_file.write(header.data(), header.size());
-    platform::FileStatus failure;
-    if (!written)
-        failure = platform::file_failure(fs, "write", "");
-    const bool closed = header_file.close();
-    if (!closed && written)
-        failure = platform::file_failure(fs, "close", "");
+bool close_jam_base(Log& log, platform::File& header_file, const JamBaseHeader& header) {
+    platform::Status written = header_file.seek(0);
+    if (written)
+        written = header_file.write(header.data(), header.size());
+    const platform::Status closed = header_file.close();
     if (written && closed)
         return true;
+    const platform::FileStatus failure = !written ? platform::file_failure(written, "write", "")
+                                                  : platform::file_failure(closed, "close", "");
     log.write('!', "Can't write JAM Base: " + failure.reason());
     return false;
 }

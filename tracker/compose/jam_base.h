@@ -26,9 +26,8 @@ std::unique_ptr<platform::File> open_jam_base(platform::FileSystem& fs, platform
                                               const std::string& base_path, JamBaseHeader& header);
 
 // Writes `header` back at the start of the .jhr file and closes it. False,
-// after logging it with the reason `fs` gives, when that did not fully reach
-// the file.
-bool close_jam_base(Log& log, const platform::FileSystem& fs, platform::File& header_file,
-                    const JamBaseHeader& header);
+// after logging it with the reason of the step that failed, when that did
+// not fully reach the file.
+bool close_jam_base(Log& log, platform::File& header_file, const JamBaseHeader& header);
 
 #endif

@@ -55,7 +55,7 @@ NewMessage open_new_message(const FilePublishing& publishing, bool use_lastread,
     auto lastread = fs.open(m.lastread_path_, platform::OpenMode::read_write_regular);
     if (lastread) {
         unsigned char bytes[2] = {0, 0};
-        if (lastread->read(bytes, 2) == 2)
+        if (lastread->read(bytes, 2) == size_t{2})
             m.highest_ = platform::get_u16(bytes);
         lastread->close();
     } else if (const std::optional<std::string> why =
@@ -67,8 +67,9 @@ NewMessage open_new_message(const FilePublishing& publishing, bool use_lastread,
         }
     } else if (m.keep_lastread_) {
         auto created = fs.open(m.lastread_path_, platform::OpenMode::append_regular);
-        if (!created || !created->close()) {
-            m.failure_ = platform::file_failure(fs, "create", m.lastread_path_);
+        const platform::Status made = created ? created->close() : created.status();
+        if (!made) {
+            m.failure_ = platform::file_failure(made, "create", m.lastread_path_);
             publishing.log.write('!',
                                  "Can't create " + m.lastread_path_ + ".: " + m.failure_.reason());
             m.ok_ = false;
@@ -153,8 +154,8 @@ std::optional<std::string> NewMessage::link_existing(const std::string& source) 
     platform::FileSystem& fs = *fs_;
     return take_next_number(
         [&](const std::string& target) {
-            return fs.link(source, target) ? platform::FileStatus{}
-                                           : platform::file_failure(fs, "link", target);
+            const platform::Status linked = fs.link(source, target);
+            return linked ? platform::FileStatus{} : platform::file_failure(linked, "link", target);
         },
         fs.stat(source));
 }

@@ -50,9 +50,10 @@ TemplateResult expand_template(platform::FileSystem& fs, Log& log, const ConfigR
                                std::string& output, const OutputDrain& drain, char unopened_level) {
     // A directory opens but cannot be read: it counts as a template that
     // cannot be opened, as does any other read failure.
-    const std::optional<std::string> text = platform::read_whole_file(fs, template_path);
+    const platform::Result<std::string> text = platform::read_whole_file(fs, template_path);
     if (!text) {
-        const platform::FileStatus status = platform::file_failure(fs, "open", template_path);
+        const platform::FileStatus status =
+            platform::file_failure(text.status(), "open", template_path);
         // What stands at the name says more than the error of a refused open.
         const std::optional<std::string> not_regular = platform::why_not_regular(fs, template_path);
         log.write(unopened_level, "Can't open " + template_path + ": " +

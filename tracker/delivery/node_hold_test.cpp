@@ -45,7 +45,7 @@ private:
 class RacingFileSystem final : public testkit::FileSystemWrapper {
 public:
     using FileSystemWrapper::FileSystemWrapper;
-    bool link(const std::string& f, const std::string& t) override {
+    platform::Status link(const std::string& f, const std::string& t) override {
         if (races_left > 0) {
             --races_left;
             if (auto mailer = base().open(t, platform::OpenMode::create_truncate))

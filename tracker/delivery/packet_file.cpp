@@ -18,16 +18,20 @@ namespace {
 
 const std::string kTerminator(packet::kTerminator, packet::kTerminatorSize);
 
-std::optional<std::string> read_all(platform::File& file, uint64_t size) {
+// The first `size` bytes of the file; a file that has become shorter
+// meanwhile fails as the read of a damaged one would (EIO).
+platform::Result<std::string> read_all(platform::File& file, uint64_t size) {
     std::string bytes(size, '\0');
-    if (!file.seek(0))
-        return std::nullopt;
+    if (platform::Status sought = file.seek(0); !sought)
+        return sought;
     size_t got = 0;
     while (got < size) {
-        const long n = file.read(bytes.data() + got, size - got);
-        if (n <= 0)
-            return std::nullopt;
-        got += static_cast<size_t>(n);
+        const platform::Result<size_t> n = file.read(bytes.data() + got, size - got);
+        if (!n)
+            return n.status();
+        if (*n == 0)
+            return platform::Status::failure(EIO);
+        got += *n;
     }
     return bytes;
 }
@@ -77,8 +81,7 @@ bool left_whole_by_this_run(const DeliveryMemory& memory, const std::string& pat
         size < packet::kHeaderSize + packet::kTerminatorSize)
         return false;
     char tail[packet::kTerminatorSize];
-    return file.read_at(size - packet::kTerminatorSize, tail, sizeof tail) ==
-               static_cast<long>(sizeof tail) &&
+    return file.read_at(size - packet::kTerminatorSize, tail, sizeof tail) == sizeof tail &&
            std::string_view(tail, sizeof tail) == kTerminator;
 }
 
@@ -102,12 +105,12 @@ void forget_packet(NodeFlags& flags, DeliveryMemory& memory, const std::string& 
 // The new message overwrites the terminator at `at` and brings its own.
 // When that fails, what part of it got written is cut off and the
 // terminator put back, so the packet reads as before.
-platform::FileStatus write_over_terminator(const FilePublishing& p, const std::string& path,
-                                           platform::File& file, uint64_t at,
-                                           const std::string& added) {
-    if (file.write_at(at, added.data(), added.size()))
+platform::FileStatus write_over_terminator(const std::string& path, platform::File& file,
+                                           uint64_t at, const std::string& added) {
+    const platform::Status written = file.write_at(at, added.data(), added.size());
+    if (written)
         return {};
-    const platform::FileStatus failure = platform::file_failure(p.fs, "write", path);
+    const platform::FileStatus failure = platform::file_failure(written, "write", path);
     if (file.truncate(at + kTerminator.size()) && file.seek(at))
         file.write(kTerminator.data(), kTerminator.size());
     return failure;
@@ -137,7 +140,7 @@ std::optional<PacketAdd> append_to_kept(const FilePublishing& p, NodeFlags& flag
     const std::string added = message + kTerminator;
     note_before_overwrite(p.batch, path, end->second, kTerminator);
     if (const platform::FileStatus failure =
-            write_over_terminator(p, path, kept->second.file(), at, added);
+            write_over_terminator(path, kept->second.file(), at, added);
         !failure.ok()) {
         flag->packets.erase(kept);
         memory.packet_ends.erase(end);
@@ -166,16 +169,18 @@ bool keep_open(NodeFlags& flags, const std::string& path, std::unique_ptr<platfo
 PacketAdd append(const FilePublishing& p, NodeFlags& flags, DeliveryMemory& memory,
                  const std::string& path, std::unique_ptr<platform::File> file,
                  const std::string& header, const std::string& message) {
-    const std::optional<uint64_t> size = file->size();
+    const platform::Result<uint64_t> size = file->size();
     uint64_t at = 0;
     std::string overwritten;  // from `at` to the end
     if (size && left_whole_by_this_run(memory, path, *file, *size)) {
         at = *size - packet::kTerminatorSize;
         overwritten = kTerminator;
     } else {
-        const std::optional<std::string> bytes = size ? read_all(*file, *size) : std::nullopt;
+        const platform::Result<std::string> bytes =
+            size ? read_all(*file, *size) : platform::Result<std::string>(size.status());
         if (!bytes) {
-            const platform::FileStatus status = platform::file_failure(p.fs, "read", path);
+            const platform::FileStatus status =
+                platform::file_failure(bytes.status(), "read", path);
             file->close();
             p.log.write('!', "Can't read " + path + ": " + status.reason());
             return PacketAdd::failed;
@@ -197,13 +202,13 @@ PacketAdd append(const FilePublishing& p, NodeFlags& flags, DeliveryMemory& memo
     }
     const std::string added = message + kTerminator;
     note_before_overwrite(p.batch, path, *size, overwritten);
-    platform::FileStatus failure = write_over_terminator(p, path, *file, at, added);
+    platform::FileStatus failure = write_over_terminator(path, *file, at, added);
     if (failure.ok() && keep_open(flags, path, file)) {
         memory.packet_ends[path] = at + added.size();
         return PacketAdd::appended;
     }
-    if (!file->close() && failure.ok())
-        failure = platform::file_failure(p.fs, "close", path);
+    if (const platform::Status closed = file->close(); !closed && failure.ok())
+        failure = platform::file_failure(closed, "close", path);
     if (!failure.ok()) {
         memory.packet_ends.erase(path);
         p.log.write('!', "Can't write " + path + ": " + failure.reason());
@@ -222,10 +227,11 @@ PacketAdd add_or_create(const FilePublishing& p, NodeFlags& flags, DeliveryMemor
     platform::FileStatus published;
     // Twice at most: a packet may appear between the two opens.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (auto existing = fs.open(path, platform::OpenMode::read_write_regular))
+        auto existing = fs.open(path, platform::OpenMode::read_write_regular);
+        if (existing)
             return append(p, flags, memory, path, std::move(existing), header, message);
         // No such name: nothing to look at (a dangling link fails with ELOOP).
-        const bool missing = fs.last_error() == ENOENT;
+        const bool missing = existing.status().error() == ENOENT;
         if (const std::optional<std::string> why =
                 missing ? std::nullopt : platform::why_not_regular(fs, path)) {
             p.log.write('!', "Can't write " + path + ": " + *why);
@@ -251,10 +257,12 @@ PacketAdd add_or_create(const FilePublishing& p, NodeFlags& flags, DeliveryMemor
 
 bool repair_packet(const FilePublishing& p, NodeFlags& flags, DeliveryMemory& memory,
                    const std::string& path) {
-    const std::optional<std::string> bytes =
+    const platform::Result<std::string> bytes =
         platform::read_whole_file(p.fs, path, platform::OpenMode::read_regular);
     if (!bytes) {
-        p.log.write('!', "Can't read " + path + platform::refusal_or_reason(p.fs, path));
+        p.log.write('!', "Can't read " + path +
+                             platform::refusal_or_reason(
+                                 p.fs, platform::file_failure(bytes.status(), "open", path)));
         return false;
     }
     bool sound = false;
@@ -262,9 +270,9 @@ bool repair_packet(const FilePublishing& p, NodeFlags& flags, DeliveryMemory& me
     if (sound)
         return true;
     if (keep < packet::kHeaderSize) {
-        if (!p.fs.remove(path)) {
+        if (const platform::Status removed = p.fs.remove(path); !removed) {
             p.log.write('!', "Can't erase " + path + ": " +
-                                 platform::file_failure(p.fs, "remove", path).reason());
+                                 platform::file_failure(removed, "remove", path).reason());
             return false;
         }
         forget_packet(flags, memory, path);

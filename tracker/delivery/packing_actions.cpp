@@ -182,9 +182,9 @@ Outcome pack_message(ScriptContext& ctx, DeliveryMemory& memory, PackInto into) 
     }
 
     ctx.message.file.header().attributes = attributes_after_set_mask(t.config.record, cleared);
-    if (!ctx.message.file.rewrite_header())
+    if (const platform::Status written = ctx.message.file.rewrite_header(); !written)
         ctx.log('!', "Can't write message header: " +
-                         platform::file_failure(t.env.fs, "write", t.message_path).reason());
+                         platform::file_failure(written, "write", t.message_path).reason());
     ctx.log('+', "Message From " + ctx.message.analysis.origin_text + " to " +
                      ctx.message.analysis.destination_text + " Packed to " + a.destination_text);
     ctx.target.path = packet_path;

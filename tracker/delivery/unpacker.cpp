@@ -109,10 +109,10 @@ std::optional<size_t> unpack_packet(const Unpacking& u, const std::string& path,
                                     const std::string& source, const std::string& target) {
     const FilePublishing& p = u.publishing;
     p.log.write('#', "Unpacking " + path);
-    const std::optional<std::string> bytes =
+    const platform::Result<std::string> bytes =
         platform::read_whole_file(p.fs, path, platform::OpenMode::read_regular);
     if (!bytes) {
-        const platform::FileStatus status = platform::file_failure(p.fs, "open", path);
+        const platform::FileStatus status = platform::file_failure(bytes.status(), "open", path);
         const std::optional<std::string> why = platform::why_not_regular(p.fs, path);
         p.log.write('!',
                     "Can't open " + path + ": " + (why ? *why + ", left alone" : status.reason()));
@@ -168,9 +168,9 @@ bool finish_unpacked_before(const Unpacking& u, const std::string& path,
         return false;
     const FilePublishing& p = u.publishing;
     p.log.write('^', "Packet " + path + " already unpacked by run " + std::to_string(run));
-    if (!p.fs.remove(path))
+    if (const platform::Status removed = p.fs.remove(path); !removed)
         p.log.write('!', "Can't erase " + path + ": " +
-                             platform::file_failure(p.fs, "remove", path).reason());
+                             platform::file_failure(removed, "remove", path).reason());
     return true;
 }
 

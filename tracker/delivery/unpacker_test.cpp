@@ -50,7 +50,7 @@ public:
     KilledAtSync(testkit::FaultFileSystem& fault, int nth)
         // As a file system, not a copy of the wrapper the fault layer is.
         : FileSystemWrapper(static_cast<platform::FileSystem&>(fault)), fault_(fault), nth_(nth) {}
-    bool sync_file_system(const std::string& path) override {
+    platform::Status sync_file_system(const std::string& path) override {
         if (++syncs_ == nth_)
             fault_.stop_at_change(1);
         return FileSystemWrapper::sync_file_system(path);

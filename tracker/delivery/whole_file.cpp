@@ -44,18 +44,17 @@ platform::FileStatus append_whole(platform::FileSystem& fs, const std::string& p
     const bool existed = fs.link_status(path).has_value();
     auto file = fs.open(path, platform::OpenMode::append_regular);
     if (!file)
-        return platform::file_failure(fs, "open", path);
+        return platform::file_failure(file.status(), "open", path);
     platform::FileStatus failure;
-    const std::optional<uint64_t> size = file->size();
+    const platform::Result<uint64_t> size = file->size();
     if (!size) {
-        failure = platform::file_failure(fs, "write", path);
-    } else if (!file->write(text.data(), text.size())) {
-        // Taken before the cut: that call sets the error anew.
-        failure = platform::file_failure(fs, "write", path);
+        failure = platform::file_failure(size.status(), "write", path);
+    } else if (const platform::Status written = file->write(text.data(), text.size()); !written) {
+        failure = platform::file_failure(written, "write", path);
         file->truncate(*size);
     }
-    if (!file->close() && failure.ok())
-        failure = platform::file_failure(fs, "close", path);
+    if (const platform::Status closed = file->close(); !closed && failure.ok())
+        failure = platform::file_failure(closed, "close", path);
     if (!failure.ok() && !existed)
         fs.remove(path);
     return failure;

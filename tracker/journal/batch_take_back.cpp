@@ -52,9 +52,9 @@ bool remove_created(platform::FileSystem& fs, Log& log, const UndoNote& note) {
             '!', "Can't take back " + note.path + by_run(note) + ": another file stands there now");
         return false;
     }
-    if (!fs.remove(note.path)) {
+    if (const platform::Status removed = fs.remove(note.path); !removed) {
         log.write('!', "Can't take back " + note.path + by_run(note) + ": " +
-                           platform::file_failure(fs, "remove", note.path).reason());
+                           platform::file_failure(removed, "remove", note.path).reason());
         return false;
     }
     log.write('^', "Took back " + note.path + by_run(note));
@@ -64,30 +64,32 @@ bool remove_created(platform::FileSystem& fs, Log& log, const UndoNote& note) {
 // An appended file is cut back to its old length, with the bytes the
 // writes covered.
 bool cut_back(platform::FileSystem& fs, Log& log, const UndoNote& note) {
-    std::unique_ptr<platform::File> file = fs.open(note.path, OpenMode::read_write_regular);
+    auto file = fs.open(note.path, OpenMode::read_write_regular);
     if (!file)
         return false;  // gone: the mailer took it, nothing is left to take back
-    const std::optional<uint64_t> size = file->size();
+    const platform::Result<uint64_t> size = file->size();
     const uint64_t at = note.kind == UndoKind::head_rewritten
                             ? 0
                             : note.length - std::min<uint64_t>(note.length, note.kept.size());
     std::string there(note.kept.size(), '\0');
     if (size && *size == note.length &&
-        (note.kept.empty() ||
-         file->read_at(at, there.data(), there.size()) == static_cast<long>(there.size())) &&
+        (note.kept.empty() || file->read_at(at, there.data(), there.size()) == there.size()) &&
         there == note.kept) {
         file->close();
         return false;  // as it stood: the batch wrote nothing there
     }
     std::string why;
-    if (!size)
-        why = platform::file_failure(fs, "stat", note.path).reason();
-    else if (*size < note.length)
+    if (!size) {
+        why = platform::file_failure(size.status(), "stat", note.path).reason();
+    } else if (*size < note.length) {
         why = "it is shorter than that run found it";
-    else if (!file->truncate(note.length))
-        why = platform::file_failure(fs, "truncate", note.path).reason();
-    else if (!note.kept.empty() && !file->write_at(at, note.kept.data(), note.kept.size()))
-        why = platform::file_failure(fs, "write", note.path).reason();
+    } else if (const platform::Status cut = file->truncate(note.length); !cut) {
+        why = platform::file_failure(cut, "truncate", note.path).reason();
+    } else if (!note.kept.empty()) {
+        if (const platform::Status written = file->write_at(at, note.kept.data(), note.kept.size());
+            !written)
+            why = platform::file_failure(written, "write", note.path).reason();
+    }
     file->close();
     if (!why.empty()) {
         log.write('!', "Can't take back " + note.path + by_run(note) + ": " + why);
@@ -102,11 +104,11 @@ bool cut_back(platform::FileSystem& fs, Log& log, const UndoNote& note) {
 bool take_back_unfinished_batches(platform::FileSystem& fs, Log& log, JournalFile& journal) {
     if (!fs.link_status(kUndoFile))
         return true;
-    const std::optional<std::string> bytes =
+    const platform::Result<std::string> bytes =
         platform::read_whole_file(fs, kUndoFile, OpenMode::read_regular);
     if (!bytes) {
         log.write('!', "Can't read " + std::string(kUndoFile) + ": " +
-                           platform::file_failure(fs, "read", kUndoFile).reason());
+                           platform::file_failure(bytes.status(), "read", kUndoFile).reason());
         return false;
     }
     const UndoRecords records = decode_undo_records(*bytes);
@@ -131,9 +133,10 @@ bool take_back_unfinished_batches(platform::FileSystem& fs, Log& log, JournalFil
     }
     // On the disk before the notes go, or a power cut could leave neither.
     for (const std::string& folder : folders) {
-        if (!fs.sync_file_system(folder.empty() ? "." : folder)) {
+        if (const platform::Status synced = fs.sync_file_system(folder.empty() ? "." : folder);
+            !synced) {
             log.write('!', "Can't flush new files to the disk: " +
-                               platform::file_failure(fs, "sync", folder).message());
+                               platform::file_failure(synced, "sync", folder).message());
             return false;
         }
     }
@@ -143,11 +146,12 @@ bool take_back_unfinished_batches(platform::FileSystem& fs, Log& log, JournalFil
 bool drop_undo_notes(platform::FileSystem& fs, Log& log) {
     if (!fs.link_status(kUndoFile))
         return true;
-    if (fs.remove(kUndoFile)) {
+    const platform::Status removed = fs.remove(kUndoFile);
+    if (removed) {
         log.write('^', "Removed " + std::string(kUndoFile) + ": this run keeps no journal");
         return true;
     }
     log.write('!', "Can't erase " + std::string(kUndoFile) + ": " +
-                       platform::file_failure(fs, "remove", kUndoFile).reason());
+                       platform::file_failure(removed, "remove", kUndoFile).reason());
     return false;
 }

@@ -147,10 +147,10 @@ bool RunJournal::message_started(const MessageState& message) {
         earlier.erase(earlier.begin() + static_cast<long>(i));
         has_current_ = false;
         const std::string from_run = "finished from run " + std::to_string(h.run);
-        if (!t.env.fs.remove(h.source)) {
+        if (const platform::Status removed = t.env.fs.remove(h.source); !removed) {
             // The row stays as it is: the next run tries again.
             t.log.write('!', "Can't remove message handed over before, " + from_run + ": " +
-                                 platform::file_failure(t.env.fs, "remove", h.source).reason());
+                                 platform::file_failure(removed, "remove", h.source).reason());
             return true;
         }
         t.log.write(

@@ -132,12 +132,12 @@ class KilledAtPacketRemoval final : public testkit::FileSystemWrapper {
 public:
     explicit KilledAtPacketRemoval(testkit::FaultFileSystem& fault)
         : FileSystemWrapper(static_cast<platform::FileSystem&>(fault)), fault_(fault) {}
-    bool remove(const std::string& path) override {
+    platform::Status remove(const std::string& path) override {
         if (path.ends_with(".pkt"))
             fault_.stop_at_change(1);
         return FileSystemWrapper::remove(path);
     }
-    std::vector<int> remove_each(const std::vector<std::string>& paths) override {
+    std::vector<platform::Status> remove_each(const std::vector<std::string>& paths) override {
         return platform::FileSystem::remove_each(paths);  // through remove() above
     }
 

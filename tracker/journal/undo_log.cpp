@@ -1,10 +1,9 @@
 #include "tracker/journal/undo_log.h"
 
 std::unique_ptr<UndoLog> UndoLog::open(platform::FileSystem& fs, platform::FileStatus& failure) {
-    std::unique_ptr<platform::File> file =
-        fs.open(kUndoFile, platform::OpenMode::create_truncate_regular);
+    auto file = fs.open(kUndoFile, platform::OpenMode::create_truncate_regular);
     if (!file) {
-        failure = platform::file_failure(fs, "open", kUndoFile);
+        failure = platform::file_failure(file.status(), "open", kUndoFile);
         return nullptr;
     }
     return std::unique_ptr<UndoLog>(new UndoLog(fs, std::move(file)));
@@ -15,9 +14,10 @@ bool UndoLog::note(const UndoNote& note, platform::FileStatus& failure) {
     if (!file_ || voiding_)
         return true;
     const std::string record = encode_undo_note(note);
-    if (file_->write(record.data(), record.size()))
+    const platform::Status written = file_->write(record.data(), record.size());
+    if (written)
         return true;
-    failure = platform::file_failure(fs_, "write", kUndoFile);
+    failure = platform::file_failure(written, "write", kUndoFile);
     return false;
 }
 
@@ -27,12 +27,12 @@ bool UndoLog::void_all(platform::FileStatus& failure) {
         return true;
     // Once asked, for good: a failure here is tried again at the next call.
     voiding_ = true;
-    if (!file_->truncate(0)) {
-        failure = platform::file_failure(fs_, "truncate", kUndoFile);
+    if (const platform::Status cut = file_->truncate(0); !cut) {
+        failure = platform::file_failure(cut, "truncate", kUndoFile);
         return false;
     }
-    if (!file_->flush()) {
-        failure = platform::file_failure(fs_, "sync", kUndoFile);
+    if (const platform::Status flushed = file_->flush(); !flushed) {
+        failure = platform::file_failure(flushed, "sync", kUndoFile);
         return false;
     }
     file_->close();

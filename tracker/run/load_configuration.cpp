@@ -41,9 +41,9 @@ void read_config_record(Tracker& t) {
         fatal_exit(fs, kTrackerNoConfiguration, {"Can't open vorelin.cfg", true});
     }
     char buffer[config_format::kFileWithTailSize] = {};
-    const long got = file->read(buffer, sizeof buffer);
+    const platform::Result<size_t> got = file->read(buffer, sizeof buffer);
     file->close();
-    const std::string_view bytes(buffer, got > 0 ? static_cast<size_t>(got) : 0);
+    const std::string_view bytes(buffer, got.value_or(0));
     if (!has_config_signature(bytes)) {
         t.log.print("Fatal : File vorelin.cfg is not a Vorelin configuration file\n");
         fatal_exit(fs, kTrackerNoConfiguration,

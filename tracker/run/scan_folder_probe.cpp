@@ -8,15 +8,14 @@ platform::FileStatus probe_scan_folder(platform::FileSystem& fs, const std::stri
     // temporaries removes it should this process die between the two steps.
     const std::string probe = platform::join_path(folder, platform::staging_name("probe"));
     fs.remove(probe);  // left behind by an earlier process of the same id
-    std::unique_ptr<platform::File> file = fs.open(probe, platform::OpenMode::create_exclusive);
+    auto file = fs.open(probe, platform::OpenMode::create_exclusive);
     if (!file)
-        return platform::file_failure(fs, "create", probe);
-    if (!file->close()) {
-        platform::FileStatus status = platform::file_failure(fs, "close", probe);
+        return platform::file_failure(file.status(), "create", probe);
+    if (const platform::Status closed = file->close(); !closed) {
         fs.remove(probe);
-        return status;
+        return platform::file_failure(closed, "close", probe);
     }
-    if (!fs.remove(probe))
-        return platform::file_failure(fs, "remove", probe);
+    if (const platform::Status removed = fs.remove(probe); !removed)
+        return platform::file_failure(removed, "remove", probe);
     return {};
 }

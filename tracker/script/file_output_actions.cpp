@@ -24,12 +24,14 @@ Outcome semaphore(ScriptContext& ctx) {
     platform::FileSystem& fs = ctx.tracker.env.fs;
     auto file = fs.open(name, platform::OpenMode::create_truncate_regular);
     if (!file) {
-        ctx.log('!', "Can't Create " + name + platform::refusal_or_reason(fs, name));
+        ctx.log('!', "Can't Create " + name +
+                         platform::refusal_or_reason(
+                             fs, platform::file_failure(file.status(), "open", name)));
         return Outcome::failed;
     }
-    if (!file->close()) {
-        ctx.log('!',
-                "Can't Create " + name + ": " + platform::file_failure(fs, "close", name).reason());
+    if (const platform::Status closed = file->close(); !closed) {
+        ctx.log('!', "Can't Create " + name + ": " +
+                         platform::file_failure(closed, "close", name).reason());
         return Outcome::failed;
     }
     ctx.log('&', "Creating Semaphore " + name);
@@ -79,12 +81,17 @@ void log_unwritten(ScriptContext& ctx, const TemplateOutput& out, Expansion expa
 
 // Expands the template for the current message into `write`, piece by
 // piece, so that a copied body of any size passes through little memory.
-// Unless it comes back written, what was written must not stand.
+// Unless it comes back written, what was written must not stand; a write
+// that failed leaves its status in `failure`.
 Expansion expand_into(ScriptContext& ctx, const TemplateOutput& out,
-                      const std::function<bool(std::string_view)>& write) {
+                      const std::function<platform::FileStatus(std::string_view)>& write,
+                      platform::FileStatus& failure) {
     bool written = true;
     const OutputDrain drain = [&](std::string& text) {
-        written = written && write(text);
+        if (written) {
+            failure = write(text);
+            written = failure.ok();
+        }
         text.clear();
         return written;
     };
@@ -112,7 +119,8 @@ Outcome append_to_file(ScriptContext& ctx) {
     const bool existed = fs.link_status(out->path).has_value();
     auto output = fs.open(out->path, platform::OpenMode::append_regular);
     if (!output) {
-        const platform::FileStatus status = platform::file_failure(fs, "open", out->path);
+        const platform::FileStatus status =
+            platform::file_failure(output.status(), "open", out->path);
         const std::string refused = platform::refusal(fs, out->path);
         ctx.log('!', "Can't open/create file" +
                          (refused.empty() ? ": " + status.reason() : " " + out->path + refused));
@@ -120,22 +128,24 @@ Outcome append_to_file(ScriptContext& ctx) {
     }
     Expansion expansion = Expansion::write_failed;
     platform::FileStatus failure;
-    const std::optional<uint64_t> old_size = output->size();
+    const platform::Result<uint64_t> old_size = output->size();
     if (!old_size)
-        failure = platform::file_failure(fs, "stat", out->path);
+        failure = platform::file_failure(old_size.status(), "stat", out->path);
     else
-        expansion = expand_into(ctx, *out, [&](std::string_view text) {
-            if (output->write(text.data(), text.size()))
-                return true;
-            failure = platform::file_failure(fs, "write", out->path);
-            return false;
-        });
+        expansion = expand_into(
+            ctx, *out,
+            [&](std::string_view text) {
+                const platform::Status written = output->write(text.data(), text.size());
+                return written ? platform::FileStatus{}
+                               : platform::file_failure(written, "write", out->path);
+            },
+            failure);
     const bool appended = expansion == Expansion::written;
     if (!appended && old_size)
         output->truncate(*old_size);
-    const bool closed = output->close();
+    const platform::Status closed = output->close();
     if (!closed && failure.ok())
-        failure = platform::file_failure(fs, "close", out->path);
+        failure = platform::file_failure(closed, "close", out->path);
     if (closed && appended)
         return Outcome::done;
     if (!existed)
@@ -161,10 +171,8 @@ Outcome write_to_file(ScriptContext& ctx) {
         return Outcome::failed;
     }
     platform::FileStatus failure;
-    const Expansion expansion = expand_into(ctx, *out, [&](std::string_view text) {
-        failure = file.write(text);
-        return failure.ok();
-    });
+    const Expansion expansion = expand_into(
+        ctx, *out, [&](std::string_view text) { return file.write(text); }, failure);
     if (expansion == Expansion::written)
         failure = file.replace(out->path);
     if (expansion == Expansion::written && failure.ok())

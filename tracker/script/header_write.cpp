@@ -5,13 +5,12 @@
 #include "platform/file_status.h"
 
 bool rewrite_message_header(ScriptContext& ctx) {
-    if (ctx.message.file.write_header())
+    const platform::Status written = ctx.message.file.write_header();
+    if (written)
         return true;
     std::string line = "Can't write message header";
     if (!ctx.message.file.closed())
-        line +=
-            ": " +
-            platform::file_failure(ctx.tracker.env.fs, "write", ctx.tracker.message_path).reason();
+        line += ": " + platform::file_failure(written, "write", ctx.tracker.message_path).reason();
     ctx.log('!', line);
     return false;
 }

@@ -120,11 +120,12 @@ Outcome delete_attach(ScriptContext& ctx) {
             ctx.log('!', "Can't erase " + name + ": it is one of the tracker's own files");
             continue;
         }
-        if (ctx.tracker.env.fs.remove(path))
+        const platform::Status removed = ctx.tracker.env.fs.remove(path);
+        if (removed)
             ctx.log('#', "Erased " + name);
         else
             ctx.log('!', "Can't erase " + name + ": " +
-                             platform::file_failure(ctx.tracker.env.fs, "remove", path).reason());
+                             platform::file_failure(removed, "remove", path).reason());
     }
     return Outcome::done;
 }

@@ -29,10 +29,11 @@ private:
 bool take_copy_back(const BatchFlush& f, const std::string& copy) {
     if (copy.empty())
         return false;
-    if (f.fs.remove(copy))
+    const platform::Status removed = f.fs.remove(copy);
+    if (removed)
         return true;
-    f.log.write(
-        '!', "Can't erase " + copy + ": " + platform::file_failure(f.fs, "remove", copy).reason());
+    f.log.write('!', "Can't erase " + copy + ": " +
+                         platform::file_failure(removed, "remove", copy).reason());
     return false;
 }
 
@@ -92,9 +93,11 @@ BatchOutcome make_durable_and_remove(platform::FileSystem& fs, BatchJournal* jou
                                      const std::vector<PendingRemoval>& removals) {
     BatchOutcome outcome;
     for (const std::string& folder : folders) {
-        if (!fs.sync_file_system(folder.empty() ? "." : folder))
-            outcome.sync_failures.push_back("Can't flush new files to the disk: " +
-                                            platform::file_failure(fs, "sync", folder).message());
+        const platform::Status synced = fs.sync_file_system(folder.empty() ? "." : folder);
+        if (!synced)
+            outcome.sync_failures.push_back(
+                "Can't flush new files to the disk: " +
+                platform::file_failure(synced, "sync", folder).message());
     }
     if (!outcome.sync_failures.empty())
         return outcome;
@@ -109,7 +112,9 @@ BatchOutcome make_durable_and_remove(platform::FileSystem& fs, BatchJournal* jou
     originals.reserve(removals.size());
     for (const PendingRemoval& r : removals)
         originals.push_back(r.path);
-    outcome.removal_errors = fs.remove_each(originals);
+    outcome.removal_errors.reserve(originals.size());
+    for (const platform::Status& removed : fs.remove_each(originals))
+        outcome.removal_errors.push_back(removed.error());
     return outcome;
 }
 

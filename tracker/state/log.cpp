@@ -112,7 +112,8 @@ void Log::append_line(const std::string& line) {
             unusable_log();
         file_path_ = config_.log_file;
         // Unknown when this fails: the file is then opened anew next time.
-        file_identity_ = file_ ? env_.fs.stat(file_path_) : std::nullopt;
+        file_identity_ =
+            file_ ? std::optional<platform::FileInfo>(env_.fs.stat(file_path_)) : std::nullopt;
     }
     opened_once_ = true;
     if (!file_ || !file_->write(line.data(), line.size())) {

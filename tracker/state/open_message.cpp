@@ -1,6 +1,7 @@
 #include "tracker/state/open_message.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -20,12 +21,12 @@ std::optional<std::string_view> MessageBytes::next() {
         return piece;
     }
     piece_.resize(static_cast<size_t>(std::min<uint64_t>(left_, kReadChunk)));
-    const long got = file_->read_at(position_, piece_.data(), piece_.size());
-    if (got <= 0)
+    const platform::Result<size_t> got = file_->read_at(position_, piece_.data(), piece_.size());
+    if (!got || *got == 0)
         return std::nullopt;  // an error, or the file has become shorter
-    position_ += static_cast<uint64_t>(got);
-    left_ -= static_cast<uint64_t>(got);
-    return std::string_view(piece_.data(), static_cast<size_t>(got));
+    position_ += *got;
+    left_ -= *got;
+    return std::string_view(piece_.data(), *got);
 }
 
 std::optional<std::string> MessageBytes::rest() {
@@ -40,15 +41,15 @@ std::optional<std::string> MessageBytes::rest() {
     }
 }
 
-bool OpenMessage::open(platform::FileSystem& fs, const std::string& path) {
-    std::unique_ptr<platform::File> file = fs.open(path, platform::OpenMode::read_write_regular);
+platform::Status OpenMessage::open(platform::FileSystem& fs, const std::string& path) {
+    auto file = fs.open(path, platform::OpenMode::read_write_regular);
     if (!file)
-        return false;
+        return file.status();
     file_ = std::move(file);
     read_through(Start::at_the_start);
     header_known_ = readable_ || header_on_disk_.size() >= stored_message::kHeaderSize;
     header_ = decode_message_header(header_on_disk_);
-    return true;
+    return {};
 }
 
 void OpenMessage::read_through(Start start) {
@@ -57,27 +58,27 @@ void OpenMessage::read_through(Start start) {
     uint64_t after_header = 0;
     uint64_t body_size = 0;
     bool nul_seen = false;
-    bool readable = start == Start::at_the_start || file_->seek(0);
+    platform::Status read = start == Start::at_the_start ? platform::Status() : file_->seek(0);
     // The message is what the file holds now: reading stops at that size,
     // so a small message takes a single read.
     const std::optional<uint64_t> size_now = file_->size();
     uint64_t taken = 0;
     char chunk[kReadChunk];  // not zero-filled: every message is read through it
-    while (readable) {
+    while (read) {
         size_t wanted = sizeof chunk;
         if (size_now) {
             if (taken >= *size_now)
                 break;
             wanted = static_cast<size_t>(std::min<uint64_t>(*size_now - taken, wanted));
         }
-        const long got = file_->read(chunk, wanted);
-        if (got < 0) {
-            readable = false;
+        const platform::Result<size_t> got = file_->read(chunk, wanted);
+        if (!got) {
+            read = got.status();
             break;
         }
-        if (got == 0)
+        if (*got == 0)
             break;
-        std::string_view piece(chunk, static_cast<size_t>(got));
+        std::string_view piece(chunk, *got);
         if (taken == 0)
             kept.assign(piece);
         taken += piece.size();
@@ -92,7 +93,8 @@ void OpenMessage::read_through(Start start) {
         }
         after_header += piece.size();
     }
-    readable_ = readable;
+    readable_ = read.ok();
+    read_failure_ = read;
     header_on_disk_ = std::move(header_bytes);
     after_header_size_ = after_header;
     body_size_ = body_size;
@@ -111,24 +113,26 @@ bool OpenMessage::same_as_on_disk() const {
            encode_message_header(header_) == header_on_disk_;
 }
 
-bool OpenMessage::write_header() {
+platform::Status OpenMessage::write_header() {
     return put_header(HeaderPut::always);
 }
 
-bool OpenMessage::rewrite_header() {
+platform::Status OpenMessage::rewrite_header() {
     return put_header(HeaderPut::when_changed);
 }
 
-bool OpenMessage::put_header(HeaderPut put) {
-    if (closed() || !header_known_)
-        return false;
+platform::Status OpenMessage::put_header(HeaderPut put) {
+    if (closed())
+        return platform::Status::failure(EBADF);
+    if (!header_known_)
+        return read_failure_;
     std::string bytes = encode_message_header(header_);
     if (put == HeaderPut::when_changed && bytes == header_on_disk_)
-        return true;
-    if (!file_->write_at(0, bytes.data(), bytes.size()))
-        return false;
+        return {};
+    if (platform::Status written = file_->write_at(0, bytes.data(), bytes.size()); !written)
+        return written;
     header_on_disk_ = std::move(bytes);
-    return true;
+    return {};
 }
 
 MessageBytes OpenMessage::bytes_from_header(uint64_t length) const {

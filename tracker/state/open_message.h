@@ -71,9 +71,9 @@ public:
     // Opens `path` for reading and writing and reads it through once. Only a
     // regular file opens: a symbolic link, a FIFO or a device is refused at
     // once, never waited on. A file shorter than the header reads as far as
-    // it goes, the rest of the header zero. False, leaving this object as it
-    // was, when the file cannot be opened.
-    bool open(platform::FileSystem& fs, const std::string& path);
+    // it goes, the rest of the header zero. The failure, leaving this object
+    // as it was, when the file cannot be opened.
+    platform::Status open(platform::FileSystem& fs, const std::string& path);
 
     // True once closed (by MOVE, DELETE or the end of processing), and for a
     // message that was never opened. The header stays in memory.
@@ -92,12 +92,12 @@ public:
     // Writes the header in memory over the first 190 bytes of the file; the
     // rest of the file is left alone. The header edits of the scripts write
     // it every time, whatever the file seems to hold: another program may
-    // have changed it since. False when closed, when a read error cut the
-    // header short, or when not fully written.
-    bool write_header();
+    // have changed it since. A failure when closed (EBADF), when a read
+    // error cut the header short (that error), or when not fully written.
+    platform::Status write_header();
     // The same, but a header equal to the file's as last read or written is
     // not written again: for attribute masks that may change nothing.
-    bool rewrite_header();
+    platform::Status rewrite_header();
 
     // Reads the file through again after another program may have changed
     // it: the bytes, the body's end and the header on disk are taken anew;
@@ -136,7 +136,7 @@ private:
     // A file just opened stands at its start; one read before may not.
     enum class Start { at_the_start, anywhere };
     void read_through(Start start);
-    bool put_header(HeaderPut put);
+    platform::Status put_header(HeaderPut put);
     MessageBytes bytes_from_header(uint64_t length) const;
 
     std::unique_ptr<platform::File> file_;
@@ -146,7 +146,8 @@ private:
     uint64_t after_header_size_ = 0;  // as read, up to a read error
     uint64_t body_size_ = 0;          // of those, up to the first NUL
     bool readable_ = true;
-    bool header_known_ = true;  // read whole, or the file ended within it
+    platform::Status read_failure_;  // why the last read through stopped short
+    bool header_known_ = true;       // read whole, or the file ended within it
 };
 
 #endif

@@ -105,7 +105,7 @@ TEST_F(OpenMessageTest, AReadErrorMakesTheMessageUnreadable) {
         EXPECT_EQ(message.size(), file.size());
         // A header cut short would overwrite the real one with zeros.
         EXPECT_EQ(message.header().from_name, c.header_known ? "John Doe" : "");
-        EXPECT_EQ(message.rewrite_header(), c.header_known);
+        EXPECT_EQ(message.rewrite_header().ok(), c.header_known);
         EXPECT_EQ(dir.read("1.msg"), file);
     }
 }

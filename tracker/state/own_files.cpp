@@ -73,7 +73,8 @@ bool names_own_file(platform::FileSystem& fs, const Config& config, OwnFilePaths
                     const std::string& path) {
     const std::string_view name = without_leading_dots(path);
     const std::optional<platform::FileInfo> entry = fs.link_status(path);
-    const std::optional<platform::FileInfo> file = entry ? fs.stat(path) : std::nullopt;
+    const std::optional<platform::FileInfo> file =
+        entry ? std::optional<platform::FileInfo>(fs.stat(path)) : std::nullopt;
     for (const std::string& own : own_file_paths(fs, config, gathered)) {
         if (without_leading_dots(own) == name)
             return true;

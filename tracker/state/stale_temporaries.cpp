@@ -31,10 +31,11 @@ void sweep_stale_temporaries(platform::FileSystem& fs, Log& log, SweptFolders& s
         const std::optional<platform::FileInfo> info = fs.link_status(path);
         if (!info || info->kind != platform::FileKind::regular)
             continue;
-        if (fs.remove(path))
+        const platform::Status removed = fs.remove(path);
+        if (removed)
             log.write('^', "Removed " + path + ", left by a stopped run");
         else
             log.write('!', "Can't remove " + path + ", left by a stopped run: " +
-                               platform::file_failure(fs, "remove", path).reason());
+                               platform::file_failure(removed, "remove", path).reason());
     }
 }

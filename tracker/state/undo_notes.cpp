@@ -63,8 +63,9 @@ void note_before_head_rewrite(DurableBatch& batch, platform::FileSystem& fs,
     UndoNote note;
     note.kind = UndoKind::head_rewritten;
     note.path = path;
-    std::unique_ptr<platform::File> file = fs.open(path, platform::OpenMode::read_regular);
-    const std::optional<uint64_t> size = file ? file->size() : std::nullopt;
+    auto file = fs.open(path, platform::OpenMode::read_regular);
+    const std::optional<uint64_t> size =
+        file ? std::optional<uint64_t>(file->size()) : std::nullopt;
     if (!size) {
         note.kind = UndoKind::created;
         tell(batch, std::move(note));
@@ -72,7 +73,7 @@ void note_before_head_rewrite(DurableBatch& batch, platform::FileSystem& fs,
     }
     note.length = *size;
     note.kept.assign(static_cast<size_t>(std::min<uint64_t>(head, *size)), '\0');
-    if (file->read_at(0, note.kept.data(), note.kept.size()) != static_cast<long>(note.kept.size()))
+    if (file->read_at(0, note.kept.data(), note.kept.size()) != note.kept.size())
         note.kept.clear();
     file->close();
     tell(batch, std::move(note));

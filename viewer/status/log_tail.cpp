@@ -7,29 +7,29 @@ namespace status {
 std::optional<std::vector<std::string>> last_error_lines(platform::FileSystem& fs,
                                                          const std::string& path, size_t count,
                                                          std::string& problem) {
-    const std::unique_ptr<platform::File> file =
-        fs.open(path, platform::OpenMode::read_regular_followed);
+    const auto file = fs.open(path, platform::OpenMode::read_regular_followed);
     if (!file) {
-        problem = std::strerror(fs.last_error());
+        problem = file.status().text();
         return std::nullopt;
     }
-    const std::optional<uint64_t> size = file->size();
+    const platform::Result<uint64_t> size = file->size();
     if (!size) {
-        problem = std::strerror(fs.last_error());
+        problem = size.status().text();
         return std::nullopt;
     }
     const uint64_t from = *size > kLogTailBytes ? *size - kLogTailBytes : 0;
     std::string tail(static_cast<size_t>(*size - from), '\0');
     size_t got = 0;
     while (got < tail.size()) {
-        const long n = file->read_at(from + got, tail.data() + got, tail.size() - got);
-        if (n < 0) {
-            problem = std::strerror(fs.last_error());
+        const platform::Result<size_t> n =
+            file->read_at(from + got, tail.data() + got, tail.size() - got);
+        if (!n) {
+            problem = n.status().text();
             return std::nullopt;
         }
-        if (n == 0)
+        if (*n == 0)
             break;
-        got += static_cast<size_t>(n);
+        got += *n;
     }
     tail.resize(got);
     std::vector<std::string> lines;
