@@ -68,20 +68,30 @@ PREFS
 runs="${RUNS:-1}"
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "RUNS must be a number of runs, not '$runs'." >&2; exit 1; }
 
-# measure DIR COMMAND...: "seconds peak-kB" of one run, output to a file.
+# measure DIR COMMAND...: "seconds peak-kB cpu-seconds" of one run (the
+# CPU time is user and system together), output to a file.
 measure() {
     local dir="$1"
     shift
-    (cd "$dir" && /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" > "$work/console.txt" 2>&1)
-    cat "$work/time.txt"
+    (cd "$dir" && /usr/bin/time -f '%e %M %U %S' -o "$work/time.txt" "$@" > "$work/console.txt" 2>&1)
+    awk '{ printf "%s %s %.2f\n", $1, $2, $3 + $4 }' "$work/time.txt"
 }
 
-# median_of RESULTS...: "seconds peak-kB" of several runs as one: the median
-# time and the highest peak.
+# median_of RESULTS...: "seconds peak-kB cpu-seconds" of several runs as
+# one: the median time, the highest peak and the median CPU time.
 median_of() {
-    printf '%s\n' "$@" | sort -n -k1,1 |
-        awk '{ s[NR] = $1; if ($2 > m) m = $2 } END { print s[int((NR + 1) / 2)], m }'
+    median_column() {
+        printf '%s\n' "${@:2}" | awk -v c="$1" '{ print $c }' | sort -n |
+            awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+    }
+    echo "$(median_column 1 "$@") $(printf '%s\n' "$@" | awk '$2 > m { m = $2 } END { print m }')" \
+        "$(median_column 3 "$@")"
 }
+
+# The parts of a result.
+seconds_of() { awk '{ print $1 }' <<< "$1"; }
+peak_mb_of() { awk '{ printf "%.1f", $2 / 1024 }' <<< "$1"; }
+cpu_of() { awk '{ print $3 }' <<< "$1"; }
 
 # repeat SETUP DIR COMMAND...: SETUP (untimed) and then the measured run,
 # `runs` times; the median of them.
@@ -99,3 +109,6 @@ rate() { awk -v n="$1" -v s="$2" 'BEGIN { if (s > 0) printf "%.0f", n / s; else 
 
 # ratio A B: A / B to two places, "-" when B is nothing.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+
+# percent A B: how much more A is than B, as "+12%" ("-" when B is nothing).
+percent() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%+.0f%%", (a / b - 1) * 100; else print "-" }'; }

@@ -84,13 +84,13 @@ for n in "${sizes[@]}"; do
         if [ "$have_crashmail" = 1 ]; then
             crashmail_result="$(repeat fresh_crashmail "$work/crashmail" crashmail SETTINGS \
                 "$work/crashmail/crashmail.prefs" SCAN)"
-            crashmail_seconds="${crashmail_result% *}"
+            crashmail_seconds="$(seconds_of "$crashmail_result")"
             crashmail_left=$(find "$work/crashmail/netmail" -name '*.msg' | wc -l)
         fi
-        v="${vorelinn_result% *}" f="${floor_result% *}"
-        printf '%-8s %-6s %9s %9s %9s %9s %12s %14s %10.1f\n' "$n" "$d" "$f" "${copy_result% *}" \
-            "$v" "$crashmail_seconds" "$(ratio "$v" "$f")" "$(ratio "$crashmail_seconds" "$v")" \
-            "$(awk -v k="${vorelinn_result#* }" 'BEGIN { print k / 1024 }')"
+        v="$(seconds_of "$vorelinn_result")" f="$(seconds_of "$floor_result")"
+        printf '%-8s %-6s %9s %9s %9s %9s %12s %14s %10s\n' "$n" "$d" "$f" \
+            "$(seconds_of "$copy_result")" "$v" "$crashmail_seconds" "$(ratio "$v" "$f")" \
+            "$(ratio "$crashmail_seconds" "$v")" "$(peak_mb_of "$vorelinn_result")"
         if [ "$left" != 0 ] || { [ "$have_crashmail" = 1 ] && [ "$crashmail_left" != 0 ]; }; then
             echo "         messages left: vorelinn $left, crashmail ${crashmail_left:--}"
         fi

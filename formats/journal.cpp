@@ -12,9 +12,13 @@ enum Statement {
     kStartRun,
     kFinishRun,
     kRunCount,
+    kNextMessageId,
     kAddMessage,
+    kAddMessages,
     kAddAction,
+    kAddActions,
     kSetState,
+    kSetHandedDone,
     kSawMsgid,
     kSawHash,
     kHandedOver,
@@ -24,6 +28,30 @@ enum Statement {
     kLastBatch,
     kStatementCount
 };
+
+// Rows a statement when many are written: each statement costs SQLite
+// about as much again as a row.
+constexpr size_t kRowsPerStatement = 8;
+
+constexpr char kMessageColumns[] =
+    "INSERT INTO messages(id, run, batch, arrived, source, msgid, origin, from_name,"
+    " from_address, to_name, to_address, subject, date_field, size, hash, fate, fate_reason,"
+    " state) VALUES";
+constexpr char kMessageValues[] = "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+constexpr int kMessageParameters = 18;
+constexpr char kActionColumns[] =
+    "INSERT INTO actions(message, seq, command, script, line, result, target, node, reason)"
+    " VALUES";
+constexpr char kActionValues[] = "(?,?,?,?,?,?,?,?,?)";
+constexpr int kActionParameters = 9;
+
+// INSERT of `rows` rows.
+std::string insert_of(const char* columns, const char* values, size_t rows) {
+    std::string sql = columns;
+    for (size_t i = 0; i < rows; ++i)
+        sql += std::string(i ? "," : "") + values;
+    return sql;
+}
 
 // The texts outlive the step they are bound for, so SQLite need not copy
 // them.
@@ -50,8 +78,11 @@ std::unique_ptr<JournalFile> JournalFile::open(const std::string& path, std::str
     sqlite3_busy_timeout(db, 2000);
     // FULL: a batch's transaction is on the disk before its originals go,
     // also when the power fails; one sync per batch, as for the mail.
+    // No checkpoint in a commit: the run checkpoints when it has the time
+    // (checkpoint_if_due), and the last close of the file does the rest.
     const char* setup =
-        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;";
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;"
+        " PRAGMA wal_autocheckpoint=0;";
     if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail_open(db, error, "cannot set up");
     if (sqlite3_exec(db, journal_format::kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -59,7 +90,26 @@ std::unique_ptr<JournalFile> JournalFile::open(const std::string& path, std::str
     std::string version = "PRAGMA user_version=" + std::to_string(journal_format::kSchemaVersion);
     if (sqlite3_exec(db, version.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail_open(db, error, "cannot mark its version");
-    return std::unique_ptr<JournalFile>(new JournalFile(db));
+    std::unique_ptr<JournalFile> file(new JournalFile(db));
+    sqlite3_wal_hook(db, &JournalFile::note_wal_pages, file.get());
+    return file;
+}
+
+int JournalFile::note_wal_pages(void* file, sqlite3*, const char*, int pages) {
+    static_cast<JournalFile*>(file)->wal_pages_ = pages;
+    return SQLITE_OK;
+}
+
+bool JournalFile::checkpoint_if_due() {
+    if (wal_pages_ < kCheckpointPages)
+        return true;
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // A reader may hold pages back; they wait for the next time.
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        return fail("cannot checkpoint");
+    wal_pages_ = 0;
+    return true;
 }
 
 std::unique_ptr<JournalFile> JournalFile::open_read_only(const std::string& path,
@@ -132,6 +182,12 @@ void JournalFile::rollback() {
     step_done(statement(kRollback, "ROLLBACK"));
 }
 
+bool JournalFile::keep_lookup_indexes(bool wanted) {
+    const char* sql = wanted ? journal_format::kLookupIndexes : journal_format::kNoLookupIndexes;
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK ||
+           fail(wanted ? "cannot index its messages" : "cannot drop an index");
+}
+
 int64_t JournalFile::start_run(int64_t started) {
     sqlite3_stmt* s = statement(kStartRun, "INSERT INTO runs(started) VALUES(?)");
     if (!s)
@@ -169,53 +225,103 @@ bool JournalFile::finish_run(const JournalRun& run) {
 }
 
 int64_t JournalFile::add_message(const JournalMessage& m) {
-    sqlite3_stmt* s =
-        statement(kAddMessage,
-                  "INSERT INTO messages(run, batch, arrived, source, msgid, origin, from_name,"
-                  " from_address, to_name, to_address, subject, date_field, size, hash, fate,"
-                  " fate_reason, state) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    if (!s)
-        return 0;
-    sqlite3_bind_int64(s, 1, m.run);
-    sqlite3_bind_int64(s, 2, m.batch);
-    sqlite3_bind_int64(s, 3, m.arrived);
-    bind_text(s, 4, m.source);
-    bind_text(s, 5, m.msgid);
-    bind_text(s, 6, m.origin);
-    bind_text(s, 7, m.from_name);
-    bind_text(s, 8, m.from_address);
-    bind_text(s, 9, m.to_name);
-    bind_text(s, 10, m.to_address);
-    bind_text(s, 11, m.subject);
-    bind_text(s, 12, m.date_field);
-    sqlite3_bind_int64(s, 13, m.size);
-    bind_text(s, 14, m.hash);
-    bind_text(s, 15, m.fate);
-    bind_text(s, 16, m.fate_reason);
-    bind_text(s, 17, m.state);
-    if (!step_done(s))
-        return fail("cannot write a message"), 0;
-    int64_t id = sqlite3_last_insert_rowid(db_);
-    int64_t seq = 0;
-    for (const JournalAction& a : m.actions) {
-        sqlite3_stmt* as = statement(kAddAction,
-                                     "INSERT INTO actions(message, seq, command, script, line,"
-                                     " result, target, node, reason) VALUES(?,?,?,?,?,?,?,?,?)");
-        if (!as)
-            return 0;
-        sqlite3_bind_int64(as, 1, id);
-        sqlite3_bind_int64(as, 2, ++seq);
-        bind_text(as, 3, a.command);
-        bind_text(as, 4, a.script);
-        sqlite3_bind_int64(as, 5, a.line);
-        bind_text(as, 6, a.result);
-        bind_text(as, 7, a.target);
-        bind_text(as, 8, a.node);
-        bind_text(as, 9, a.reason);
-        if (!step_done(as))
-            return fail("cannot write an action"), 0;
+    int64_t id = 0;
+    return add_messages(&m, 1, &id) ? id : 0;
+}
+
+namespace {
+
+void bind_message(sqlite3_stmt* s, int at, int64_t id, const JournalMessage& m) {
+    sqlite3_bind_int64(s, at + 1, id);
+    sqlite3_bind_int64(s, at + 2, m.run);
+    sqlite3_bind_int64(s, at + 3, m.batch);
+    sqlite3_bind_int64(s, at + 4, m.arrived);
+    bind_text(s, at + 5, m.source);
+    bind_text(s, at + 6, m.msgid);
+    bind_text(s, at + 7, m.origin);
+    bind_text(s, at + 8, m.from_name);
+    bind_text(s, at + 9, m.from_address);
+    bind_text(s, at + 10, m.to_name);
+    bind_text(s, at + 11, m.to_address);
+    bind_text(s, at + 12, m.subject);
+    bind_text(s, at + 13, m.date_field);
+    sqlite3_bind_int64(s, at + 14, m.size);
+    bind_text(s, at + 15, m.hash);
+    bind_text(s, at + 16, m.fate);
+    bind_text(s, at + 17, m.fate_reason);
+    bind_text(s, at + 18, m.state);
+}
+
+void bind_action(sqlite3_stmt* s, int at, int64_t message, int64_t seq, const JournalAction& a) {
+    sqlite3_bind_int64(s, at + 1, message);
+    sqlite3_bind_int64(s, at + 2, seq);
+    bind_text(s, at + 3, a.command);
+    bind_text(s, at + 4, a.script);
+    sqlite3_bind_int64(s, at + 5, a.line);
+    bind_text(s, at + 6, a.result);
+    bind_text(s, at + 7, a.target);
+    bind_text(s, at + 8, a.node);
+    bind_text(s, at + 9, a.reason);
+}
+
+}  // namespace
+
+bool JournalFile::add_messages(const JournalMessage* rows, size_t count, int64_t* ids) {
+    // The ids are given, one after the other from the highest there is: the
+    // transaction holds the file, so no other writer comes between.
+    sqlite3_stmt* next = statement(kNextMessageId, "SELECT coalesce(max(id), 0) + 1 FROM messages");
+    if (!next)
+        return false;
+    if (sqlite3_step(next) != SQLITE_ROW)
+        return fail("cannot number a message");
+    int64_t id = sqlite3_column_int64(next, 0);
+    sqlite3_reset(next);
+    for (size_t i = 0; i < count; ++i)
+        ids[i] = id++;
+    static const std::string one_message = insert_of(kMessageColumns, kMessageValues, 1);
+    static const std::string many_messages =
+        insert_of(kMessageColumns, kMessageValues, kRowsPerStatement);
+    for (size_t done = 0; done < count;) {
+        const size_t n = count - done >= kRowsPerStatement ? kRowsPerStatement : 1;
+        sqlite3_stmt* s = n == 1 ? statement(kAddMessage, one_message.c_str())
+                                 : statement(kAddMessages, many_messages.c_str());
+        if (!s)
+            return false;
+        for (size_t i = 0; i < n; ++i)
+            bind_message(s, static_cast<int>(i) * kMessageParameters, ids[done + i],
+                         rows[done + i]);
+        if (!step_done(s))
+            return fail("cannot write a message");
+        done += n;
     }
-    return id;
+    // Then every action of them, in the order written.
+    static const std::string one_action = insert_of(kActionColumns, kActionValues, 1);
+    static const std::string many_actions =
+        insert_of(kActionColumns, kActionValues, kRowsPerStatement);
+    size_t total = 0;
+    for (size_t i = 0; i < count; ++i)
+        total += rows[i].actions.size();
+    size_t message = 0, seq = 0;
+    for (size_t done = 0; done < total;) {
+        const size_t n = total - done >= kRowsPerStatement ? kRowsPerStatement : 1;
+        sqlite3_stmt* s = n == 1 ? statement(kAddAction, one_action.c_str())
+                                 : statement(kAddActions, many_actions.c_str());
+        if (!s)
+            return false;
+        for (size_t i = 0; i < n; ++i) {
+            while (seq == rows[message].actions.size()) {
+                ++message;
+                seq = 0;
+            }
+            bind_action(s, static_cast<int>(i) * kActionParameters, ids[message],
+                        static_cast<int64_t>(seq + 1), rows[message].actions[seq]);
+            ++seq;
+        }
+        if (!step_done(s))
+            return fail("cannot write an action");
+        done += n;
+    }
+    return true;
 }
 
 bool JournalFile::set_state(int64_t message, const std::string& state, const std::string& fate,
@@ -228,6 +334,17 @@ bool JournalFile::set_state(int64_t message, const std::string& state, const std
     bind_text(s, 2, fate);
     bind_text(s, 3, reason);
     sqlite3_bind_int64(s, 4, message);
+    return step_done(s) || fail("cannot update a message");
+}
+
+bool JournalFile::set_handed_done(int64_t first, int64_t last) {
+    sqlite3_stmt* s = statement(kSetHandedDone,
+                                "UPDATE messages SET state='done', fate_reason=''"
+                                " WHERE id BETWEEN ? AND ? AND state='handed'");
+    if (!s)
+        return false;
+    sqlite3_bind_int64(s, 1, first);
+    sqlite3_bind_int64(s, 2, last);
     return step_done(s) || fail("cannot update a message");
 }
 

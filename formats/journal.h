@@ -49,8 +49,6 @@ inline constexpr char kSchema[] =
     " to_name TEXT NOT NULL, to_address TEXT NOT NULL, subject TEXT NOT NULL,"
     " date_field TEXT NOT NULL, size INTEGER NOT NULL, hash TEXT NOT NULL,"
     " fate TEXT NOT NULL, fate_reason TEXT NOT NULL, state TEXT NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS messages_msgid ON messages(msgid, origin) WHERE msgid<>'';"
-    "CREATE INDEX IF NOT EXISTS messages_hash ON messages(hash) WHERE msgid='';"
     "CREATE INDEX IF NOT EXISTS messages_arrived ON messages(arrived);"
     "CREATE INDEX IF NOT EXISTS messages_handed ON messages(state) WHERE state='handed';"
     "CREATE TABLE IF NOT EXISTS actions("
@@ -63,6 +61,15 @@ inline constexpr char kSchema[] =
     " run INTEGER NOT NULL, PRIMARY KEY(path, size, modified));"
     "CREATE TABLE IF NOT EXISTS batches("
     " run INTEGER NOT NULL, batch INTEGER NOT NULL, PRIMARY KEY(run, batch)) WITHOUT ROWID;";
+
+// The indexes of the look-ups of messages seen in earlier runs. Every row
+// written costs their upkeep, so a journal has them only while a run asks
+// for the look-ups (see JournalFile::keep_lookup_indexes).
+inline constexpr char kLookupIndexes[] =
+    "CREATE INDEX IF NOT EXISTS messages_msgid ON messages(msgid, origin) WHERE msgid<>'';"
+    "CREATE INDEX IF NOT EXISTS messages_hash ON messages(hash) WHERE msgid='';";
+inline constexpr char kNoLookupIndexes[] =
+    "DROP INDEX IF EXISTS messages_msgid; DROP INDEX IF EXISTS messages_hash;";
 
 // messages.fate: what became of the original.
 inline constexpr char kFateErased[] = "erased";
@@ -150,14 +157,30 @@ public:
     bool commit();
     void rollback();
 
+    // Copies what the write-ahead log holds into the file once it has grown
+    // past a few megabytes; outside a transaction, where it costs the mail
+    // no wait.
+    bool checkpoint_if_due();
+    static constexpr int kCheckpointPages = 1000;
+
     // A new run row; its id, or 0.
     int64_t start_run(int64_t started);
     bool finish_run(const JournalRun& run);
 
     // Writes one message with its actions; its id, or 0.
     int64_t add_message(const JournalMessage& message);
+    // Writes `count` messages with their actions, several rows a statement;
+    // the id of each in `ids`. Within a transaction.
+    bool add_messages(const JournalMessage* messages, size_t count, int64_t* ids);
     bool set_state(int64_t message, const std::string& state, const std::string& fate,
                    const std::string& reason);
+    // Every message from `first` to `last` still handed over is done, its
+    // fate as written: one statement for a batch whose removals all went.
+    bool set_handed_done(int64_t first, int64_t last);
+
+    // Builds the indexes saw_msgid and saw_hash use, or drops them when they
+    // are not `wanted`: the look-ups answer the same without them, slower.
+    bool keep_lookup_indexes(bool wanted);
 
     // Is there a message of another run than `run` with this MSGID and
     // origin, or without MSGID and with this hash, that arrived at or
@@ -183,6 +206,7 @@ public:
 
 private:
     explicit JournalFile(sqlite3* db) : db_(db) {}
+    static int note_wal_pages(void* file, sqlite3* db, const char* name, int pages);
     sqlite3_stmt* statement(int which, const char* sql);
     bool fail(const char* what);
     // Whether the prepared look-up `s` finds a row; on an error, `failure`
@@ -192,6 +216,7 @@ private:
     sqlite3* db_ = nullptr;
     std::string error_;
     std::vector<sqlite3_stmt*> statements_;
+    int wal_pages_ = 0;  // in the write-ahead log, as of the last commit
 };
 
 #endif

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -73,12 +75,115 @@ TEST_F(JournalFileTest, MessagesAreFoundByMsgidOrByHashWithinTheirDaysAndFromOth
         {"", "", "bb", 0, 2, true},
         {"", "", "aa", 0, 2, false},  // the hash counts for messages without MSGID only
     };
-    for (const Case& c : cases) {
-        const auto seen = c.msgid.empty() ? journal->saw_hash(c.hash, c.since, c.run)
-                                          : journal->saw_msgid(c.msgid, c.origin, c.since, c.run);
-        ASSERT_TRUE(seen) << journal->error();
-        EXPECT_EQ(*seen, c.seen) << c.msgid << c.hash << " since " << c.since << " run " << c.run;
+    // With their indexes and without them, the look-ups answer the same.
+    for (const bool indexed : {true, false, true}) {
+        ASSERT_TRUE(journal->keep_lookup_indexes(indexed)) << journal->error();
+        EXPECT_EQ(count("sqlite_master WHERE type='index' AND name IN"
+                        " ('messages_msgid','messages_hash')"),
+                  indexed ? 2 : 0);
+        for (const Case& c : cases) {
+            const auto seen = c.msgid.empty()
+                                  ? journal->saw_hash(c.hash, c.since, c.run)
+                                  : journal->saw_msgid(c.msgid, c.origin, c.since, c.run);
+            ASSERT_TRUE(seen) << journal->error();
+            EXPECT_EQ(*seen, c.seen) << c.msgid << c.hash << " since " << c.since << " run "
+                                     << c.run << (indexed ? " indexed" : "");
+        }
     }
+}
+
+TEST_F(JournalFileTest, ManyMessagesWrittenAtOnceKeepTheirOrderAndTheirOwnActions) {
+    ASSERT_TRUE(journal) << error;
+    ASSERT_TRUE(journal->begin());
+    ASSERT_NE(journal->add_message(message("", "before", 100, 1)), 0);
+    // More than a statement takes, with messages without actions between.
+    std::vector<JournalMessage> rows;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 19; ++i) {
+        JournalMessage m = message("", "h" + std::to_string(i), 100, 1);
+        m.source = "netmail/" + std::to_string(i) + ".msg";
+        for (int a = 0; a < i % 4; ++a) {
+            m.actions.push_back(
+                {"PACK", "test.scr", a + 1, "done", "t" + std::to_string(a), "", ""});
+            expected.push_back(m.source + "|" + std::to_string(a + 1) + "|t" + std::to_string(a));
+        }
+        rows.push_back(m);
+    }
+    std::vector<int64_t> ids(rows.size());
+    ASSERT_TRUE(journal->add_messages(rows.data(), rows.size(), ids.data())) << journal->error();
+    ASSERT_TRUE(journal->commit());
+    for (size_t i = 1; i < ids.size(); ++i)
+        EXPECT_EQ(ids[i], ids[i - 1] + 1);
+    sqlite3_stmt* s = nullptr;
+    const auto rows_of = [&](const char* sql) {
+        sqlite3_prepare_v2(journal->handle(), sql, -1, &s, nullptr);
+        std::vector<std::string> found;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            found.push_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        return found;
+    };
+    EXPECT_EQ(rows_of("SELECT m.source || '|' || a.seq || '|' || a.target FROM actions a"
+                      " JOIN messages m ON m.id = a.message ORDER BY m.id, a.seq"),
+              expected);
+    const std::vector<std::string> hashes = rows_of(
+        "SELECT id || '|' || hash FROM messages"
+        " WHERE hash <> 'before' ORDER BY id");
+    ASSERT_EQ(hashes.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(hashes[i], std::to_string(ids[i]) + "|h" + std::to_string(i));
+}
+
+TEST_F(JournalFileTest, ACommitLeavesTheLogAloneUntilACheckpointIsDue) {
+    ASSERT_TRUE(journal) << error;
+    const auto file_size = [&] { return std::filesystem::file_size(dir.file("journal.db")); };
+    const auto write = [&](int messages) {
+        ASSERT_TRUE(journal->begin());
+        for (int i = 0; i < messages; ++i) {
+            JournalMessage m = message("", "h", 100, 1);
+            m.subject = std::string(2000, 's');
+            ASSERT_NE(journal->add_message(m), 0) << journal->error();
+        }
+        ASSERT_TRUE(journal->commit());
+    };
+    write(10);
+    const auto before = file_size();
+    ASSERT_TRUE(journal->checkpoint_if_due());
+    EXPECT_EQ(file_size(), before) << "not due for a few rows";
+    // More pages than a checkpoint waits for.
+    write(2 * JournalFile::kCheckpointPages);
+    EXPECT_EQ(file_size(), before) << "the commit checkpoints nothing";
+    ASSERT_TRUE(journal->checkpoint_if_due()) << journal->error();
+    EXPECT_GT(file_size(), before + 4'000'000);
+    EXPECT_EQ(count("messages"), 10 + 2 * JournalFile::kCheckpointPages);
+}
+
+TEST_F(JournalFileTest, ARangeOfHandedOverMessagesIsSetDoneLeavingTheOthers) {
+    ASSERT_TRUE(journal) << error;
+    ASSERT_TRUE(journal->begin());
+    std::vector<int64_t> ids;
+    for (const char* state : {"handed", "handed", "done", "handed", "handed"}) {
+        JournalMessage m = message("", "aa", 100, 1);
+        m.state = state;
+        m.fate = state == std::string("done") ? "kept" : "moved";
+        m.fate_reason = state == std::string("done") ? "its system is busy" : "";
+        ids.push_back(journal->add_message(m));
+    }
+    ASSERT_TRUE(journal->commit());
+    ASSERT_TRUE(journal->set_handed_done(ids[1], ids[3]));
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(
+        journal->handle(),
+        "SELECT state || '|' || fate || '|' || fate_reason FROM messages ORDER BY id", -1, &s,
+        nullptr);
+    std::vector<std::string> rows;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        rows.push_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    EXPECT_EQ(rows, (std::vector<std::string>{"handed|moved|", "done|moved|",
+                                              "done|kept|its system is busy", "done|moved|",
+                                              "handed|moved|"}));
+    EXPECT_EQ(journal->handed_over()->size(), 2u);
 }
 
 TEST_F(JournalFileTest, HandedOverMessagesAreListedUntilSettledAndOutliveThePurge) {

@@ -6,11 +6,14 @@
 #include "common/command_table.h"
 #include "platform/file_status.h"
 #include "tracker/journal/batch_take_back.h"
-#include "tracker/journal/message_identity.h"
 
 namespace {
 
 constexpr int64_t kDay = 24 * 60 * 60;
+
+// The bodies a batch keeps for their hash, at most: the worker hashes them
+// while the run goes on, and a batch of large messages costs no more memory.
+constexpr size_t kKeptBodyBytesPerBatch = 1 << 20;
 
 // The commands that act on the mail; conditions and flags would only
 // bury them.
@@ -55,6 +58,8 @@ std::unique_ptr<RunJournal> RunJournal::open(const JournalRunParts& t) {
         return refuse(error);
     auto handed = file->handed_over();
     if (!handed)
+        return refuse(file->error());
+    if (!file->keep_lookup_indexes(t.record.dupe_history_days != 0))
         return refuse(file->error());
     // Before anything else is written: what a stopped run left of batches
     // that never became durable goes, so their messages go over once.
@@ -117,28 +122,30 @@ void RunJournal::report() {
 bool RunJournal::message_started(const MessageState& message) {
     const JournalRunParts& t = t_;
     report();
-    current_.reset();
+    has_current_ = false;
     {
         std::lock_guard hold(lock_);
         if (failed_)
             return false;
     }
-    current_ = std::make_unique<Pending>();
-    current_->row = message_identity(message, t.message_path);
-    current_->row.run = run_;
-    current_->row.batch = static_cast<int64_t>(t.batch.number);
-    current_->row.arrived = t.env.clock.now();
+    current_.clear();
+    GatheredMessage& m = current_.add_message(message, t.message_path, body_bytes_to_keep(message));
+    kept_bytes_ += m.body.size;
+    m.batch = static_cast<int64_t>(t.batch.number);
+    m.arrived = t.env.clock.now();
+    has_current_ = true;
     ++messages_;
     const auto found = handed_over_.find(t.message_path);
     if (found == handed_over_.end())
         return false;
     std::vector<JournalHandedOver>& earlier = found->second;
+    const std::string hash = GatheredRows::hash_hex(m);
     for (size_t i = 0; i < earlier.size(); ++i) {
-        if (earlier[i].hash != current_->row.hash)
+        if (earlier[i].hash != hash)
             continue;
         const JournalHandedOver h = earlier[i];
         earlier.erase(earlier.begin() + static_cast<long>(i));
-        current_.reset();
+        has_current_ = false;
         const std::string from_run = "finished from run " + std::to_string(h.run);
         if (const platform::Status removed = t.env.fs.remove(h.source); !removed) {
             // The row stays as it is: the next run tries again.
@@ -156,10 +163,23 @@ bool RunJournal::message_started(const MessageState& message) {
     return false;
 }
 
+size_t RunJournal::body_bytes_to_keep(const MessageState& message) {
+    const JournalRunParts& t = t_;
+    // Its hash is wanted now: to know it again, or to look it up.
+    if (handed_over_.count(t.message_path) != 0 ||
+        (t.record.dupe_history_days != 0 && message.analysis.msgid_value.empty()))
+        return 0;
+    if (kept_batch_ != t.batch.number) {
+        kept_batch_ = t.batch.number;
+        kept_bytes_ = 0;
+    }
+    return kKeptBodyBytesPerBatch - std::min(kept_bytes_, kKeptBodyBytesPerBatch);
+}
+
 bool RunJournal::seen_in_earlier_runs() {
     const JournalRunParts& t = t_;
     const uint16_t days = t.record.dupe_history_days;
-    if (days == 0 || !current_)
+    if (days == 0 || !has_current_)
         return false;
     const int64_t since = started_ - int64_t{days} * kDay;
     {
@@ -167,13 +187,15 @@ bool RunJournal::seen_in_earlier_runs() {
         if (failed_)
             return false;
     }
-    const JournalMessage& m = current_->row;
+    const GatheredMessage& m = current_.messages.back();
+    const std::string msgid(current_.view(m.msgid));
     std::optional<bool> seen;
     std::string why;
     {
         std::lock_guard hold(file_lock_);
-        seen = m.msgid.empty() ? file_->saw_hash(m.hash, since, run_)
-                               : file_->saw_msgid(m.msgid, m.origin, since, run_);
+        seen = msgid.empty()
+                   ? file_->saw_hash(GatheredRows::hash_hex(m), since, run_)
+                   : file_->saw_msgid(msgid, std::string(current_.view(m.origin)), since, run_);
         if (!seen)
             why = file_->error();
     }
@@ -187,67 +209,98 @@ bool RunJournal::seen_in_earlier_runs() {
 
 void RunJournal::message_finished(const MessageState& message, size_t removals_before) {
     const JournalRunParts& t = t_;
-    if (!current_)
+    if (!has_current_)
         return;
-    JournalMessage& row = current_->row;
+    has_current_ = false;
+    GatheredMessage& m = current_.messages.back();
     const std::vector<PendingRemoval>& removals = t.batch.removals;
     if (removals.size() > removals_before) {
-        current_->removal = static_cast<int64_t>(removals.size() - 1);
-        row.fate =
+        m.removal = static_cast<int64_t>(removals.size() - 1);
+        m.fate =
             removals.back().copy.empty() ? journal_format::kFateErased : journal_format::kFateMoved;
-        row.state = journal_format::kStateHanded;
+        m.state = journal_format::kStateHanded;
     } else {
-        row.fate = journal_format::kFateKept;
-        row.state = journal_format::kStateDone;
+        m.fate = journal_format::kFateKept;
+        m.state = journal_format::kStateDone;
         if (message.hand_over_failed)
-            row.fate_reason =
+            m.fate_reason =
                 message.hand_over_only_waits ? "its system is busy" : "a hand-over failed";
     }
     std::lock_guard hold(lock_);
     if (!failed_)
-        batches_[static_cast<uint64_t>(row.batch)].push_back(std::move(*current_));
-    current_.reset();
+        batches_[static_cast<uint64_t>(m.batch)].take(current_, m);
 }
 
-bool RunJournal::write_waiting(const std::vector<Update>& updates,
-                               const std::vector<Pending>& unwritten, std::vector<Pending>& batch) {
-    for (const Update& u : updates) {
-        if (!file_->set_state(u.id, u.state, u.fate, u.reason))
+bool RunJournal::write_rows(GatheredRows& rows) {
+    // A few rows at a time, in rows that are reused: their strings keep
+    // what they once allocated.
+    constexpr size_t kRowsAtOnce = 64;
+    if (rows_.size() < kRowsAtOnce)
+        rows_.resize(kRowsAtOnce);
+    int64_t ids[kRowsAtOnce];
+    std::vector<GatheredMessage>& messages = rows.messages;
+    for (size_t done = 0; done < messages.size();) {
+        const size_t n = std::min(kRowsAtOnce, messages.size() - done);
+        for (size_t i = 0; i < n; ++i) {
+            rows.fill(messages[done + i], rows_[i]);
+            rows_[i].run = run_;
+        }
+        if (!file_->add_messages(rows_.data(), n, ids))
             return false;
-    }
-    for (const Pending& p : unwritten) {
-        if (file_->add_message(p.row) == 0)
-            return false;
-    }
-    for (Pending& p : batch) {
-        p.id = file_->add_message(p.row);
-        if (p.id == 0)
-            return false;
+        for (size_t i = 0; i < n; ++i)
+            messages[done + i].id = ids[i];
+        done += n;
     }
     return true;
 }
 
-bool RunJournal::write_transaction(const std::vector<Update>& updates,
-                                   const std::vector<Pending>& unwritten,
-                                   std::vector<Pending>& batch,
-                                   const std::vector<UnpackedPacket>& packets, uint64_t noted_batch,
-                                   std::string& why) {
+bool RunJournal::write_waiting(const std::vector<Update>& updates, GatheredRows& unwritten,
+                               GatheredRows& batch) {
+    for (const Update& u : updates) {
+        if (u.last != 0 ? !file_->set_handed_done(u.id, u.last)
+                        : !file_->set_state(u.id, u.state, u.fate, u.reason))
+            return false;
+    }
+    return write_rows(unwritten) && write_rows(batch);
+}
+
+bool RunJournal::begin_batch(BatchWrite& w) {
     std::lock_guard hold(file_lock_);
+    // Here the batch's files are still syncing: the checkpoint waits for
+    // nothing else.
+    if (!file_->checkpoint_if_due()) {
+        w.why = file_->error();
+        return false;
+    }
     const auto note_packets = [&] {
-        for (const UnpackedPacket& p : packets)
+        for (const UnpackedPacket& p : w.packets)
             if (!file_->note_packet(p.path, p.stamp.size, p.stamp.modified, run_))
                 return false;
         return true;
     };
-    if (file_->begin() && write_waiting(updates, unwritten, batch) && note_packets() &&
-        (noted_batch == 0 || file_->note_durable_batch(run_, static_cast<int64_t>(noted_batch))) &&
-        file_->commit())
+    w.open = file_->begin() && write_waiting(w.updates, w.unwritten, w.batch) && note_packets() &&
+             (w.noted == 0 || file_->note_durable_batch(run_, static_cast<int64_t>(w.noted)));
+    if (!w.open)
+        roll_back(w);
+    return w.open;
+}
+
+bool RunJournal::commit_batch(BatchWrite& w) {
+    std::lock_guard hold(file_lock_);
+    if (w.open && file_->commit())
         return true;
-    why = file_->error();
-    file_->rollback();
-    for (Pending& p : batch)
-        p.id = 0;
+    if (w.open)
+        roll_back(w);
     return false;
+}
+
+void RunJournal::roll_back(BatchWrite& w) {
+    if (w.why.empty())
+        w.why = file_->error();
+    file_->rollback();
+    w.open = false;
+    for (GatheredMessage& m : w.batch.messages)
+        m.id = 0;
 }
 
 void RunJournal::before_write(const UndoNote& note) {
@@ -283,44 +336,104 @@ bool RunJournal::void_undo_notes() {
     return false;
 }
 
+RunJournal::BatchWrite RunJournal::take_batch(uint64_t number) {
+    BatchWrite w;
+    w.number = number;
+    std::lock_guard hold(lock_);
+    w.given_up = failed_;
+    const auto found = batches_.find(number);
+    if (found != batches_.end())
+        w.batch = std::move(found->second);
+    w.updates.swap(updates_);
+    std::swap(w.unwritten, unwritten_);
+    if (const auto unpacked = packets_.find(number); unpacked != packets_.end()) {
+        w.packets = std::move(unpacked->second);
+        packets_.erase(unpacked);
+    }
+    const auto was_noted = std::find(noted_batches_.begin(), noted_batches_.end(), number);
+    if (was_noted != noted_batches_.end()) {
+        noted_batches_.erase(was_noted);
+        w.noted = number;
+    }
+    return w;
+}
+
+bool RunJournal::BatchWrite::empty() const {
+    return batch.messages.empty() && updates.empty() && unwritten.messages.empty() &&
+           packets.empty() && noted == 0;
+}
+
+void RunJournal::prepare(uint64_t number) {
+    BatchWrite w = take_batch(number);
+    if (!w.given_up && !w.empty())
+        begin_batch(w);
+    prepared_ = std::move(w);
+    prepared_.made = true;
+}
+
+void RunJournal::batch_closed(uint64_t number) {
+    take_back_prepared();
+    try {
+        preparing_ = std::jthread([this, number] { prepare(number); });
+    } catch (const std::system_error&) {
+        prepare(number);  // no thread to spare: made here and now
+    }
+}
+
+void RunJournal::take_back_prepared() {
+    if (preparing_.joinable())
+        preparing_.join();
+    if (!prepared_.made)
+        return;
+    BatchWrite w = std::exchange(prepared_, BatchWrite{});
+    if (w.open) {
+        std::lock_guard hold(file_lock_);
+        roll_back(w);
+    }
+    // All of it waits again as it did before; the packets of a batch that
+    // was not made durable go, as for any such batch.
+    std::lock_guard hold(lock_);
+    w.updates.insert(w.updates.end(), std::make_move_iterator(updates_.begin()),
+                     std::make_move_iterator(updates_.end()));
+    updates_ = std::move(w.updates);
+    GatheredRows unwritten = std::move(w.unwritten);
+    for (const GatheredMessage& m : unwritten_.messages)
+        unwritten.take(unwritten_, m);
+    unwritten_ = std::move(unwritten);
+    if (!w.batch.messages.empty())
+        batches_[w.number] = std::move(w.batch);
+    if (w.noted != 0)
+        noted_batches_.push_back(w.noted);
+}
+
 bool RunJournal::batch_durable(uint64_t number) {
     // The queues are taken under one lock and SQLite is worked under
-    // another, so the run goes on with the next batch meanwhile.
-    std::vector<Pending> batch;
-    std::vector<Update> updates;
-    std::vector<Pending> unwritten;
-    std::vector<UnpackedPacket> packets;
-    uint64_t noted = 0;
-    bool given_up = false;
-    {
-        std::lock_guard hold(lock_);
-        given_up = failed_;
-        const auto found = batches_.find(number);
-        if (found != batches_.end())
-            batch = std::move(found->second);
-        updates.swap(updates_);
-        unwritten.swap(unwritten_);
-        if (const auto unpacked = packets_.find(number); unpacked != packets_.end()) {
-            packets = std::move(unpacked->second);
-            packets_.erase(unpacked);
-        }
-        const auto was_noted = std::find(noted_batches_.begin(), noted_batches_.end(), number);
-        if (was_noted != noted_batches_.end()) {
-            noted_batches_.erase(was_noted);
-            noted = number;
-        }
+    // another, so the run goes on with the next batch meanwhile. Most
+    // often the batch's transaction was made while its files synced, and
+    // only its commit is left.
+    if (preparing_.joinable())
+        preparing_.join();
+    BatchWrite w;
+    if (prepared_.made && prepared_.number == number) {
+        w = std::exchange(prepared_, BatchWrite{});
+    } else {
+        w = take_batch(number);
+        if (!w.given_up && !w.empty())
+            begin_batch(w);
     }
-    if (given_up)
+    if (w.given_up)
         return void_undo_notes();
-    if (batch.empty() && updates.empty() && unwritten.empty() && packets.empty() && noted == 0)
+    if (w.empty())
         return true;
-    std::string why;
-    const bool written = write_transaction(updates, unwritten, batch, packets, noted, why);
+    const bool written = commit_batch(w);
+    // Once written, a row is only its id and place: its texts go here, on
+    // the worker, not on the run's way.
+    w.batch.drop_texts();
     {
         std::lock_guard hold(lock_);
         if (!written)
-            give_up(why);
-        batches_[number] = std::move(batch);
+            give_up(w.why);
+        batches_[number] = std::move(w.batch);
         if (written)
             return true;
     }
@@ -329,37 +442,58 @@ bool RunJournal::batch_durable(uint64_t number) {
 
 void RunJournal::batch_settled(uint64_t number, bool synced, const std::vector<int>& removal_errors,
                                const std::vector<bool>& copies_taken_back) {
+    // Its files could not be flushed: what was made of it is rolled back.
+    take_back_prepared();
     {
         std::lock_guard hold(lock_);
         // Packets of a batch that could not be flushed are unpacked again.
         packets_.erase(number);
         const auto found = batches_.find(number);
         if (found != batches_.end()) {
-            for (Pending& p : found->second) {
+            // The rows of a batch have ids one after the other: a run of
+            // them whose originals all went is settled in one statement.
+            int64_t first = 0, last = 0;
+            bool handed = false;
+            const auto settle_run = [&] {
+                if (handed)
+                    updates_.push_back({first, journal_format::kStateDone, "", "", last});
+                first = last = 0;
+                handed = false;
+            };
+            GatheredRows& rows = found->second;
+            for (GatheredMessage& p : rows.messages) {
                 if (failed_)
                     break;
                 if (!synced) {
                     // Nothing of the batch went: each message stays for the
                     // next run, and is remembered as kept.
-                    p.row.fate = journal_format::kFateKept;
-                    p.row.state = journal_format::kStateDone;
-                    p.row.fate_reason = "the files carrying it could not be flushed";
-                    unwritten_.push_back(std::move(p));
+                    p.fate = journal_format::kFateKept;
+                    p.state = journal_format::kStateDone;
+                    p.fate_reason = "the files carrying it could not be flushed";
+                    unwritten_.take(rows, p);
                     continue;
                 }
-                if (p.removal < 0 || p.id == 0)
+                if (p.id == 0)
                     continue;
                 const size_t i = static_cast<size_t>(p.removal);
-                if (i >= removal_errors.size())
+                const bool removed =
+                    p.removal >= 0 && i < removal_errors.size() && removal_errors[i] == 0;
+                if (p.removal < 0 || removed) {
+                    // Kept ones are done already and stay as they are.
+                    first = first == 0 ? p.id : first;
+                    last = p.id;
+                    handed = handed || removed;
                     continue;
-                if (removal_errors[i] == 0)
-                    updates_.push_back({p.id, journal_format::kStateDone, p.row.fate, ""});
-                else if (i < copies_taken_back.size() && copies_taken_back[i])
+                }
+                settle_run();
+                if (i < removal_errors.size() && i < copies_taken_back.size() &&
+                    copies_taken_back[i])
                     updates_.push_back({p.id, journal_format::kStateDone, journal_format::kFateKept,
                                         "could not be removed; its copy was taken back"});
                 // Otherwise it stays handed over: the next run finishes
                 // the removal rather than hand it over again.
             }
+            settle_run();
             batches_.erase(found);
         }
     }
@@ -370,10 +504,11 @@ void RunJournal::finish() {
     const JournalRunParts& t = t_;
     {
         // Every batch is settled: nothing else works the journal now.
+        take_back_prepared();
         std::lock_guard hold(lock_);
         std::lock_guard hold_file(file_lock_);
         if (!failed_) {
-            std::vector<Pending> none;
+            GatheredRows none;
             JournalRun run;
             run.id = run_;
             run.started = started_;
@@ -390,7 +525,7 @@ void RunJournal::finish() {
                 give_up(file_->error());
             } else {
                 updates_.clear();
-                unwritten_.clear();
+                unwritten_ = GatheredRows();
                 const uint16_t days = t.record.journal_days;
                 if (days != 0 && !file_->purge(run.ended - int64_t{days} * kDay))
                     give_up(file_->error());
@@ -406,23 +541,26 @@ void RunJournal::finish() {
 }
 
 bool RunJournal::records(Command command) const {
-    return current_ && journaled(command);
+    return has_current_ && journaled(command);
 }
 
 void RunJournal::command_done(const CommandOutcome& outcome) {
-    JournalAction a;
+    GatheredAction& a = current_.add_action();
     // One name per command, however the script spelt it.
-    for (char c : outcome.keyword)
-        a.command += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    a.command = current_.add_upper(outcome.keyword);
     // Where it went, when the command said so; else its arguments as written.
-    a.target = outcome.target.empty() ? outcome.arguments : outcome.target;
-    a.node = outcome.node;
-    a.reason = outcome.reason;
-    a.script = outcome.script_file;
+    a.target = current_.add(outcome.target.empty() ? outcome.arguments : outcome.target);
+    a.node = current_.add(outcome.node);
+    a.reason = current_.add(outcome.reason);
+    a.script = current_.add(outcome.script_file);
     a.line = static_cast<int64_t>(outcome.line_number);
-    a.result = outcome.failed ? journal_format::kResultFailed : journal_format::kResultDone;
-    ++counts_[a.command];
-    current_->row.actions.push_back(std::move(a));
+    a.failed = outcome.failed;
+    const std::string_view command = current_.view(a.command);
+    const auto counted = counts_.find(command);
+    if (counted != counts_.end())
+        ++counted->second;
+    else
+        counts_.emplace(std::string(command), 1);
 }
 
 int64_t RunJournal::unpacked_by(const std::string& path, const PacketStamp& stamp) {

@@ -14,11 +14,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "formats/journal.h"
 #include "platform/env.h"
+#include "tracker/journal/gathered_rows.h"
 #include "tracker/journal/undo_log.h"
 #include "tracker/state/batch_journal.h"
 #include "tracker/state/config.h"
@@ -63,6 +65,7 @@ public:
     void finish();
 
     void before_write(const UndoNote& note) override;
+    void batch_closed(uint64_t number) override;
     bool batch_durable(uint64_t number) override;
     void batch_settled(uint64_t number, bool synced, const std::vector<int>& removal_errors,
                        const std::vector<bool>& copies_taken_back) override;
@@ -75,14 +78,12 @@ public:
                          const PacketStamp& stamp) override;
 
 private:
-    struct Pending {
-        JournalMessage row;
-        int64_t removal = -1;  // its original's place in the batch's removals
-        int64_t id = 0;        // once written
-    };
+    // One row, or with `last` every row from `id` to `last` still handed
+    // over, set done.
     struct Update {
         int64_t id;
         std::string state, fate, reason;
+        int64_t last = 0;
     };
     struct UnpackedPacket {
         std::string path;
@@ -95,14 +96,40 @@ private:
     // Logs what went wrong since the last call; on the run's thread.
     void report();
     // Writes what waits, in the transaction under way; under file_lock_.
-    bool write_waiting(const std::vector<Update>& updates, const std::vector<Pending>& unwritten,
-                       std::vector<Pending>& batch);
+    bool write_waiting(const std::vector<Update>& updates, GatheredRows& unwritten,
+                       GatheredRows& batch);
+    bool write_rows(GatheredRows& rows);
     // One transaction of them and of the batch's packets; false, with why,
     // when it was rolled back.
-    bool write_transaction(const std::vector<Update>& updates,
-                           const std::vector<Pending>& unwritten, std::vector<Pending>& batch,
-                           const std::vector<UnpackedPacket>& packets, uint64_t noted_batch,
-                           std::string& why);
+    // What one batch's transaction writes, and how far it came.
+    struct BatchWrite {
+        uint64_t number = 0;
+        bool made = false;      // by prepare(), and not yet taken
+        bool given_up = false;  // the journal had been given up
+        bool open = false;      // the transaction waits for its commit
+        std::string why;        // of a failure
+        GatheredRows batch;
+        std::vector<Update> updates;
+        GatheredRows unwritten;
+        std::vector<UnpackedPacket> packets;
+        uint64_t noted = 0;
+        bool empty() const;
+    };
+    // Takes what batch `number` writes out of the queues.
+    BatchWrite take_batch(uint64_t number);
+    // Begins its transaction and writes it, all but the commit; false,
+    // rolled back with why, when SQLite refused.
+    bool begin_batch(BatchWrite& write);
+    bool commit_batch(BatchWrite& write);
+    // Under file_lock_.
+    void roll_back(BatchWrite& write);
+    // On its own thread while the batch's files sync.
+    void prepare(uint64_t number);
+    // A prepared batch that was never made durable: rolled back, and what
+    // it took waits in the queues again.
+    void take_back_prepared();
+    // How much of the message's body may wait in memory for its hash.
+    size_t body_bytes_to_keep(const MessageState& message);
     // The journal cannot speak for the batches: their notes must never be
     // taken back. False when that is not sure on the disk.
     bool void_undo_notes();
@@ -121,9 +148,9 @@ private:
     int64_t run_ = 0;
     int64_t started_ = 0;
     int64_t messages_ = 0;
-    std::map<std::string, int64_t> counts_;
-    std::unordered_map<uint64_t, std::vector<Pending>> batches_;
-    std::vector<Pending> unwritten_;  // of batches that could not be flushed
+    std::map<std::string, int64_t, std::less<>> counts_;
+    std::unordered_map<uint64_t, GatheredRows> batches_;
+    GatheredRows unwritten_;  // of batches that could not be flushed
     std::vector<Update> updates_;
     // Packets whose messages are in a batch not yet durable, by batch.
     std::unordered_map<uint64_t, std::vector<UnpackedPacket>> packets_;
@@ -131,7 +158,16 @@ private:
     std::unordered_map<std::string, std::vector<JournalHandedOver>> handed_over_;
     std::vector<int64_t> handed_hashes_checked_;
     // The message between message_started and message_finished.
-    std::unique_ptr<Pending> current_;
+    GatheredRows current_;
+    bool has_current_ = false;
+    std::vector<JournalMessage> rows_;  // reused for the rows written; under file_lock_
+    BatchWrite prepared_;
+    // Bodies kept for their hash in the batch being gathered.
+    uint64_t kept_batch_ = 0;
+    size_t kept_bytes_ = 0;
+    // Makes prepared_; joined before prepared_ is used. Last, so that it is
+    // joined before anything it works with goes.
+    std::jthread preparing_;
 };
 
 #endif

@@ -188,6 +188,54 @@ TEST_F(RunJournalTest, AMoveWhoseCopyWasTakenBackIsMovedAgainByTheNextRun) {
     EXPECT_EQ(found_in("out"), 1u);
 }
 
+TEST_F(RunJournalTest, WhatABatchThatCouldNotBeFlushedTookAlongIsWrittenAllTheSame) {
+    // The first run leaves its message handed over; it is gone by the next
+    // run, whose only batch cannot be flushed: that the removal is settled
+    // is written all the same.
+    {
+        testkit::FaultFileSystem fs(platform::posix_file_system());
+        fs.only_paths_containing("netmail/1.msg");
+        fs.fail_nth(testkit::FsOp::remove, 1);
+        run(fs, kPack);
+    }
+    ASSERT_EQ(query("SELECT state FROM messages"), (Lines{"handed"}));
+    std::filesystem::remove(node.file("netmail/1.msg"));
+    node.write("netmail/2.msg", bytes);
+    testkit::FaultFileSystem fs(platform::posix_file_system());
+    fs.fail_nth(testkit::FsOp::sync, 1);
+    run(fs, kPack);
+    EXPECT_TRUE(node.exists("netmail/2.msg"));
+    EXPECT_EQ(query("SELECT source, state, fate, fate_reason FROM messages ORDER BY id"),
+              (Lines{"netmail/1.msg|done|erased|",
+                     "netmail/2.msg|done|kept|the files carrying it could not be flushed"}));
+}
+
+TEST_F(RunJournalTest, OnlyTheOriginalThatStayedIsLeftHandedOverInItsBatch) {
+    struct Case {
+        const char* script;
+        const char* second;  // the row of the message whose removal failed
+    };
+    const Case cases[] = {
+        {kPack, "netmail/2.msg|handed|erased|"},
+        {"MOVE out\n", "netmail/2.msg|done|kept|could not be removed; its copy was taken back"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(node.path() / "netmail");
+        std::filesystem::remove(node.file("journal.db"));
+        for (const char* name : {"netmail/1.msg", "netmail/2.msg", "netmail/3.msg"})
+            node.write(name, bytes);
+        testkit::FaultFileSystem fs(platform::posix_file_system());
+        fs.only_paths_containing("netmail/2.msg");
+        fs.fail_nth(testkit::FsOp::remove, 1);
+        run(fs, c.script);
+        const std::string fate = c.script == kPack ? "erased" : "moved";
+        EXPECT_EQ(query("SELECT source, state, fate, fate_reason FROM messages ORDER BY id"),
+                  (Lines{"netmail/1.msg|done|" + fate + "|", c.second,
+                         "netmail/3.msg|done|" + fate + "|"}))
+            << c.script;
+    }
+}
+
 // What a stopped run left of batches that never became durable is put back
 // as it stood, and only where the file still stands as that run could have
 // left it; a batch the journal knows as durable is left alone.

@@ -17,6 +17,9 @@ public:
     // On the run's own thread, before batch `note.batch` first writes to
     // `note.path`: how the file stood.
     virtual void before_write(const UndoNote& note) = 0;
+    // On the run's own thread, when batch `number` is handed to its worker:
+    // the journal may make the batch's rows while its files sync.
+    virtual void batch_closed(uint64_t /*number*/) {}
     // The files of batch `number` are durable; its originals go next,
     // unless this answers false: then what the batch wrote could still be
     // taken back by the next run, and its originals must stay. May be

@@ -159,6 +159,8 @@ void start_flush(const BatchFlush& f) {
         }
         return;
     }
+    if (journal)
+        journal->batch_closed(under_way.number);
     platform::FileSystem& fs = f.fs;
     auto work = [&fs, &under_way, journal] {
         under_way.outcome = make_durable_and_remove(fs, journal, under_way.number,
