@@ -14,8 +14,8 @@
 #include "testing/memory_node.h"
 #include "testing/message_builder.h"
 #include "testing/string_console.h"
-#include "testing/tracker_fixture.h"
 #include "tests/support/node_dir.h"
+#include "tests/support/tracker_fixture.h"
 #include "tracker/state/tracker.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "formats/stored_message.h"
-#include "testing/tracker_fixture.h"
+#include "tests/support/tracker_fixture.h"
 #include "tracker/state/message_state.h"
 
 namespace composetest {

@@ -13,7 +13,7 @@
 #include "testing/fault_file_system.h"
 #include "testing/file_system_wrapper.h"
 #include "testing/memory_node.h"
-#include "testing/tracker_fixture.h"
+#include "tests/support/tracker_fixture.h"
 #include "tracker/compose/compose_test_handlers.h"
 #include "tracker/state/command_handlers.h"
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "testing/fault_file_system.h"
-#include "testing/tracker_fixture.h"
+#include "tests/support/tracker_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "testing/fixed_clock.h"
 #include "testing/memory_node.h"
 #include "testing/string_console.h"
-#include "testing/tracker_fixture.h"
+#include "tests/support/tracker_fixture.h"
 #include "tracker/delivery/busy_flags.h"
 #include "tracker/state/durable_batch.h"
 #include "tracker/state/tracker.h"

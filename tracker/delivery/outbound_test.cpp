@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/tracker_fixture.h"
+#include "tests/support/tracker_fixture.h"
 #include "tracker/delivery/busy_flags.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "testing/fault_file_system.h"
 #include "testing/file_system_wrapper.h"
 #include "testing/packet_builder.h"
-#include "testing/tracker_fixture.h"
+#include "tests/support/tracker_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "common/fatal_exit.h"
-#include "testing/tracker_fixture.h"
+#include "tests/support/tracker_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "testing/message_builder.h"
-#include "testing/tracker_fixture.h"
+#include "tests/support/tracker_fixture.h"
 #include "tracker/run/command_registry.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/message_builder.h"
-#include "testing/tracker_fixture.h"
+#include "tests/support/tracker_fixture.h"
 #include "tracker/analysis/message_reader.h"
 #include "tracker/script/run_script.h"
 #include "tracker/script/script_test_handlers.h"

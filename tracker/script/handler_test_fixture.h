@@ -13,8 +13,8 @@
 
 #include "formats/stored_message.h"
 #include "testing/memory_node.h"
-#include "testing/tracker_fixture.h"
 #include "tests/support/node_dir.h"
+#include "tests/support/tracker_fixture.h"
 #include "tracker/compose/compose_test_handlers.h"
 #include "tracker/compose/line_macros.h"
 #include "tracker/delivery/delivery_memory.h"

@@ -6,7 +6,7 @@
 
 #include "common/command_table.h"
 #include "common/fatal_exit.h"
-#include "testing/tracker_fixture.h"
+#include "tests/support/tracker_fixture.h"
 #include "tracker/script/script_test_handlers.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/string_console.h"
-#include "testing/tracker_fixture.h"
+#include "tests/support/tracker_fixture.h"
 #include "tracker/script/run_script.h"
 #include "tracker/script/script_test_handlers.h"
 

@@ -4,7 +4,7 @@
 
 #include "common/fatal_exit.h"
 #include "testing/fault_file_system.h"
-#include "testing/tracker_fixture.h"
+#include "tests/support/tracker_fixture.h"
 #include "tests/support/tracker_in_node.h"
 #include "tracker/state/logged_exit.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/tracker_fixture.h"
+#include "tests/support/tracker_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "platform/process_identity.h"
 #include "testing/fault_file_system.h"
-#include "testing/tracker_fixture.h"
+#include "tests/support/tracker_fixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // configuration is the node's as the tracker holds it after loading. Tests
 // that need more of the run set it up themselves; a test of several runs in
 // one node (one stopped, the next) takes a tracker for each.
-#ifndef VORELIN_TESTING_TRACKER_FIXTURE_H
-#define VORELIN_TESTING_TRACKER_FIXTURE_H
+#ifndef VORELIN_TESTS_SUPPORT_TRACKER_FIXTURE_H
+#define VORELIN_TESTS_SUPPORT_TRACKER_FIXTURE_H
 
 #include <ctime>
 #include <memory>
