@@ -12,6 +12,7 @@
 #include "tests/support/json_syntax.h"
 #include "tests/support/scoped_chdir.h"
 #include "tests/support/temp_dir.h"
+#include "viewer/viewer_test_fixtures.h"
 #include "viewer/vorelinview.h"
 
 namespace {
@@ -98,22 +99,8 @@ protected:
                   "~files/a.zip\r\n^files/b.zip\r\nfiles/other.zip\r\n");
     }
 
-    struct Shown {
-        int code = -1;
-        std::string out;
-        std::string errors;
-    };
-
-    Shown view(std::vector<std::string> args) {
-        testkit::StringConsole console;
-        testkit::StringConsole errors;
-        const platform::Env process = platform::process_env();
-        const platform::Env env{process.fs, clock, process.starter, console};
-        Shown shown;
-        shown.code = run_vorelinview(env, errors, args);
-        shown.out = console.text();
-        shown.errors = errors.text();
-        return shown;
+    viewertest::Shown view(const std::vector<std::string>& args) {
+        return viewertest::view_at(clock, args);
     }
 
     testsupport::TempDir dir;
@@ -122,7 +109,7 @@ protected:
 };
 
 TEST_F(JournalViewTest, TheStoryOfAMessage) {
-    const Shown shown = view({"--journal", "journal.db", "--msgid", "0000abcd"});
+    const viewertest::Shown shown = view({"--journal", "journal.db", "--msgid", "0000abcd"});
     EXPECT_EQ(shown.code, kViewShown) << shown.errors;
     EXPECT_EQ(shown.out,
               "path: journal.db\n"
@@ -176,7 +163,7 @@ TEST_F(JournalViewTest, TheStoryOfAMessage) {
 }
 
 TEST_F(JournalViewTest, TakenByTheMailerOrMarkedAsSent) {
-    const Shown shown = view({"--journal", "journal.db", "--address", "1:1/1.*"});
+    const viewertest::Shown shown = view({"--journal", "journal.db", "--address", "1:1/1.*"});
     EXPECT_EQ(shown.code, kViewShown) << shown.errors;
     const std::string expected =
         "    actions:\n"
@@ -242,7 +229,7 @@ TEST_F(JournalViewTest, FindersNarrowTheMessages) {
         for (const std::string& a : c.finders)
             traced += a + " ";
         SCOPED_TRACE(traced);
-        const Shown shown = view(args);
+        const viewertest::Shown shown = view(args);
         ASSERT_EQ(shown.code, kViewShown) << shown.errors;
         std::vector<std::string> sources;
         for (size_t at = shown.out.find("source: "); at != std::string::npos;
@@ -253,7 +240,7 @@ TEST_F(JournalViewTest, FindersNarrowTheMessages) {
 }
 
 TEST_F(JournalViewTest, LastRuns) {
-    const Shown shown = view({"--journal", "--runs", "journal.db"});
+    const viewertest::Shown shown = view({"--journal", "--runs", "journal.db"});
     EXPECT_EQ(shown.code, kViewShown) << shown.errors;
     EXPECT_EQ(shown.out,
               "path: journal.db\n"
@@ -277,7 +264,7 @@ TEST_F(JournalViewTest, JsonHasTheSameFields) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--journal", "journal.db", "--json"},
           std::vector<std::string>{"--journal", "journal.db", "--runs", "--json"}}) {
-        const Shown shown = view(args);
+        const viewertest::Shown shown = view(args);
         EXPECT_EQ(shown.code, kViewShown);
         EXPECT_TRUE(testsupport::JsonSyntax(shown.out).whole_value()) << shown.out;
     }
@@ -291,13 +278,13 @@ TEST_F(JournalViewTest, JsonHasTheSameFields) {
 }
 
 TEST_F(JournalViewTest, NeverCreatesOrChangesTheJournal) {
-    const Shown missing = view({"--journal", "none.db"});
+    const viewertest::Shown missing = view({"--journal", "none.db"});
     EXPECT_EQ(missing.code, kViewUnreadable);
     EXPECT_EQ(missing.errors, "vorelinview: none.db: No such file or directory\n");
     EXPECT_FALSE(std::filesystem::exists("none.db"));
 
     dir.write("notes.txt", "not a journal at all, only text that is long enough to be read");
-    const Shown text = view({"--journal", "notes.txt"});
+    const viewertest::Shown text = view({"--journal", "notes.txt"});
     EXPECT_EQ(text.code, kViewUnreadable);
     EXPECT_EQ(text.errors.rfind("vorelinview: notes.txt: not a journal", 0), 0u) << text.errors;
 
@@ -330,7 +317,7 @@ TEST_F(JournalViewTest, CommandLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
-        const Shown shown = view(c.args);
+        const viewertest::Shown shown = view(c.args);
         EXPECT_EQ(shown.code, kViewBadCommandLine);
         EXPECT_EQ(shown.errors, "vorelinview: " + c.error + "\nTry vorelinview --help.\n");
     }
@@ -341,7 +328,7 @@ TEST_F(JournalViewTest, CommandLine) {
 namespace {
 
 TEST_F(JournalViewTest, WithoutAFileTheJournalThatTheConfigurationNames) {
-    const Shown none = view({"--journal", "--runs"});
+    const viewertest::Shown none = view({"--journal", "--runs"});
     EXPECT_EQ(none.code, kViewUnreadable);
     EXPECT_EQ(none.errors.rfind("vorelinview: no journal named, and vorelin.cfg: ", 0), 0u)
         << none.errors;
@@ -354,7 +341,7 @@ TEST_F(JournalViewTest, WithoutAFileTheJournalThatTheConfigurationNames) {
 
     config.journal = "journal.db";
     dir.write(kConfigFile, encode_config_file(config));
-    const Shown shown = view({"--journal", "--runs"});
+    const viewertest::Shown shown = view({"--journal", "--runs"});
     EXPECT_EQ(shown.code, kViewShown) << shown.errors;
     EXPECT_EQ(shown.out.rfind("path: journal.db\nkind: journal\nruns:\n", 0), 0u) << shown.out;
 }

@@ -4,16 +4,40 @@
 #define VORELIN_VIEWER_VIEWER_TEST_FIXTURES_H
 
 #include <string>
+#include <vector>
 
 #include "formats/config_files.h"
 #include "formats/jam_records.h"
 #include "formats/node_index_file.h"
 #include "formats/packet.h"
 #include "formats/stored_message.h"
+#include "platform/env.h"
 #include "testing/message_builder.h"
+#include "testing/string_console.h"
 #include "tests/support/temp_dir.h"
+#include "viewer/vorelinview.h"
 
 namespace viewertest {
+
+// What a run of vorelinview showed and ended with.
+struct Shown {
+    int code = -1;
+    std::string out;
+    std::string errors;
+};
+
+// vorelinview run with `args` on the process's own disk, at `clock`'s time.
+inline Shown view_at(platform::Clock& clock, const std::vector<std::string>& args) {
+    testkit::StringConsole console;
+    testkit::StringConsole errors;
+    const platform::Env process = platform::process_env();
+    const platform::Env env{process.fs, clock, process.starter, console};
+    Shown shown;
+    shown.code = run_vorelinview(env, errors, args);
+    shown.out = console.text();
+    shown.errors = errors.text();
+    return shown;
+}
 
 // A netmail message with control lines, SEEN-BY, PATH and Via, a CP437
 // byte and a terminal escape sequence in its text.

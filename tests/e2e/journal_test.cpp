@@ -13,6 +13,7 @@
 #include "formats/packet.h"
 #include "testing/message_builder.h"
 #include "testing/packet_builder.h"
+#include "tests/support/journal_rows.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/run_program.h"
 #include "tests/support/script_run.h"
@@ -52,26 +53,7 @@ struct JournalRun : ::testing::Test {
 
     // The rows a query gives, each as its columns joined by '|'.
     Lines query(const std::string& sql) const {
-        sqlite3* db = nullptr;
-        Lines rows;
-        EXPECT_EQ(sqlite3_open_v2((node.path() / "journal.db").c_str(), &db, SQLITE_OPEN_READONLY,
-                                  nullptr),
-                  SQLITE_OK);
-        sqlite3_stmt* s = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db);
-        while (s && sqlite3_step(s) == SQLITE_ROW) {
-            std::string row;
-            for (int i = 0; i < sqlite3_column_count(s); ++i) {
-                const unsigned char* text = sqlite3_column_text(s, i);
-                row +=
-                    (i ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
-            }
-            rows.push_back(row);
-        }
-        sqlite3_finalize(s);
-        sqlite3_close(db);
-        return rows;
+        return testsupport::journal_rows((node.path() / "journal.db").string(), sql);
     }
 
     void execute(const std::string& sql) const {

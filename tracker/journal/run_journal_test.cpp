@@ -17,6 +17,7 @@
 #include "testing/message_builder.h"
 #include "testing/packet_builder.h"
 #include "testing/string_console.h"
+#include "tests/support/journal_rows.h"
 #include "tests/support/node_dir.h"
 #include "tests/support/scoped_chdir.h"
 #include "tests/support/tracker_in_node.h"
@@ -81,23 +82,7 @@ struct RunJournalTest : ::testing::Test {
     static inline const std::vector<std::string> kUnpacking = {"/Q", "/U", "inbound", "netmail"};
 
     Lines query(const std::string& sql) const {
-        sqlite3* db = nullptr;
-        Lines rows;
-        sqlite3_open_v2("journal.db", &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* s = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr), SQLITE_OK);
-        while (s && sqlite3_step(s) == SQLITE_ROW) {
-            std::string row;
-            for (int i = 0; i < sqlite3_column_count(s); ++i) {
-                const unsigned char* text = sqlite3_column_text(s, i);
-                row +=
-                    (i ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
-            }
-            rows.push_back(row);
-        }
-        sqlite3_finalize(s);
-        sqlite3_close(db);
-        return rows;
+        return testsupport::journal_rows("journal.db", sql);
     }
 
     size_t found_in(const std::string& folder) const {

@@ -13,6 +13,7 @@
 #include "viewer/status/status_report.h"
 #include "viewer/status/status_test_node.h"
 #include "viewer/text_writer.h"
+#include "viewer/viewer_test_fixtures.h"
 #include "viewer/vorelinview.h"
 
 namespace {
@@ -32,22 +33,8 @@ protected:
         return model.value_or(status::StatusModel{});
     }
 
-    struct Shown {
-        int code = -1;
-        std::string out;
-        std::string errors;
-    };
-
-    Shown view(std::vector<std::string> args) {
-        testkit::StringConsole console;
-        testkit::StringConsole errors;
-        const platform::Env process = platform::process_env();
-        const platform::Env env{process.fs, clock, process.starter, console};
-        Shown shown;
-        shown.code = run_vorelinview(env, errors, args);
-        shown.out = console.text();
-        shown.errors = errors.text();
-        return shown;
+    viewertest::Shown view(const std::vector<std::string>& args) {
+        return viewertest::view_at(clock, args);
     }
 
     testsupport::TempDir dir;
@@ -179,7 +166,7 @@ TEST_F(GatherStatus, WhatCannotBeReadIsNotedAndTheRestShown) {
 }
 
 TEST_F(GatherStatus, ReportAsTextAndJsonFromTheSameModel) {
-    const Shown text = view({"--report"});
+    const viewertest::Shown text = view({"--report"});
     ASSERT_EQ(text.code, kViewShown) << text.errors;
     const status::StatusModel m = gather();
     EXPECT_EQ(text.out, to_text(status::status_report(m, clock)));
@@ -199,7 +186,7 @@ TEST_F(GatherStatus, ReportAsTextAndJsonFromTheSameModel) {
          }) {
         EXPECT_NE(text.out.find(line), std::string::npos) << line;
     }
-    const Shown json = view({"--report", "--json"});
+    const viewertest::Shown json = view({"--report", "--json"});
     ASSERT_EQ(json.code, kViewShown) << json.errors;
     EXPECT_TRUE(testsupport::is_json(json.out)) << json.out;
     EXPECT_NE(json.out.find("\"waiting_seconds\": 108000"), std::string::npos);
@@ -223,12 +210,12 @@ TEST_F(GatherStatus, CommandLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
-        const Shown shown = view(c.args);
+        const viewertest::Shown shown = view(c.args);
         EXPECT_EQ(shown.code, kViewBadCommandLine);
         EXPECT_EQ(shown.errors, "vorelinview: " + c.error + "\nTry vorelinview --help.\n");
     }
     std::filesystem::remove(kConfigFile);
-    const Shown none = view({"--report"});
+    const viewertest::Shown none = view({"--report"});
     EXPECT_EQ(none.code, kViewUnreadable);
     EXPECT_EQ(none.errors, "vorelinview: vorelin.cfg: No such file or directory\n");
 }
