@@ -2,6 +2,40 @@
 
 #include "formats/stored_message.h"
 
+namespace {
+
+// Each text of a message row beside the column it fills, and each of an
+// action row: one list for copying them and for filling the rows.
+struct MessageText {
+    RowText GatheredMessage::*gathered;
+    std::string JournalMessage::*column;
+};
+constexpr MessageText kMessageTexts[] = {
+    {&GatheredMessage::source, &JournalMessage::source},
+    {&GatheredMessage::msgid, &JournalMessage::msgid},
+    {&GatheredMessage::origin, &JournalMessage::origin},
+    {&GatheredMessage::from_name, &JournalMessage::from_name},
+    {&GatheredMessage::from_address, &JournalMessage::from_address},
+    {&GatheredMessage::to_name, &JournalMessage::to_name},
+    {&GatheredMessage::to_address, &JournalMessage::to_address},
+    {&GatheredMessage::subject, &JournalMessage::subject},
+    {&GatheredMessage::date_field, &JournalMessage::date_field},
+};
+
+struct ActionText {
+    RowText GatheredAction::*gathered;
+    std::string JournalAction::*column;
+};
+constexpr ActionText kActionTexts[] = {
+    {&GatheredAction::command, &JournalAction::command},
+    {&GatheredAction::script, &JournalAction::script},
+    {&GatheredAction::target, &JournalAction::target},
+    {&GatheredAction::node, &JournalAction::node},
+    {&GatheredAction::reason, &JournalAction::reason},
+};
+
+}  // namespace
+
 RowText GatheredRows::add(std::string_view text) {
     const RowText t{static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(text.size())};
     text_.append(text);
@@ -87,25 +121,15 @@ void GatheredRows::finish_hash(GatheredMessage& m) const {
 void GatheredRows::take(const GatheredRows& from, const GatheredMessage& m) {
     const auto copy = [&](RowText t) { return add(from.view(t)); };
     GatheredMessage& n = messages.emplace_back(m);
-    n.source = copy(m.source);
-    n.msgid = copy(m.msgid);
-    n.origin = copy(m.origin);
-    n.from_name = copy(m.from_name);
-    n.from_address = copy(m.from_address);
-    n.to_name = copy(m.to_name);
-    n.to_address = copy(m.to_address);
-    n.subject = copy(m.subject);
-    n.date_field = copy(m.date_field);
+    for (const MessageText& t : kMessageTexts)
+        n.*t.gathered = copy(m.*t.gathered);
     n.body = m.body_hashed ? RowText{} : copy(m.body);
     n.first_action = static_cast<uint32_t>(actions_.size());
     for (uint32_t i = 0; i < m.actions; ++i) {
         const GatheredAction& a = from.actions_[m.first_action + i];
         GatheredAction& b = actions_.emplace_back(a);
-        b.command = copy(a.command);
-        b.script = copy(a.script);
-        b.target = copy(a.target);
-        b.node = copy(a.node);
-        b.reason = copy(a.reason);
+        for (const ActionText& t : kActionTexts)
+            b.*t.gathered = copy(a.*t.gathered);
     }
 }
 
@@ -115,15 +139,8 @@ void GatheredRows::fill(GatheredMessage& m, JournalMessage& row) const {
     row.batch = m.batch;
     row.arrived = m.arrived;
     row.size = m.size;
-    set(row.source, m.source);
-    set(row.msgid, m.msgid);
-    set(row.origin, m.origin);
-    set(row.from_name, m.from_name);
-    set(row.from_address, m.from_address);
-    set(row.to_name, m.to_name);
-    set(row.to_address, m.to_address);
-    set(row.subject, m.subject);
-    set(row.date_field, m.date_field);
+    for (const MessageText& t : kMessageTexts)
+        set(row.*t.column, m.*t.gathered);
     row.hash = m.hash.hex();
     row.fate = m.fate;
     row.fate_reason = m.fate_reason;
@@ -132,13 +149,10 @@ void GatheredRows::fill(GatheredMessage& m, JournalMessage& row) const {
     for (uint32_t i = 0; i < m.actions; ++i) {
         const GatheredAction& a = actions_[m.first_action + i];
         JournalAction& b = row.actions[i];
-        set(b.command, a.command);
-        set(b.script, a.script);
+        for (const ActionText& t : kActionTexts)
+            set(b.*t.column, a.*t.gathered);
         b.line = a.line;
         b.result = a.failed ? journal_format::kResultFailed : journal_format::kResultDone;
-        set(b.target, a.target);
-        set(b.node, a.node);
-        set(b.reason, a.reason);
     }
 }
 
