@@ -18,6 +18,7 @@
 #include "formats/config_files.h"
 #include "formats/journal.h"
 #include "formats/node_index_file.h"
+#include "testing/node_configuration.h"
 
 namespace statustest {
 
@@ -150,25 +151,15 @@ inline void write_outbound() {
 }
 
 inline void write_configuration() {
-    ConfigRecord config;
-    config.scan_mask = "netmail/*.msg";
-    config.log_file = "vorelin.log";
-    config.main_address = "2:5020/100";
-    config.journal = "vorelin.journal";
-    write_file(kConfigFile, encode_config_file(config));
-    DomainEntry domain;
-    domain.domain_name = "fidonet";
-    domain.outbound_dir = "outbound";
-    domain.is_default = 1;
-    domain.own_zone_plain = 1;
-    domain.own_zone = 2;
-    domain.zone_list = "1,2,3";
-    write_file(kDomainFile, encode_domain(domain));
-    std::string index;
-    for (const IndexRecord& r : {IndexRecord{2, 5020, 1, 0}, IndexRecord{2, 5020, 100, 0},
-                                 IndexRecord{2, 5020, 300, 0}, IndexRecord{2, 5030, 7, 0}})
-        index += encode_index_record(r);
-    write_file(kNodeIndexFile, index);
+    testkit::NodeConfiguration node;
+    node.config.log_mask = ConfigRecord{}.log_mask;
+    node.config.journal = "vorelin.journal";
+    node.domains[0].domain_name = "fidonet";
+    node.domains[0].zone_list = "1,2,3";
+    node.index = {IndexRecord{2, 5020, 1, 0}, IndexRecord{2, 5020, 100, 0},
+                  IndexRecord{2, 5020, 300, 0}, IndexRecord{2, 5030, 7, 0}};
+    for (const auto& [name, bytes] : node.configuration_files())
+        write_file(name, bytes);
 }
 
 // Three error lines among others; the last names a file of a message.
